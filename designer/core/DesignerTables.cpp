@@ -1,0 +1,238 @@
+#include "designer/core/DesignerTables.h"
+
+#include "designer/core/Identifiers.h"
+
+namespace pw {
+namespace {
+std::unique_ptr<DesignerState>& stateHolder() {
+    static std::unique_ptr<DesignerState> s = std::make_unique<DesignerState>();
+    return s;
+}
+
+struct TypeInfo {
+    int32_t code;
+    const char* tag;
+    const char* templ;
+};
+constexpr TypeInfo kTypes[] = {
+    {CTL_LABEL, "label", "LabelTemplate"},
+    {CTL_BUTTON, "button", "ButtonTemplate"},
+    {CTL_IMAGE, "image", "ImageTemplate"},
+    {CTL_LINE, "line", "LineTemplate"},
+    {CTL_BOX, "box", "BoxTemplate"},
+    {CTL_CHECKBOX, "checkbox", "CheckBoxTemplate"},
+    {CTL_LISTBOX, "listbox", "ListBoxTemplate"},
+    {CTL_KEYPAD, "keypad", "KeyPadTemplate"},
+    {CTL_ANIMATION, "animation", "AnimationTemplate"},
+    {CTL_TEXTBOX, "textbox", "TextBoxTemplate"},
+    {CTL_GROUPBOX, "groupbox", "GroupBoxTemplate"},
+    {CTL_RADIOBUTTON, "radiobutton", "RadioButtonTemplate"},
+    {CTL_MARQUEE, "marquee", "MarqueeTemplate"},
+    {CTL_VIDEO, "video", "VideoTemplate"},
+    {CTL_EDITFIELD, "editfield", "EditFieldTemplate"},
+    {CTL_FNKEYBTN, "fnkeybtn", "FnKeyBtnTemplate"},
+    {CTL_HARDKEYPAD, "hardkeypad", "HardKeyPadTemplate"},
+};
+} // namespace
+
+DesignerState& g() { return *stateHolder(); }
+
+void ResetDesignerState() { stateHolder() = std::make_unique<DesignerState>(); }
+
+int16_t CInt16(long long v) {
+    if (v < -32768 || v > 32767) RaiseError(errOverflow);
+    return int16_t(v);
+}
+
+QString ControlTypeTag(int32_t ctlType) {
+    for (const auto& t : kTypes)
+        if (t.code == ctlType) return QString::fromLatin1(t.tag);
+    return QStringLiteral("<default>");
+}
+
+QString TemplateArrayName(int32_t ctlType) {
+    for (const auto& t : kTypes)
+        if (t.code == ctlType) return QString::fromLatin1(t.templ);
+    return QString();
+}
+
+void ResetFormInfo() {
+    try {
+        DesignerState& s = g();
+        MainWindowModel& w = s.frmMain;
+        w.SetDefaultCanvas();
+        // First pass: everything but group boxes, so that frames go last.
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse || !c.ctlCanvas) continue;
+            switch (c.ctlType) {
+            case CTL_KEYPAD:
+                if (s.KeyPadProps.IsDimensioned() && c.iPropIndex <= s.KeyPadProps.UBound())
+                    w.Unload(w.Element(QStringLiteral("kbdTextTemplate"),
+                                       s.KeyPadProps[c.iPropIndex].iTextBoxIndex));
+                w.gbKeyPad_Textbox = false;
+                break;
+            case CTL_VIDEO: {
+                QVariant st = c.ctlCanvas->extra.value(QStringLiteral("playState"));
+                if (st.toString() == QLatin1String("playing") || st.toString() == QLatin1String("paused"))
+                    w.videoTimerEnabled = false;
+                c.ctlCanvas->extra.insert(QStringLiteral("playState"), QStringLiteral("closed"));
+                break;
+            }
+            case CTL_RADIOBUTTON:
+                w.Unload(w.Element(QStringLiteral("optRB"), c.iPropIndex));
+                break;
+            default: break;
+            }
+            if (c.ctlType != CTL_GROUPBOX) {
+                w.Unload(c.ctlCanvas);
+                c.ctlCanvas = nullptr;
+            }
+        }
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (c.ctlCanvas) {
+                w.Unload(c.ctlCanvas);
+                c.ctlCanvas = nullptr;
+            }
+        }
+        for (auto& c : s.ControlArray) c = ControlSlot{};
+        s.LabelProps.Clear();
+        s.ButtonProps.Clear();
+        s.ImageProps.Clear();
+        s.CheckBoxProps.Clear();
+        s.ListBoxProps.Clear();
+        s.TextBoxProps.Clear();
+        s.LineProps.Clear();
+        s.BoxProps.Clear();
+        s.KeyPadProps.Clear();
+        s.AnimationProps.Clear();
+        s.GroupBoxProps.Clear();
+        s.RadioButtonProps.Clear();
+        s.MarqueeProps.Clear();
+        s.VideoProps.Clear();
+        s.EditFieldProps.Clear();
+        s.FnKeyBtnProps.Clear();
+        s.HardKeyPadProps.Clear();
+        SetMaxControlIndex(0);
+        SetControlID(0);
+        s.giNextHotSpotID = 0;
+        s.gdicHotSpotIDs = Dictionary();
+        w.lstHiddenCtls.clear();
+        for (auto& rg : s.gRadioGroups) rg = RadioGroup{kFalse, -1};
+        w.ImageListClear();
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.ResetFormInfo"), {}, ERR_RERAISE);
+    }
+}
+
+int16_t GetNumControls() {
+    try {
+        int16_t n = 0;
+        for (int i = 1; i <= kMaxControlSlot; ++i)
+            if (g().ControlArray[size_t(i)].bInUse) n = CInt16(n + 1);
+        return n;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.GetNumControls"), {}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+int16_t GetEmptyControlIndex() {
+    try {
+        for (int i = 1; i <= kMaxControlSlot; ++i)
+            if (!g().ControlArray[size_t(i)].bInUse) return int16_t(i);
+        return -1;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.GetEmptyControlIndex"), {}, ERR_RERAISE);
+    }
+    return -1;
+}
+
+QString SetControlTypeTag(int32_t ctlType) {
+    try {
+        DesignerState& s = g();
+        s.glCurrCtlType = ctlType;
+        if (ctlType != CTL_TOOL) s.frmMain.picCanvasTag = ControlTypeTag(ctlType);
+        return s.frmMain.picCanvasTag;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.SetControlTypeTag(ctlType)"), {ctlType}, ERR_RERAISE);
+    }
+    return QString();
+}
+
+void SetControlVisibleFlag(int16_t iControlIndex, int16_t bVisible) {
+    DesignerState& s = g();
+    if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
+    const ControlSlot& c = s.ControlArray[size_t(iControlIndex)];
+    if (!c.bInUse) return;
+    const int k = c.iPropIndex;
+    switch (c.ctlType) {
+    case CTL_LABEL: s.LabelProps[k].bVisible = bVisible; break;
+    case CTL_BUTTON: s.ButtonProps[k].bVisible = bVisible; break;
+    case CTL_IMAGE: s.ImageProps[k].bVisible = bVisible; break;
+    case CTL_CHECKBOX: s.CheckBoxProps[k].bVisible = bVisible; break;
+    case CTL_LISTBOX: s.ListBoxProps[k].bVisible = bVisible; break;
+    case CTL_KEYPAD: s.KeyPadProps[k].bVisible = bVisible; break;
+    case CTL_TEXTBOX: s.TextBoxProps[k].bVisible = bVisible; break;
+    case CTL_GROUPBOX: s.GroupBoxProps[k].bVisible = bVisible; break;
+    case CTL_RADIOBUTTON: s.RadioButtonProps[k].bVisible = bVisible; break;
+    case CTL_MARQUEE: s.MarqueeProps[k].bVisible = bVisible; break;
+    case CTL_FNKEYBTN: s.FnKeyBtnProps[k].bVisible = bVisible; break;
+    case CTL_ANIMATION: s.AnimationProps[k].bVisible = bVisible; break;
+    case CTL_EDITFIELD:
+        if (bVisible) s.EditFieldProps[k].lFlags |= 1;
+        else s.EditFieldProps[k].lFlags &= ~int32_t(1);
+        break;
+    default: break;  // line, box, video, hardware keypad keep their own flags
+    }
+}
+
+void SetMaxControlIndex(int16_t iMaxControlIndex) {
+    try {
+        g().giMaxControlIndex = iMaxControlIndex;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.SetMaxControlIndex(iMaxControlIndex)"), {iMaxControlIndex}, ERR_RERAISE);
+    }
+}
+
+QString GetCurrentFormName() {
+    try {
+        DesignerState& s = g();
+        if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
+        QString name = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
+        int slash = name.lastIndexOf(QLatin1Char('\\'));
+        // Stored paths may use either separator.
+        slash = std::max(slash, int(name.lastIndexOf(QLatin1Char('/'))));
+        name = name.mid(slash + 1);
+        int dot = name.indexOf(QLatin1Char('.'));
+        return dot < 0 ? name : name.left(dot);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.GetCurrentFormName"), {}, ERR_RERAISE);
+    }
+    return QString();
+}
+
+#define PW_PROPS_FAMILY_IMPL(T)                                                           \
+    bool bIs##T##PropsDimensioned() { return g().T##Props.IsDimensioned(); }              \
+    int16_t Get##T##PropsUBound() { return g().T##Props.UBound(); }
+PW_PROPS_FAMILY_IMPL(Label)
+PW_PROPS_FAMILY_IMPL(Button)
+PW_PROPS_FAMILY_IMPL(Image)
+PW_PROPS_FAMILY_IMPL(CheckBox)
+PW_PROPS_FAMILY_IMPL(ListBox)
+PW_PROPS_FAMILY_IMPL(TextBox)
+PW_PROPS_FAMILY_IMPL(Line)
+PW_PROPS_FAMILY_IMPL(Box)
+PW_PROPS_FAMILY_IMPL(KeyPad)
+PW_PROPS_FAMILY_IMPL(Animation)
+PW_PROPS_FAMILY_IMPL(GroupBox)
+PW_PROPS_FAMILY_IMPL(RadioButton)
+PW_PROPS_FAMILY_IMPL(Marquee)
+PW_PROPS_FAMILY_IMPL(Video)
+PW_PROPS_FAMILY_IMPL(EditField)
+PW_PROPS_FAMILY_IMPL(FnKeyBtn)
+PW_PROPS_FAMILY_IMPL(HardKeyPad)
+#undef PW_PROPS_FAMILY_IMPL
+
+} // namespace pw

@@ -1,0 +1,36 @@
+#pragma once
+// Byte-record builders of compiled forms and the designer's text encodings.
+// Builders write little-endian at a position and return the next position.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace pw {
+
+int16_t AppendBoolean(QByteArray& byRecord, long long boolValue, int16_t iStartPosn);
+int16_t AppendByte(QByteArray& byRecord, uint8_t byteValue, int16_t iStartPosn);
+int16_t AppendInteger(QByteArray& byRecord, int16_t intValue, int16_t iStartPosn);
+int16_t AppendLong(QByteArray& byRecord, int32_t longValue, int16_t iStartPosn);
+// Fixed-width text field, one byte per code unit (its low 8 bits). A text
+// longer than the field is cut so that the field ends in a NUL byte.
+int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen);
+// Fixed-width field from bytes (UTF-8). A longer sequence is cut at a
+// character boundary so that the field ends in a NUL byte.
+int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen);
+
+QByteArray CodePointToUTF8Bytes(long u);
+QByteArray StringToUTF8Bytes(const QString& text);
+// Shows "Field can only be <limit> UTF-8 bytes long!" when too long.
+bool bValidateUTF8Length(const QString& text, int16_t limit);
+// Each character stands for one byte (Windows-1252 code); lenient decoding.
+QString UTF8BytesToString(const QString& text);
+QString UTF8BytesToString(const QByteArray& bytes);
+// Bytes through the code page, cut before the first NUL.
+QString ByteArrayToString(const QByteArray& bytArray);
+int32_t HexToLong(const QString& text);
+void ColorToRGB(int32_t colour, int16_t& red, int16_t& green, int16_t& blue);
+int16_t LabelAlignment(int32_t eJustification);
+int32_t GetTextJustificationEnum(const QString& strTextJustification);
+uint8_t GetFontAttribFlags(int32_t ctlType, int16_t iPropIndex);
+
+} // namespace pw

@@ -1,0 +1,16 @@
+#pragma once
+// Property record of the Box control type (one element of BoxProps).
+// The two head fields are common to every type; the type's own fields
+// are kept by its handler.
+#include <QString>
+#include <cstdint>
+
+namespace pw {
+
+struct TBoxProps {
+    int16_t iControlIndex = 0;  // owning ControlArray slot
+    int16_t bInUse = 0;         // -1 in use, 0 free
+    int16_t bVisible = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,24 @@
+#pragma once
+// Property record of the KeyPad control type (one element of KeyPadProps).
+// The two head fields are common to every type; the type's own fields
+// are kept by its handler.
+#include <QString>
+#include <cstdint>
+
+namespace pw {
+
+struct TKeyPadProps {
+    int16_t iControlIndex = 0;  // owning ControlArray slot
+    int16_t bInUse = 0;         // -1 in use, 0 free
+    int16_t bVisible = 0;
+    int16_t bBold = 0;
+    int16_t bItalic = 0;
+    int16_t bUnderline = 0;
+    int16_t iTBLeft = 0;         // the keypad's own text box
+    int16_t iTBTop = 0;
+    int16_t iTBWidth = 0;
+    int16_t iTBHeight = 0;
+    int16_t iTextBoxIndex = 0;   // element of kbdTextTemplate
+};
+
+} // namespace pw

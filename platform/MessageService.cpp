@@ -1,0 +1,68 @@
+#include "platform/MessageService.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+std::unique_ptr<MessageService>& current() {
+    static std::unique_ptr<MessageService> s = std::make_unique<ConsoleMessageService>();
+    return s;
+}
+TerminateHook& hook() {
+    static TerminateHook h;
+    return h;
+}
+} // namespace
+
+int unattendedAnswer(int flags) {
+    switch (flags & 7) {
+    case vbOKOnly: return vbOK;
+    case vbOKCancel: return vbCancel;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNoCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbRetryCancel: return vbCancel;
+    default: return vbCancel;
+    }
+}
+
+int ConsoleMessageService::show(const QString& text, int flags, const QString& title) {
+    QString out = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fprintf(stderr, "%s\n", out.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return unattendedAnswer(flags);
+}
+
+int ScriptedMessageService::show(const QString& text, int flags, const QString& title) {
+    int answer = unattendedAnswer(flags);
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    shown_.push_back({text, flags, title, answer});
+    return answer;
+}
+
+MessageService& messageService() { return *current(); }
+
+std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> service) {
+    auto old = std::move(current());
+    current() = service ? std::move(service) : std::make_unique<ConsoleMessageService>();
+    return old;
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title) {
+    return messageService().show(prompt, flags, title);
+}
+
+void setTerminateHook(TerminateHook h) { hook() = std::move(h); }
+
+void terminateProgram(int exitCode) {
+    std::fflush(nullptr);
+    if (hook()) hook()(exitCode);
+    std::_Exit(exitCode);
+}
+
+} // namespace platform

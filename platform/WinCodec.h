@@ -1,0 +1,16 @@
+#pragma once
+// Windows-1252 text, the code page in which the original programs wrote their
+// text files. Qt has no built-in converter for it, so this is our own table.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Encodes text as Windows-1252; a character outside the code page becomes '?'.
+QByteArray toWindows1252(const QString& text);
+// Decodes Windows-1252 bytes; the five unassigned bytes map to U+0081 etc.
+QString fromWindows1252(const QByteArray& bytes);
+// One byte in Windows-1252, or -1 when the character has none.
+int windows1252Byte(char16_t ch);
+
+} // namespace platform

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds the whole suite into build/ (binaries in build/bin/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)"
