@@ -25,8 +25,17 @@ bool isOption(const QString& upper, const char* name) {
     return upper == QLatin1Char('-') + n || upper == QLatin1Char('/') + n;
 }
 
+const char* const kOptionNames[] = {"APP", "JQ4XX", "JQ6XX", "PKGNAME", "PKGVER", "PKGUSER"};
+
+// A value that is really the next option: one beginning with "-", or one of
+// the option words written with "/". Any other value beginning with "/" is an
+// absolute path on this platform and is kept.
 bool beginsWithSwitch(const QString& v) {
-    return v.startsWith(QLatin1Char('-')) || v.startsWith(QLatin1Char('/'));
+    if (v.startsWith(QLatin1Char('-'))) return true;
+    const QString upper = v.toUpper();
+    for (const char* name : kOptionNames)
+        if (upper == QLatin1Char('/') + QLatin1String(name)) return true;
+    return false;
 }
 
 // The refusal of an option value: box, console line, usage text.

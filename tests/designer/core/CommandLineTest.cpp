@@ -75,8 +75,12 @@ TEST_F(CommandLine, OptionsTable) {
          refusal("Invalid APP option!")},
         {{"-APP", "-JQ4XX", "a.APP"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
          refusal("Invalid APP option!")},
-        {{"-APP", "/x.APP", "-JQ4XX"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
+        {{"-APP", "/Jq4xx", "a.APP"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
          refusal("Invalid APP option!")},
+        // An absolute path is a value, not an option.
+        {{"-APP", "/srv/apps/x.APP", "-JQ4XX"}, true, "/srv/apps/x.APP", true, false, "", "", "", "", ""},
+        {{"-APP", "a.APP", "-PKGUSER", "/APP"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
         {{"-APP", "a.APP", "-PKGNAME", "-JQ4XX"}, false, "a.APP", false, false, "", "", "",
          "Invalid PKGNAME option!\r\n", refusal("Invalid PKGNAME option!")},
         {{"-APP", "a.APP", "-pkgname", "a;rm -rf x"}, false, "a.APP", false, false, "", "", "",
