@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     QStringList words;
     for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
     const pw::StartMode mode = pw::StartModeOf(words);
+    pw::PreferMediaBackend();
 
     std::unique_ptr<QCoreApplication> app;
     if (mode == pw::StartMode::Batch) {

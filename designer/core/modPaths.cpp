@@ -500,6 +500,12 @@ QString OsLogLine() {
     return line + QStringLiteral(", build: ") + s.gstrOSBuild;
 }
 
+void PreferMediaBackend() {
+    // The FFmpeg backend carries its own decoders; the GStreamer one depends
+    // on which plugin packages a system has. A value set by the user wins.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 int32_t GetMediaDuration(const QString& strOrigFileName) {
     try {
         WriteLog(QStringLiteral("GetMediaDuration - strOrigFileName=") + strOrigFileName);
@@ -507,6 +513,7 @@ int32_t GetMediaDuration(const QString& strOrigFileName) {
         if (!QCoreApplication::instance()) return 0;
         const QString disk = QFileInfo(diskPath(strOrigFileName)).absoluteFilePath();
 
+        PreferMediaBackend();
         QMediaPlayer player;
         QEventLoop loop;
         QTimer timer;

@@ -87,5 +87,8 @@ QString OsLogLine();
 // that is missing or cannot be read (with a log line). Never waits longer
 // than a few seconds.
 int32_t GetMediaDuration(const QString& strOrigFileName);
+// Chooses Qt Multimedia's FFmpeg backend unless QT_MEDIA_BACKEND is set; takes
+// effect when called before the first media object of the process exists.
+void PreferMediaBackend();
 
 } // namespace pw

@@ -414,3 +414,27 @@ TEST_F(Paths, MediaDurationOfMissingOrUnreadableFileIsZeroAndLogged) {
     EXPECT_TRUE(log.contains("GetMediaDuration - strOrigFileName=" + dir.toLocal8Bit() + "/none.avi\r\n"));
     EXPECT_TRUE(log.contains("GetMediaDuration - strOrigFileName=" + junk.toLocal8Bit() + "\r\n"));
 }
+
+namespace {
+// A PCM WAV file of the given length: 8000 samples a second, 8-bit mono.
+QByteArray wavOfMs(int ms) {
+    const quint32 samples = quint32(8000LL * ms / 1000);
+    auto le32 = [](quint32 v) { QByteArray b(4, 0); for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF); return b; };
+    auto le16 = [](quint16 v) { QByteArray b(2, 0); b[0] = char(v & 0xFF); b[1] = char(v >> 8); return b; };
+    QByteArray w = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
+                   le16(1) + le16(8) + "data" + le32(samples);
+    w.append(QByteArray(int(samples), char(0x80)));
+    return w;
+}
+} // namespace
+
+TEST_F(Paths, MediaDurationRoundsSecondsHalfToEven) {
+    const QString dir = pwtest::freshDir(QStringLiteral("wav"));
+    struct Case { int ms; int32_t expected; };
+    const Case cases[] = {{90400, 90000}, {2500, 2000}, {3500, 4000}, {1600, 2000}};
+    for (const Case& c : cases) {
+        const QString f = dir + QStringLiteral("/t") + QString::number(c.ms) + QStringLiteral(".wav");
+        pwtest::writeFile(f, wavOfMs(c.ms));
+        EXPECT_EQ(GetMediaDuration(f), c.expected) << c.ms;
+    }
+}
