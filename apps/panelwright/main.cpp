@@ -4,6 +4,7 @@
 // Three or more: the batch generation, without a display and without a
 // window; its outcome is the exit code.
 #include "designer/canvas/frmMainShell.h"
+#include "designer/core/BatchMessageService.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/modStartup.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (mode == pw::StartMode::Batch) {
         app = std::make_unique<QCoreApplication>(argc, argv);
-        platform::setMessageService(std::make_unique<platform::ConsoleMessageService>());
+        platform::setMessageService(std::make_unique<pw::BatchMessageService>());
     } else {
         app = std::make_unique<QApplication>(argc, argv);
         platform::setMessageService(std::make_unique<platform::GuiMessageService>());

@@ -24,7 +24,8 @@ const FileLayerProcs& fileLayer();
 
 bool ReadApplicationFile(QString& strApplName);
 // Runs the generation; False when no generation is registered or it did not
-// run to its end.
+// run to its end. Afterwards the log is the one that was in use before (the
+// designer's log, reopened for appending when it was open).
 bool mnuGenerate_Click();
 
 } // namespace pw

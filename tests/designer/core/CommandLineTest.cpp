@@ -1,5 +1,6 @@
 // The command line: start modes, options, refusals, the usage text and the
 // batch run over a stand-in file layer.
+#include "designer/core/BatchMessageService.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/FileLayer.h"
 #include "designer/core/modConsole.h"
@@ -275,4 +276,43 @@ TEST_F(CommandLine, BatchLogLinesGoToTheConsoleAndTheLog) {
         if (line.isEmpty()) continue;
         EXPECT_TRUE(console.contains(line.chopped(1) + '\n')) << line.constData();
     }
+}
+
+TEST_F(CommandLine, LogReturnsToTheDesignerLogAfterGeneration) {
+    const QString appDir = pwtest::freshDir(QStringLiteral("gen"));
+    RegisterFileLayer({[](QString&) { return true; }, [&] {
+                           // What the generation does with the log.
+                           g().gstrLogFile = appDir + QStringLiteral("/DECK_GEN.LOG");
+                           ReopenLogFile();
+                           WriteLog(QStringLiteral("Generate - begin ---"));
+                           CloseLogFile();
+                           return true;
+                       }});
+    LoadDesignerCore(DefaultMainWindowInfo());
+    EXPECT_TRUE(mnuGenerate_Click());
+    EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
+    EXPECT_GT(g().giLogFileNum, 0);
+    WriteLog(QStringLiteral("after the generation"));
+    const QByteArray log = pwtest::readFile(DefaultLogFilePath());
+    EXPECT_TRUE(log.contains(" Running on OS: "));  // appended, not emptied
+    EXPECT_TRUE(log.endsWith(" after the generation\r\n"));
+    EXPECT_FALSE(log.contains("Generate - begin"));
+    EXPECT_TRUE(pwtest::readFile(appDir + QStringLiteral("/DECK_GEN.LOG")).endsWith(" Generate - begin ---\r\n"));
+}
+
+TEST_F(CommandLine, BatchBoxesGoToTheLogAndTheConsole) {
+    platform::setMessageService(std::make_unique<BatchMessageService>());
+    g().gbBatchMode = kTrue;
+    g().gstrLogFile = pwtest::freshDir(QStringLiteral("batchbox")) + QStringLiteral("/B.LOG");
+    OpenLogFile(kTrue);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("File x.png does not exist!"), platform::vbExclamation,
+                               QStringLiteral("Panelwright - (DESIGNER)")),
+              platform::vbOK);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Go on?"), platform::vbYesNo, QString()), platform::vbNo);
+    CloseLogFile();
+    const QByteArray log = pwtest::readFile(g().gstrLogFile);
+    EXPECT_TRUE(log.contains(" Panelwright - (DESIGNER): File x.png does not exist!\r\n"));
+    EXPECT_TRUE(log.contains(" Go on?\r\n"));
+    EXPECT_TRUE(console.contains(" Panelwright - (DESIGNER): File x.png does not exist!\n"));
+    pwtest::resetMessages();
 }
