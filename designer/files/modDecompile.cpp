@@ -1,8 +1,10 @@
 #include "designer/files/modDecompile.h"
 
+#include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
+#include "designer/core/modSettings.h"
 #include "designer/files/DecompileStandIns.h"
 #include "designer/files/MessageWindow.h"
 #include "designer/files/modFrmReaders.h"
@@ -211,6 +213,10 @@ QString DecodeUtf8Text(const QString& codePageText) {
     return IsUtf8Sequence(raw) ? UTF8BytesToString(raw) : codePageText;
 }
 
+void DecompileLog(const QString& strText, bool bBold, int32_t lColour) {
+    WriteLog(strText, bBold ? kTrue : kFalse, -1, lColour);
+}
+
 void RaiseCorruptForm(const QString& description) { RaiseError(errBadRecordLength, description); }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +304,7 @@ void ReadDecompileFontTable(const QString& path) {
             RaiseError(errInputPastEnd, QStringLiteral("The font table ends inside font entry %1.").arg(i));
         // The whole 33-byte entry: a name that fills it keeps its last character.
         s.fontTable[size_t(i)] = TrimSpaces(ByteArrayToString(entry));
-        StandInWriteLog(QStringLiteral("Font record [") + Num(i) + QStringLiteral("]=") + s.fontTable[size_t(i)]);
+        DecompileLog(QStringLiteral("Font record [") + Num(i) + QStringLiteral("]=") + s.fontTable[size_t(i)]);
     }
     s.fontCount = count;
 }
@@ -387,7 +393,8 @@ void mnuAppDecompile_Click() {
         if (outputFolder.isEmpty()) outputFolder = QStringLiteral(".");
 
         QCoreApplication::processEvents();
-        StandInRestartLog();
+        // Restart the log: emptied and reopened (when the designer keeps one).
+        if (!g().gstrLogFile.isEmpty()) ReopenLogFile();
 
         // Font table of the chosen folder.
         QString tbl = platform::findCaseInsensitive(outputFolder, QStringLiteral("GUIFONTS.TBL"));
@@ -404,7 +411,7 @@ void mnuAppDecompile_Click() {
             r.scrPath = path.left(path.size() - 4) + QStringLiteral(".SCR");
             r.formName = platform::baseName(r.scrPath);
             const QString base = platform::baseName(path).chopped(4);
-            StandInWriteLog(QStringLiteral("Processing filename: [") + path + QStringLiteral("]"), true, kLogBlack);
+            DecompileLog(QStringLiteral("Processing filename: [") + path + QStringLiteral("]"), true, kLogBlack);
             messageWindow().ShowMessage(QStringLiteral("Processing filename: [") + r.formName + QStringLiteral("]"));
             try {
                 if (scrPaths.contains(r.scrPath))
@@ -412,13 +419,13 @@ void mnuAppDecompile_Click() {
                                                   QStringLiteral(" is already rebuilt from another chosen form."));
                 r.form = DecompileFormBytes(ReadFrmFile(path), base, outputFolder);
             } catch (const VbError& e) {
-                StandInWriteLog(QStringLiteral("ERROR: ") + path + QStringLiteral(": ") + Describe(e), true, kLogRed);
+                DecompileLog(QStringLiteral("ERROR: ") + path + QStringLiteral(": ") + Describe(e), true, kLogRed);
                 platform::MsgBox(QStringLiteral("Form file [") + path + QStringLiteral("] could not be decompiled:") +
                                      kCRLF + Describe(e) + kCRLF + QStringLiteral("Nothing was written for it."),
                                  platform::vbExclamation, kProgramTitle);
                 continue;
             }
-            StandInWriteLog(QStringLiteral("Setting termtype for Form ") + r.formName + QStringLiteral(" to: ") +
+            DecompileLog(QStringLiteral("Setting termtype for Form ") + r.formName + QStringLiteral(" to: ") +
                                 r.form.termType,
                             true, kLogBlack);
             scrPaths.insert(r.scrPath);
@@ -460,7 +467,7 @@ void mnuAppDecompile_Click() {
                     QStringLiteral("Do you want to replace them?"),
                 platform::vbYesNo | platform::vbExclamation, kProgramTitle);
             if (answer != platform::vbYes) {
-                StandInWriteLog(QStringLiteral("Decompilation cancelled: the existing files were kept."), true, kLogBlack);
+                DecompileLog(QStringLiteral("Decompilation cancelled: the existing files were kept."), true, kLogBlack);
                 return;
             }
         }
@@ -470,7 +477,7 @@ void mnuAppDecompile_Click() {
                          platform::vbInformation, kProgramTitle);
     } catch (const VbError& e) {
         messageWindow().Unload();
-        StandInWriteLog(QStringLiteral("Error in mnuAppDecompile_Click: ") + Describe(e), true, kLogRed);
+        DecompileLog(QStringLiteral("Error in mnuAppDecompile_Click: ") + Describe(e), true, kLogRed);
         platform::MsgBox(QStringLiteral("Error in mnuAppDecompile_Click") + kCRLF + Describe(e), platform::vbOKOnly, QString());
     } catch (const std::exception& e) {
         messageWindow().Unload();

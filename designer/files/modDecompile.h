@@ -140,6 +140,12 @@ QString ChooseTermTypeForExtent(int32_t maxX, int32_t maxY);
 // UTF-8, else returned as it is.
 QString DecodeUtf8Text(const QString& codePageText);
 
+// Colours of log lines (Windows colour values).
+constexpr int32_t kLogRed = 255;
+constexpr int32_t kLogBlack = 0;
+// A line of the designer's log (WriteLog), bold and coloured as asked.
+void DecompileLog(const QString& strText, bool bBold = false, int32_t lColour = kLogBlack);
+
 // Raises the error of a corrupt compiled form.
 [[noreturn]] void RaiseCorruptForm(const QString& description);
 

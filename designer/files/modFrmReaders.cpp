@@ -54,7 +54,7 @@ void ListBoxLine(const FrmRecord& r) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(28);
-    StandInWriteLog(QStringLiteral("ListBox - ") + Rect(h));
+    DecompileLog(QStringLiteral("ListBox - ") + Rect(h));
     const int n = s.nListBox, cb = s.callbackCounter;
     QStringList f = CommonFields(QStringLiteral("LST_") + Num(n), CTL_LISTBOX, h);
     AppendFont(f, font);
@@ -76,7 +76,7 @@ void TextBoxLine(const FrmRecord& r) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(28);
-    StandInWriteLog(QStringLiteral("TextBox - ") + Rect(h));
+    DecompileLog(QStringLiteral("TextBox - ") + Rect(h));
     const int n = s.nTextBox, cb = s.callbackCounter;
     QStringList f = CommonFields(QStringLiteral("TXT_") + Num(n), CTL_TEXTBOX, h);
     AppendFont(f, font);
@@ -119,7 +119,7 @@ QString GetFontFromIndex(int16_t iFontIndex) {
         s.faceCacheBuilt = true;
     }
     const auto it = s.faceByFontFile.constFind(file);
-    return it != s.faceByFontFile.constEnd() ? it.value() : StandInDefaultFontName();
+    return it != s.faceByFontFile.constEnd() ? it.value() : g().gstrDefFontName;
 }
 
 QString GetAssocFuncKeyString(int16_t iKeyCode) {
@@ -153,7 +153,7 @@ void ProcessControlRecord(FrmInput& in, uint8_t typeByte) {
     case 19: ProcessFnKeyBtnRecord(in); break;
     case 20: ProcessHardKeyPadRecord(in); break;
     default:
-        StandInWriteLog(QStringLiteral("Unknown control type: ") + Num(typeByte), true, kLogRed);
+        DecompileLog(QStringLiteral("Unknown control type: ") + Num(typeByte), true, kLogRed);
         RaiseCorruptForm(QStringLiteral("Control record %1 has the unknown type byte %2.")
                              .arg(decompileState().recordNumber)
                              .arg(typeByte));
@@ -165,7 +165,7 @@ void ProcessLabelRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 1, 94, QStringLiteral("label"));
     const QString caption = r.Caption(18, 65, QStringLiteral("caption"));
-    StandInWriteLog(QStringLiteral("Label - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("Label - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(16);
@@ -187,8 +187,8 @@ void ProcessButtonRecord(FrmInput& in) {
     const QString image = r.Text(89, 33, QStringLiteral("image file"));
     const QString pressed = r.Text(122, 33, QStringLiteral("pressed image file"));
     const int16_t opt = r.Int16(22);
-    StandInWriteLog(QStringLiteral("Button - Caption = [") + caption + QStringLiteral("]"));
-    StandInWriteLog(QStringLiteral("Button - options = ") + Num(opt));
+    DecompileLog(QStringLiteral("Button - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("Button - options = ") + Num(opt));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     QStringList f = CommonFields(QStringLiteral("BTN_") + Num(s.nButton), CTL_BUTTON, h);
@@ -207,7 +207,7 @@ void ProcessImageRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 3, 51, QStringLiteral("image"));
     const QString file = r.Text(18, 33, QStringLiteral("image file"));
-    StandInWriteLog(QStringLiteral("imageFileName = ") + file);
+    DecompileLog(QStringLiteral("imageFileName = ") + file);
     const Head h = ReadHead(r);
     const int16_t opt = r.Int16(15);
     QStringList f = CommonFields(QStringLiteral("IMG_") + Num(s.nImage), CTL_IMAGE, h);
@@ -224,7 +224,7 @@ void ProcessLineRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 4, 19, QStringLiteral("line"));
     const Head h = ReadHead(r);
-    StandInWriteLog(QStringLiteral("Line = X1=") + Num(h.left) + QStringLiteral(", Y1=") + Num(h.top) +
+    DecompileLog(QStringLiteral("Line = X1=") + Num(h.left) + QStringLiteral(", Y1=") + Num(h.top) +
                     QStringLiteral(", X2=") + Num(h.width) + QStringLiteral(", Y2=") + Num(h.height));
     QStringList f = CommonFields(QStringLiteral("LIN_") + Num(s.nLine), CTL_LINE, h);
     f << Num(r.Int16(11)) << TF(r.Int16(13) & 1) << Num(r.Int32(15));
@@ -238,7 +238,7 @@ void ProcessBoxRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 5, 19, QStringLiteral("box"));
     const Head h = ReadHead(r);
-    StandInWriteLog(QStringLiteral("Box = ") + Rect(h));
+    DecompileLog(QStringLiteral("Box = ") + Rect(h));
     QStringList f = CommonFields(QStringLiteral("BOX_") + Num(s.nBox), CTL_BOX, h);
     f << Num(r.Int16(11)) << TF(r.Int16(13) & 1) << Num(r.Int32(15));
     Emit(f);
@@ -253,7 +253,7 @@ void ProcessCheckBoxRecord(FrmInput& in) {
     const QString caption = r.Caption(22, 65, QStringLiteral("caption"));
     const QString checked = r.Text(87, 33, QStringLiteral("checked image file"));
     const QString unchecked = r.Text(120, 33, QStringLiteral("unchecked image file"));
-    StandInWriteLog(QStringLiteral("CheckBox - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("CheckBox - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 15, 17, 19);
     const int16_t opt = r.Int16(20);
@@ -285,7 +285,7 @@ void ProcessAnimateRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 8, 57, QStringLiteral("animation"));
     const QString file = r.Text(24, 33, QStringLiteral("Eet file"));
-    StandInWriteLog(QStringLiteral("Animate - eetFileName = ") + file);
+    DecompileLog(QStringLiteral("Animate - eetFileName = ") + file);
     const Head h = ReadHead(r);
     QStringList f = CommonFields(QStringLiteral("ANI_") + Num(s.nAnimate), CTL_ANIMATION, h);
     f << QStringLiteral("ANI_") + Num(s.nAnimate) + QStringLiteral("_cbfunc") << Num(s.callbackCounter)
@@ -302,7 +302,7 @@ void ProcessMarqueeRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 9, 286, QStringLiteral("marquee"));
     const QString text = r.Caption(18, 257, QStringLiteral("text"));
-    StandInWriteLog(QStringLiteral("Marquee - Caption = [") + text + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("Marquee - Caption = [") + text + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(16);
@@ -322,7 +322,7 @@ void ProcessGroupBoxRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 13, 83, QStringLiteral("group box"));
     const QString caption = r.Caption(11, 65, QStringLiteral("caption"));
-    StandInWriteLog(QStringLiteral("GroupBox - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("GroupBox - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 76, 78, 80);
     QStringList f = CommonFields(QStringLiteral("GRP_") + Num(s.nGroupBox), CTL_GROUPBOX, h);
@@ -339,7 +339,7 @@ void ProcessRadioButtonRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 14, 99, QStringLiteral("radio button"));
     const QString caption = r.Caption(22, 65, QStringLiteral("caption"));
-    StandInWriteLog(QStringLiteral("RadioButton - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("RadioButton - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 15, 17, 19);
     const int16_t opt = r.Int16(20);
@@ -361,7 +361,7 @@ void ProcessVideoRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 17, 52, QStringLiteral("video"));
     const QString file = r.Text(19, 33, QStringLiteral("video file"));
-    StandInWriteLog(QStringLiteral("Video - FileName = ") + file);
+    DecompileLog(QStringLiteral("Video - FileName = ") + file);
     const Head h = ReadHead(r);
     QStringList f = CommonFields(QStringLiteral("VID_") + Num(s.nVideo), CTL_VIDEO, h);
     // The video keeps its callback like every other control with one.
@@ -379,8 +379,8 @@ void ProcessEditFieldRecord(FrmInput& in) {
     const FrmRecord r = ReadRecordBody(in, 18, 160, QStringLiteral("edit field"));
     const QString display = r.Text(26, 65, QStringLiteral("display string"));
     const QString format = r.Text(91, 65, QStringLiteral("format string"));
-    StandInWriteLog(QStringLiteral("EditField - display_string = ") + display);
-    StandInWriteLog(QStringLiteral("EditField - format_string = ") + format);
+    DecompileLog(QStringLiteral("EditField - display_string = ") + display);
+    DecompileLog(QStringLiteral("EditField - format_string = ") + format);
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     QStringList f = CommonFields(QStringLiteral("EDT_") + Num(s.nEditField), CTL_EDITFIELD, h);
@@ -401,7 +401,7 @@ void ProcessFnKeyBtnRecord(FrmInput& in) {
     const QString caption = r.Caption(24, 65, QStringLiteral("caption"));
     const QString image = r.Text(89, 33, QStringLiteral("image file"));
     const QString pressed = r.Text(122, 33, QStringLiteral("pressed image file"));
-    StandInWriteLog(QStringLiteral("FnKeyBtn - Caption = [") + caption + QStringLiteral("]"));
+    DecompileLog(QStringLiteral("FnKeyBtn - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(22);
@@ -423,7 +423,7 @@ void ProcessHardKeyPadRecord(FrmInput& in) {
     const FrmRecord r = ReadRecordBody(in, 20, 28, QStringLiteral("hardware keypad"));
     // Seventeen keys may fill the field without a NUL.
     const QString keys = r.FullText(11, 17, QStringLiteral("active keys"));
-    StandInWriteLog(QStringLiteral("HardKeyPad - ActiveKeys = ") + keys);
+    DecompileLog(QStringLiteral("HardKeyPad - ActiveKeys = ") + keys);
     QStringList f = CommonFields(QStringLiteral("HKP_1"), CTL_HARDKEYPAD, Head{0, 0, 0, 0});
     f << QStringLiteral("HKP_1_cbfunc") << Num(s.callbackCounter) << Num(r.Int16(5)) << Num(r.Int16(7)) << keys;
     Emit(f);

@@ -58,8 +58,8 @@ void ProcessKeyPadRecord(FrmInput& in) {
     const FrmRecord r = ReadRecordBody(in, 0, 201, QStringLiteral("keypad"));
     const QString display = r.Text(30, 65, QStringLiteral("display string"));
     const QString format = r.Text(95, 65, QStringLiteral("format string"));
-    StandInWriteLog(QStringLiteral("KeyPad - display_string = ") + DecodeUtf8Text(display));
-    StandInWriteLog(QStringLiteral("KeyPad - format_string = ") + format);
+    DecompileLog(QStringLiteral("KeyPad - display_string = ") + DecodeUtf8Text(display));
+    DecompileLog(QStringLiteral("KeyPad - format_string = ") + format);
     const QString image = r.Text(160, 33, QStringLiteral("image file"));
     const QString face = GetFontFromIndex(r.Int16(11));
     const uint8_t style = r.Byte(15);
@@ -84,7 +84,7 @@ void ProcessKeyPadRecord(FrmInput& in) {
         mhs.lines << QStringLiteral(";") << QStringLiteral("; Multi-HotSpot (MHS) file") << QStringLiteral(";")
                   << QStringLiteral("ImageFile=") + image;
         const QSize size = KeypadImageSize(s.outputFolder, image);
-        StandInWriteLog(QStringLiteral("KeyPad - shNumHotSpots = ") + Num(count));
+        DecompileLog(QStringLiteral("KeyPad - shNumHotSpots = ") + Num(count));
         mhs.lines << QStringLiteral("PressedImageFile=") + pressed << QStringLiteral(";Position=Left,Top,Width,Height")
                   << QStringLiteral("Position=") + Num(keypadLeft) + QLatin1Char(',') + Num(keypadTop) +
                          QLatin1Char(',') + Num(size.width()) + QLatin1Char(',') + Num(size.height())
@@ -98,11 +98,11 @@ void ProcessKeyPadRecord(FrmInput& in) {
         if (extended) {
             mhs.lines << QStringLiteral(
                 ";HotSpot record format: HotSpot#,X1,Y1,X2,Y2,RetVal,ShiftedDecimalRetVal,UTF8String,ShiftUTF8String,Modifier");
-            StandInWriteLog(QStringLiteral(
+            DecompileLog(QStringLiteral(
                 "Touch_Spot MHS table: HotSpot#,X1,Y1,X2,Y2,RetVal,ShiftRetval,UTF8String,ShiftUTF8String,Modifier"));
         } else {
             mhs.lines << QStringLiteral(";HotSpot record format: HotSpot#,X1,Y1,X2,Y2,RetVal");
-            StandInWriteLog(QStringLiteral("Touch_Spot MHS table: HotSpot#,X1,Y1,X2,Y2,RetVal"));
+            DecompileLog(QStringLiteral("Touch_Spot MHS table: HotSpot#,X1,Y1,X2,Y2,RetVal"));
         }
         for (int i = 1; i <= count; ++i) {
             // An entry viewed as a record whose offset 1 is the entry's first byte.
@@ -119,7 +119,7 @@ void ProcessKeyPadRecord(FrmInput& in) {
                 comment += QLatin1Char(',') + KeyChar(shifted);
             }
             const QString line = f.join(QLatin1Char(',')) + comment;
-            StandInWriteLog(line);
+            DecompileLog(line);
             mhs.lines << line;
         }
         s.mhsFiles.push_back(mhs);

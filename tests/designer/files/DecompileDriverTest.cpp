@@ -256,6 +256,19 @@ TEST_F(DecompileDriverTest, KeypadFilesOfDifferentFormsDoNotMeet) {
                          ";HotSpot record format: HotSpot#,X1,Y1,X2,Y2,RetVal\r\n01,000,000,009,009,049 ; 1\r\n"));
 }
 
+TEST_F(DecompileDriverTest, TheLogIsRestartedAndReceivesTheRun) {
+    pw::g().gstrLogFile = P("PANELWRIGHT.LOG");
+    writeFile(P("PANELWRIGHT.LOG"), "earlier run\r\n");
+    writeFile(P("MAIN.FRM"), LabelForm());
+    dialog_->queueAnswer(P("MAIN.FRM"));
+    pw::mnuAppDecompile_Click();
+    pw::CloseLogFile();
+    const QByteArray log = readFile(P("PANELWRIGHT.LOG"));
+    EXPECT_FALSE(log.contains("earlier run"));
+    EXPECT_TRUE(log.contains(" Processing filename: [" + P("MAIN.FRM").toLocal8Bit() + "]\r\n"));
+    EXPECT_TRUE(log.contains(" Label - Caption = [Hello]\r\n"));
+}
+
 TEST_F(DecompileDriverTest, ExistingHotspotFilesAreAskedFor) {
     writeFile(P("MAIN.FRM"), KeypadForm());
     writeFile(P("MAIN_KBD_1.MHS"), "mine");

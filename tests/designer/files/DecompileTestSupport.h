@@ -5,6 +5,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/files/DecompileStandIns.h"
 #include "designer/files/modDecompile.h"
+#include "designer/core/modSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
@@ -77,14 +78,17 @@ protected:
             if (face.startsWith(QLatin1String("Arial"))) return QStringLiteral("C:\\WINDOWS\\Fonts\\arial.ttf");
             return QString();
         });
-        pw::SetStandInDefaultFontName(QStringLiteral("DefaultFace"));
+        pw::g().gstrDefFontName = QStringLiteral("DefaultFace");
         log_.clear();
-        pw::SetStandInLogSink([this](const QString& text, bool bold, int32_t colour) {
-            log_ << (bold ? QStringLiteral("B:") : QString()) + (colour == pw::kLogRed ? QStringLiteral("R:") : QString()) + text;
+        // Log lines as the progress box receives them, without their date and
+        // time ("MM/dd/yyyy hh:mm:ss:zzz ", 24 characters).
+        pw::SetProgressSink([this](const QString& line, bool bold, int32_t colour) {
+            log_ << (bold ? QStringLiteral("B:") : QString()) + (colour == pw::kLogRed ? QStringLiteral("R:") : QString()) +
+                        line.mid(24);
         });
     }
     void TearDown() override {
-        pw::SetStandInLogSink({});
+        pw::SetProgressSink({});
         pw::SetStandInFontFileResolver({});
     }
     QStringList log_;
