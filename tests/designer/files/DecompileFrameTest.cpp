@@ -3,6 +3,7 @@
 #include "DecompileTestSupport.h"
 
 #include "designer/core/HuntERR31.h"
+#include "designer/files/modFrmFile.h"
 
 namespace pwtest {
 namespace {
@@ -134,6 +135,35 @@ TEST(DecompileHelpers, TermTypeReplacesTheFirstLine) {
     QStringList lines{QStringLiteral("TermType=JQ430"), QStringLiteral("BackgroundType=1")};
     pw::SetSCRTermType(lines, QStringLiteral("JQ620"));
     EXPECT_EQ(lines, QStringList({QStringLiteral("TermType=JQ620"), QStringLiteral("BackgroundType=1")}));
+}
+
+} // namespace
+} // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+// A frame made by the generation's own frame writers (header, font block,
+// callback block, trailer) around two records reads back.
+TEST_F(DecompileTest, FramesOfTheGenerationReadBack) {
+    const QByteArray label = Bytes().head(1, 1, 0, 0, 10, 10).i16(0).i16(10).u8(0).i16(1).str("L", 65).u8(0).u8(0)
+                                 .u8(0).i32(0).i32(0).bytes();
+    const QByteArray box = Bytes().head(5, 2, 0, 20, 10, 10).i16(0).i16(1).i32(0).bytes();
+    QByteArray fonts(pw::kFrmBlockBufferSize, '\0');
+    int16_t pos = pw::AppendFontRecord(fonts, 1, QStringLiteral("VeraMono"), 0);
+    QByteArray callbacks(pw::kFrmBlockBufferSize, '\0');
+    int16_t cbPos = 0, result = 0;
+    pw::AppendCallbackRecord(callbacks, 1, QStringLiteral("MAIN_BTN_1_OnClick"), cbPos, 1, result);
+    QByteArray trailer(12, '\0');
+    pw::SetFormTrailerSignature(trailer);
+    const QByteArray frm = pw::BuildFrmHeader(2, QStringLiteral("C:\\pics\\back.png"), 2) + label + box +
+                           fonts.left(pos) + callbacks.left(cbPos) + trailer;
+    const pw::DecompiledForm f = pw::DecompileFormBytes(frm, QStringLiteral("MAIN"), sandboxRoot());
+    ASSERT_EQ(f.scrLines.size(), 6);
+    EXPECT_EQ(f.scrLines[1], QStringLiteral("BackgroundType=2"));
+    EXPECT_EQ(f.scrLines[2], QStringLiteral("BackgroundValue=back.png"));
+    EXPECT_EQ(f.scrLines[3], QStringLiteral("NumControls=2"));
+    EXPECT_EQ(f.scrLines[5], Line("2|BOX_1|5|0|20|10|10|0|True|0"));
 }
 
 } // namespace
