@@ -9,7 +9,9 @@
 #include "designer/core/modPaths.h"
 #include "designer/core/modStartup.h"
 #include "platform/MessageService.h"
+#include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
+#include "platform/gui/GuiFileDialogService.h"
 #include "platform/gui/GuiMessageService.h"
 
 #include <QApplication>
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QApplication>(argc, argv);
         platform::setMessageService(std::make_unique<platform::GuiMessageService>());
+        platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
         pw::SetFolderPicker([](QObject* owner, const QString& title, const QString& start) {
             return platform::pickFolder(qobject_cast<QWidget*>(owner), title, start);
         });
