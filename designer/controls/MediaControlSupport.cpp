@@ -1,9 +1,6 @@
 #include "designer/controls/MediaControlSupport.h"
 
-#include "designer/core/ErrorReport.h"
 #include "designer/core/MediaStandIns.h"
-#include "designer/core/PendingServices.h"
-#include "platform/MessageService.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -42,12 +39,7 @@ QString ExistingMediaFile(const QString& storedName) {
     return QFileInfo(p).isFile() ? p : QString();
 }
 
-void ReportDrawingProblem(const QString& text) {
-    WriteLog(text, true, 0, 255);
-    DesignerState& s = g();
-    if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(static_cast<long long>(s.giGenerateErrorCount) + 1);
-    platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
-}
+void ReportDrawingProblem(const QString& text) { standin::ReportMissingFile(text); }
 
 QString InstalledPicture(const QString& fileName) {
     return standin::ProgramDataFolder() + QLatin1Char('/') + fileName;

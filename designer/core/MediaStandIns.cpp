@@ -2,12 +2,12 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
+#include "designer/core/PendingServices.h"
 #include "platform/MessageService.h"
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace pw::standin {
@@ -17,17 +17,6 @@ QString& dataFolderOverride() {
     return f;
 }
 } // namespace
-
-QStringList& LogLines() {
-    static QStringList lines;
-    return lines;
-}
-
-void WriteLog(const QString& text, bool bBold, int32_t lColor) {
-    Q_UNUSED(bBold);
-    Q_UNUSED(lColor);
-    LogLines().append(text);
-}
 
 QString ResolvePath(const QString& name) {
     QString n = name;
@@ -42,27 +31,10 @@ bool FileExists(const QString& name) {
 }
 
 void ReportMissingFile(const QString& text) {
-    WriteLog(text, true, 255);
-    if (g().glProcessingMode == 3) g().giGenerateErrorCount = int16_t(g().giGenerateErrorCount + 1);
+    WriteLog(text, true, 0, 255);
+    DesignerState& s = g();
+    if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(static_cast<long long>(s.giGenerateErrorCount) + 1);
     platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
-}
-
-void CopyFile(const QString& strDestFolderName, const QString& strFullSourceFileName) {
-    const QString src = ResolvePath(strFullSourceFileName);
-    if (src.isEmpty() || !QFileInfo(src).isFile()) {
-        const QString text = QStringLiteral("File ") + strFullSourceFileName + QStringLiteral(" does not exist!");
-        WriteLog(QStringLiteral("Generate - ") + text, true, 255);
-        if (g().glProcessingMode == 3) g().giGenerateErrorCount = int16_t(g().giGenerateErrorCount + 1);
-        platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
-        return;
-    }
-    const QString destFolder = platform::toSlashes(strDestFolderName);
-    const QString dest = QDir(destFolder.isEmpty() ? QDir::currentPath() : destFolder)
-                             .filePath(QFileInfo(src).fileName());
-    if (QFileInfo(dest).absoluteFilePath().compare(QFileInfo(src).absoluteFilePath(), Qt::CaseInsensitive) == 0)
-        return;
-    if (QFileInfo::exists(dest)) QFile::remove(dest);
-    QFile::copy(src, dest);
 }
 
 QString ProgramDataFolder() {
@@ -72,10 +44,14 @@ QString ProgramDataFolder() {
 
 void SetProgramDataFolder(const QString& folder) { dataFolderOverride() = folder; }
 
-QString GetApplPath() {
-    const QString app = g().gApp.strAppFile;
-    const qsizetype k = std::max(app.lastIndexOf(QLatin1Char('\\')), app.lastIndexOf(QLatin1Char('/')));
-    return k < 0 ? QString() : app.left(k);
+bool& gbShowAnimControlBorders() {
+    static bool b = false;
+    return b;
+}
+
+int16_t& gbVideoPlaying() {
+    static int16_t b = 0;
+    return b;
 }
 
 } // namespace pw::standin

@@ -2,6 +2,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/MediaStandIns.h"
 #include "designer/core/MhsFile.h"
+#include "designer/core/PendingServices.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         ResetDesignerState();
         pwtest::resetMessages();
-        standin::LogLines().clear();
+        ResetPendingServices();
         oldCwd = QDir::currentPath();
         dir = pwtest::freshDir(QStringLiteral("mhs"));
         QDir::setCurrent(dir);
@@ -170,7 +171,7 @@ TEST_F(MhsFileTest, MissingFilesAreReportedAndStopTheReading) {
     LoadMHSInfo(missing, k);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "ERROR: MHS file nothere.mhs does not exist!");
-    EXPECT_EQ(standin::LogLines().last(), "ERROR: MHS file nothere.mhs does not exist!");
+    EXPECT_EQ(PendingLogLines().last(), "ERROR: MHS file nothere.mhs does not exist!");
     EXPECT_EQ(g().giGenerateErrorCount, 3);
 }
 
