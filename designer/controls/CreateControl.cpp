@@ -1,6 +1,12 @@
 #include "designer/controls/CreateControl.h"
 
+#include "designer/controls/CButton.h"
+#include "designer/controls/CCheckBox.h"
+#include "designer/controls/CFnKeyBtn.h"
+#include "designer/controls/CGroupBox.h"
 #include "designer/controls/CLabel.h"
+#include "designer/controls/CMarquee.h"
+#include "designer/controls/CRadioButton.h"
 #include "designer/controls/ControlCommon.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
@@ -19,6 +25,12 @@ std::shared_ptr<IBrevoControl> Make() {
 std::vector<ControlHandlerEntry> BuildTable() {
     std::vector<ControlHandlerEntry> t = {
         {"label", CTL_LABEL, &Make<CLabel>},
+        {"button", CTL_BUTTON, &Make<CButton>},
+        {"checkbox", CTL_CHECKBOX, &Make<CCheckBox>},
+        {"groupbox", CTL_GROUPBOX, &Make<CGroupBox>},
+        {"radiobutton", CTL_RADIOBUTTON, &Make<CRadioButton>},
+        {"marquee", CTL_MARQUEE, &Make<CMarquee>},
+        {"fnkeybtn", CTL_FNKEYBTN, &Make<CFnKeyBtn>},
     };
     for (const ControlHandlerEntry& e : InputMediaHandlerEntries()) t.push_back(e);
     return t;
