@@ -3,6 +3,8 @@
 // control handlers need now: the settings globals, the log line, the path and
 // copy procedures and the font file lookup. Each is the smallest form that
 // keeps the handlers' behaviour; the owning modules replace them.
+#include "designer/core/modPaths.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,17 +27,7 @@ void WriteLog(const QString& strText, bool bBold = false, int iConsoleAttr = 0, 
 // Lines written since the last reset (for tests).
 const QStringList& PendingLogLines();
 
-// The text before the last "\" or "/" (without it); the argument keeps the
-// text after it. Without a separator the result is "" and the argument stays.
-QString StripPathName(QString& strFileName);
-// The text after the last "\" (else the last "/").
-QString GetFileName(const QString& strFileName);
-// Copies the source into the folder under its own file name, through a
-// temporary file and a rename, so a failed copy never destroys an older copy.
-// A bare source name is resolved against the current folder and replaced by
-// its full path. A missing source is reported (log line, message box, and
-// during generation the error counter); the destination is then left alone.
-void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName);
+// StripPathName, GetFileName and CopyFile: designer/core/modPaths.h.
 
 // File of a face in a style (2 bold, 1 italic). The stand-in answers from a
 // table that tests fill; without an entry it names the face and style.
