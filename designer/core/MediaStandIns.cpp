@@ -2,7 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/modSettings.h"
 #include "platform/MessageService.h"
 #include "platform/WinPath.h"
 
@@ -31,7 +31,7 @@ bool FileExists(const QString& name) {
 }
 
 void ReportMissingFile(const QString& text) {
-    WriteLog(text, true, 0, 255);
+    WriteLog(text, kTrue, -1, 255);  // bold, red
     DesignerState& s = g();
     if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(static_cast<long long>(s.giGenerateErrorCount) + 1);
     platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);

@@ -6,6 +6,7 @@
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/EetReader.h"
 #include "designer/core/MediaStandIns.h"
+#include "designer/core/modSettings.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -226,13 +227,19 @@ TEST_F(MediaControlTest, MissingImageIsReportedAndChangesNothing) {
     const int16_t slot = Place("image", 10, 20, 100, 40);
     g().ImageProps[1].strImageFile = "gone.png";
     g().glProcessingMode = 3;
+    QStringList red;
+    SetProgressSink([&](const QString& line, bool bold, int32_t color) {
+        if (bold && color == 255) red.append(line);
+    });
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "ERROR: Image file [gone.png] does not exist!");
     EXPECT_EQ(pwtest::messages().shown()[0].title, kProgramTitle);
     EXPECT_EQ(g().giGenerateErrorCount, 1);
-    EXPECT_EQ(PendingLogLines().last(), "ERROR: Image file [gone.png] does not exist!");
+    SetProgressSink(nullptr);
+    ASSERT_EQ(red.size(), 1);
+    EXPECT_TRUE(red[0].endsWith(" ERROR: Image file [gone.png] does not exist!"));
     EXPECT_EQ(g().ControlArray[1].iWidth, 100);
 }
 

@@ -2,7 +2,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/MediaStandIns.h"
 #include "designer/core/MhsFile.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/modSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -17,7 +17,10 @@ protected:
     void SetUp() override {
         ResetDesignerState();
         pwtest::resetMessages();
-        ResetPendingServices();
+        logLines.clear();
+        SetProgressSink([this](const QString& line, bool bold, int32_t color) {
+            if (bold && color == 255) logLines.append(line);
+        });
         oldCwd = QDir::currentPath();
         dir = pwtest::freshDir(QStringLiteral("mhs"));
         QDir::setCurrent(dir);
@@ -29,7 +32,11 @@ protected:
         g().ControlArray[5].iWidth = 11;
         g().ControlArray[5].iHeight = 12;
     }
-    void TearDown() override { QDir::setCurrent(oldCwd); }
+    void TearDown() override {
+        QDir::setCurrent(oldCwd);
+        SetProgressSink(nullptr);
+    }
+    QStringList logLines;
     TKeyPadProps& rec() { return g().KeyPadProps[1]; }
     void load(const QByteArray& text, const QString& name = "pad.mhs") {
         pwtest::writeFile(dir + "/" + name, text);
@@ -171,7 +178,8 @@ TEST_F(MhsFileTest, MissingFilesAreReportedAndStopTheReading) {
     LoadMHSInfo(missing, k);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "ERROR: MHS file nothere.mhs does not exist!");
-    EXPECT_EQ(PendingLogLines().last(), "ERROR: MHS file nothere.mhs does not exist!");
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.last().endsWith(" ERROR: MHS file nothere.mhs does not exist!"));
     EXPECT_EQ(g().giGenerateErrorCount, 3);
 }
 
