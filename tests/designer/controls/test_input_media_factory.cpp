@@ -36,6 +36,33 @@ TEST_F(InputMediaFactoryTest, EveryTagCreatesItsTypeAndAnswersItsTag) {
     EXPECT_TRUE(pwtest::messages().shown().empty());
 }
 
+TEST_F(InputMediaFactoryTest, DisplayPropsOpensTheTypesDialogForTheClickedElement) {
+    struct Case { const char* tag; const char* dialog; } cases[] = {
+        {"image", "frmImageProps"},         {"line", "frmLineProps"},
+        {"box", "frmBoxProps"},             {"listbox", "frmListBoxProps"},
+        {"keypad", "frmKeyPadProps"},       {"animation", "frmAnimationProps"},
+        {"textbox", "frmTextBoxProps"},     {"video", "frmVideoProps"},
+        {"editfield", "frmEditFieldProps"}, {"hardkeypad", "frmHardKeyPadProps"},
+    };
+    for (const Case& c : cases) {
+        // A second control of the type, so that record and slot differ from 1.
+        Place("label", 0, 0, 20, 10);
+        const int16_t slot = Place(c.tag, 0, 100, 32, 16);
+        ASSERT_GT(slot, 0) << c.tag;
+        int16_t index = g().ControlArray[size_t(slot)].iCanvasIndex;
+        g().giCurrControlIndex = 0;
+        H(slot).DisplayProps(index);
+        ASSERT_FALSE(dialogs->shown.empty()) << c.tag;
+        const DialogFill& f = dialogs->shown.back();
+        EXPECT_EQ(f.formName, c.dialog);
+        EXPECT_EQ(f.Value("txtControlID").toString(), QString::number(g().ControlArray[size_t(slot)].iControlID));
+        EXPECT_EQ(f.Value("mtxtName").toString(), g().ControlArray[size_t(slot)].strName);
+        EXPECT_EQ(g().giCurrControlIndex, slot) << c.tag;
+        EXPECT_EQ(g().giPropIndex, index) << c.tag;
+        ResetFormInfo();
+    }
+}
+
 TEST_F(InputMediaFactoryTest, ErrorExitsNameTheOperation) {
     const int16_t slot = Place("video", 16, 32, 64, 64);
     int16_t bad = 9;  // no such record

@@ -133,6 +133,26 @@ TEST_F(KeyPadTest, StandardTypesNameTheirPicturesAndTypeZeroNone) {
     }
 }
 
+TEST_F(KeyPadTest, OptionWordTable) {
+    const int16_t slot = Place("keypad", 10, 100, 50, 50);
+    TKeyPadProps& r = g().KeyPadProps[1];
+    struct Case { int32_t flags; int16_t visible, border; const char* bytes; } cases[] = {
+        {0x4040, -1, -1, "43 40"},
+        {0x4050, -1, -1, "53 40"},
+        {0, 0, 0, "00 00"},
+        // Every dialog flag: 0x20 0x40 0x80 0x100 0x400 0x2000 0x4000 0x8000.
+        {0xE5E0, -1, 0, "E1 E5"},
+        // A bit above the word sets bit 15.
+        {0x10000 | 0x4000, -1, -1, "03 C0"},
+    };
+    for (const Case& c : cases) {
+        r.lFlags = c.flags;
+        r.bVisible = c.visible;
+        r.bBorderVisible = c.border;
+        EXPECT_EQ(Compile(slot).mid(16, 2).toHex(' '), pwtest::hex(c.bytes).toHex(' ')) << std::hex << c.flags;
+    }
+}
+
 TEST_F(KeyPadTest, EmptyCallbackWritesZerosAndNoLines) {
     const int16_t slot = Place("keypad", 10, 100, 50, 50);
     g().KeyPadProps[1].strCallbackFunction.clear();
