@@ -4,7 +4,6 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/RecordBuilders.h"
 
-#include <QImageReader>
 
 namespace pw {
 namespace {

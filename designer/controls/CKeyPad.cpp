@@ -7,7 +7,8 @@
 #include "designer/core/PendingServices.h"
 #include "designer/core/RecordBuilders.h"
 
-#include <QDir>
+#include <QFileInfo>
+
 
 namespace pw {
 namespace {
