@@ -5,6 +5,7 @@
 #include "designer/core/PendingServices.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modHiddenCtls.h"
+#include "designer/core/modPaths.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -74,10 +75,10 @@ const ControlTypeInfo* ControlTypeByCode(int32_t ctlType) {
     return nullptr;
 }
 
-QString DefFontName() { return pendingSettings().gstrDefFontName; }
-int16_t DefFontSize() { return pendingSettings().giDefFontSize; }
-int32_t DefFontAttribs() { return pendingSettings().glDefFontAttribs; }
-bool GenerateUTF8Text() { return pendingSettings().gbGenerateUTF8Text; }
+QString DefFontName() { return g().gstrDefFontName; }
+int16_t DefFontSize() { return g().giDefFontSize; }
+int32_t DefFontAttribs() { return g().glDefFontAttribs; }
+bool GenerateUTF8Text() { return g().gbGenerateUTF8Text != 0; }
 
 QString BrevoTraceText(const QString& className, BrevoOp op) {
     const char* t = "";

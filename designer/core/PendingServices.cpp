@@ -1,48 +1,23 @@
 #include "designer/core/PendingServices.h"
 
-#include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
-#include "platform/MessageService.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace pw {
 namespace {
-struct PendingState {
-    PendingSettings settings;
-    QStringList log;
-    QHash<QString, QString> fontFiles;
-};
-PendingState& ps() {
-    static PendingState s;
-    return s;
+QHash<QString, QString>& fontFiles() {
+    static QHash<QString, QString> t;
+    return t;
 }
 QString FontKey(const QString& face, uint8_t style) {
     return face + QLatin1Char('|') + QString::number(style & 3);
 }
 } // namespace
 
-PendingSettings& pendingSettings() { return ps().settings; }
-
-void ResetPendingServices() { ps() = PendingState{}; }
-
-void WriteLog(const QString& strText, bool, int, int32_t) {
-    try {
-        ps().log.append(strText);
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.WriteLog(strText)"), {strText}, ERR_RERAISE);
-    }
-}
-
-const QStringList& PendingLogLines() { return ps().log; }
+void ResetPendingServices() { fontFiles().clear(); }
 
 bool GetFontFileName(const QString& strFace, QString& strFileName, uint8_t style) {
-    const auto it = ps().fontFiles.constFind(FontKey(strFace, style));
-    if (it != ps().fontFiles.constEnd()) {
+    const auto it = fontFiles().constFind(FontKey(strFace, style));
+    if (it != fontFiles().constEnd()) {
         strFileName = *it;
         return true;
     }
@@ -54,7 +29,7 @@ bool GetFontFileName(const QString& strFace, QString& strFileName, uint8_t style
 }
 
 void SetPendingFontFile(const QString& strFace, uint8_t style, const QString& strFileName) {
-    ps().fontFiles.insert(FontKey(strFace, style), strFileName);
+    fontFiles().insert(FontKey(strFace, style), strFileName);
 }
 
 } // namespace pw

@@ -60,9 +60,10 @@ protected:
         s.gApp.NumForms = 1;
         s.gApp.Forms[1].FormName = appDir + QStringLiteral("/FORM1.SCR");
         s.giCurrFormIndex = 1;
-        pw::pendingSettings().gstrDefFontName = QStringLiteral("F");
-        pw::pendingSettings().giDefFontSize = 10;
-        pw::pendingSettings().glDefFontAttribs = 0;
+        s.gstrDefFontName = QStringLiteral("F");
+        s.giDefFontSize = 10;
+        s.glDefFontAttribs = 0;
+        s.gbGenerateUTF8Text = pw::kFalse;
         pw::SetFontDictionaryIndex(-1);
     }
 
