@@ -195,7 +195,7 @@ void CAnimation::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
         ControlSlot& slot = Slot(iControlIndex);
         CanvasElement* el = SlotElement(iControlIndex);
-        el->borderStyle = standin::gbShowAnimControlBorders() ? 1 : 0;
+        el->borderStyle = g().gbShowAnimControlBorders != 0 ? 1 : 0;
 
         QString picturePath;
         if (r.strEETFile.isEmpty()) {

@@ -44,11 +44,6 @@ QString ProgramDataFolder() {
 
 void SetProgramDataFolder(const QString& folder) { dataFolderOverride() = folder; }
 
-bool& gbShowAnimControlBorders() {
-    static bool b = false;
-    return b;
-}
-
 int16_t& gbVideoPlaying() {
     static int16_t b = 0;
     return b;

@@ -2,8 +2,8 @@
 // Minimal stand-ins for designer-wide services that the media and keypad
 // code needs and that other parts of the designer will own: the folder of
 // installed pictures, the file test of stored names, the report of a missing
-// file, and two main-window flags. Each follows what the rest of the designer
-// expects and is to be folded into its owner's module.
+// file and the video preview's playing flag. Each follows what the rest of
+// the designer expects and is to be folded into its owner's module.
 #include <QString>
 #include <cstdint>
 
@@ -26,8 +26,6 @@ void SetProgramDataFolder(const QString& folder);
 // generation error while generating, an exclamation box in every mode.
 void ReportMissingFile(const QString& text);
 
-// The "ShowAnimControlBorders" setting (default off).
-bool& gbShowAnimControlBorders();
 // The video preview's playing flag (-1 playing, 0 not).
 int16_t& gbVideoPlaying();
 

@@ -21,7 +21,7 @@ class MediaControlTest : public pwtest::HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        standin::gbShowAnimControlBorders() = false;
+        g().gbShowAnimControlBorders = kFalse;
     }
     QString Picture(const QString& name, int w, int h) {
         QImage img(w, h, QImage::Format_RGB32);
@@ -325,7 +325,7 @@ TEST_F(MediaControlTest, AnimationShowsTheFirstFrameAndCompilesItsFile) {
         frame.save(&buf, "PNG");
     }
     pwtest::writeFile(appDir + "/anim.eet", OneFrameEet(png));
-    standin::gbShowAnimControlBorders() = true;
+    g().gbShowAnimControlBorders = kTrue;
     const int16_t slot = Place("animation", 0, 0, 64, 48);
     TAnimationProps& r = g().AnimationProps[1];
     r.strEETFile = appDir + "/anim.eet";
