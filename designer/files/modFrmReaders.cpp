@@ -194,7 +194,9 @@ void ProcessButtonRecord(FrmInput& in) {
     QStringList f = CommonFields(QStringLiteral("BTN_") + Num(s.nButton), CTL_BUTTON, h);
     AppendFont(f, font);
     f << QStringLiteral("BTN_") + Num(s.nButton) + QStringLiteral("_cbfunc") << Num(s.callbackCounter)
-      << Num(r.Int16(18)) << Num(opt) << caption << image << pressed << TF(r.Byte(155)) << TF(r.Byte(156))
+      // The alignment flags are the record's alignment word (the option word
+      // holds only their position bits).
+      << Num(r.Int16(18)) << Num(r.Int16(20)) << caption << image << pressed << TF(r.Byte(155)) << TF(r.Byte(156))
       << TF(opt & 1) << TF(r.Byte(157)) << TF(!(opt & 0x8000)) << Num(r.Int32(158)) << Num(r.Int32(162));
     Emit(f);
     Bump(s.nButton, 1);

@@ -13,16 +13,16 @@
 //    control compiled without a callback comes back with one, so its callback
 //    pair is no longer zero when generated again;
 //  - the radio button's hotspot ID (its source line has none);
-//  - the button's alignment flags and the image's scaling flags come back as
-//    the option word, which holds the same bits;
+//  - the image's scaling flags come back as the option word, which holds
+//    the same scaling bits;
 //  - the on-screen keypad: its width and height (0: the picture gives them),
 //    its images and hotspots (moved to its .MHS file);
 //  - the hardware keypad's extra word (its source line has none);
 //  - the font: the face installed for the file of the record's font index
 //    (the default face when none claims it).
 // Unlike the original readers these keep: a text box as a text box, a group
-// box, a video's callback, a marquee's bold/italic/underline and a radio
-// button's transparent flag.
+// box, a video's callback, a marquee's bold/italic/underline, a radio
+// button's transparent flag and a button's alignment flags.
 #include "DecompileTestSupport.h"
 
 #include "designer/files/modFrmReaders.h"
@@ -109,7 +109,7 @@ TEST_F(DecompileTest, EveryRecordTypeComesBackAsItsSourceLine) {
         QStringLiteral("TermType=JQ440"), QStringLiteral("BackgroundType=1"), QStringLiteral("BackgroundValue=16777215"),
         QStringLiteral("NumControls=17"),
         Line("1|LBL_1|1|0|0|100|20|Label1|Vera|10|True|False|False|True|1|False|True|True|16777215|0"),
-        Line("2|BTN_1|2|10|30|80|30|Arial|12|False|False|False|BTN_1_cbfunc|1|5|75|OK|b.png|bp.png|True|False|True|True|True|16777215|0"),
+        Line("2|BTN_1|2|10|30|80|30|Arial|12|False|False|False|BTN_1_cbfunc|1|5|72|OK|b.png|bp.png|True|False|True|True|True|16777215|0"),
         Line("3|IMG_1|3|0|50|40|40|IMG_1_cbfunc|2|6|1|pic.png|True|-32765"),
         Line("4|LIN_1|4|0|100|300|100|0|True|255"),
         Line("5|BOX_1|5|5|105|50|20|7|False|65280"),
