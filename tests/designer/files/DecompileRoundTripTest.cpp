@@ -17,6 +17,10 @@
 #include "designer/core/TextStream.h"
 #include "designer/files/modFrmFile.h"
 
+#include "platform/WinCodec.h"
+
+#include <QDir>
+#include <QImage>
 #include <map>
 
 namespace pwtest {
@@ -244,6 +248,50 @@ void DecompileRoundTripTest::RoundTrip() {
                 << "record " << i + 1 << " type " << int(uint8_t(a[0])) << " offset " << k << ": "
                 << int(uint8_t(a[k])) << " became " << int(uint8_t(b[k]));
     }
+}
+
+// A Custom keypad: its hotspots go out to the rebuilt keypad hotspot file,
+// which the keypad handler reads again; the keypad record compiles the same.
+TEST_F(DecompileRoundTripTest, CustomKeypadCompilesTheSameThroughItsHotspotFile) {
+    struct Case { const char* name; QByteArray records; } cases[] = {
+        {"basic", "01,000,000,030,040,049 ; 1\r\n02,030,000,060,040,013 ; \r\n"},
+        {"extended", "01,000,000,030,040,049,033,1,!,0 ; 1,!\r\n02,030,000,060,040,065,097,\xE2\x82\xAC,a,2 ; A,a\r\n"},
+    };
+    QImage img(60, 80, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(appDir_ + QStringLiteral("/kp.png")));
+    ASSERT_TRUE(img.save(appDir_ + QStringLiteral("/kpp.png")));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(appDir_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(appDir_ + QStringLiteral("/ORIG.MHS"),
+                  QByteArray(";\r\n; keypad\r\n;\r\nImageFile=kp.png\r\nPressedImageFile=kpp.png\r\n"
+                             "Position=20,40,60,80\r\nNumHotSpots=2\r\n") + c.records);
+        pw::ResetFormInfo();
+        pw::g().glProcessingMode = 2;
+        Place("keypad", 20, 40, 60, 80);
+        pw::g().glProcessingMode = 0;
+        pw::TKeyPadProps& k = pw::g().KeyPadProps[1];
+        k.iKeyPadType = pw::KP_CUSTOM;
+        k.strMHSFile = QStringLiteral("ORIG.MHS");
+        ReadLines(SourceLines());
+        const QList<QByteArray> first = Compile();
+        ASSERT_EQ(first.size(), 1);
+        ASSERT_GT(first[0].size(), 236);
+        FontTableFromDeck();
+
+        const pw::DecompiledForm f = pw::DecompileFormBytes(Frame(first), QStringLiteral("MAIN"), appDir_);
+        ASSERT_EQ(f.mhsFiles.size(), 1u);
+        QByteArray mhs;
+        for (const QString& l : f.mhsFiles[0].lines) mhs += platform::toWindows1252(l) + "\r\n";
+        writeFile(appDir_ + QLatin1Char('/') + f.mhsFiles[0].fileName, mhs);
+        ReadLines(f.scrLines.mid(4));
+        const QList<QByteArray> second = Compile();
+        ASSERT_EQ(second.size(), 1);
+        EXPECT_EQ(second[0].toHex(' '), first[0].toHex(' '));
+    }
+    QDir::setCurrent(cwd);
 }
 
 } // namespace
