@@ -1,0 +1,17 @@
+#include "designer/files/FileLayerHooks.h"
+
+namespace pw {
+
+FileLayerHooks& fileLayerHooks() {
+    static FileLayerHooks hooks;
+    return hooks;
+}
+
+void ResetFileLayerHooks() { fileLayerHooks() = FileLayerHooks{}; }
+
+bool& ShowFormTypeSetting() {
+    static bool show = true;
+    return show;
+}
+
+} // namespace pw

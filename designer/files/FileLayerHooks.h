@@ -1,0 +1,46 @@
+#pragma once
+// What the file layer asks of the main window and of its neighbours (control
+// creation, the overlap test, drawing, the log, the file dialogs). The main
+// window and the start-up fill these in; each one left empty does nothing,
+// except CreateControl, whose absence is an error when a form is read.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace pw {
+
+struct FileLayerHooks {
+    // The main window's CreateControl (slot, ControlID, tag, rectangle,
+    // automatic IDs): takes the slot, creates the handler of the tag, marks
+    // the slot in use, stores type code and handler and calls InitProps.
+    std::function<void(int16_t& iControlIndex, int16_t& iControlID, QString& strControlType, int16_t& iLeft,
+                       int16_t& iTop, int16_t& iWidth, int16_t& iHeight, bool& bAutoGenIDs)>
+        CreateControl;
+    // bControlOverlap: the slot of a control overlapping the rectangle, 0 when none.
+    std::function<int16_t(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight)> bControlOverlap;
+    // WriteLog(text, bold, colour).
+    std::function<void(const QString& strText, bool bBold, int32_t lColour)> WriteLog;
+    // Save-file dialog: returns the chosen path, "" when cancelled.
+    std::function<QString(const QString& strTitle, const QString& strFilter, const QString& strDefExt)>
+        SaveFileDialog;
+    // frmFormInfo shown modally (new-form dialog).
+    std::function<void()> ShowFormInfo;
+    // Main window procedures.
+    std::function<void()> SetDefaultSelection;
+    std::function<void()> HideSizingHandles;
+    std::function<void()> RedrawForm;
+    std::function<void()> DrawGrid;
+    std::function<void()> GetAndDisplayVideoDuration;
+    std::function<void()> ResetCanvasEditingState;
+    std::function<void()> SetMainFormCaption;
+};
+
+// The hooks of the run.
+FileLayerHooks& fileLayerHooks();
+// Empties every hook (tests).
+void ResetFileLayerHooks();
+
+// The "ShowFormType" setting: form list entries carry their model name.
+bool& ShowFormTypeSetting();
+
+} // namespace pw
