@@ -92,8 +92,12 @@ bool ReadApplicationFile(QString& strApplName) {
         // Everything is read into copies first: a malformed file changes nothing.
         AppRecord app = s.gApp;
         QStringList list;
-        QString model = ValueOf(in.ReadLine(QStringLiteral("TermType line")), where(QStringLiteral("TermType")))
-                            .toUpper();
+        // The value of the next header line; the key is not compared.
+        auto header = [&](const QString& key) {
+            const QString line = in.ReadLine(key + QStringLiteral(" line"));
+            return ValueOf(line, where(key));
+        };
+        const QString model = header(QStringLiteral("TermType")).toUpper();
         if (model == QLatin1String("JQ410")) app.TermType = 5;
         else if (model == QLatin1String("JQ420")) app.TermType = 4;
         else if (model == QLatin1String("JQ430")) app.TermType = 6;
@@ -101,15 +105,10 @@ bool ReadApplicationFile(QString& strApplName) {
         else if (model == QLatin1String("JQ610")) app.TermType = 8;
         else if (model == QLatin1String("JQ620")) app.TermType = 9;
         else app.TermType = 3;
-        app.MaxWidth = ToInt16(ValueOf(in.ReadLine(QStringLiteral("MaxWidth line")), where(QStringLiteral("MaxWidth"))),
-                               where(QStringLiteral("MaxWidth")));
-        app.MaxHeight = ToInt16(
-            ValueOf(in.ReadLine(QStringLiteral("MaxHeight line")), where(QStringLiteral("MaxHeight"))),
-            where(QStringLiteral("MaxHeight")));
+        app.MaxWidth = ToInt16(header(QStringLiteral("MaxWidth")), where(QStringLiteral("MaxWidth")));
+        app.MaxHeight = ToInt16(header(QStringLiteral("MaxHeight")), where(QStringLiteral("MaxHeight")));
         app.NumForms = 0;
-        const int16_t numForms = ToInt16(
-            ValueOf(in.ReadLine(QStringLiteral("NumForms line")), where(QStringLiteral("NumForms"))),
-            where(QStringLiteral("NumForms")));
+        const int16_t numForms = ToInt16(header(QStringLiteral("NumForms")), where(QStringLiteral("NumForms")));
         if (numForms < 0 || numForms > kMaxForms)
             RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + where(QStringLiteral("NumForms")) +
                                          QStringLiteral(" must be 0 to 512"));
