@@ -62,7 +62,7 @@ private:
 
 inline int32_t CodeOfTag(const QString& tag) {
     for (int32_t code = 1; code <= 21; ++code)
-        if (code != pw::CTL_TOOL && code != pw::CTL_KEYPAD_TEXTBOX && pw::ControlTypeTag(code) == tag) return code;
+        if (tag != QLatin1String("<default>") && pw::ControlTypeTag(code) == tag) return code;
     return 0;
 }
 
