@@ -31,6 +31,8 @@ void Report(const QString& method, ErrArgs args) {
 }
 } // namespace
 
+CTextStream::CTextStream() = default;
+
 CTextStream::~CTextStream() {
     try {
         CloseFile();

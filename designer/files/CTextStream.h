@@ -14,7 +14,7 @@ namespace pw {
 
 class CTextStream {
 public:
-    CTextStream() = default;
+    CTextStream();
     ~CTextStream();
     CTextStream(const CTextStream&) = delete;
     CTextStream& operator=(const CTextStream&) = delete;
