@@ -27,8 +27,6 @@ void UpdateButtonState() {
     }
 }
 
-void SetDefaultCanvas() { g().frmMain.SetDefaultCanvas(); }
-
 namespace {
 QString Hex2(int16_t v) { return QStringLiteral("%1").arg(int(v) & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 } // namespace
@@ -78,7 +76,8 @@ bool ReadApplicationFile(QString& strApplName) {
     try {
         DesignerState& s = g();
         if (!EndsWithExt(strApplName, QStringLiteral(".APP")))
-            strApplName = ApplFolder() + QLatin1Char('/') + strApplName + QStringLiteral(".APP");
+            strApplName = (ApplFolder().isEmpty() ? QString() : ApplFolder() + QLatin1Char('/')) + strApplName +
+                          QStringLiteral(".APP");
         const QString path = ResolvePath(strApplName);
         if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
@@ -153,7 +152,7 @@ bool ReadApplicationFile(QString& strApplName) {
             }
         }
 
-        SetDefaultCanvas();
+        s.frmMain.SetDefaultCanvas();
         s.gApp.TermType = app.TermType;
         s.gApp.MaxWidth = app.MaxWidth;
         s.gApp.MaxHeight = app.MaxHeight;

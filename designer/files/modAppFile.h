@@ -32,7 +32,5 @@ void CopyFormTable(FormTable& dest, const FormTable& src);
 
 // Main window: enables the modify and delete buttons when forms are listed.
 void UpdateButtonState();
-// Main window: the empty white canvas.
-void SetDefaultCanvas();
 
 } // namespace pw

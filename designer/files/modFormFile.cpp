@@ -123,7 +123,8 @@ bool ReadFormFile(QString& strCurrFormFileName) {
                    path + QLatin1Char(')');
         };
         FormEntry& e = CurrentEntry();
-        const QString model = ValueOf(in.ReadLine(QStringLiteral("TermType line")), where(QStringLiteral("TermType")));
+        QString line = in.ReadLine(QStringLiteral("TermType line"));
+        const QString model = ValueOf(line, where(QStringLiteral("TermType")));
         const QString upper = model.toUpper();
         // The writers put the series name as "JQ4xx": any letter case is taken.
         static constexpr int32_t kOrder[] = {3, 6, 4, 5, 7, 8, 9};
@@ -145,7 +146,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         s.gApp.MaxWidth = row->width;
         s.gApp.MaxHeight = row->height;
 
-        QString line = in.ReadLine(QStringLiteral("BackgroundType line"));
+        line = in.ReadLine(QStringLiteral("BackgroundType line"));
         if (line.section(QLatin1Char('='), 0, 0) == QLatin1String("BackgroundType"))
             e.BackgroundType = ToInt32(ValueOf(line, QString()), where(QStringLiteral("BackgroundType")));
         line = in.ReadLine(QStringLiteral("BackgroundValue line"));
@@ -170,7 +171,8 @@ bool ReadFormFile(QString& strCurrFormFileName) {
 
         if (s.glProcessingMode != 3) s.glProcessingMode = 2;
         for (int16_t k = 1; k <= n; ++k) {
-            const QStringList f = in.ReadLine(QStringLiteral("control line ") + QString::number(k)).split(s.gstrSEP);
+            line = in.ReadLine(QStringLiteral("control line ") + QString::number(k));
+            const QStringList f = line.split(s.gstrSEP);
             const QString what = where(QStringLiteral("control line"));
             if (f.size() < 7)
                 RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + what + QStringLiteral(" has ") +

@@ -308,7 +308,7 @@ TEST_F(FormFile, MalformedSourcesRaiseAClearErrorAndRestoreTheMode) {
         {"no control count", head, errInputPastEnd, "NumControls line missing"},
         {"fewer lines than controls", head + "NumControls=2\r\n1" S "A" S "1" S "0" S "0" S "9" S "9\r\n",
          errInputPastEnd, "control line 2 missing"},
-        {"six fields", head + "NumControls=1\r\n1" S "A" S "1" S "0" S "0" S "9\r\n", errSubscript, "has 6 fields"},
+        {"six fields", head + "NumControls=1\r\n1" S "A" S "1" S "0" S "0" S "9\r\n", errSubscript, "control line (line 5 of"},
         {"ControlID not a number", head + "NumControls=1\r\nx" S "A" S "1" S "0" S "0" S "9" S "9\r\n",
          errTypeMismatch, "\"x\" is not a number"},
         {"count not a number", head + "NumControls=many\r\n", errTypeMismatch, "NumControls"},
