@@ -9,9 +9,4 @@ FileLayerHooks& fileLayerHooks() {
 
 void ResetFileLayerHooks() { fileLayerHooks() = FileLayerHooks{}; }
 
-bool& ShowFormTypeSetting() {
-    static bool show = true;
-    return show;
-}
-
 } // namespace pw

@@ -1,6 +1,6 @@
 #pragma once
 // What the file layer asks of the main window and of its neighbours (control
-// creation, the overlap test, drawing, the log, the file dialogs). The main
+// creation, the overlap test, drawing, the file dialogs). The main
 // window and the start-up fill these in; each one left empty does nothing,
 // except CreateControl, whose absence is an error when a form is read.
 #include <QString>
@@ -18,8 +18,6 @@ struct FileLayerHooks {
         CreateControl;
     // bControlOverlap: the slot of a control overlapping the rectangle, 0 when none.
     std::function<int16_t(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight)> bControlOverlap;
-    // WriteLog(text, bold, colour).
-    std::function<void(const QString& strText, bool bBold, int32_t lColour)> WriteLog;
     // Save-file dialog: returns the chosen path, "" when cancelled.
     std::function<QString(const QString& strTitle, const QString& strFilter, const QString& strDefExt)>
         SaveFileDialog;
@@ -39,8 +37,5 @@ struct FileLayerHooks {
 FileLayerHooks& fileLayerHooks();
 // Empties every hook (tests).
 void ResetFileLayerHooks();
-
-// The "ShowFormType" setting: form list entries carry their model name.
-bool& ShowFormTypeSetting();
 
 } // namespace pw

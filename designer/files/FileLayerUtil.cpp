@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
+#include "designer/core/modPaths.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
 
@@ -13,17 +14,11 @@
 
 namespace pw::files {
 
-QString FileNameOf(const QString& path) { return platform::baseName(path); }
-
-QString FolderOf(const QString& path) { return platform::folderOf(path); }
-
 QString BareName(const QString& path) {
-    QString name = FileNameOf(path);
+    QString name = GetFileName(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
 }
-
-QString ApplFolder() { return FolderOf(g().gApp.strAppFile); }
 
 bool EndsWithExt(const QString& name, const QString& ext) {
     return name.endsWith(ext, Qt::CaseInsensitive);
@@ -31,29 +26,11 @@ bool EndsWithExt(const QString& name, const QString& ext) {
 
 QString ResolvePath(const QString& stored) {
     if (stored.isEmpty()) return QString();
-    return platform::resolveStoredPath(stored, ApplFolder());
-}
-
-namespace {
-QString AbsoluteFolder(const QString& folder) {
-    QString p = platform::toSlashes(folder);
-    if (p.size() >= 2 && p[0].isLetter() && p[1] == QLatin1Char(':')) p = p.mid(2);
-    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
-}
-} // namespace
-
-QString RelativeFolder(const QString& fromFolder, const QString& toFolder) {
-    if (toFolder == fromFolder || toFolder.isEmpty()) return QString();
-    const QString from = AbsoluteFolder(fromFolder);
-    const QString to = AbsoluteFolder(toFolder);
-    QString rel = QDir(from).relativeFilePath(to);
-    if (rel.isEmpty() || rel == QLatin1String(".")) return QString();
-    if (!rel.startsWith(QLatin1String(".."))) rel = QStringLiteral("./") + rel;
-    return platform::toBackslashes(rel);
+    return platform::resolveStoredPath(stored, GetApplPath());
 }
 
 void EnterApplFolder() {
-    const QString folder = ApplFolder();
+    const QString folder = GetApplPath();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) QDir::setCurrent(folder);
 }
 

@@ -8,24 +8,14 @@
 
 namespace pw::files {
 
-// Text after the last "\" or "/"; the whole text when there is none.
-QString FileNameOf(const QString& path);
-// Text before the last "\" or "/"; "" when there is none.
-QString FolderOf(const QString& path);
 // The file name without folder, cut before its last "." (whole when none).
 QString BareName(const QString& path);
-// The folder of the application file path ("" when it has none).
-QString ApplFolder();
 // True when the text ends in ext (e.g. ".SCR") in any letter case.
 bool EndsWithExt(const QString& name, const QString& ext);
 // A stored path (either separator, maybe relative) as a path on this system:
 // relative names are taken from the application folder, and a file whose
 // name differs only in case is found.
 QString ResolvePath(const QString& stored);
-// The relative folder from one folder to another as the application file
-// writes it (".\forms", "..\other"); "" for the same folder or when the
-// destination is empty.
-QString RelativeFolder(const QString& fromFolder, const QString& toFolder);
 // Makes the application folder the process's current folder (when it exists).
 void EnterApplFolder();
 

@@ -1,6 +1,8 @@
 #include "designer/files/modAppFile.h"
 
+#include "designer/core/FileLayer.h"
 #include "designer/core/RecordBuilders.h"
+#include "designer/core/modPaths.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"
@@ -46,12 +48,13 @@ bool WriteApplicationFile() {
         out += QStringLiteral("NumForms=") + QString::number(app.NumForms) + crlf;
         out += QStringLiteral("; Format: Form#=FormName;LockFlag;TermType") + crlf;
         if (app.NumForms < 0 || app.NumForms > kMaxForms) RaiseError(errSubscript);
-        const QString applFolder = ApplFolder();
+        const QString applFolder = GetApplPath();
         for (int n = 1; n <= app.NumForms; ++n) {
             // Form lines follow the file order, not the list order.
             FormEntry e = s.gAppFileOrder.Forms[size_t(n)];
-            QString rel = RelativeFolder(applFolder, FolderOf(e.FormName));
-            QString name = FileNameOf(e.FormName);
+            QString rel;
+            GetRelativePath(rel, applFolder, GetPathName(e.FormName));
+            QString name = GetFileName(e.FormName);
             if (!rel.isEmpty()) name = rel + QLatin1Char('\\') + name;
             out += QStringLiteral("Form") + QString::number(n) + QLatin1Char('=') + name + QLatin1Char(';') +
                    (e.LockFlag ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(';') +
@@ -72,11 +75,11 @@ bool WriteApplicationFile() {
     return false;
 }
 
-bool ReadApplicationFile(QString& strApplName) {
+bool modAppFile::ReadApplicationFile(QString& strApplName) {
     try {
         DesignerState& s = g();
         if (!EndsWithExt(strApplName, QStringLiteral(".APP")))
-            strApplName = (ApplFolder().isEmpty() ? QString() : ApplFolder() + QLatin1Char('/')) + strApplName +
+            strApplName = (GetApplPath().isEmpty() ? strApplName : LongFileName(strApplName)) +
                           QStringLiteral(".APP");
         const QString path = ResolvePath(strApplName);
         if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
@@ -132,7 +135,7 @@ bool ReadApplicationFile(QString& strApplName) {
             e.FormName = ResolvePath(formFile);
             e.LockFlag = parts[1] == QLatin1String("1") ? kTrue : kFalse;
             QString entry = BareName(formFile);
-            if (ShowFormTypeSetting()) entry += QStringLiteral(" - ") + formModel;
+            if (s.gbShowFormType) entry += QStringLiteral(" - ") + formModel;
             list << entry;
         } while (n < app.NumForms);
 
@@ -169,6 +172,12 @@ bool ReadApplicationFile(QString& strApplName) {
         ErrorIn(QStringLiteral("modGeneral.ReadApplicationFile(strApplName)"), {strApplName}, ERR_RERAISE);
     }
     return false;
+}
+
+void InstallFileLayer() {
+    FileLayerProcs procs = fileLayer();
+    procs.readApplicationFile = [](QString& strApplName) { return modAppFile::ReadApplicationFile(strApplName); };
+    RegisterFileLayer(procs);
 }
 
 } // namespace pw

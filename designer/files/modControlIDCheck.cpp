@@ -2,6 +2,8 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
+#include "designer/core/modPaths.h"
+#include "designer/core/modSettings.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modFormFile.h"
@@ -18,8 +20,7 @@ using namespace files;
 namespace {
 // The compiled-form path named in the messages.
 QString CompiledFormPath(int form) {
-    return ApplFolder() + QLatin1Char('/') + BareName(g().gApp.Forms[size_t(form)].FormName) +
-           QStringLiteral(".FRM");
+    return LongFileName(BareName(g().gApp.Forms[size_t(form)].FormName) + QStringLiteral(".FRM"));
 }
 
 // Makes a form current and reads its source; false when it is missing.
@@ -43,7 +44,6 @@ void ShowCanvasAgain(bool enable) {
 bool bValidateControlIDs() {
     DesignerState& s = g();
     MainWindowModel& w = s.frmMain;
-    const FileLayerHooks& hooks = fileLayerHooks();
     const QString crlf = QStringLiteral("\r\n");
     w.picCanvasVisible = false;
     w.picCanvasEnabled = false;
@@ -54,10 +54,9 @@ bool bValidateControlIDs() {
         w.lblGenerate = crlf.repeated(6) + QStringLiteral("VALIDATING FORM ") + QString::number(i) +
                         QLatin1Char('/') + QString::number(numForms) + QStringLiteral(" . . .");
         const QString pathI = CompiledFormPath(i);
-        if (hooks.WriteLog)
-            hooks.WriteLog(QStringLiteral("bValidateControlIDs - Form# ") + QString::number(i) +
-                               QStringLiteral(", FormName = ") + pathI,
-                           true, 0);
+        WriteLog(QStringLiteral("bValidateControlIDs - Form# ") + QString::number(i) +
+                     QStringLiteral(", FormName = ") + pathI,
+                 kTrue);
         if (!LoadForm(i)) {
             ShowCanvasAgain(false);
             return false;

@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
+#include "designer/core/modPaths.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modFormSave.h"
@@ -36,8 +37,8 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
         DesignerState& s = g();
         const FileLayerHooks& hooks = fileLayerHooks();
         if (!strFileName.contains(QLatin1Char('\\')) && !strFileName.contains(QLatin1Char('/')) &&
-            !ApplFolder().isEmpty())
-            strFileName = ApplFolder() + QLatin1Char('/') + strFileName;
+            !GetApplPath().isEmpty())
+            strFileName = LongFileName(strFileName);
 
         // Overlapping controls are saved only when the user agrees, each time.
         for (int i = 1; i <= kMaxControlSlot; ++i) {
@@ -103,7 +104,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         EnterApplFolder();
         QString path;
         if (!EndsWithExt(strCurrFormFileName, QStringLiteral(".SCR"))) {
-            strCurrFormFileName = FileNameOf(strCurrFormFileName);
+            StripPathName(strCurrFormFileName);
             path = ResolvePath(strCurrFormFileName + QStringLiteral(".SCR"));
         } else {
             path = ResolvePath(strCurrFormFileName);

@@ -1,6 +1,7 @@
 // The cross-form control ID check.
 #include "FilesTestSupport.h"
 
+#include "designer/core/modSettings.h"
 #include "designer/files/modControlIDCheck.h"
 
 using namespace pw;
@@ -27,10 +28,11 @@ protected:
     std::vector<QString> logged;
     void SetUp() override {
         FilesTest::SetUp();
-        fileLayerHooks().WriteLog = [this](const QString& t, bool bold, int32_t) {
-            logged.push_back(t + (bold ? "|bold" : ""));
-        };
+        SetProgressSink([this](const QString& line, bool bold, int32_t) {
+            logged.push_back(line.section(' ', 2) + (bold ? "|bold" : ""));  // without date and time
+        });
     }
+    void TearDown() override { SetProgressSink(nullptr); }
 };
 
 TEST_F(ControlIDCheck, OneFormIsReadAndPasses) {

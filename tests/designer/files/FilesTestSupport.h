@@ -4,7 +4,9 @@
 // handlers record what the reader gives them and hand back fixed type fields.
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
+#include "designer/core/FileLayer.h"
 #include "designer/files/FileLayerHooks.h"
+#include "designer/files/modAppFile.h"
 #include "designer/files/modFormSave.h"
 #include "support/TestEnvironment.h"
 
@@ -118,12 +120,13 @@ protected:
         pw::ResetDesignerState();
         pw::ResetTraceState();
         pw::ResetFileLayerHooks();
-        pw::ShowFormTypeSetting() = true;
         pw::FormClosedFlag() = false;
         resetMessages();
         dir = freshDir(QStringLiteral("app"));
         pw::g().gApp.strAppFile = dir + QStringLiteral("/FORMDECK.APP");
         InstallFakeFactory();
+        pw::RegisterFileLayer({});
+        pw::InstallFileLayer();
     }
     QString dir;
 };

@@ -105,7 +105,7 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     };
     int captions = 0;
     fileLayerHooks().SetMainFormCaption = [&] { ++captions; };
-    ShowFormTypeSetting() = false;
+    g().gbShowFormType = kFalse;
     writeFile(dir + "/MAIN.SCR", "old main");
     btnSaveAs_Click();
     EXPECT_TRUE(messages().shown().empty());
