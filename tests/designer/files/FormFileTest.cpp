@@ -268,6 +268,15 @@ TEST_F(FormFile, ANameWithoutExtensionIsLookedForInTheApplicationFolder) {
     EXPECT_EQ(g().gApp.Forms[1].TermType, 3);
 }
 
+TEST_F(FormFile, AStoredPathWithBackslashesAndAnotherCaseIsFound) {
+    writeFile(dir + "/Forms/Main.SCR", "TermType=JQ430\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+    QString name = QStringLiteral(".\\FORMS\\main.scr");
+    ASSERT_TRUE(ReadFormFile(name));
+    EXPECT_EQ(name, QStringLiteral(".\\FORMS\\main.scr"));
+    EXPECT_EQ(g().gApp.Forms[1].TermType, 6);
+    EXPECT_TRUE(messages().shown().empty());
+}
+
 TEST_F(FormFile, OtherHeaderKeysAreReadAndIgnored) {
     writeFile(dir + "/MAIN.SCR", "termtype=jq610\r\nBackground=5\r\nbackgroundvalue=x\r\nNumControls=0\r\n");
     QString name = QStringLiteral("MAIN.SCR");
