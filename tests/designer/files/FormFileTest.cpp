@@ -24,7 +24,7 @@ protected:
     }
     // One control of every type, in slots 1-17 and 20 (18 and 19 free).
     void PlaceEveryType() {
-        struct C { int slot; int16_t id; const char* name; int32_t type; int16_t l, t, w, h; const char* spec; };
+        struct C { int slot; int16_t id; const char* name; int32_t type; int16_t l, t, w, h; const char* fields; };
         const C cs[] = {
             {1, 1, "MAIN_LBL_1", 1, 10, 20, 100, 30, "Hello" S "Arial" S "10" S "True" S "False"},
             {2, 2, "MAIN_BTN_1", 2, 120, 20, 80, 40, "OK" S "True"},
@@ -47,7 +47,7 @@ protected:
         };
         for (const C& c : cs)
             PlaceControl(c.slot, c.id, QString::fromLatin1(c.name), c.type, c.l, c.t, c.w, c.h,
-                         QString::fromLatin1(c.spec));
+                         QString::fromLatin1(c.fields));
     }
 };
 
