@@ -105,7 +105,7 @@ void GetFormName(int32_t eSaveMode) {
 
 void btnSave_Click() {
     try {
-        if (FormClosedFlag()) return;
+        if (FormClosedFlag() || CurrentEntry().FormName.isEmpty()) return;  // no form open
         int32_t mode = 1;
         SaveFormInfo(mode, CurrentEntry().FormName);
     } catch (...) {
@@ -116,7 +116,7 @@ void btnSave_Click() {
 
 void btnSaveAs_Click() {
     try {
-        if (FormClosedFlag()) return;
+        if (FormClosedFlag() || CurrentEntry().FormName.isEmpty()) return;  // no form open
         DesignerState& s = g();
         const FileLayerHooks& hooks = fileLayerHooks();
         QString chosen;

@@ -167,6 +167,17 @@ TEST_F(FormSave, AfterCloseFormTheSaveCommandsDoNotWriteTheEmptyCanvas) {
     EXPECT_TRUE(QFileInfo::exists(appFile()));
 }
 
+TEST_F(FormSave, WithNoFormOpenTheSaveCommandsWriteNothing) {
+    g().giCurrFormIndex = 0;
+    fileLayerHooks().SaveFileDialog = [this](const QString&, const QString&, const QString&) {
+        return dir + "/OTHER.SCR";
+    };
+    btnSave_Click();
+    btnSaveAs_Click();
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(messages().shown().empty());
+}
+
 TEST_F(FormSave, ErrorsOfTheButtonsAreReportedOnce) {
     HandlerOf(1)->throwOnBuild = true;
     messages().queueAnswer(platform::vbYes);  // go on after the report
