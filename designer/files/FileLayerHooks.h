@@ -1,8 +1,8 @@
 #pragma once
-// What the file layer asks of the main window and of its neighbours (control
-// creation, the overlap test, drawing, the file dialogs). The main
-// window and the start-up fill these in; each one left empty does nothing,
-// except CreateControl, whose absence is an error when a form is read.
+// What the file layer asks of the main window and of its neighbours: drawing
+// and the file dialogs, which the main window fills in (each one left empty
+// does nothing), and two replaceable services (left empty, the control
+// factory's CreateControl and the placement module's bControlOverlap are used).
 #include <QString>
 #include <cstdint>
 #include <functional>

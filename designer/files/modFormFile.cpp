@@ -2,7 +2,9 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
+#include "designer/controls/CreateControl.h"
 #include "designer/core/modPaths.h"
+#include "designer/core/modPlacement.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modFormSave.h"
@@ -48,7 +50,7 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
             s.glCurrCtlType = c.ctlType;
             if (c.ctlType == CTL_HARDKEYPAD) c.iLeft = c.iTop = c.iWidth = c.iHeight = 0;
             const int16_t other = hooks.bControlOverlap ? hooks.bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight)
-                                                        : int16_t(0);
+                                                        : bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight);
             if (other > 0 && other <= kMaxControlSlot) {
                 const int answer = platform::MsgBox(OverlapQuestion(c, s.ControlArray[size_t(other)]),
                                                     platform::vbYesNo | platform::vbQuestion, kProgramTitle);
@@ -169,6 +171,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + where(QStringLiteral("NumControls")) +
                                          QStringLiteral(" is more than 101"));
         w.lstHiddenCtls.clear();
+        w.lstHiddenCtlsItemData.clear();
 
         if (s.glProcessingMode != 3) s.glProcessingMode = 2;
         for (int16_t k = 1; k <= n; ++k) {
@@ -193,11 +196,10 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             c.iWidth = cw;
             c.iHeight = ch;
             QString tag = SetControlTypeTag(type);
-            if (!hooks.CreateControl)
-                RaiseError(errObjectRequired, QStringLiteral("Object required: no control factory"));
             int16_t slot = k;
             bool bAutoGenIDs = false;
-            hooks.CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
+            if (hooks.CreateControl) hooks.CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
+            else CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
             if (hooks.SetDefaultSelection) hooks.SetDefaultSelection();
             if (!c.bInUse || !c.objHandler)
                 RaiseError(errObjectRequired, QStringLiteral("Object required: no control of type ") + f[2] +

@@ -125,6 +125,9 @@ protected:
         dir = freshDir(QStringLiteral("app"));
         pw::g().gApp.strAppFile = dir + QStringLiteral("/FORMDECK.APP");
         InstallFakeFactory();
+        // The fake controls do not overlap (the real test is used where a
+        // test clears this).
+        pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
         pw::RegisterFileLayer({});
         pw::InstallFileLayer();
     }
