@@ -10,6 +10,7 @@
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,13 @@ bool bValidateControlIDs() {
     w.picCanvasVisible = false;
     w.picCanvasEnabled = false;
     w.fraHiddenCtlsVisible = false;
+    // A form that cannot be read ends the check with its error; the canvas
+    // is shown again all the same.
+    struct ShowOnError {
+        ~ShowOnError() {
+            if (std::uncaught_exceptions()) ShowCanvasAgain(true);
+        }
+    } showOnError;
     const int numForms = std::min<int>(s.gApp.NumForms, kMaxForms);
     for (int i = 1; i <= numForms; ++i) {
         QCoreApplication::processEvents();

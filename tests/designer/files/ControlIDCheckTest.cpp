@@ -98,6 +98,8 @@ TEST_F(ControlIDCheck, ABadFormIsPassedToTheCaller) {
     AddForm("ONE.SCR", {"1:A"});
     writeFile(dir + "/ONE.SCR", "TermType=JQ440\r\n");
     EXPECT_EQ(ErrorNumberOf([] { bValidateControlIDs(); }), errInputPastEnd);
+    EXPECT_TRUE(g().frmMain.picCanvasVisible);
+    EXPECT_TRUE(g().frmMain.fraHiddenCtlsVisible);
 }
 
 } // namespace
