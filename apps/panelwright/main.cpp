@@ -10,6 +10,7 @@
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
+#include "designer/files/modAppFile.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
+    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMainShell();
