@@ -15,7 +15,10 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/PendingServices.h"
 #include "designer/core/TextStream.h"
+#include "designer/files/modAppFile.h"
+#include "designer/files/modFormFile.h"
 #include "designer/files/modFrmFile.h"
+#include "platform/FileDialogService.h"
 
 #include "platform/WinCodec.h"
 
@@ -248,6 +251,61 @@ void DecompileRoundTripTest::RoundTrip() {
                 << "record " << i + 1 << " type " << int(uint8_t(a[0])) << " offset " << k << ": "
                 << int(uint8_t(a[k])) << " became " << int(uint8_t(b[k]));
     }
+}
+
+// The decompile command's output opens as an application: FORMDECK.APP
+// reads back with its form, and the rebuilt source reads back with every
+// control.
+TEST_F(DecompileRoundTripTest, DecompiledApplicationOpens) {
+    pw::g().glProcessingMode = 2;
+    const char* tags[] = {"label", "button", "image", "line", "box", "checkbox", "listbox", "textbox", "animation",
+                          "marquee", "groupbox", "radiobutton", "video", "editfield", "fnkeybtn", "hardkeypad", "keypad"};
+    int16_t y = 0;
+    for (const char* t : tags) {
+        Place(t, 0, y, 30, 10);
+        y = int16_t(y + 12);
+    }
+    pw::g().glProcessingMode = 0;
+    ReadLines(SourceLines());
+    const QList<QByteArray> records = Compile();
+    const QString dir = freshDir(QStringLiteral("opened"));
+    writeFile(dir + QStringLiteral("/MAIN.FRM"), Frame(records));
+    Bytes tbl;
+    tbl.i16(pw::g().gdicFontIndex.Count());
+    for (const auto& e : pw::g().gdicFontIndex.entries()) tbl.raw(e.first.toLatin1().leftJustified(33, ' '));
+    writeFile(dir + QStringLiteral("/GUIFONTS.TBL"), tbl.bytes());
+    // The image's picture, which generation copies beside the compiled form.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(dir + QStringLiteral("/default.png")));
+
+    auto d = std::make_unique<platform::ScriptedFileDialogService>();
+    d->queueAnswer(dir + QStringLiteral("/MAIN.FRM"));
+    platform::setFileDialogService(std::move(d));
+    resetMessages();
+    pw::mnuAppDecompile_Click();
+    platform::setFileDialogService(nullptr);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    ASSERT_TRUE(messages().shown()[0].text.startsWith(QStringLiteral("Application file FORMDECK.APP successfully")));
+    resetMessages();
+
+    pw::ResetDesignerState();
+    pw::g().gstrDefFontName = QStringLiteral("F");
+    QString app = dir + QStringLiteral("/FORMDECK.APP");
+    pw::g().gApp.strAppFile = app;
+    ASSERT_TRUE(pw::modAppFile::ReadApplicationFile(app));
+    ASSERT_EQ(pw::g().gApp.NumForms, 1);
+    pw::g().giCurrFormIndex = 1;
+    QString form = pw::g().gApp.Forms[1].FormName;
+    EXPECT_TRUE(form.endsWith(QStringLiteral("MAIN.SCR")));
+    ASSERT_TRUE(pw::ReadFormFile(form));
+    EXPECT_EQ(pw::GetNumControls(), 17);
+    // Every handler read its fields without an error report.
+    for (const auto& m : messages().shown()) ADD_FAILURE() << m.text.toStdString();
+    // 30 wide, the keypad's entry box lowest: the smallest model, JQ440 (3).
+    EXPECT_EQ(pw::g().gApp.Forms[1].TermType, 3);
+    for (int slot = 1; slot <= 17; ++slot)
+        EXPECT_EQ(pw::g().ControlArray[size_t(slot)].iControlID, slot);
 }
 
 // A Custom keypad: its hotspots go out to the rebuilt keypad hotspot file,
