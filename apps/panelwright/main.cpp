@@ -8,6 +8,7 @@
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/modStartup.h"
+#include "designer/files/modAppFile.h"
 #include "platform/MessageService.h"
 #include "platform/gui/FolderDialog.h"
 #include "platform/gui/GuiMessageService.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
+    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMainShell();

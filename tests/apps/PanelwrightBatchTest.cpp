@@ -108,3 +108,19 @@ TEST_F(PanelwrightCli, MissingApplicationEndsNonZeroWithoutBlocking) {
     // A batch run saves no settings.
     EXPECT_EQ(pwtest::readFile(settingsFile), QByteArray("[Settings]\nGenerateJq4xxFormDeck=False\nGridSize=8\n"));
 }
+
+TEST_F(PanelwrightCli, BatchReadsTheApplicationFile) {
+    const QString app = pwtest::freshDir(QStringLiteral("app"));
+    pwtest::writeFile(app + QStringLiteral("/DECK.APP"),
+                      ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n;\r\n"
+                      "Form1=MAIN.SCR;0;JQ440\r\n");
+    pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
+                      "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+    const ProgramRun missing = run({"-APP", app + QStringLiteral("/NONE.APP"), "-Jq4xx"});
+    ASSERT_TRUE(missing.finished);
+    EXPECT_TRUE(missing.out.contains("Unable to read application file ["));
+    const ProgramRun r = run({"-APP", app + QStringLiteral("/DECK.APP"), "-Jq4xx"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.out.contains("Unable to read application file")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("\nDONE. Please press ENTER to continue...\n"));
+}

@@ -74,6 +74,15 @@ public:
     int canvasScaleWidth = 320, canvasScaleHeight = 240;
     int canvasResets = 0;            // how often SetDefaultCanvas ran
 
+    // Form list and file commands (the file layer writes these).
+    QStringList lstForms;            // form list, one entry per form
+    bool btnModifyFormEnabled = false, btnDeleteFormEnabled = false;
+    int picCanvasWidthTwips = 6165, picCanvasHeightTwips = 4982;  // canvas size
+    bool picCanvasVisible = true, picCanvasEnabled = true;
+    bool fraHiddenCtlsVisible = true;
+    QString lblGenerate;             // progress caption laid over the canvas
+    int mousePointer = 0;            // 0 default, 11 hourglass
+
     bool ImageListHasKey(const QString& key) const;
     void ImageListAdd(const QString& key, const QImage& image);
     void ImageListClear() { ImageList1.clear(); }

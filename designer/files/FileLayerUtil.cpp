@@ -1,0 +1,106 @@
+#include "designer/files/FileLayerUtil.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/HuntERR31.h"
+#include "designer/core/modPaths.h"
+#include "platform/WinCodec.h"
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+namespace pw::files {
+
+QString BareName(const QString& path) {
+    QString name = GetFileName(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool EndsWithExt(const QString& name, const QString& ext) {
+    return name.endsWith(ext, Qt::CaseInsensitive);
+}
+
+QString ResolvePath(const QString& stored) {
+    if (stored.isEmpty()) return QString();
+    return platform::resolveStoredPath(stored, GetApplPath());
+}
+
+void EnterApplFolder() {
+    const QString folder = GetApplPath();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) QDir::setCurrent(folder);
+}
+
+LineReader::LineReader(const QString& path) : path_(path) {
+    QFileInfo fi(path);
+    if (!fi.exists()) RaiseError(errFileNotFound, QStringLiteral("File not found: ") + path);
+    QFile f(path);
+    if (fi.isDir() || !f.open(QIODevice::ReadOnly))
+        RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot read ") + path);
+    const QString text = platform::fromWindows1252(f.readAll());
+    if (text.isEmpty()) return;
+    lines_ = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) lines_.removeLast();
+    for (QString& l : lines_)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+}
+
+QString LineReader::ReadLine(const QString& what) {
+    if (AtEnd())
+        RaiseError(errInputPastEnd, QStringLiteral("Input past end of file: ") + what + QStringLiteral(" missing in ") +
+                                        path_ + QStringLiteral(" (line ") + QString::number(next_ + 1) +
+                                        QLatin1Char(')'));
+    return lines_[next_++];
+}
+
+void WriteTextFileWhole(const QString& path, const QString& text) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot create ") + path +
+                                          QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
+    const QByteArray bytes = platform::toWindows1252(text);
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot write ") + path +
+                                          QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
+}
+
+QString ValueOf(const QString& line, const QString& where) {
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        RaiseError(errSubscript, QStringLiteral("Subscript out of range: no \"=\" in ") + where + QStringLiteral(": \"") +
+                                     line + QLatin1Char('"'));
+    return line.mid(eq + 1);
+}
+
+namespace {
+long long ToWhole(const QString& text, const QString& what, long long lo, long long hi) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    long long v = t.toLongLong(&ok, 10);
+    if (!ok) {
+        const double d = t.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            RaiseError(errTypeMismatch,
+                       QStringLiteral("Type mismatch: ") + what + QStringLiteral(" \"") + text +
+                           QStringLiteral("\" is not a number"));
+        const double r = std::nearbyint(d);  // half to even
+        if (r < double(lo) || r > double(hi))
+            RaiseError(errOverflow, QStringLiteral("Overflow: ") + what + QStringLiteral(" \"") + text + QLatin1Char('"'));
+        v = static_cast<long long>(r);
+    }
+    if (v < lo || v > hi)
+        RaiseError(errOverflow, QStringLiteral("Overflow: ") + what + QStringLiteral(" \"") + text + QLatin1Char('"'));
+    return v;
+}
+} // namespace
+
+int16_t ToInt16(const QString& text, const QString& what) { return int16_t(ToWhole(text, what, -32768, 32767)); }
+
+int32_t ToInt32(const QString& text, const QString& what) {
+    return int32_t(ToWhole(text, what, INT32_MIN, INT32_MAX));
+}
+
+} // namespace pw::files

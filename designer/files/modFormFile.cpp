@@ -1,0 +1,241 @@
+#include "designer/files/modFormFile.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/ErrorReport.h"
+#include "designer/controls/CreateControl.h"
+#include "designer/core/modPaths.h"
+#include "designer/core/modPlacement.h"
+#include "designer/files/FileLayerHooks.h"
+#include "designer/files/FileLayerUtil.h"
+#include "designer/files/modFormSave.h"
+#include "designer/files/modTermTypes.h"
+#include "platform/MessageService.h"
+
+#include <QFileInfo>
+
+namespace pw {
+
+using namespace files;
+
+namespace {
+FormEntry& CurrentEntry() {
+    DesignerState& s = g();
+    if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
+    return s.gApp.Forms[size_t(s.giCurrFormIndex)];
+}
+
+QString OverlapQuestion(const ControlSlot& a, const ControlSlot& b) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("WARNING:") + crlf + QStringLiteral("The following controls overlap on the form:") + crlf +
+           QStringLiteral("ControlID:") + QString::number(a.iControlID) + QStringLiteral(" (") + a.strName +
+           QStringLiteral(") and") + crlf + QStringLiteral("ControlID:") + QString::number(b.iControlID) +
+           QStringLiteral(" (") + b.strName + QStringLiteral(")") + crlf +
+           QStringLiteral("*** DO YOU WANT TO CONTINUE? ***");
+}
+} // namespace
+
+bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
+    try {
+        DesignerState& s = g();
+        const FileLayerHooks& hooks = fileLayerHooks();
+        if (!strFileName.contains(QLatin1Char('\\')) && !strFileName.contains(QLatin1Char('/')) &&
+            !GetApplPath().isEmpty())
+            strFileName = LongFileName(strFileName);
+
+        // Overlapping controls are saved only when the user agrees, each time.
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse) continue;
+            s.giCurrControlIndex = int16_t(i);
+            s.glCurrCtlType = c.ctlType;
+            if (c.ctlType == CTL_HARDKEYPAD) c.iLeft = c.iTop = c.iWidth = c.iHeight = 0;
+            const int16_t other = hooks.bControlOverlap ? hooks.bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight)
+                                                        : bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight);
+            if (other > 0 && other <= kMaxControlSlot) {
+                const int answer = platform::MsgBox(OverlapQuestion(c, s.ControlArray[size_t(other)]),
+                                                    platform::vbYesNo | platform::vbQuestion, kProgramTitle);
+                if (answer == platform::vbNo) return false;
+            }
+        }
+
+        if (!EndsWithExt(strFileName, QStringLiteral(".SCR"))) strFileName += QStringLiteral(".SCR");
+        strFileName = ResolvePath(strFileName);
+
+        FormEntry& e = CurrentEntry();
+        const QString crlf = QStringLiteral("\r\n");
+        QString out;
+        out += QStringLiteral("TermType=") + GetTermTypeName(e.TermType) + crlf;
+        out += QStringLiteral("BackgroundType=") + QString::number(e.BackgroundType) + crlf;
+        out += QStringLiteral("BackgroundValue=") + e.BackgroundValue + crlf;
+        out += QStringLiteral("NumControls=") + QString::number(GetNumControls()) + crlf;
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse) continue;
+            // Save under another name keeps the control names (the prefix
+            // replacement leaves them unchanged).
+            if (!c.objHandler)
+                RaiseError(errObjectRequired, QStringLiteral("Object required: control ") + c.strName +
+                                                  QStringLiteral(" has no handler"));
+            const QStringList common = {QString::number(c.iControlID), c.strName, QString::number(c.ctlType),
+                                        QString::number(c.iLeft),      QString::number(c.iTop),
+                                        QString::number(c.iWidth),     QString::number(c.iHeight)};
+            QString line = common.join(s.gstrSEP);
+            int16_t iPropIndex = c.iPropIndex;
+            QString fileName = strFileName;
+            QString specific;
+            c.objHandler->BuildSCRRecord(iPropIndex, fileName, specific);
+            if (!specific.isEmpty()) line += s.gstrSEP + specific;
+            out += line + crlf;
+        }
+        WriteTextFileWhole(strFileName, out);
+        return true;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.WriteFormFile(eSaveMode,strFileName)"), {eSaveMode, strFileName},
+                ERR_RERAISE);
+    }
+    return false;
+}
+
+bool ReadFormFile(QString& strCurrFormFileName) {
+    DesignerState& s = g();
+    MainWindowModel& w = s.frmMain;
+    const FileLayerHooks& hooks = fileLayerHooks();
+    const int32_t savedMode = s.glProcessingMode;
+    try {
+        w.mousePointer = 11;
+        EnterApplFolder();
+        QString path;
+        if (!EndsWithExt(strCurrFormFileName, QStringLiteral(".SCR"))) {
+            StripPathName(strCurrFormFileName);
+            path = ResolvePath(strCurrFormFileName + QStringLiteral(".SCR"));
+        } else {
+            path = ResolvePath(strCurrFormFileName);
+        }
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            // A generation run counts the missing source as one of its errors.
+            if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(s.giGenerateErrorCount + 1);
+            platform::MsgBox(QStringLiteral("Form file ") + strCurrFormFileName + QStringLiteral(" does not exist!"),
+                             platform::vbExclamation, kProgramTitle);
+            w.mousePointer = 0;
+            return false;
+        }
+
+        LineReader in(path);
+        auto where = [&](const QString& what) {
+            return what + QStringLiteral(" (line ") + QString::number(in.LineNumber()) + QStringLiteral(" of ") +
+                   path + QLatin1Char(')');
+        };
+        FormEntry& e = CurrentEntry();
+        QString line = in.ReadLine(QStringLiteral("TermType line"));
+        const QString model = ValueOf(line, where(QStringLiteral("TermType")));
+        const QString upper = model.toUpper();
+        // The writers put the series name as "JQ4xx": any letter case is taken.
+        static constexpr int32_t kOrder[] = {3, 6, 4, 5, 7, 8, 9};
+        const TermTypeRow* row = nullptr;
+        for (int32_t code : kOrder)
+            if (upper == QLatin1String(FindTermType(code)->model)) {
+                row = FindTermType(code);
+                break;
+            }
+        if (!row) {
+            platform::MsgBox(QStringLiteral("Invalid TermType:[") + model + QStringLiteral("]!"),
+                             platform::vbExclamation, kProgramTitle);
+            w.mousePointer = 0;
+            return false;
+        }
+        s.gApp.TermType = row->code;
+        e.TermType = row->code;
+        SetCanvasSizeForTermType(row->code);
+        s.gApp.MaxWidth = row->width;
+        s.gApp.MaxHeight = row->height;
+
+        line = in.ReadLine(QStringLiteral("BackgroundType line"));
+        if (line.section(QLatin1Char('='), 0, 0) == QLatin1String("BackgroundType"))
+            e.BackgroundType = ToInt32(ValueOf(line, QString()), where(QStringLiteral("BackgroundType")));
+        line = in.ReadLine(QStringLiteral("BackgroundValue line"));
+        if (line.section(QLatin1Char('='), 0, 0) == QLatin1String("BackgroundValue"))
+            e.BackgroundValue = ValueOf(line, QString());
+
+        int16_t wd = 0, ht = 0;
+        QString name;
+        GetTermTypeInfo(e.TermType, wd, ht, name);
+        w.canvasScaleWidth = wd;
+        w.canvasScaleHeight = ht;
+        e.MaxWidth = wd;
+        e.MaxHeight = ht;
+        if (hooks.RedrawForm) hooks.RedrawForm();
+
+        line = in.ReadLine(QStringLiteral("NumControls line"));
+        const int16_t n = ToInt16(line.mid(12), where(QStringLiteral("NumControls")));
+        if (n > kMaxControlSlot)
+            RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + where(QStringLiteral("NumControls")) +
+                                         QStringLiteral(" is more than 101"));
+        w.lstHiddenCtls.clear();
+        w.lstHiddenCtlsItemData.clear();
+
+        if (s.glProcessingMode != 3) s.glProcessingMode = 2;
+        for (int16_t k = 1; k <= n; ++k) {
+            line = in.ReadLine(QStringLiteral("control line ") + QString::number(k));
+            const QStringList f = line.split(s.gstrSEP);
+            const QString what = where(QStringLiteral("control line"));
+            if (f.size() < 7)
+                RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + what + QStringLiteral(" has ") +
+                                             QString::number(f.size()) + QStringLiteral(" fields, 7 at least"));
+            ControlSlot& c = s.ControlArray[size_t(k)];
+            int16_t id = ToInt16(f[0], what + QStringLiteral(" ControlID"));
+            const int32_t type = ToInt32(f[2], what + QStringLiteral(" type"));
+            int16_t l = ToInt16(f[3], what + QStringLiteral(" left"));
+            int16_t t = ToInt16(f[4], what + QStringLiteral(" top"));
+            int16_t cw = ToInt16(f[5], what + QStringLiteral(" width"));
+            int16_t ch = ToInt16(f[6], what + QStringLiteral(" height"));
+            if (type == CTL_HARDKEYPAD) l = t = cw = ch = 0;
+            c.iControlID = id;
+            c.ctlType = type;
+            c.iLeft = l;
+            c.iTop = t;
+            c.iWidth = cw;
+            c.iHeight = ch;
+            QString tag = SetControlTypeTag(type);
+            int16_t slot = k;
+            bool bAutoGenIDs = false;
+            if (hooks.CreateControl) hooks.CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
+            else CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
+            if (hooks.SetDefaultSelection) hooks.SetDefaultSelection();
+            if (!c.bInUse || !c.objHandler)
+                RaiseError(errObjectRequired, QStringLiteral("Object required: no control of type ") + f[2] +
+                                                  QStringLiteral(" can be created, ") + what);
+            c.iControlID = ToInt16(f[0], what);
+            c.strName = f[1];
+            c.iWidth = ToInt16(f[5], what);
+            c.iHeight = ToInt16(f[6], what);
+            QStringList fields = f;
+            slot = k;
+            c.objHandler->LoadSCRRecord(slot, fields);
+        }
+        SetMaxControlIndex(n > 0 ? n : int16_t(0));
+
+        w.picCanvasTag = QStringLiteral("<default>");
+        s.giCurrControlIndex = 0;
+        s.glCurrCtlType = 0;
+        s.gbFormSaved = kTrue;
+        if (hooks.HideSizingHandles) hooks.HideSizingHandles();
+        w.lblDebug.clear();
+
+        w.mousePointer = 0;
+        w.picCanvasEnabled = true;
+        if (hooks.DrawGrid) hooks.DrawGrid();
+        if (hooks.GetAndDisplayVideoDuration) hooks.GetAndDisplayVideoDuration();
+        if (hooks.ResetCanvasEditingState) hooks.ResetCanvasEditingState();
+        s.glProcessingMode = savedMode;
+        FormClosedFlag() = false;
+        return true;
+    } catch (...) {
+        s.glProcessingMode = savedMode;
+        w.picCanvasEnabled = true;
+        w.mousePointer = 0;
+        ErrorIn(QStringLiteral("modGeneral.ReadFormFile(strCurrFormFileName)"), {strCurrFormFileName}, ERR_RERAISE);
+    }
+    return false;
+}
+
+} // namespace pw
