@@ -171,6 +171,12 @@ struct DesignerState {
     int16_t giCallbackCounter = 0;
     int16_t giNextControlID = 0;
 
+    // The default font (saved with the settings as "DefFontName",
+    // "DefFontSize" and "DefFontAttribs"; attribs: 2 bold, 1 italic).
+    QString gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
+    int16_t giDefFontSize = 10;
+    int32_t glDefFontAttribs = 0;
+
     // The main window's model (canvas template arrays and lists).
     MainWindowModel frmMain;
 };
