@@ -37,6 +37,16 @@ int32_t pixelFormatOf(const QImage& img) {
     }
 }
 
+// The pixel format of a picture read from a file: GIF pictures are always
+// 8-bit indexed and icons 32-bit with alpha; files hold no premultiplied
+// pixels.
+int32_t filePixelFormat(const QByteArray& format, const QImage& img) {
+    if (format == "gif") return PixelFormat8bppIndexed;
+    if (format == "ico" || format == "cur") return PixelFormat32bppARGB;
+    const int32_t pf = pixelFormatOf(img);
+    return pf == PixelFormat32bppPARGB ? PixelFormat32bppARGB : pf;
+}
+
 QImage::Format qtFormatOf(int32_t pf) {
     switch (pf) {
     case PixelFormat1bppIndexed: return QImage::Format_Mono;
@@ -97,7 +107,7 @@ int32_t LoadPictureBytes(const QByteArray& bytes, GpImageHandle& out) {
         return img->reader->error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat
                                                                            : GenericError;
     }
-    img->pixelFormat = pixelFormatOf(img->image);
+    img->pixelFormat = filePixelFormat(format, img->image);
     if (format == "gif") {
         const GifInfo gi = ScanGif(bytes);
         img->delays = gi.delays;
@@ -133,14 +143,18 @@ int32_t SelectImageFrame(GpImage& img, int n) {
     if (n < 0 || n >= img.frames) return InvalidParameter;
     if (n == img.activeFrame && !img.image.isNull()) return Ok;
     if (img.source.isEmpty()) return n == 0 ? Ok : InvalidParameter;
-    if (!img.reader || n < img.nextFrame) openDecoder(img);
-    if (img.format == "tiff" && img.reader->jumpToImage(n)) {
+    if (img.format == "tiff") {
+        // Pages are reached directly, from a fresh decoder.
+        openDecoder(img);
+        if (n > 0 && !img.reader->jumpToImage(n)) return GenericError;
         img.nextFrame = n;
+    } else if (!img.reader || n < img.nextFrame) {
+        openDecoder(img);
     }
     while (img.nextFrame <= n) {
         if (readNextFrame(img) != Ok) return GenericError;
     }
-    img.pixelFormat = pixelFormatOf(img.image);
+    img.pixelFormat = filePixelFormat(img.format, img.image);
     return Ok;
 }
 
