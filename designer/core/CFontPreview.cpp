@@ -43,7 +43,7 @@ bool CFontPreview::findFaceName() {
 void CFontPreview::setFontFile(const QString& p) {
     removeTemporaryFont();
     const QFileInfo fi(p);
-    if (p.isEmpty() || !fi.exists() || fi.isDir()) return;
+    if (p.isEmpty() || !fi.isFile()) return;
     fontFile_ = p;
     // Each file is read afresh: nothing of the previous file carries over.
     info_ = SfntInfo();

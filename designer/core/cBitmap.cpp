@@ -132,7 +132,7 @@ int32_t LoadPictureBytes(const QByteArray& bytes, GpImageHandle& out) {
 int32_t LoadPictureFile(const QString& sFilename, GpImageHandle& out) {
     out.reset();
     const QFileInfo fi(sFilename);
-    if (sFilename.isEmpty() || !fi.exists() || fi.isDir()) return FileNotFound;
+    if (sFilename.isEmpty() || !fi.isFile()) return FileNotFound;
     if (fi.size() > kMaxPictureBytes) return OutOfMemory;
     QFile f(sFilename);
     if (!f.open(QIODevice::ReadOnly)) return AccessDenied;
@@ -143,8 +143,9 @@ int32_t SelectImageFrame(GpImage& img, int n) {
     if (n < 0 || n >= img.frames) return InvalidParameter;
     if (n == img.activeFrame && !img.image.isNull()) return Ok;
     if (img.source.isEmpty()) return n == 0 ? Ok : InvalidParameter;
-    if (img.format == "tiff") {
-        // Pages are reached directly, from a fresh decoder.
+    if (img.format != "gif") {
+        // Pages (TIFF pages, icon images) are reached directly, from a fresh
+        // decoder.
         openDecoder(img);
         if (n > 0 && !img.reader->jumpToImage(n)) return GenericError;
         img.nextFrame = n;
@@ -257,7 +258,9 @@ int32_t cBitmap::CreateFromClone(int32_t lWidth, int32_t lHeight, const GpImageH
     h->pixelFormat = ePixelFormat;
     if (h->image.isNull()) return status(OutOfMemory);
     adopt(h);
-    return status(Ok);
+    const int32_t s = status(Ok);
+    readFormatAndSize();
+    return s;
 }
 
 int32_t cBitmap::CreateFromResource(int32_t lResID) {

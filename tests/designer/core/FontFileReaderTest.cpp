@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pw;
 
@@ -290,6 +291,11 @@ TEST_F(ReaderTest, FolderMissingFileAndReuse) {
     EXPECT_EQ(r.FontFile(), vera);
     EXPECT_TRUE(r.Bold());
     r.setFontFile(kVeraDir + QStringLiteral("no-such-font.ttf"));
+    EXPECT_EQ(r.FontFile(), vera);
+    // A named pipe is no font file: nothing is read (and nothing waited on).
+    const QString fifo = pwtest::freshDir(QStringLiteral("pipe")) + QStringLiteral("/f.ttf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    r.setFontFile(fifo);
     EXPECT_EQ(r.FontFile(), vera);
     EXPECT_EQ(r.FullName(), QStringLiteral("Bitstream Vera Sans Mono Bold"));
 

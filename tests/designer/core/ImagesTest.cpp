@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pw;
 
@@ -118,6 +119,15 @@ TEST(Images, TiffPages) {
     EXPECT_EQ(uint32_t(bmp.GetPixelLong(1, 1)), 0xFFFFFFFFu);  // grey 255
     EXPECT_EQ(bmp.SelectActiveFrame(0, true), InvalidParameter);
 
+    // The icon's second image.
+    cBitmap ico;
+    ASSERT_EQ(ico.LoadFromFile(fixture("two.ico")), Ok);
+    ASSERT_EQ(ico.SelectActiveFrame(1, false), Ok);
+    EXPECT_EQ(ico.Width(), 32);
+    EXPECT_EQ(uint32_t(ico.GetPixelLong(31, 31)), 0xFFFF0000u);
+    ASSERT_EQ(ico.SelectActiveFrame(0, false), Ok);
+    EXPECT_EQ(ico.Width(), 16);
+
     // A new picture in the same object counts its own frames.
     ASSERT_EQ(bmp.LoadFromFile(fixture("anim3.gif")), Ok);
     ASSERT_EQ(bmp.SelectActiveFrame(0), Ok);
@@ -172,6 +182,14 @@ TEST(Images, FailedLoads) {
         EXPECT_EQ(ev.raised[0].second, cGdiPlus::GdiErrorString(c.status) + QStringLiteral("-cBitmap"));
         EXPECT_TRUE(gdip.FilenameToIPicture(c.path).isNull());
     }
+}
+
+// A named pipe is no picture file: refused at once, never waited on.
+TEST(Images, PipeIsNotAFile) {
+    const QString fifo = pwtest::freshDir(QStringLiteral("pipe")) + QStringLiteral("/p.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    cBitmap bmp;
+    EXPECT_EQ(bmp.LoadFromFile(fifo), FileNotFound);
 }
 
 TEST(Images, LoadFromBytes) {
