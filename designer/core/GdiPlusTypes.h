@@ -61,6 +61,9 @@ struct GpImage {
     std::unique_ptr<QBuffer> buffer;
     std::unique_ptr<QImageReader> reader;
     int nextFrame = 0;
+    // Drawing surfaces open on this image; while there are any, its pixels
+    // are not replaced (frame change, rotation).
+    int painters = 0;
 };
 using GpImageHandle = std::shared_ptr<GpImage>;
 

@@ -305,6 +305,7 @@ int32_t cBitmap::SelectActiveFrame(int32_t lFrame, bool lIsGIF) {
     // GIF pictures have frames in time, all others pages.
     const bool isGif = image_->format == "gif";
     if (isGif != lIsGIF) return status(InvalidParameter);
+    if (image_->painters > 0 && lFrame != image_->activeFrame) return status(ObjectBusy);
     const int32_t s = status(SelectImageFrame(*image_, lFrame));
     if (frameCount_ == 0) frameCount_ = image_->frames;
     readFormatAndSize();
@@ -394,6 +395,7 @@ QImage cBitmap::Picture() {
 
 int32_t cBitmap::RotateFlip(int32_t eFlipType) {
     if (!image_ || eFlipType < 0 || eFlipType > 7) return status(InvalidParameter);
+    if (image_->painters > 0) return status(ObjectBusy);
     QImage img = image_->image;
     const int quarter = eFlipType & 3;
     if (quarter) img = img.transformed(QTransform().rotate(90.0 * quarter));
@@ -420,6 +422,7 @@ QList<QRgb> cBitmap::GetPalette() {
 int32_t cBitmap::SetPalette(const QList<QRgb>& palette) {
     if (!image_ || palette.isEmpty() || palette.size() > 256 || image_->image.colorCount() == 0)
         return status(InvalidParameter);
+    if (image_->painters > 0) return status(ObjectBusy);
     QList<QRgb> pal = palette;
     if (pal.size() < image_->image.colorCount()) {
         const QList<QRgb> old = image_->image.colorTable();

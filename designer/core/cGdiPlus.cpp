@@ -15,6 +15,7 @@ GpImage::GpImage() = default;
 GpImage::~GpImage() = default;
 GpGraphics::~GpGraphics() {
     if (painter && painter->isActive()) painter->end();
+    if (target) --target->painters;
 }
 
 QString GdiStatusText(int32_t status) {

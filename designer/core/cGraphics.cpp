@@ -33,7 +33,11 @@ int32_t cGraphics::create(QPaintDevice* device, GpImageHandle target) {
     g->device = device;
     g->target = std::move(target);
     g->painter = std::make_unique<QPainter>();
-    if (!g->painter->begin(device)) return status(GenericError);
+    if (!g->painter->begin(device)) {
+        g->target.reset();
+        return status(GenericError);
+    }
+    if (g->target) ++g->target->painters;
     g->painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     g->painter->setRenderHint(QPainter::TextAntialiasing, true);
     graphics_ = std::move(g);
@@ -48,8 +52,8 @@ int32_t cGraphics::CreateFromHWND(QPaintDevice* lHWnd) { return create(lHWnd, nu
 int32_t cGraphics::GetGraphicsContext(const GpImageHandle& lBitmap) {
     if (!lBitmap || lBitmap->image.isNull()) return status(InvalidParameter);
     // Indexed images cannot be drawn on.
-    if (lBitmap->image.format() == QImage::Format_Indexed8 || lBitmap->image.format() == QImage::Format_Mono
-        || lBitmap->image.format() == QImage::Format_MonoLSB)
+    if (lBitmap->pixelFormat & 0x00010000 || lBitmap->image.format() == QImage::Format_Indexed8
+        || lBitmap->image.format() == QImage::Format_Mono || lBitmap->image.format() == QImage::Format_MonoLSB)
         return status(OutOfMemory);
     return create(&lBitmap->image, lBitmap);
 }

@@ -3,6 +3,7 @@
 #include "designer/core/GifInfo.h"
 #include "designer/core/cBitmap.h"
 #include "designer/core/cGdiPlus.h"
+#include "designer/core/cGraphics.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -37,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)bmp.GetLoopCount();
     (void)bmp.GetPixelLong(0, 0);
     if (bmp.Width() * bmp.Height() <= 256 * 256) {
+        // Drawn scaled into a small surface, as the canvas draws pictures.
+        pw::cBitmap surface;
+        if (surface.CreateFromScan0(16, 16, 0, pw::PixelFormat32bppARGB) == pw::Ok) {
+            pw::cGraphics gr;
+            if (gr.GetGraphicsContext(surface.Handle()) == pw::Ok) {
+                gr.Clear();
+                gr.DrawImageRectI(bmp.Handle(), 0, 0, 16, 16);
+                gr.DrawImageRectRectI(bmp.Handle(), 1, 1, 8, 8, 0, 0, bmp.Width(), bmp.Height());
+            }
+        }
         (void)bmp.Picture();
         bmp.RotateFlip(5);
         bmp.MakeTransparent(0xFFFFFF);

@@ -343,6 +343,20 @@ TEST(Graphics, ClearDrawAndDeviceContext) {
     ASSERT_EQ(ev.raised.size(), 1u);
     EXPECT_EQ(ev.raised[0].second, QStringLiteral("Object Busy-cGraphics"));
 
+    // While a drawing surface is open on an image, its pixels are not replaced.
+    cBitmap anim;
+    ASSERT_EQ(anim.LoadFromFile(fixture("anim3.gif")), Ok);
+    {
+        cGraphics gr;
+        ASSERT_EQ(gr.GetGraphicsContext(anim.Handle()), OutOfMemory);  // indexed: no surface
+        cBitmap argb;
+        ASSERT_EQ(argb.CreateFromScan0(4, 4, 0, PixelFormat32bppARGB), Ok);
+        ASSERT_EQ(gr.GetGraphicsContext(argb.Handle()), Ok);
+        EXPECT_EQ(argb.RotateFlip(1), ObjectBusy);
+        gr.Dispose();
+        EXPECT_EQ(argb.RotateFlip(1), Ok);
+    }
+
     cGraphics none;
     none.gdip = &gdip;
     EXPECT_EQ(none.GetDC(), nullptr);
