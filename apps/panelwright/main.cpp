@@ -1,13 +1,50 @@
 // Panelwright, the form designer.
+//
+// No arguments: the main window. One or two words: the main window, modal.
+// Three or more: the batch generation, without a display and without a
+// window; its outcome is the exit code.
+#include "designer/canvas/frmMainShell.h"
+#include "designer/core/BatchMessageService.h"
 #include "designer/core/HuntERR31.h"
+#include "designer/core/modPaths.h"
+#include "designer/core/modStartup.h"
+#include "platform/MessageService.h"
+#include "platform/gui/FolderDialog.h"
+#include "platform/gui/GuiMessageService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <cstdio>
+#include <QEventLoop>
+#include <QPointer>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    const pw::StartMode mode = pw::StartModeOf(words);
+    pw::PreferMediaBackend();
+
+    std::unique_ptr<QCoreApplication> app;
+    if (mode == pw::StartMode::Batch) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        platform::setMessageService(std::make_unique<pw::BatchMessageService>());
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        platform::setMessageService(std::make_unique<platform::GuiMessageService>());
+        pw::SetFolderPicker([](QObject* owner, const QString& title, const QString& start) {
+            return platform::pickFolder(qobject_cast<QWidget*>(owner), title, start);
+        });
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
-    std::printf("Usage: panelwright -APP <appname> -Jq4xx -Jq6xx -pkgname <pkgname> -pkgver <pkgver> -pkguser <pkguser>\n");
-    return argc > 1 ? 1 : 0;
+    pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
+
+    const int code = pw::Startup(words, [&](bool modal) {
+        auto* w = new pw::frmMainShell();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (modal) w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return QCoreApplication::exec();
+    });
+    return code;
 }

@@ -119,6 +119,7 @@ void ResetFormInfo() {
         s.giNextHotSpotID = 0;
         s.gdicHotSpotIDs = Dictionary();
         w.lstHiddenCtls.clear();
+        w.lstHiddenCtlsItemData.clear();
         for (auto& rg : s.gRadioGroups) rg = RadioGroup{kFalse, -1};
         w.ImageListClear();
     } catch (...) {

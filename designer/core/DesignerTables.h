@@ -179,6 +179,38 @@ struct DesignerState {
 
     // The main window's model (canvas template arrays and lists).
     MainWindowModel frmMain;
+
+    // Settings (modSettings: AppSettings). Initial values are the defaults
+    // that a first start with an empty store loads.
+    int16_t giGridSize = 4;
+    int16_t giSavedGridSize = 4;
+    int16_t gbShowGrid = kFalse;
+    int16_t gbSnapToGrid = kTrue;
+    int16_t gbGenerateLog = kTrue;
+    int16_t gbGenerateZipFile = kTrue;
+    int16_t gbShowFormType = kTrue;
+    int16_t gbGenerateUTF8Text = kTrue;
+    int16_t gbShowAnimControlBorders = kFalse;
+    int32_t glLogLevel = 2;
+    QString gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
+    int16_t giDefFontSize = 10;
+    int32_t glDefFontAttribs = 0;
+    int16_t gbGenerateJq4xxFormDeck = kTrue;
+    int16_t gbGenerateJq6xxFormDeck = kTrue;
+    QString gstrJq6xxFormDeckPackageName;
+    QString gstrJq6xxFormDeckPackageVersion;
+    QString gstrJq6xxFormDeckPackageUser;
+
+    // Log (modSettings: OpenLogFile, WriteLog).
+    QString gstrLogFile;
+    int16_t giLogFileNum = 0;
+
+    // Operating system (modGeneral: GetWindowsVersion, GetWindowsDirectoryPath).
+    QString gstrOSName;
+    QString gstrOSServicePack;
+    QString gstrOSBuild;
+    int32_t glOSVersionCode = 0;
+    QString gstrWindowsDir;
 };
 
 // The one state of the run.

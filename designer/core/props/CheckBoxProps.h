@@ -1,7 +1,7 @@
 #pragma once
 // Property record of the CheckBox control type (one element of CheckBoxProps).
 // The two head fields are common to every type; the type's own fields
-// are kept by its handler.
+// follow in the order of the form source.
 #include <QString>
 #include <cstdint>
 
@@ -10,10 +10,22 @@ namespace pw {
 struct TCheckBoxProps {
     int16_t iControlIndex = 0;  // owning ControlArray slot
     int16_t bInUse = 0;         // -1 in use, 0 free
-    int16_t bVisible = 0;
+    QString strCallbackFunction;
+    int16_t iCallbackIndex = 0;
+    int16_t iHotSpotID = 0;
+    QString strFontName;
+    int16_t iFontSize = 0;
     int16_t bBold = 0;
     int16_t bItalic = 0;
     int16_t bUnderline = 0;
+    QString strCaption;
+    QString strUncheckedImageFile;
+    QString strCheckedImageFile;
+    int16_t bBorderVisible = 0;
+    int16_t bSelected = 0;
+    int16_t bVisible = 0;
+    int16_t bBeepOnPress = 0;
+    int32_t lForeColor = 0;
 };
 
 } // namespace pw

@@ -1,7 +1,7 @@
 #pragma once
 // Property record of the Label control type (one element of LabelProps).
 // The two head fields are common to every type; the type's own fields
-// are kept by its handler.
+// follow in the order of the form source.
 #include <QString>
 #include <cstdint>
 
@@ -10,10 +10,19 @@ namespace pw {
 struct TLabelProps {
     int16_t iControlIndex = 0;  // owning ControlArray slot
     int16_t bInUse = 0;         // -1 in use, 0 free
-    int16_t bVisible = 0;
+    QString strCaption;
+    QString strFontName;
+    int16_t iFontSize = 0;
     int16_t bBold = 0;
     int16_t bItalic = 0;
     int16_t bUnderline = 0;
+    int16_t bBorderVisible = 0;
+    int32_t lJustification = 0;  // 0 left, 1 centre, 2 right
+    int16_t bAutoSize = 0;
+    int16_t bTransparent = 0;
+    int16_t bVisible = 0;
+    int32_t lBackColor = 0;      // 0x00BBGGRR
+    int32_t lForeColor = 0;
 };
 
 } // namespace pw

@@ -1,0 +1,235 @@
+#include "designer/controls/CCheckBox.h"
+
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/RecordBuilders.h"
+
+#include <QImage>
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CCheckBox");
+const QString kTag = QStringLiteral("checkbox");
+const QString kTemplate = QStringLiteral("CheckBoxTemplate");
+} // namespace
+
+void CCheckBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                          bool& bAutoGenIDs) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.CheckBoxProps.TakeFreeRecord();
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tag = QStringLiteral("__CHK|") + QString::number(k);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_CHK_"), k, bAutoGenIDs);
+        // A reused record starts empty: no images or colour of a deleted control.
+        TCheckBoxProps& r = s.CheckBoxProps[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
+        r.iCallbackIndex = 0;
+        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        InitDefaultFont(r, el);
+        r.strCaption = QStringLiteral("CheckBox") + QString::number(k);
+        r.bBorderVisible = kFalse;
+        r.bSelected = kTrue;
+        r.bVisible = kTrue;
+        r.bBeepOnPress = kTrue;
+        el->caption = r.strCaption;
+        el->extra.insert(QStringLiteral("appearance"), 0);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CCheckBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+        const ControlSlot& c = Slot(iControlIndex);
+        CanvasElement* el = c.ctlCanvas;
+        if (!el) RaiseError(errObjectRequired);
+        el->caption = DoubleAmpersands(r.strCaption);
+        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+        el->value = r.bSelected ? 1 : 0;
+        el->extra.insert(QStringLiteral("appearance"), r.bBorderVisible ? 1 : 0);
+        PlaceElementFromSlot(el, c);
+        // The checked image is shown; the unchecked one only on the terminal.
+        el->pictureFile.clear();
+        el->picture = QImage();
+        if (!r.strCheckedImageFile.isEmpty()) {
+            el->pictureFile = ResolveMediaPath(r.strCheckedImageFile, ApplicationFolder());
+            el->picture = QImage(el->pictureFile);
+        }
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_CHECKBOX, int16_t(iPropertyIndex));
+        el->foreColor = r.lForeColor;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+void CCheckBox::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        if (!el) RaiseError(errObjectRequired);
+        s.giPropIndex = TagField(el->tag, 1);
+        const TCheckBoxProps r = s.CheckBoxProps[s.giPropIndex];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill f;
+        f.formName = QStringLiteral("frmCheckBoxProps");
+        FillCommonDialogFields(f, Slot(r.iControlIndex));
+        f.Set(QStringLiteral("txtCaption"), r.strCaption);
+        f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
+        f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
+        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+        f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
+        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+        f.strFontName = r.strFontName;
+        propertyDialogs().ShowCheckBoxProps(r, f);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CCheckBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                                  QString::number(r.iHotSpotID), r.strFontName, QString::number(r.iFontSize),
+                                  ScrBool(r.bBold), ScrBool(r.bItalic), ScrBool(r.bUnderline), r.strCaption,
+                                  r.strUncheckedImageFile, r.strCheckedImageFile, ScrBool(r.bBorderVisible),
+                                  ScrBool(r.bSelected), ScrBool(r.bVisible), ScrBool(r.bBeepOnPress),
+                                  QString::number(r.lForeColor)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+void CCheckBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.CheckBoxProps.UBound();
+        TCheckBoxProps& r = s.CheckBoxProps[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        r.strFontName = ScrField(arrRetVal, 10);
+        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 11));
+        r.bBold = ScrToBool(ScrField(arrRetVal, 12));
+        r.bItalic = ScrToBool(ScrField(arrRetVal, 13));
+        r.bUnderline = ScrToBool(ScrField(arrRetVal, 14));
+        r.strCaption = ScrField(arrRetVal, 15);
+        r.strUncheckedImageFile = ScrField(arrRetVal, 16);
+        r.strCheckedImageFile = ScrField(arrRetVal, 17);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
+        r.bSelected = ScrToBool(ScrField(arrRetVal, 19));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 20));
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 21));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 22));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+        int slot = iControlIndex, idx = k;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+    }
+}
+
+int16_t CCheckBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                  QString& strApplFolderName) {
+    try {
+        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 6, iControlIndex, tsCTRLIDS_H);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                               r.bUnderline != 0);
+        pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
+        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+        pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
+        pos = AppendMediaFileField(byRecord, pos, r.strCheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
+        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+        pos = AppendBoolean(byRecord, r.bSelected, pos);
+        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+        pos = AppendLong(byRecord, r.lForeColor, pos);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CCheckBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        DesignerState& s = g();
+        const int16_t d = Slot(iDestControlIndex).iPropIndex;
+        TCheckBoxProps& dest = s.CheckBoxProps[d];
+        const int16_t owner = dest.iControlIndex;
+        const int16_t hotSpot = dest.iHotSpotID;
+        const int16_t callbackIndex = dest.iCallbackIndex;
+        const QString caption = dest.strCaption;
+        dest = s.CheckBoxProps[iSourcePropIndex];
+        dest.iControlIndex = owner;
+        dest.iHotSpotID = hotSpot;
+        dest.iCallbackIndex = callbackIndex;
+        dest.strCaption = caption;
+        int slot = iDestControlIndex, idx = d;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CCheckBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CCheckBox::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        TCheckBoxProps& r = g().CheckBoxProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CCheckBox::SetTag() { return kTag; }
+QString CCheckBox::GetTag() { return kTag; }
+
+bool CCheckBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().CheckBoxProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+int16_t CCheckBox::GetCheckBoxOptions(const TCheckBoxProps& ctl) {
+    try {
+        return int16_t((ctl.bVisible ? 1 : 0) + (ctl.bBorderVisible ? 2 : 0));
+    } catch (...) {
+        ErrorIn(QStringLiteral("CCheckBox.GetCheckBoxOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+} // namespace pw

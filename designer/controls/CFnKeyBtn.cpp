@@ -1,0 +1,305 @@
+#include "designer/controls/CFnKeyBtn.h"
+
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/RecordBuilders.h"
+#include "designer/core/modValidation.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CFnKeyBtn");
+const QString kTag = QStringLiteral("fnkeybtn");
+const QString kTemplate = QStringLiteral("FnKeyBtnTemplate");
+constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
+
+QString FnKeyTag(const QString& head, const TFnKeyBtnProps& r, int slot) {
+    return head + QLatin1Char('|') + r.strCaption + QLatin1Char('|') + r.strImageFile + QLatin1Char('|') +
+           r.strImageFilePressed + QLatin1Char('|') + QString::number(slot);
+}
+
+// One step of the form reader: a failing step is skipped.
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+int16_t GetFnKeyButtonOptions(const TFnKeyBtnProps& ctl) {
+    try {
+        return ButtonOptionWord(ctl.lAlignFlags, ctl.bVisible != 0, ctl.bBorderVisible != 0, ctl.bVisualEffect != 0);
+    } catch (...) {
+        ErrorIn(QStringLiteral("GetFnKeyButtonOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+int16_t CFnKeyBtn::GetAssocFuncKeyCode(const QString& strKey) {
+    static const struct {
+        const char* name;
+        int16_t code;
+    } keys[] = {
+        {"F1", 241}, {"F2", 242}, {"F3", 243}, {"F4", 244}, {"F5", 245}, {"F6", 246}, {"F7", 247},
+        {"F8", 248}, {"0", 48},   {"1", 49},   {"2", 50},   {"3", 51},   {"4", 52},   {"5", 53},
+        {"6", 54},   {"7", 55},   {"8", 56},   {"9", 57},   {"CANCEL", 27}, {"BACKSPACE", 8}, {"ENTER", 13},
+    };
+    for (const auto& k : keys)
+        if (strKey == QLatin1String(k.name)) return k.code;
+    return 0;
+}
+
+void CFnKeyBtn::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                          bool& bAutoGenIDs) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
+        const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
+                  QString::number(iControlIndex);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_FK_"), k, bAutoGenIDs);
+        TFnKeyBtnProps& r = s.FnKeyBtnProps[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        InitDefaultFont(r, el);
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnClick"));
+        r.iCallbackIndex = 0;
+        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        r.iSpare = 0;
+        r.strCaption = caption;
+        r.bBeepOnPress = kTrue;
+        r.bStayPressed = kFalse;
+        r.bVisible = kTrue;
+        r.bVisualEffect = kTrue;
+        r.bBorderVisible = kTrue;
+        r.lBackColor = 0xFFFFFF;
+        r.lForeColor = 0;
+        r.bCaptionAreaIsActive = kTrue;
+        r.strAssocFunctionKey = QStringLiteral("<UNASSIGNED>");
+        el->backColor = r.lBackColor;
+        el->foreColor = r.lForeColor;
+        DrawAlignedText(el, caption, QStringLiteral("MC"));
+        r.lAlignFlags = kDefaultAlignFlags;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CFnKeyBtn::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+        const ControlSlot& c = Slot(iControlIndex);
+        CanvasElement* el = c.ctlCanvas;
+        if (!el) RaiseError(errObjectRequired);
+        const QStringList parts = el->tag.split(QLatin1Char('|'));
+        if (parts.size() < 2) RaiseError(errSubscript);
+        el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
+        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+        el->picture = QImage();
+        el->pictureFile.clear();
+        el->extra.remove(QStringLiteral("pressedPictureFile"));
+        if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
+        if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
+        PlaceElementFromSlot(el, c);
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_FNKEYBTN, int16_t(iPropertyIndex));
+        el->backColor = r.lBackColor;
+        el->foreColor = r.lForeColor;
+        DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
+        el->extra.insert(QStringLiteral("raisedEdge"), true);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+void CFnKeyBtn::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        if (!el) RaiseError(errObjectRequired);
+        s.giPropIndex = TagField(el->tag, 1);
+        const TFnKeyBtnProps r = s.FnKeyBtnProps[s.giPropIndex];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill f;
+        f.formName = QStringLiteral("frmFnKeyBtnProps");
+        FillCommonDialogFields(f, Slot(r.iControlIndex));
+        f.Set(QStringLiteral("txtCaption"), r.strCaption);
+        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+        f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
+        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+        f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
+        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+        f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
+        f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
+        f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
+        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+        if (r.lAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
+        else if (r.lAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
+        else if (r.lAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
+        if (r.lAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
+        else if (r.lAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
+        else if (r.lAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+        f.strFontName = r.strFontName;
+        propertyDialogs().ShowFnKeyBtnProps(r, f);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CFnKeyBtn::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+        r.strCallbackFunction = ReplaceControlPrefix(strFileName, r.strCallbackFunction);
+        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                                  ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                                  QString::number(r.iHotSpotID), QString::number(r.iSpare), r.strCaption,
+                                  r.strImageFile, r.strImageFilePressed, ScrBool(r.bBeepOnPress),
+                                  ScrBool(r.bStayPressed), ScrBool(r.bVisible), ScrBool(r.bBorderVisible),
+                                  ScrBool(r.bVisualEffect), QString::number(r.lBackColor),
+                                  QString::number(r.lForeColor), ScrBool(r.bCaptionAreaIsActive),
+                                  r.strAssocFunctionKey, QString::number(r.lAlignFlags)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+// Each field is read on its own: a missing or unreadable field keeps the
+// value it had, and the rest of the line is still read. Nothing is reported.
+void CFnKeyBtn::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    DesignerState& s = g();
+    int16_t k = 0;
+    Step([&] { k = s.FnKeyBtnProps.UBound(); });
+    TFnKeyBtnProps* rp = nullptr;
+    Step([&] { rp = &s.FnKeyBtnProps[k]; });
+    if (!rp) return;
+    TFnKeyBtnProps& r = *rp;
+    const QStringList& a = arrRetVal;
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    Step([&] { r.strFontName = ScrField(a, 7); });
+    Step([&] { r.iFontSize = ScrToInt16(ScrField(a, 8)); });
+    Step([&] { r.bBold = ScrToBool(ScrField(a, 9)); });
+    Step([&] { r.bItalic = ScrToBool(ScrField(a, 10)); });
+    Step([&] { r.bUnderline = ScrToBool(ScrField(a, 11)); });
+    Step([&] { r.strCallbackFunction = ScrField(a, 12); });
+    Step([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 13)); });
+    Step([&] { r.iHotSpotID = ScrToInt16(ScrField(a, 14)); });
+    Step([&] { r.iSpare = ScrToInt16(ScrField(a, 15)); });
+    Step([&] { r.strCaption = ScrField(a, 16); });
+    Step([&] { r.strImageFile = ScrField(a, 17); });
+    Step([&] { r.strImageFilePressed = ScrField(a, 18); });
+    Step([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 19)); });
+    Step([&] { r.bStayPressed = ScrToBool(ScrField(a, 20)); });
+    Step([&] { r.bVisible = ScrToBool(ScrField(a, 21)); });
+    Step([&] { r.bBorderVisible = ScrToBool(ScrField(a, 22)); });
+    Step([&] { r.bVisualEffect = ScrToBool(ScrField(a, 23)); });
+    Step([&] { r.lBackColor = ScrToLong(ScrField(a, 24)); });
+    Step([&] { r.lForeColor = ScrToLong(ScrField(a, 25)); });
+    Step([&] { r.bCaptionAreaIsActive = ScrToBool(ScrField(a, 26)); });
+    Step([&] { r.strAssocFunctionKey = ScrField(a, 27); });
+    Step([&] { RegisterHotSpotKey(iControlIndex, r.iHotSpotID); });
+    // A line written before the alignment field existed takes the default
+    // position (middle centre).
+    if (a.size() > 28) Step([&] { r.lAlignFlags = ScrToLong(a[28]); });
+    else r.lAlignFlags = kDefaultAlignFlags;
+    Step([&] {
+        int slot = iControlIndex, idx = k;
+        UpdateControl(slot, idx);
+    });
+}
+
+int16_t CFnKeyBtn::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                  QString& strApplFolderName) {
+    try {
+        const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 19, iControlIndex, tsCTRLIDS_H);
+        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                               r.bUnderline != 0);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendInteger(byRecord, r.iSpare, pos);
+        pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);
+        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+        pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
+        pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
+        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+        pos = AppendBoolean(byRecord, r.bStayPressed, pos);
+        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+        pos = AppendLong(byRecord, r.lBackColor, pos);
+        pos = AppendLong(byRecord, r.lForeColor, pos);
+        pos = AppendBoolean(byRecord, r.bCaptionAreaIsActive, pos);
+        pos = AppendInteger(byRecord, GetAssocFuncKeyCode(r.strAssocFunctionKey), pos);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CFnKeyBtn::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        DesignerState& s = g();
+        const int16_t d = Slot(iDestControlIndex).iPropIndex;
+        TFnKeyBtnProps& dest = s.FnKeyBtnProps[d];
+        const int16_t owner = dest.iControlIndex;
+        const int16_t hotSpot = dest.iHotSpotID;
+        const int16_t callbackIndex = dest.iCallbackIndex;
+        const QString caption = dest.strCaption;
+        dest = s.FnKeyBtnProps[iSourcePropIndex];
+        dest.iControlIndex = owner;
+        dest.iHotSpotID = hotSpot;
+        dest.iCallbackIndex = callbackIndex;
+        dest.strCaption = caption;
+        int slot = iDestControlIndex, idx = d;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CFnKeyBtn::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CFnKeyBtn::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        TFnKeyBtnProps& r = g().FnKeyBtnProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CFnKeyBtn::SetTag() { return kTag; }
+QString CFnKeyBtn::GetTag() { return kTag; }
+
+bool CFnKeyBtn::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().FnKeyBtnProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+} // namespace pw

@@ -1,0 +1,34 @@
+#pragma once
+// Handler of the function-key button: a button bound to a hardware key of the
+// terminal. Compiled record: 169 bytes, FRM type byte 19.
+#include "designer/core/IBrevoControl.h"
+#include "designer/core/props/FnKeyBtnProps.h"
+
+namespace pw {
+
+class CFnKeyBtn : public IBrevoControl {
+public:
+    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
+    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                           QString& strApplFolderName) override;
+    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
+    void DisplayProps(int16_t& Index) override;
+    void DeleteArraySlot(int16_t& iPropertyIndex) override;
+    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
+    void RegenerateControlHotSpot(int16_t& iControlID) override;
+    QString SetTag() override;
+    QString GetTag() override;
+    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                   bool& bAutoGenIDs) override;
+    void UpdateControl(int& iControlIndex, int& iPropertyIndex) override;
+    bool bVisible(int& iControlIndex, int& iPropertyIndex) override;
+
+    // Function key code of a key name ("F1" 241 ... "ENTER" 13; 0 for any other text).
+    static int16_t GetAssocFuncKeyCode(const QString& strKey);
+};
+
+// Button option word of a function-key button record.
+int16_t GetFnKeyButtonOptions(const TFnKeyBtnProps& ctl);
+
+} // namespace pw

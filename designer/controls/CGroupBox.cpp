@@ -1,0 +1,178 @@
+#include "designer/controls/CGroupBox.h"
+
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CGroupBox");
+const QString kTag = QStringLiteral("groupbox");
+const QString kTemplate = QStringLiteral("GroupBoxTemplate");
+} // namespace
+
+void CGroupBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                          bool& bAutoGenIDs) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.GroupBoxProps.TakeFreeRecord();
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        el->caption = QStringLiteral("GroupBox") + QString::number(k);
+        el->tag = QString::number(k);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_GRP_"), k, bAutoGenIDs);
+        TGroupBoxProps& r = s.GroupBoxProps[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCaption = el->caption;
+        InitDefaultFont(r, el);
+        r.bVisible = kTrue;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CGroupBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+        const ControlSlot& c = Slot(iControlIndex);
+        CanvasElement* el = c.ctlCanvas;
+        if (!el) RaiseError(errObjectRequired);
+        el->caption = DoubleAmpersands(r.strCaption);
+        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+        PlaceElementFromSlot(el, c);
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_GROUPBOX, int16_t(iPropertyIndex));
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+void CGroupBox::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        if (!el) RaiseError(errObjectRequired);
+        s.giPropIndex = TagField(el->tag, 0);
+        const TGroupBoxProps r = s.GroupBoxProps[s.giPropIndex];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill f;
+        f.formName = QStringLiteral("frmGroupBoxProps");
+        FillCommonDialogFields(f, Slot(r.iControlIndex));
+        f.Set(QStringLiteral("txtCaption"), r.strCaption);
+        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        // The face is shown as stored, not looked up in the font list.
+        f.Set(QStringLiteral("cboFontName"), r.strFontName);
+        f.bValidateFontName = false;
+        f.strFontName = r.strFontName;
+        propertyDialogs().ShowGroupBoxProps(r, f);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CGroupBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
+                                  ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bVisible)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+void CGroupBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.GroupBoxProps.UBound();
+        TGroupBoxProps& r = s.GroupBoxProps[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.strCaption = ScrField(arrRetVal, 7);
+        r.strFontName = ScrField(arrRetVal, 8);
+        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
+        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
+        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
+        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+        int slot = iControlIndex, idx = k;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+    }
+}
+
+int16_t CGroupBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                  QString& strApplFolderName) {
+    try {
+        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 13, iControlIndex, tsCTRLIDS_H);
+        // The caption comes before the font fields in this record.
+        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                               r.bUnderline != 0);
+        pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CGroupBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        DesignerState& s = g();
+        const int16_t d = Slot(iDestControlIndex).iPropIndex;
+        TGroupBoxProps& dest = s.GroupBoxProps[d];
+        const int16_t owner = dest.iControlIndex;
+        dest = s.GroupBoxProps[iSourcePropIndex];
+        dest.iControlIndex = owner;
+        int slot = iDestControlIndex, idx = d;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CGroupBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        g().GroupBoxProps[iPropertyIndex].bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CGroupBox::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        Slot(iControlID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CGroupBox::SetTag() { return kTag; }
+QString CGroupBox::GetTag() { return kTag; }
+
+bool CGroupBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().GroupBoxProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
+    try {
+        return ctl.bVisible != 0 ? 1 : 0;
+    } catch (...) {
+        ErrorIn(QStringLiteral("CGroupBox.GetGroupBoxOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+} // namespace pw

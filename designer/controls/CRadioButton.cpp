@@ -1,0 +1,279 @@
+#include "designer/controls/CRadioButton.h"
+
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CRadioButton");
+const QString kTag = QStringLiteral("radiobutton");
+const QString kTemplate = QStringLiteral("RadioButtonTemplate");
+const QString kOption = QStringLiteral("optRB");
+
+// The option button fills the box's inner area.
+void FitOption(CanvasElement* opt, const CanvasElement* box) {
+    opt->left = 1;
+    opt->top = 1;
+    opt->width = std::max(0, box->width - 2);
+    opt->height = std::max(0, box->height - 2);
+}
+
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+void CRadioButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+                             int16_t& iHeight, bool& bAutoGenIDs) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = s.RadioButtonProps.TakeFreeRecord();
+        CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        CanvasElement* opt = LoadTemplateElement(kOption, k, 1, 1, iWidth, iHeight);
+        opt->extra.insert(QStringLiteral("container"), kTemplate);
+        FitOption(opt, box);
+        box->extra.insert(QStringLiteral("tabStop"), false);
+        opt->extra.insert(QStringLiteral("tabStop"), false);
+        box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
+        InitControlSlot(iControlIndex, box, QStringLiteral("_OPT_"), k, bAutoGenIDs);
+        TRadioButtonProps& r = s.RadioButtonProps[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
+        r.iCallbackIndex = 0;
+        r.iHotSpotID = 0;  // a reused record keeps nothing of a deleted button
+        InitDefaultFont(r, opt);
+        r.strCaption = QStringLiteral("Option") + QString::number(k);
+        r.bTransparent = kFalse;
+        r.bSelected = kFalse;
+        r.bVisible = kTrue;
+        r.bBeepOnPress = kTrue;
+        r.lBackColor = 0xFFFFFF;
+        r.lForeColor = 0;
+        r.iGroupNum = 0;
+        opt->caption = r.strCaption;
+        opt->extra.insert(QStringLiteral("appearance"), 0);
+        opt->backColor = 0xFFFFFF;
+        opt->foreColor = 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CRadioButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        DesignerState& s = g();
+        const TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
+        const ControlSlot& c = Slot(iControlIndex);
+        CanvasElement* box = c.ctlCanvas;
+        CanvasElement* opt = s.frmMain.Element(kOption, c.iCanvasIndex);
+        if (!box || !opt) RaiseError(errObjectRequired);
+        opt->caption = DoubleAmpersands(r.strCaption);
+        ApplyElementFont(opt, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+        if (r.bSelected) {
+            s.frmMain.optionClickGuard = true;
+            opt->value = 1;
+            s.frmMain.optionClickGuard = false;
+        } else {
+            opt->value = 0;
+        }
+        if (r.bTransparent) {
+            opt->extra.insert(QStringLiteral("appearance"), 1);
+        } else {
+            opt->extra.insert(QStringLiteral("appearance"), 0);
+            opt->backColor = r.lBackColor;
+        }
+        PlaceElementFromSlot(box, c);
+        FitOption(opt, box);
+        opt->visible = r.bVisible != 0;
+        ApplyVisibility(box, int16_t(iControlIndex), r.bVisible != 0, CTL_RADIOBUTTON, int16_t(iPropertyIndex));
+        opt->foreColor = r.lForeColor;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+void CRadioButton::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        if (!el) RaiseError(errObjectRequired);
+        s.giPropIndex = TagField(el->tag, 1);
+        const TRadioButtonProps r = s.RadioButtonProps[s.giPropIndex];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill f;
+        f.formName = QStringLiteral("frmRadioButtonProps");
+        FillCommonDialogFields(f, Slot(r.iControlIndex));
+        f.Set(QStringLiteral("txtCaption"), r.strCaption);
+        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+        f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
+        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+        QStringList groups{QStringLiteral("GROUP# 0 (FORM)")};
+        for (int i = 1; i <= 5; ++i) groups << QStringLiteral("GROUP# ") + QString::number(i);
+        f.Set(QStringLiteral("cboGroupNum.List"), groups);
+        if (r.iGroupNum < 0 || r.iGroupNum >= groups.size())
+            RaiseError(380, QStringLiteral("Invalid property value"));
+        f.Set(QStringLiteral("cboGroupNum"), int(r.iGroupNum));
+        f.strFontName = r.strFontName;
+        propertyDialogs().ShowRadioButtonProps(r, f);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CRadioButton::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex), r.strFontName,
+                                  QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                                  ScrBool(r.bUnderline), r.strCaption, ScrBool(r.bTransparent), ScrBool(r.bSelected),
+                                  ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.lBackColor),
+                                  QString::number(r.lForeColor), QString::number(r.iGroupNum)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+// Each statement is skipped when it fails; a short line keeps the defaults
+// of InitProps and the control is drawn all the same.
+void CRadioButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    DesignerState& s = g();
+    int16_t k = 0;
+    Step([&] { k = s.RadioButtonProps.UBound(); });
+    TRadioButtonProps* rp = nullptr;
+    Step([&] { rp = &s.RadioButtonProps[k]; });
+    if (!rp) return;
+    TRadioButtonProps& r = *rp;
+    const QStringList& a = arrRetVal;
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    Step([&] { r.strCallbackFunction = ScrField(a, 7); });
+    Step([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 8)); });
+    Step([&] { r.strFontName = ScrField(a, 9); });
+    Step([&] { r.iFontSize = ScrToInt16(ScrField(a, 10)); });
+    Step([&] { r.bBold = ScrToBool(ScrField(a, 11)); });
+    Step([&] { r.bItalic = ScrToBool(ScrField(a, 12)); });
+    Step([&] { r.bUnderline = ScrToBool(ScrField(a, 13)); });
+    Step([&] { r.strCaption = ScrField(a, 14); });
+    Step([&] { r.bTransparent = ScrToBool(ScrField(a, 15)); });
+    Step([&] { r.bSelected = ScrToBool(ScrField(a, 16)); });
+    Step([&] { r.bVisible = ScrToBool(ScrField(a, 17)); });
+    Step([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 18)); });
+    Step([&] { r.lBackColor = ScrToLong(ScrField(a, 19)); });
+    Step([&] { r.lForeColor = ScrToLong(ScrField(a, 20)); });
+    Step([&] { r.iGroupNum = ScrToInt16(ScrField(a, 21)); });
+    if (r.bSelected && r.iGroupNum >= 0 && r.iGroupNum < int(s.gRadioGroups.size())) {
+        s.gRadioGroups[size_t(r.iGroupNum)].bSelected = kTrue;
+        s.gRadioGroups[size_t(r.iGroupNum)].iSelectedIndex = iControlIndex;
+    }
+    Step([&] {
+        int slot = iControlIndex, idx = k;
+        UpdateControl(slot, idx);
+    });
+}
+
+int16_t CRadioButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                     QString& strApplFolderName) {
+    try {
+        const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 14, iControlIndex, tsCTRLIDS_H);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                               r.bUnderline != 0);
+        pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);
+        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+        pos = AppendBoolean(byRecord, r.bTransparent, pos);
+        pos = AppendBoolean(byRecord, r.bSelected, pos);
+        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+        pos = AppendLong(byRecord, r.lBackColor, pos);
+        pos = AppendLong(byRecord, r.lForeColor, pos);
+        if (r.iGroupNum < 0 || r.iGroupNum > 255) RaiseError(errOverflow);
+        pos = AppendByte(byRecord, uint8_t(r.iGroupNum), pos);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CRadioButton::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        DesignerState& s = g();
+        const int16_t d = Slot(iDestControlIndex).iPropIndex;
+        TRadioButtonProps& dest = s.RadioButtonProps[d];
+        const int16_t owner = dest.iControlIndex;
+        const int16_t callbackIndex = dest.iCallbackIndex;
+        const QString caption = dest.strCaption;
+        dest = s.RadioButtonProps[iSourcePropIndex];
+        dest.iControlIndex = owner;
+        dest.iCallbackIndex = callbackIndex;
+        dest.strCaption = caption;
+        // One selected button per group: the copy comes unselected, so the
+        // group table still names the source.
+        dest.bSelected = kFalse;
+        int slot = iDestControlIndex, idx = d;
+        UpdateControl(slot, idx);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CRadioButton::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        DesignerState& s = g();
+        TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
+        // The group table no longer names a deleted button.
+        for (RadioGroup& grp : s.gRadioGroups)
+            if (grp.iSelectedIndex == r.iControlIndex) grp = RadioGroup{kFalse, -1};
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CRadioButton::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        Slot(iControlID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CRadioButton::SetTag() { return kTag; }
+QString CRadioButton::GetTag() { return kTag; }
+
+bool CRadioButton::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().RadioButtonProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+int16_t CRadioButton::GetRadioButtonOptions(const TRadioButtonProps& ctl) {
+    try {
+        return ctl.bVisible != 0 ? 1 : 0;
+    } catch (...) {
+        ErrorIn(QStringLiteral("CRadioButton.GetRadioButtonOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+} // namespace pw

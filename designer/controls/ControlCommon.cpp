@@ -1,0 +1,417 @@
+#include "designer/controls/ControlCommon.h"
+
+#include "designer/core/ErrorReport.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/PendingServices.h"
+#include "designer/core/RecordBuilders.h"
+#include "designer/core/modHiddenCtls.h"
+#include "designer/core/modPaths.h"
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <cmath>
+
+namespace pw {
+namespace {
+
+constexpr ControlTypeInfo kTypes[] = {
+    {"label", CTL_LABEL, 1, "_LBL_", "LabelTemplate", "CLabel"},
+    {"button", CTL_BUTTON, 2, "_BTN_", "ButtonTemplate", "CButton"},
+    {"image", CTL_IMAGE, 3, "_IMG_", "ImageTemplate", "CImage"},
+    {"line", CTL_LINE, 4, "_LIN_", "LineTemplate", "CLine"},
+    {"box", CTL_BOX, 5, "_BOX_", "BoxTemplate", "CBox"},
+    {"checkbox", CTL_CHECKBOX, 6, "_CHK_", "CheckBoxTemplate", "CCheckBox"},
+    {"listbox", CTL_LISTBOX, 7, "_LST_", "ListBoxTemplate", "CListBox"},
+    {"keypad", CTL_KEYPAD, 0, "_KBD_", "KeyPadTemplate", "CKeyPad"},
+    {"animation", CTL_ANIMATION, 8, "_ANI_", "AnimationTemplate", "CAnimation"},
+    {"textbox", CTL_TEXTBOX, 7, "_TXT_", "TextBoxTemplate", "CTextBox"},
+    {"groupbox", CTL_GROUPBOX, 13, "_GRP_", "GroupBoxTemplate", "CGroupBox"},
+    {"radiobutton", CTL_RADIOBUTTON, 14, "_OPT_", "RadioButtonTemplate", "CRadioButton"},
+    {"marquee", CTL_MARQUEE, 9, "_MRQ_", "MarqueeTemplate", "CMarquee"},
+    {"video", CTL_VIDEO, 17, "_VID_", "VideoTemplate", "CVideo"},
+    {"editfield", CTL_EDITFIELD, 18, "_EDT_", "EditFieldTemplate", "CEditField"},
+    {"fnkeybtn", CTL_FNKEYBTN, 19, "_FK_", "FnKeyBtnTemplate", "CFnKeyBtn"},
+    {"hardkeypad", CTL_HARDKEYPAD, 20, "_HKP_", "HardKeyPadTemplate", "CHardKeyPad"},
+};
+
+// The text after the last "\" or "/".
+QString BareName(const QString& name) {
+    const int p = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    return name.mid(p + 1);
+}
+
+// A file of the folder whose name equals `name` without regard to case.
+QString FindIgnoringCase(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists()) return path;
+    const QDir dir = fi.dir();
+    if (!dir.exists()) return QString();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return QString();
+}
+
+double ScrNumber(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d)) RaiseError(errTypeMismatch);
+    return std::nearbyint(d);  // half to even
+}
+
+} // namespace
+
+const ControlTypeInfo* ControlTypeByTag(const QString& tag) {
+    for (const auto& t : kTypes)
+        if (tag == QLatin1String(t.tag)) return &t;
+    return nullptr;
+}
+
+const ControlTypeInfo* ControlTypeByCode(int32_t ctlType) {
+    for (const auto& t : kTypes)
+        if (t.ctlType == ctlType) return &t;
+    return nullptr;
+}
+
+QString DefFontName() { return g().gstrDefFontName; }
+int16_t DefFontSize() { return g().giDefFontSize; }
+int32_t DefFontAttribs() { return g().glDefFontAttribs; }
+bool GenerateUTF8Text() { return g().gbGenerateUTF8Text != 0; }
+
+QString BrevoTraceText(const QString& className, BrevoOp op) {
+    const char* t = "";
+    switch (op) {
+    case BrevoOp::BuildSCRRecord: t = "IBrevoControl_BuildSCRRecord(iPropertyIndex,strFileName,strSpecificRec)"; break;
+    case BrevoOp::BuildFRMRecord:
+        t = "iBrevoControl_BuildFRMRecord(iControlIndex,iPropertyIndex,byRecord,tsCB_FNS_H,"
+            "tsCB_FNS_C,tsCTRLIDS_H,strApplFolderName)";
+        break;
+    case BrevoOp::CopyRecord: t = "iBrevoControl_CopyRecord(iSourcePropIndex,iDestControlIndex)"; break;
+    case BrevoOp::DisplayProps: t = "iBrevoControl_DisplayProps(Index)"; break;
+    case BrevoOp::DeleteArraySlot: t = "iBrevoControl_DeleteArraySlot(iPropertyIndex)"; break;
+    case BrevoOp::LoadSCRRecord: t = "iBrevoControl_LoadSCRRecord(iControlIndex,arrRetVal)"; break;
+    case BrevoOp::RegenerateControlHotSpot: t = "IBrevoControl_RegenerateControlHotSpot(iControlID)"; break;
+    case BrevoOp::SetTag: t = "IBrevoControl_SetTag"; break;
+    case BrevoOp::GetTag: t = "IBrevoControl_GetTag"; break;
+    case BrevoOp::InitProps: t = "iBrevoControl_InitProps(iControlIndex,iLeft,iTop,iWidth,iHeight,bAutoGenIDs)"; break;
+    case BrevoOp::UpdateControl: t = "IBrevoControl_UpdateControl(iControlIndex,iPropertyIndex)"; break;
+    case BrevoOp::bVisible: t = "IBrevoControl_bVisible(iControlIndex,iPropertyIndex)"; break;
+    }
+    return className + QLatin1Char('.') + QLatin1String(t);
+}
+
+void ReportBrevoError(const QString& className, BrevoOp op, const std::vector<ErrValue>& args) {
+    ErrorIn(BrevoTraceText(className, op), args, ERR_REPORT);
+    ShowErrorMessage();
+}
+
+ControlSlot& Slot(int iControlIndex) {
+    if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
+    return g().ControlArray[size_t(iControlIndex)];
+}
+
+bool IsLoadingOrGenerating() {
+    const int32_t m = g().glProcessingMode;
+    return m == 2 || m == 3;
+}
+
+int16_t LowestUnusedControlID(int iExceptSlot) {
+    const DesignerState& s = g();
+    for (int id = 1; id <= 100; ++id) {
+        bool held = false;
+        for (int i = 1; i <= kMaxControlSlot && !held; ++i) {
+            const ControlSlot& c = s.ControlArray[size_t(i)];
+            held = i != iExceptSlot && c.bInUse && c.iControlID == id;
+        }
+        if (!held) return int16_t(id);
+    }
+    return 0;
+}
+
+CanvasElement* LoadTemplateElement(const QString& arrayName, int16_t k, int16_t iLeft, int16_t iTop,
+                                   int16_t iWidth, int16_t iHeight) {
+    CanvasElement* el = g().frmMain.Load(arrayName, k);
+    // A fresh element: nothing of a control that held this index before.
+    *el = CanvasElement{};
+    el->arrayName = arrayName;
+    el->index = k;
+    el->left = iLeft;
+    el->top = iTop;
+    el->height = iHeight;
+    el->width = iWidth;
+    el->visible = !IsLoadingOrGenerating();
+    return el;
+}
+
+void InitControlSlot(int16_t iControlIndex, CanvasElement* el, const QString& prefix, int16_t k, bool bAutoGenIDs) {
+    ControlSlot& c = Slot(iControlIndex);
+    c.ctlCanvas = el;
+    if (bAutoGenIDs) {
+        const int16_t id = LowestUnusedControlID(iControlIndex);
+        if (id == 0) RaiseError(errInvalidCall, QStringLiteral("Cannot add more controls to the form!"));
+        c.iControlID = id;
+    }
+    c.strName = GetCurrentFormName() + prefix + QString::number(k);
+    c.iCanvasIndex = k;
+    c.iPropIndex = k;
+}
+
+void ApplyElementFont(CanvasElement* el, const QString& name, int16_t size, bool bold, bool italic, bool underline) {
+    el->fontName = name;
+    el->fontSize = size;
+    el->fontBold = bold;
+    el->fontItalic = italic;
+    el->fontUnderline = underline;
+}
+
+QString DefaultCallbackName(int16_t iControlIndex, const QString& suffix) {
+    return Slot(iControlIndex).strName + suffix;
+}
+
+QString DoubleAmpersands(const QString& text) {
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void PlaceElementFromSlot(CanvasElement* el, const ControlSlot& slot) {
+    el->left = slot.iLeft;
+    el->top = slot.iTop;
+    el->width = slot.iWidth;
+    el->height = slot.iHeight;
+}
+
+void ApplyVisibility(CanvasElement* el, int16_t iControlIndex, bool visible, int32_t ctlType, int16_t k) {
+    if (visible) {
+        if (el) el->visible = true;
+        RemoveHiddenCtlListItem(iControlIndex);
+    } else {
+        if (el) el->visible = false;
+        AddHiddenCtlListItem(iControlIndex, ctlType, k);
+    }
+}
+
+int16_t TagField(const QString& tag, int pos) {
+    const QStringList parts = tag.split(QLatin1Char('|'));
+    if (pos < 0 || pos >= parts.size()) RaiseError(errSubscript);
+    return ScrToInt16(parts[pos]);
+}
+
+void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot) {
+    fill.Set(QStringLiteral("txtControlID"), QString::number(slot.iControlID));
+    fill.Set(QStringLiteral("mtxtName"), slot.strName);
+    fill.Set(QStringLiteral("txtLeft"), QString::number(slot.iLeft));
+    fill.Set(QStringLiteral("txtTop"), QString::number(slot.iTop));
+    fill.Set(QStringLiteral("txtWidth"), QString::number(slot.iWidth));
+    fill.Set(QStringLiteral("txtHeight"), QString::number(slot.iHeight));
+    fill.strControlName = slot.strName;
+}
+
+QString ScrBool(int16_t b) { return b != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString ScrJoin(const QStringList& fields) { return fields.join(g().gstrSEP); }
+
+const QString& ScrField(const QStringList& arr, int i) {
+    if (i < 0 || i >= arr.size()) RaiseError(errSubscript);
+    return arr[i];
+}
+
+int16_t ScrToInt16(const QString& text) {
+    const double d = ScrNumber(text);
+    if (d < -32768.0 || d > 32767.0) RaiseError(errOverflow);
+    return int16_t(d);
+}
+
+int32_t ScrToLong(const QString& text) {
+    const double d = ScrNumber(text);
+    if (d < -2147483648.0 || d > 2147483647.0) RaiseError(errOverflow);
+    return int32_t(d);
+}
+
+int16_t ScrToBool(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return kTrue;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return kFalse;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) RaiseError(errTypeMismatch);
+    return d != 0 ? kTrue : kFalse;
+}
+
+QString CtrlIdsLine(const QString& strName, int16_t iControlID) {
+    const QString name = strName.size() >= 33 ? strName + QLatin1Char(' ') : strName.leftJustified(33, QLatin1Char(' '));
+    return QStringLiteral("#define ") + name + QString::number(iControlID);
+}
+
+int16_t AppendRecordHead(QByteArray& byRecord, uint8_t frmType, int16_t iControlIndex, TextStream& tsCTRLIDS_H) {
+    const ControlSlot& c = Slot(iControlIndex);
+    int16_t pos = AppendByte(byRecord, frmType, 0);
+    tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
+    pos = AppendInteger(byRecord, c.iControlID, pos);
+    pos = AppendInteger(byRecord, c.iLeft, pos);
+    pos = AppendInteger(byRecord, c.iTop, pos);
+    pos = AppendInteger(byRecord, c.iWidth, pos);
+    pos = AppendInteger(byRecord, c.iHeight, pos);
+    return pos;
+}
+
+uint8_t FontAttribFlags(bool italic, bool bold, bool underline) {
+    return uint8_t((italic ? 1 : 0) + (bold ? 2 : 0) + (underline ? 4 : 0));
+}
+
+int16_t AppendFontFields(QByteArray& byRecord, int16_t pos, const QString& strFontName, int16_t iFontSize,
+                         bool italic, bool bold, bool underline) {
+    const uint8_t flags = FontAttribFlags(italic, bold, underline);
+    QString file;
+    GetFontFileName(strFontName, file, flags);
+    pos = AppendInteger(byRecord, GetFontIndex(file), pos);
+    pos = AppendInteger(byRecord, iFontSize, pos);
+    return AppendByte(byRecord, flags, pos);
+}
+
+QString CallbackDeclarationLine(const QString& strCallback) {
+    return QStringLiteral("void ") + strCallback + QStringLiteral("(char* strFormName, int iControlID, void* pData);");
+}
+
+QString CallbackTableLine(const QString& strCallback) { return QStringLiteral("    ") + strCallback + QLatin1Char(','); }
+
+int16_t AppendCallbackPair(QByteArray& byRecord, int16_t pos, const QString& strCallback, int16_t iHotSpotID,
+                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C) {
+    if (strCallback.isEmpty()) {
+        pos = AppendInteger(byRecord, 0, pos);
+        return AppendInteger(byRecord, 0, pos);
+    }
+    DesignerState& s = g();
+    pos = AppendInteger(byRecord, s.giCallbackCounter, pos);
+    s.giCallbackCounter = CInt16(static_cast<long long>(s.giCallbackCounter) + 1);
+    pos = AppendInteger(byRecord, iHotSpotID, pos);
+    tsCB_FNS_H.WriteLine(CallbackDeclarationLine(strCallback));
+    tsCB_FNS_C.WriteLine(CallbackTableLine(strCallback));
+    return pos;
+}
+
+int16_t AppendCaptionField(QByteArray& byRecord, int16_t pos, const QString& caption, int16_t width) {
+    if (GenerateUTF8Text()) return AppendBytes(byRecord, StringToUTF8Bytes(caption), pos, width);
+    return AppendString(byRecord, caption, pos, width);
+}
+
+int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& storedName,
+                             const QString& strApplFolderName, const QString& kind) {
+    const QString bare = BareName(storedName);
+    if (bare.isEmpty()) return AppendString(byRecord, QString(), pos, 33);
+    pos = AppendString(byRecord, bare, pos, 33);
+    CopyMediaFile(storedName, strApplFolderName, kind);
+    return pos;
+}
+
+QString ApplicationFolder() {
+    const QString app = g().gApp.strAppFile;
+    const int p = std::max(app.lastIndexOf(QLatin1Char('\\')), app.lastIndexOf(QLatin1Char('/')));
+    if (p < 0) return QString();
+    QString folder = app.left(p);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder;
+}
+
+QString ResolveMediaPath(const QString& storedName, const QString& applFolder) {
+    QString p = storedName;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString folder = applFolder;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QDir base = folder.isEmpty() ? QDir::current() : QDir(folder);
+    const QString first = QDir::isAbsolutePath(p) ? p : base.absoluteFilePath(p);
+    QString found = FindIgnoringCase(first);
+    if (!found.isEmpty()) return found;
+    // A folder that does not exist here (another machine's drive): the file
+    // of the same name in the application folder.
+    found = FindIgnoringCase(base.absoluteFilePath(BareName(p)));
+    return found.isEmpty() ? first : found;
+}
+
+void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, const QString& kind) {
+    const QString bare = BareName(storedName);
+    if (bare.isEmpty()) return;
+    if (bare != QLatin1String(".") && bare != QLatin1String("..")) {
+        QString source = ResolveMediaPath(storedName, strApplFolderName);
+        QString dest = strApplFolderName;
+        if (dest.isEmpty()) dest = QDir::currentPath();
+        CopyFile(dest, source);
+    }
+    Dictionary& media = g().gdicMediaFiles;
+    if (!media.Exists(bare)) media.Add(bare, kind);
+}
+
+void RegisterHotSpotKey(int16_t iControlIndex, int16_t iHotSpotID) {
+    const QString key = HotSpotKey(iControlIndex, QString::number(iHotSpotID));
+    Dictionary& d = g().gdicHotSpotIDs;
+    if (!d.Exists(key)) d.Add(key, QString::number(iHotSpotID));
+}
+
+void RemoveHotSpotKey(int16_t iControlIndex, int16_t iHotSpotID) {
+    const QString key = HotSpotKey(iControlIndex, QString::number(iHotSpotID));
+    Dictionary& d = g().gdicHotSpotIDs;
+    if (d.Exists(key)) d.Remove(key);
+}
+
+int16_t ReplaceHotSpotID(int16_t iControlIndex, int16_t iOldHotSpotID) {
+    RemoveHotSpotKey(iControlIndex, iOldHotSpotID);
+    return GetNewHotSpotID(iControlIndex);
+}
+
+void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPressed) {
+    const QString path = ResolveMediaPath(strImageFile, ApplicationFolder());
+    const QImage img(path);
+    if (img.isNull() || (img.width() == 0 && img.height() == 0)) {
+        platform::MsgBox(QStringLiteral("Image file [") + strImageFile + QStringLiteral("] is missing!"),
+                         platform::vbExclamation, kProgramTitle);
+        return;
+    }
+    const QString bare = BareName(strImageFile);
+    const QString key = bare + QLatin1Char('_') + el->tag.section(QLatin1Char('|'), 5, 5);
+    MainWindowModel& w = g().frmMain;
+    if (!w.ImageListHasKey(key)) w.ImageListAdd(key, img);
+    if (!bPressed) {
+        el->picture = img;
+        el->pictureFile = path;
+    } else {
+        el->extra.insert(QStringLiteral("pressedPictureFile"), path);
+    }
+    el->width = img.width();
+    el->height = img.height();
+}
+
+void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& code) {
+    el->caption = caption;
+    el->extra.insert(QStringLiteral("captionAlign"), code.toUpper());
+}
+
+QString CaptionAlignCode(int16_t options) {
+    const auto o = static_cast<uint16_t>(options);
+    QChar h = QLatin1Char('C');
+    if (o & 4) h = QLatin1Char('L');
+    else if (o & 8) h = QLatin1Char('C');
+    else if (o & 16) h = QLatin1Char('R');
+    QChar v = QLatin1Char('M');
+    if (o & 32) v = QLatin1Char('U');
+    else if (o & 64) v = QLatin1Char('M');
+    else if (o & 128) v = QLatin1Char('D');
+    return QString(v) + h;
+}
+
+int16_t ButtonOptionWord(int32_t alignFlags, bool visible, bool borderVisible, bool visualEffect) {
+    int32_t w = 0;
+    if (visible) w += 1;
+    if (borderVisible) w += 2;
+    if (!visualEffect) w += 0x8000;
+    if (alignFlags & 512) w += 0x200;
+    if (alignFlags & 4) w += 4;
+    else if (alignFlags & 8) w += 8;
+    else if (alignFlags & 16) w += 16;
+    if (alignFlags & 32) w += 32;
+    else if (alignFlags & 64) w += 64;
+    else if (alignFlags & 128) w += 128;
+    return static_cast<int16_t>(static_cast<uint16_t>(w));
+}
+
+} // namespace pw

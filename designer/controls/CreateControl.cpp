@@ -1,0 +1,122 @@
+#include "designer/controls/CreateControl.h"
+
+#include "designer/controls/CButton.h"
+#include "designer/controls/CCheckBox.h"
+#include "designer/controls/CFnKeyBtn.h"
+#include "designer/controls/CGroupBox.h"
+#include "designer/controls/CLabel.h"
+#include "designer/controls/CMarquee.h"
+#include "designer/controls/CRadioButton.h"
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/ErrorReport.h"
+#include "designer/core/modPlacement.h"
+#include "platform/MessageService.h"
+
+#include <algorithm>
+
+namespace pw {
+namespace {
+template <class H>
+std::shared_ptr<IBrevoControl> Make() {
+    return std::make_shared<H>();
+}
+
+std::vector<ControlHandlerEntry> BuildTable() {
+    std::vector<ControlHandlerEntry> t = {
+        {"label", CTL_LABEL, &Make<CLabel>},
+        {"button", CTL_BUTTON, &Make<CButton>},
+        {"checkbox", CTL_CHECKBOX, &Make<CCheckBox>},
+        {"groupbox", CTL_GROUPBOX, &Make<CGroupBox>},
+        {"radiobutton", CTL_RADIOBUTTON, &Make<CRadioButton>},
+        {"marquee", CTL_MARQUEE, &Make<CMarquee>},
+        {"fnkeybtn", CTL_FNKEYBTN, &Make<CFnKeyBtn>},
+    };
+    for (const ControlHandlerEntry& e : InputMediaHandlerEntries()) t.push_back(e);
+    return t;
+}
+} // namespace
+
+const std::vector<ControlHandlerEntry>& ControlHandlerTable() {
+    static const std::vector<ControlHandlerEntry> table = BuildTable();
+    return table;
+}
+
+std::shared_ptr<IBrevoControl> NewControlHandler(const QString& strControlType, int32_t& ctlType) {
+    for (const ControlHandlerEntry& e : ControlHandlerTable())
+        if (strControlType == QLatin1String(e.tag)) {
+            ctlType = e.ctlType;
+            return e.make();
+        }
+    ctlType = 0;
+    return nullptr;
+}
+
+bool GetUnusedControlID(int16_t& iID) {
+    try {
+        const int16_t id = LowestUnusedControlID();
+        iID = id ? id : int16_t(100);
+        return id != 0;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.GetUnusedControlID(iID)"), {iID}, ERR_RERAISE);
+    }
+    return false;
+}
+
+std::function<void(int16_t)>& DisplaySizingHandlesHook() {
+    static std::function<void(int16_t)> hook;
+    return hook;
+}
+
+bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strControlType, int16_t& iLeft,
+                   int16_t& iTop, int16_t& iWidth, int16_t& iHeight, bool& bAutoGenIDs) {
+    try {
+        DesignerState& s = g();
+        int32_t ctlType = 0;
+        std::shared_ptr<IBrevoControl> handler = NewControlHandler(strControlType, ctlType);
+        if (!handler) return false;
+        ControlSlot& c = Slot(iControlIndex);
+        if (iControlIndex == 0 || c.bInUse) RaiseError(errInvalidCall);
+        // ControlIDs run from 1 to 100: a 101st control is refused.
+        if (GetNumControls() >= 100 || (bAutoGenIDs && LowestUnusedControlID() == 0)) {
+            platform::MsgBox(QStringLiteral("Cannot add more controls to the form!"), platform::vbExclamation,
+                             kProgramTitle);
+            return false;
+        }
+        const TRect16 rect{iLeft, iTop, iWidth, iHeight};
+        if (!bOKToCreateControl(iControlIndex, ctlType, strControlType, rect)) return false;
+        c.bInUse = kTrue;
+        c.ctlType = ctlType;
+        c.objHandler = handler;
+        handler->InitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
+        c.iLeft = iLeft;
+        c.iTop = iTop;
+        c.iWidth = iWidth;
+        c.iHeight = iHeight;
+        if (bAutoGenIDs) {
+            iControlID = c.iControlID;
+            if (DisplaySizingHandlesHook()) DisplaySizingHandlesHook()(iControlIndex);
+        }
+        // Frames behind every other element, the rest in front.
+        if (c.ctlCanvas) {
+            int lo = 0, hi = 0;
+            for (CanvasElement* e : s.frmMain.LoadedElements()) {
+                if (e == c.ctlCanvas) continue;
+                const int z = e->extra.value(QStringLiteral("zOrder")).toInt();
+                lo = std::min(lo, z);
+                hi = std::max(hi, z);
+            }
+            const bool back = ctlType == CTL_BOX || ctlType == CTL_GROUPBOX;
+            c.ctlCanvas->extra.insert(QStringLiteral("zOrder"), back ? lo - 1 : hi + 1);
+        }
+        s.gbFormSaved = kFalse;
+        return true;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.CreateControl(iControlIndex,iControlID,strControlType,iLeft,iTop,iWidth,"
+                               "iHeight,bAutoGenIDs)"),
+                {iControlIndex, iControlID, strControlType, iLeft, iTop, iWidth, iHeight, bAutoGenIDs}, ERR_RERAISE);
+    }
+    return false;
+}
+
+} // namespace pw

@@ -1,0 +1,40 @@
+#include "designer/controls/PropertyDialogs.h"
+
+namespace pw {
+namespace {
+std::unique_ptr<PropertyDialogs>& holder() {
+    static std::unique_ptr<PropertyDialogs> d = std::make_unique<RecordingPropertyDialogs>();
+    return d;
+}
+} // namespace
+
+void DialogFill::Set(const QString& name, const QVariant& value) {
+    for (auto& [n, v] : fields)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    fields.emplace_back(name, value);
+}
+
+QVariant DialogFill::Value(const QString& name) const {
+    for (const auto& [n, v] : fields)
+        if (n == name) return v;
+    return QVariant();
+}
+
+bool DialogFill::Has(const QString& name) const {
+    for (const auto& [n, v] : fields)
+        if (n == name) return true;
+    return false;
+}
+
+PropertyDialogs& propertyDialogs() { return *holder(); }
+
+std::unique_ptr<PropertyDialogs> setPropertyDialogs(std::unique_ptr<PropertyDialogs> dialogs) {
+    std::unique_ptr<PropertyDialogs> old = std::move(holder());
+    holder() = dialogs ? std::move(dialogs) : std::make_unique<RecordingPropertyDialogs>();
+    return old;
+}
+
+} // namespace pw

@@ -1,0 +1,88 @@
+#include "designer/core/modConsole.h"
+
+#include "designer/core/ErrorReport.h"
+#include "platform/MessageService.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pw {
+namespace {
+std::function<void(const QByteArray&)>& sink() {
+    static std::function<void(const QByteArray&)> s;
+    return s;
+}
+
+bool handleValid(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+void emitBytes(const QByteArray& bytes) {
+    if (sink()) {
+        sink()(bytes);
+        return;
+    }
+    ConsoleState& c = consoleState();
+    if (c.ghStdOut < 0) return;  // no console: output has no effect
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// The console's colour attribute as ANSI escape codes (console colour order:
+// bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity).
+QByteArray attributeEscape(int32_t lAttr) {
+    static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const int fg = lAttr & 0x0F, bg = (lAttr >> 4) & 0x0F;
+    QByteArray e = "\x1b[0;";
+    e += QByteArray::number((fg & 8 ? 90 : 30) + ansi[fg & 7]) + ';';
+    e += QByteArray::number((bg & 8 ? 100 : 40) + ansi[bg & 7]) + 'm';
+    return e;
+}
+} // namespace
+
+ConsoleState& consoleState() {
+    static ConsoleState s;
+    return s;
+}
+
+void SetConsoleSink(std::function<void(const QByteArray&)> s) { sink() = std::move(s); }
+
+void InitConsole() {
+    ConsoleState& c = consoleState();
+    c.gbConsoleAttached = -1;
+    c.gbConsoleAllocated = 0;
+    struct H { int fd; int32_t* slot; const char* msg; } handles[] = {
+        {STDIN_FILENO, &c.ghStdIn, "Unable to get STDIN"},
+        {STDOUT_FILENO, &c.ghStdOut, "Unable to get STDOUT"},
+        {STDERR_FILENO, &c.ghStdErr, "Unable to get STDERR"},
+    };
+    for (const H& h : handles) {
+        if (handleValid(h.fd)) {
+            *h.slot = h.fd;
+        } else {
+            *h.slot = -1;
+            platform::MsgBox(QString::fromLatin1(h.msg), platform::vbOKOnly, kProgramTitle);
+        }
+    }
+}
+
+void CloseConsole() {
+    ConsoleState& c = consoleState();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    c.ghStdIn = c.ghStdOut = c.ghStdErr = -1;
+    c.gbConsoleAttached = 0;
+    c.gbConsoleAllocated = 0;
+}
+
+void ConsoleWrite(const QString& strText, int32_t lAttr) {
+    if (lAttr != -1) emitBytes(attributeEscape(lAttr));
+    QString text = strText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    emitBytes(text.toLocal8Bit());
+}
+
+void ConsoleWriteLine(const QString& strText, int32_t lAttr) {
+    ConsoleWrite(strText + QStringLiteral("\r\n"), lAttr);
+}
+
+} // namespace pw

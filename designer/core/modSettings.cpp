@@ -1,0 +1,270 @@
+#include "designer/core/modSettings.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/HuntERR31.h"
+#include "designer/core/modConsole.h"
+#include "platform/SettingsStore.h"
+#include "platform/WinCodec.h"
+
+#include <QFile>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace pw {
+namespace {
+
+class StoreBackend : public SettingsBackend {
+public:
+    QString get(const QString& a, const QString& s, const QString& k, const QString& d) override {
+        return platform::GetSetting(a, s, k, d);
+    }
+    void save(const QString& a, const QString& s, const QString& k, const QString& v) override {
+        platform::SaveSetting(a, s, k, v);
+    }
+};
+
+std::unique_ptr<SettingsBackend>& backend() {
+    static std::unique_ptr<SettingsBackend> b = std::make_unique<StoreBackend>();
+    return b;
+}
+
+std::unique_ptr<QFile>& logFile() {
+    static std::unique_ptr<QFile> f;
+    return f;
+}
+
+ProgressSink& progressSink() {
+    static ProgressSink s;
+    return s;
+}
+
+// "True"/"False" in any case, or a number (0 is False).
+bool parseBoolean(const QString& text, int16_t& out) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { out = kTrue; return true; }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { out = kFalse; return true; }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return false;
+    out = d != 0 ? kTrue : kFalse;
+    return true;
+}
+
+// Decimal text to a whole number, rounding half to even, within [lo, hi].
+bool parseWhole(const QString& text, long long lo, long long hi, long long& out) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return false;
+    const double r = std::nearbyint(d);  // default rounding mode: half to even
+    if (r < double(lo) || r > double(hi)) return false;
+    out = static_cast<long long>(r);
+    return true;
+}
+
+QString boolText(int16_t b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A window value as the decimal text of a single-precision number.
+QString singleText(double v) { return QString::number(static_cast<float>(v), 'g', 7); }
+
+enum class Kind { Boolean, Int16, Int32, Text };
+
+struct SettingDef {
+    const char* key;
+    Kind kind;
+    const char* defaultText;
+    void* (*field)(DesignerState&);
+    void* (*loadField)(DesignerState&);  // where a loaded value goes
+};
+
+#define PW_FIELD(name) [](DesignerState& s) -> void* { return &s.name; }
+
+// The 17 values after the window keys, in save order.
+const SettingDef kSettings[] = {
+    {"GridSize", Kind::Int16, "4", PW_FIELD(giGridSize), PW_FIELD(giSavedGridSize)},
+    {"ShowGrid", Kind::Boolean, "False", PW_FIELD(gbShowGrid), PW_FIELD(gbShowGrid)},
+    {"SnapToGrid", Kind::Boolean, "True", PW_FIELD(gbSnapToGrid), PW_FIELD(gbSnapToGrid)},
+    {"GenerateLog", Kind::Boolean, "True", PW_FIELD(gbGenerateLog), PW_FIELD(gbGenerateLog)},
+    {"GenerateZipFile", Kind::Boolean, "True", PW_FIELD(gbGenerateZipFile), PW_FIELD(gbGenerateZipFile)},
+    {"ShowFormType", Kind::Boolean, "True", PW_FIELD(gbShowFormType), PW_FIELD(gbShowFormType)},
+    {"GenerateUTF8Text", Kind::Boolean, "True", PW_FIELD(gbGenerateUTF8Text), PW_FIELD(gbGenerateUTF8Text)},
+    {"ShowAnimControlBorders", Kind::Boolean, "False", PW_FIELD(gbShowAnimControlBorders),
+     PW_FIELD(gbShowAnimControlBorders)},
+    {"LogLevel", Kind::Int32, "2", PW_FIELD(glLogLevel), PW_FIELD(glLogLevel)},
+    {"DefFontName", Kind::Text, "Bitstream Vera Sans Mono", PW_FIELD(gstrDefFontName), PW_FIELD(gstrDefFontName)},
+    {"DefFontSize", Kind::Int16, "10", PW_FIELD(giDefFontSize), PW_FIELD(giDefFontSize)},
+    {"DefFontAttribs", Kind::Int32, "0", PW_FIELD(glDefFontAttribs), PW_FIELD(glDefFontAttribs)},
+    {"GenerateJq4xxFormDeck", Kind::Boolean, "True", PW_FIELD(gbGenerateJq4xxFormDeck),
+     PW_FIELD(gbGenerateJq4xxFormDeck)},
+    {"GenerateJq6xxFormDeck", Kind::Boolean, "True", PW_FIELD(gbGenerateJq6xxFormDeck),
+     PW_FIELD(gbGenerateJq6xxFormDeck)},
+    {"Jq6xxFormDeckPackageName", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageName),
+     PW_FIELD(gstrJq6xxFormDeckPackageName)},
+    {"Jq6xxFormDeckPackageVersion", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageVersion),
+     PW_FIELD(gstrJq6xxFormDeckPackageVersion)},
+    {"Jq6xxFormDeckPackageUser", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageUser),
+     PW_FIELD(gstrJq6xxFormDeckPackageUser)},
+};
+#undef PW_FIELD
+
+QString storedText(const SettingDef& d, DesignerState& s) {
+    void* f = d.field(s);
+    switch (d.kind) {
+    case Kind::Boolean: return boolText(*static_cast<int16_t*>(f));
+    case Kind::Int16: return QString::number(*static_cast<int16_t*>(f));
+    case Kind::Int32: return QString::number(*static_cast<int32_t*>(f));
+    case Kind::Text: return *static_cast<QString*>(f);
+    }
+    return QString();
+}
+
+// Converts a loaded text into the global; false when it does not convert.
+bool storeLoaded(const SettingDef& d, DesignerState& s, const QString& text) {
+    void* f = d.loadField(s);
+    switch (d.kind) {
+    case Kind::Boolean: {
+        int16_t b = 0;
+        if (!parseBoolean(text, b)) return false;
+        *static_cast<int16_t*>(f) = b;
+        return true;
+    }
+    case Kind::Int16: {
+        long long v = 0;
+        if (!parseWhole(text, -32768, 32767, v)) return false;
+        *static_cast<int16_t*>(f) = int16_t(v);
+        return true;
+    }
+    case Kind::Int32: {
+        long long v = 0;
+        if (!parseWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
+            return false;
+        *static_cast<int32_t*>(f) = int32_t(v);
+        return true;
+    }
+    case Kind::Text: *static_cast<QString*>(f) = text; return true;
+    }
+    return false;
+}
+
+const char* const kWindowSuffixes[4] = {"-WindowLeft", "-WindowTop", "-WindowHeight", "-WindowWidth"};
+
+} // namespace
+
+std::unique_ptr<SettingsBackend> SetSettingsBackend(std::unique_ptr<SettingsBackend> b) {
+    auto old = std::move(backend());
+    backend() = b ? std::move(b) : std::make_unique<StoreBackend>();
+    return old;
+}
+
+QStringList SettingsKeyOrder() {
+    QStringList keys;
+    for (const SettingDef& d : kSettings) keys << QString::fromLatin1(d.key);
+    return keys;
+}
+
+void UpdateFormPosition(Dictionary& dicFormPosn, const QString& strInKey, const QString& strInValue) {
+    try {
+        dicFormPosn.SetItem(strInKey, strInValue);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.UpdateFormPosition(dicFormPosn,strInKey,strInValue)"),
+                {ErrValue::object(QStringLiteral("Dictionary")), strInKey, strInValue}, ERR_RERAISE);
+    }
+}
+
+void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, const WindowInfo& frm) {
+    try {
+        DesignerState& s = g();
+        SettingsBackend& store = *backend();
+        const QString op = szOperation.toUpper();
+        const double windowValues[4] = {frm.left, frm.top, frm.height, frm.width};
+        if (op == QLatin1String("SAVE")) {
+            if (!frm.minimized) {
+                for (int i = 0; i < 4; ++i) {
+                    double v = windowValues[i];
+                    if (i < 2 && v < 0) v = 0;
+                    store.save(kSettingsAppName, szRegistryKeyName,
+                               frm.name + QLatin1String(kWindowSuffixes[i]), singleText(v));
+                }
+            }
+            for (const SettingDef& d : kSettings)
+                store.save(kSettingsAppName, szRegistryKeyName, QLatin1String(d.key), storedText(d, s));
+        } else if (op == QLatin1String("LOAD")) {
+            for (int i = 0; i < 4; ++i) {
+                const QString key = frm.name + QLatin1String(kWindowSuffixes[i]);
+                const QString v = store.get(kSettingsAppName, szRegistryKeyName, key, singleText(windowValues[i]));
+                UpdateFormPosition(s.gdicFormPosn, key, v);
+            }
+            for (const SettingDef& d : kSettings) {
+                const QString key = QLatin1String(d.key);
+                const QString def = QLatin1String(d.defaultText);
+                const QString v = store.get(kSettingsAppName, szRegistryKeyName, key, def);
+                if (!storeLoaded(d, s, v)) {
+                    storeLoaded(d, s, def);
+                    WriteLog(QStringLiteral("Settings - invalid value [") + v + QStringLiteral("] for ") + key +
+                             QStringLiteral(", default [") + def + QStringLiteral("] used"));
+                }
+            }
+        }
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.AppSettings(szOperation,szRegistryKeyName,frm)"),
+                {szOperation, szRegistryKeyName, ErrValue::object(QStringLiteral("Form"))}, ERR_RERAISE);
+    }
+}
+
+QString DefaultLogFilePath() {
+    return platform::userDataDir(QStringLiteral("panelwright")) + QStringLiteral("/PANELWRIGHT.LOG");
+}
+
+void OpenLogFile(int16_t bDeleteFirst) {
+    DesignerState& s = g();
+    if (logFile()) CloseLogFile();
+    const QString path = s.gstrLogFile;
+    if (bDeleteFirst && QFile::exists(path) && !QFile::remove(path))
+        RaiseError(errPermissionDenied, QString(), QStringLiteral("OpenLogFile"));
+    auto f = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !f->open(QIODevice::WriteOnly | QIODevice::Append))
+        RaiseError(errPathFileAccess, QString(), QStringLiteral("OpenLogFile"));
+    logFile() = std::move(f);
+    s.giLogFileNum = 1;
+}
+
+void CloseLogFile() {
+    DesignerState& s = g();
+    if (s.giLogFileNum != 0 || logFile()) {
+        if (logFile()) logFile()->close();
+        logFile().reset();
+        s.giLogFileNum = 0;
+    }
+}
+
+void ReopenLogFile() {
+    CloseLogFile();
+    OpenLogFile(kTrue);
+}
+
+QString FormatLogLine(const QDateTime& when, const QString& strText) {
+    return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy HH:mm:ss:zzz")) + QLatin1Char(' ') + strText;
+}
+
+void SetProgressSink(ProgressSink sink) { progressSink() = std::move(sink); }
+
+void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32_t lColor) {
+    try {
+        DesignerState& s = g();
+        const QString line = FormatLogLine(QDateTime::currentDateTime(), strText);
+        if (s.gbGenerateLog && s.giLogFileNum > 0 && logFile()) {
+            const QByteArray bytes = platform::toWindows1252(line + QStringLiteral("\r\n"));
+            if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
+                RaiseError(errDeviceIO);
+        }
+        if (s.gbBatchMode) {
+            ConsoleWriteLine(line, -1);
+            return;
+        }
+        if (progressSink()) progressSink()(line, bBold != 0, lColor);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.WriteLog(strText)"), {strText}, ERR_RERAISE);
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,110 @@
+// The built panelwright program on the command line: refusals, the usage
+// text and a batch run that must end on its own, without a display.
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// Runs the program with a closed standard input and no display at all: a
+// window or a QApplication would fail to start, so a pass also shows that
+// batch mode never creates one.
+ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const QString& configDir) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("PW_USER_DATA_DIR"), dataDir);
+    env.insert(QStringLiteral("PW_USER_CONFIG_DIR"), configDir);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
+    ProgramRun r;
+    if (!p.waitForStarted(10000)) return r;
+    p.closeWriteChannel();
+    r.finished = p.waitForFinished(60000);
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+const QByteArray kUsage =
+    "Usage: Panelwright.exe -APP <appname> -Jq4xx -Jq6xx -pkgname <pkgname> -pkgver <pkgver> -pkguser <pkguser>\n"
+    " e.g. \n"
+    "Panelwright.exe -APP TEST.APP -Jq4xx -Jq6xx -pkgname app-formdeck -pkgver 1.0.0 -pkguser usr1\n";
+
+class PanelwrightCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = pwtest::freshDir(QStringLiteral("data"));
+        config = pwtest::freshDir(QStringLiteral("config"));
+    }
+    ProgramRun run(const QStringList& args) { return runPanelwright(args, data, config); }
+    QString data, config;
+};
+
+} // namespace
+
+TEST_F(PanelwrightCli, InvalidAppOptionPrintsMessageAndUsage) {
+    const ProgramRun r = run({"-APP", "x.TXT", "-Jq4xx"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Invalid APP option!\n\n" + kUsage);
+    EXPECT_TRUE(r.err.contains("Invalid APP option!"));
+    // Nothing was started: no log was written.
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/panelwright/PANELWRIGHT.LOG")));
+}
+
+TEST_F(PanelwrightCli, RefusedPackageValues) {
+    struct Case { QStringList args; const char* message; };
+    const Case cases[] = {
+        {{"-APP", "a.APP", "-Jq6xx", "-pkguser", "us"}, "Invalid PKGUSER option!"},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgname", "a;b"}, "Invalid PKGNAME option!"},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgver", "-Jq4xx"}, "Invalid PKGVER option!"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run(c.args);
+        ASSERT_TRUE(r.finished) << c.message;
+        EXPECT_NE(r.exitCode, 0) << c.message;
+        EXPECT_EQ(r.out, QByteArray(c.message) + "\n\n" + kUsage);
+    }
+}
+
+TEST_F(PanelwrightCli, MissingValuePrintsOnlyUsage) {
+    const ProgramRun r = run({"-Jq4xx", "-Jq6xx", "-APP"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, kUsage);
+}
+
+TEST_F(PanelwrightCli, MissingApplicationEndsNonZeroWithoutBlocking) {
+    const QString settingsFile = config + QStringLiteral("/Panelwright.ini");
+    pwtest::writeFile(settingsFile, "[Settings]\nGenerateJq4xxFormDeck=False\nGridSize=8\n");
+    const ProgramRun r = run({"-APP", pwtest::freshDir(QStringLiteral("app")) + QStringLiteral("/MISSING.APP"), "-Jq4xx",
+                       "-Jq6xx", "stray"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("Invalid argument: stray\n"));
+    EXPECT_TRUE(r.out.endsWith("\nDONE. Please press ENTER to continue...\n"));
+    // The log was started in the per-user data folder and shown on the console.
+    const QByteArray log = pwtest::readFile(data + QStringLiteral("/panelwright/PANELWRIGHT.LOG"));
+    EXPECT_TRUE(log.contains(" Running on OS: "));
+    EXPECT_TRUE(r.out.contains(" Running on OS: "));
+    // A batch run saves no settings.
+    EXPECT_EQ(pwtest::readFile(settingsFile), QByteArray("[Settings]\nGenerateJq4xxFormDeck=False\nGridSize=8\n"));
+}

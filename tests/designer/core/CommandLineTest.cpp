@@ -1,0 +1,318 @@
+// The command line: start modes, options, refusals, the usage text and the
+// batch run over a stand-in file layer.
+#include "designer/core/BatchMessageService.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/FileLayer.h"
+#include "designer/core/modConsole.h"
+#include "designer/core/modSettings.h"
+#include "designer/core/modStartup.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+// The usage text as the user sees it on a Linux console (CR LF become LF).
+const char* const kUsage =
+    "Usage: Panelwright.exe -APP <appname> -Jq4xx -Jq6xx -pkgname <pkgname> -pkgver <pkgver> -pkguser <pkguser>\n"
+    " e.g. \n"
+    "Panelwright.exe -APP TEST.APP -Jq4xx -Jq6xx -pkgname app-formdeck -pkgver 1.0.0 -pkguser usr1\n";
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetCommandLine();
+        pwtest::resetMessages();
+        console.clear();
+        SetConsoleSink([this](const QByteArray& b) { console += b; });
+        RegisterFileLayer({});
+    }
+    void TearDown() override {
+        SetConsoleSink({});
+        RegisterFileLayer({});
+        CloseLogFile();
+    }
+    QByteArray console;
+};
+
+struct OptionCase {
+    QStringList words;
+    bool goOn;
+    const char* app;
+    bool jq4, jq6;
+    const char* pkgName;
+    const char* pkgVer;
+    const char* pkgUser;
+    const char* box;      // "" when no box
+    QByteArray console;   // what the console shows
+};
+
+QByteArray refusal(const char* msg) { return QByteArray(msg) + "\n\n" + kUsage; }
+
+} // namespace
+
+TEST_F(CommandLine, OptionsTable) {
+    const std::vector<OptionCase> cases = {
+        {{"-APP", "TEST.APP", "-JQ4XX", "-JQ6XX"}, true, "TEST.APP", true, true, "", "", "", "", ""},
+        // Lower case options; the value is kept as typed.
+        {{"-app", "test.app", "-jq4xx"}, true, "test.app", true, false, "", "", "", "", ""},
+        {{"/APP", "x.App", "/Jq6xx"}, true, "x.App", false, true, "", "", "", "", ""},
+        // A switch as the last word, and before the other options.
+        {{"-JQ4XX", "-APP", "a.APP", "-JQ6XX"}, true, "a.APP", true, true, "", "", "", "", ""},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgname", "app-formdeck", "-pkgver", "1.0.0", "-pkguser", "usr1"},
+         true, "a.APP", false, true, "app-formdeck", "1.0.0", "usr1", "", ""},
+        {{"-APP", "a.APP", "-PKGNAME", "x_1.2+b-c", "-PKGUSER", "sys16"}, true, "a.APP", false, false,
+         "x_1.2+b-c", "", "sys16", "", ""},
+        // An unknown word is reported and reading goes on.
+        {{"-APP", "a.APP", "bogus", "-JQ4XX"}, true, "a.APP", true, false, "", "", "", "",
+         "Invalid argument: bogus\n"},
+        // Refusals: box, console line, usage, stop.
+        {{"-APP", "x.TXT", "-Jq4xx"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
+         refusal("Invalid APP option!")},
+        {{"-APP", "-JQ4XX", "a.APP"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
+         refusal("Invalid APP option!")},
+        {{"-APP", "/Jq4xx", "a.APP"}, false, "", false, false, "", "", "", "Invalid APP option!\r\n",
+         refusal("Invalid APP option!")},
+        // An absolute path is a value, not an option.
+        {{"-APP", "/srv/apps/x.APP", "-JQ4XX"}, true, "/srv/apps/x.APP", true, false, "", "", "", "", ""},
+        {{"-APP", "a.APP", "-PKGUSER", "/APP"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
+        {{"-APP", "a.APP", "-PKGNAME", "-JQ4XX"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGNAME option!\r\n", refusal("Invalid PKGNAME option!")},
+        {{"-APP", "a.APP", "-pkgname", "a;rm -rf x"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGNAME option!\r\n", refusal("Invalid PKGNAME option!")},
+        {{"-APP", "a.APP", "-pkgver", "1.0$(id)"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGVER option!\r\n", refusal("Invalid PKGVER option!")},
+        {{"-APP", "a.APP", "-pkguser", "us"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
+        {{"-APP", "a.APP", "-pkguser", "root"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
+        {{"-APP", "a.APP", "-pkguser", "usr17"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
+        {{"-APP", "a.APP", "-pkguser", "-usr1"}, false, "a.APP", false, false, "", "", "",
+         "Invalid PKGUSER option!\r\n", refusal("Invalid PKGUSER option!")},
+        // A missing or empty value: the usage text only.
+        {{"-APP"}, false, "", false, false, "", "", "", "", kUsage},
+        {{"-APP", "", "x.APP"}, false, "", false, false, "", "", "", "", kUsage},
+        {{"-JQ4XX", "a", "-pkgver"}, false, "", true, false, "", "", "", "", QByteArray("Invalid argument: a\n") + kUsage},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char('|')).toStdString());
+        SetUp();
+        EXPECT_EQ(ReadCommandLineOptions(c.words), c.goOn);
+        const CommandLineState& s = cmdLine();
+        EXPECT_EQ(s.gstrCmdAppName, QString::fromLatin1(c.app));
+        EXPECT_EQ(s.gbCmdJq4xx != 0, c.jq4);
+        EXPECT_EQ(s.gbCmdJq6xx != 0, c.jq6);
+        EXPECT_EQ(s.gstrCmdPkgName, QString::fromLatin1(c.pkgName));
+        EXPECT_EQ(s.gstrCmdPkgVer, QString::fromLatin1(c.pkgVer));
+        EXPECT_EQ(s.gstrCmdPkgUser, QString::fromLatin1(c.pkgUser));
+        EXPECT_EQ(console, c.console);
+        const auto& boxes = pwtest::messages().shown();
+        if (*c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, QString::fromLatin1(c.box));
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Panelwright"));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+}
+
+TEST_F(CommandLine, PackageUserTest) {
+    for (const char* ok : {"usr1", "usr9", "usr10", "usr16", "sys1", "sys16"})
+        EXPECT_TRUE(IsValidPackageUser(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"", "us", "usr", "usr0", "usr01", "usr17", "usr1x", "USR1", "abc1", "sys 1", "usr100"})
+        EXPECT_FALSE(IsValidPackageUser(QString::fromLatin1(bad))) << bad;
+}
+
+TEST_F(CommandLine, StartModes) {
+    EXPECT_EQ(StartModeOf({}), StartMode::Window);
+    EXPECT_EQ(StartModeOf({"  ", " "}), StartMode::Window);
+    EXPECT_EQ(StartModeOf({"", "", ""}), StartMode::Window);
+    EXPECT_EQ(StartModeOf({"-APP"}), StartMode::Modal);
+    EXPECT_EQ(StartModeOf({"-APP", "a.APP"}), StartMode::Modal);
+    EXPECT_EQ(StartModeOf({"-APP", "a.APP", "-JQ4XX"}), StartMode::Batch);
+    // Two blanks in a row make an empty word, which counts.
+    EXPECT_EQ(StartModeOf({"-APP", "", "a.APP"}), StartMode::Batch);
+}
+
+TEST_F(CommandLine, StartupShowsWindowOnlyOutsideBatch) {
+    int shown = 0;
+    bool modal = false;
+    auto show = [&](bool m) { ++shown; modal = m; return 0; };
+
+    EXPECT_EQ(Startup({}, show), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(modal);
+    EXPECT_EQ(consoleState().gbConsoleAttached, 0);  // no console for an empty line
+
+    EXPECT_EQ(Startup({"-APP", "a.APP"}, show), 0);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(g().gbBatchMode, kFalse);
+
+    // A refused line ends the program: no window, a non-zero code.
+    EXPECT_EQ(Startup({"-APP", "x.TXT"}, show), kExitCommandLine);
+    EXPECT_EQ(Startup({"-APP", "x.TXT", "-Jq4xx"}, show), kExitCommandLine);
+    EXPECT_EQ(shown, 2);
+
+    // A batch line never shows the window.
+    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, show), kExitFailed);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(g().gbBatchMode, kTrue);
+}
+
+namespace {
+struct BatchRun {
+    int reads = 0, generations = 0;
+    QString readName;
+    int16_t jq4 = 0, jq6 = 0;
+    QString pkgName, pkgVer, pkgUser;
+    int16_t formIndex = 0;
+    QString appFile;
+};
+} // namespace
+
+TEST_F(CommandLine, BatchWithUnreadableApplicationFailsWithoutGenerating) {
+    BatchRun run;
+    RegisterFileLayer({[&](QString& name) { ++run.reads; run.readName = name; return false; },
+                       [&] { ++run.generations; return true; }});
+    EXPECT_EQ(Startup({"-APP", "missing.APP", "-Jq4xx"}, {}), kExitFailed);
+    EXPECT_EQ(run.reads, 1);
+    EXPECT_EQ(run.readName, QStringLiteral("missing.APP"));
+    EXPECT_EQ(run.generations, 0);
+    EXPECT_TRUE(console.contains("Unable to read application file [missing.APP]\n"));
+    EXPECT_TRUE(console.endsWith("\n\nDONE. Please press ENTER to continue...\n"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(CommandLine, BatchWithoutFileLayerFails) {
+    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
+    EXPECT_TRUE(console.endsWith("DONE. Please press ENTER to continue...\n"));
+}
+
+TEST_F(CommandLine, BatchOverridesSettingsForTheRunOnly) {
+    // Saved settings: both decks off, a saved package.
+    for (auto [k, v] : std::vector<std::pair<const char*, const char*>>{
+             {"GenerateJq4xxFormDeck", "False"}, {"GenerateJq6xxFormDeck", "False"},
+             {"Jq6xxFormDeckPackageName", "saved"}, {"Jq6xxFormDeckPackageVersion", "9"},
+             {"Jq6xxFormDeckPackageUser", "sys2"}})
+        platform::SaveSetting(kSettingsAppName, kSettingsSection, QString::fromLatin1(k), QString::fromLatin1(v));
+    const QByteArray before = pwtest::readFile(platform::userSettingsFile(kSettingsAppName));
+
+    BatchRun run;
+    RegisterFileLayer({[&](QString&) { ++run.reads; return true; },
+                       [&] {
+                           ++run.generations;
+                           const DesignerState& s = g();
+                           run.jq4 = s.gbGenerateJq4xxFormDeck;
+                           run.jq6 = s.gbGenerateJq6xxFormDeck;
+                           run.pkgName = s.gstrJq6xxFormDeckPackageName;
+                           run.pkgVer = s.gstrJq6xxFormDeckPackageVersion;
+                           run.pkgUser = s.gstrJq6xxFormDeckPackageUser;
+                           run.formIndex = s.giCurrFormIndex;
+                           run.appFile = s.gApp.strAppFile;
+                           return true;
+                       }});
+    EXPECT_EQ(Startup({"-APP", "My.APP", "-jq6xx", "-pkgname", "deck", "-pkguser", "usr3"}, {}), kExitOk);
+    EXPECT_EQ(run.generations, 1);
+    EXPECT_EQ(run.jq4, kFalse);
+    EXPECT_EQ(run.jq6, kTrue);
+    EXPECT_EQ(run.pkgName, QStringLiteral("deck"));
+    EXPECT_EQ(run.pkgVer, QString());  // empty ones replace the saved ones too
+    EXPECT_EQ(run.pkgUser, QStringLiteral("usr3"));
+    EXPECT_EQ(run.formIndex, 1);
+    EXPECT_EQ(run.appFile, QStringLiteral("My.APP"));
+    EXPECT_EQ(pwtest::readFile(platform::userSettingsFile(kSettingsAppName)), before);
+}
+
+TEST_F(CommandLine, BatchWithoutSeriesSwitchesTurnsBothDecksOffAndKeepsPackage) {
+    platform::SaveSetting(kSettingsAppName, kSettingsSection, QStringLiteral("Jq6xxFormDeckPackageName"),
+                          QStringLiteral("saved"));
+    int16_t jq4 = -5, jq6 = -5;
+    QString pkg;
+    RegisterFileLayer({[](QString&) { return true; }, [&] {
+                           jq4 = g().gbGenerateJq4xxFormDeck;
+                           jq6 = g().gbGenerateJq6xxFormDeck;
+                           pkg = g().gstrJq6xxFormDeckPackageName;
+                           return true;
+                       }});
+    EXPECT_EQ(Startup({"-APP", "a.APP", "x"}, {}), kExitOk);
+    EXPECT_EQ(jq4, kFalse);
+    EXPECT_EQ(jq6, kFalse);
+    EXPECT_EQ(pkg, QStringLiteral("saved"));
+    platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+}
+
+TEST_F(CommandLine, BatchWithCountedGenerationProblemsFails) {
+    RegisterFileLayer({[](QString&) { return true; }, [] {
+                           g().giGenerateErrorCount = 2;
+                           return true;
+                       }});
+    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
+    // A generation that did not run to its end fails as well.
+    RegisterFileLayer({[](QString&) { return true; }, [] { return false; }});
+    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
+}
+
+TEST_F(CommandLine, BatchLogLinesGoToTheConsoleAndTheLog) {
+    RegisterFileLayer({[](QString&) { return true; }, [] {
+                           WriteLog(QStringLiteral("Generate - begin ---"));
+                           return true;
+                       }});
+    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitOk);
+    CloseLogFile();
+    const QByteArray log = pwtest::readFile(DefaultLogFilePath());
+    EXPECT_TRUE(log.contains(" Generate - begin ---\r\n"));
+    EXPECT_TRUE(log.contains(" Running on OS: "));
+    // Each log line appears on the console exactly as in the file.
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.isEmpty()) continue;
+        EXPECT_TRUE(console.contains(line.chopped(1) + '\n')) << line.constData();
+    }
+}
+
+TEST_F(CommandLine, LogReturnsToTheDesignerLogAfterGeneration) {
+    const QString appDir = pwtest::freshDir(QStringLiteral("gen"));
+    RegisterFileLayer({[](QString&) { return true; }, [&] {
+                           // What the generation does with the log.
+                           g().gstrLogFile = appDir + QStringLiteral("/DECK_GEN.LOG");
+                           ReopenLogFile();
+                           WriteLog(QStringLiteral("Generate - begin ---"));
+                           CloseLogFile();
+                           return true;
+                       }});
+    LoadDesignerCore(DefaultMainWindowInfo());
+    EXPECT_TRUE(mnuGenerate_Click());
+    EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
+    EXPECT_GT(g().giLogFileNum, 0);
+    WriteLog(QStringLiteral("after the generation"));
+    const QByteArray log = pwtest::readFile(DefaultLogFilePath());
+    EXPECT_TRUE(log.contains(" Running on OS: "));  // appended, not emptied
+    EXPECT_TRUE(log.endsWith(" after the generation\r\n"));
+    EXPECT_FALSE(log.contains("Generate - begin"));
+    EXPECT_TRUE(pwtest::readFile(appDir + QStringLiteral("/DECK_GEN.LOG")).endsWith(" Generate - begin ---\r\n"));
+}
+
+TEST_F(CommandLine, BatchBoxesGoToTheLogAndTheConsole) {
+    platform::setMessageService(std::make_unique<BatchMessageService>());
+    g().gbBatchMode = kTrue;
+    g().gstrLogFile = pwtest::freshDir(QStringLiteral("batchbox")) + QStringLiteral("/B.LOG");
+    OpenLogFile(kTrue);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("File x.png does not exist!"), platform::vbExclamation,
+                               QStringLiteral("Panelwright - (DESIGNER)")),
+              platform::vbOK);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("Go on?"), platform::vbYesNo, QString()), platform::vbNo);
+    CloseLogFile();
+    const QByteArray log = pwtest::readFile(g().gstrLogFile);
+    EXPECT_TRUE(log.contains(" Panelwright - (DESIGNER): File x.png does not exist!\r\n"));
+    EXPECT_TRUE(log.contains(" Go on?\r\n"));
+    EXPECT_TRUE(console.contains(" Panelwright - (DESIGNER): File x.png does not exist!\n"));
+    pwtest::resetMessages();
+}

@@ -1,0 +1,184 @@
+// Byte-record builders and text encodings of compiled forms.
+#include "designer/core/DesignerTables.h"
+#include "designer/core/RecordBuilders.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace pw;
+using pwtest::hex;
+
+namespace {
+
+class RecordBuilders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetTraceState();
+        pwtest::resetMessages();
+    }
+    QByteArray buf = QByteArray(4097, '\0');
+};
+
+TEST_F(RecordBuilders, IntegersAreLittleEndianAndReturnNextPosition) {
+    EXPECT_EQ(AppendInteger(buf, -2, 16), 18);
+    EXPECT_EQ(buf.mid(16, 2), hex("FE FF"));
+    EXPECT_EQ(AppendLong(buf, 255, 0), 4);  // the colour red
+    EXPECT_EQ(buf.left(4), hex("FF 00 00 00"));
+    EXPECT_EQ(AppendLong(buf, -2147221504, 20), 24);  // 0x80040000
+    EXPECT_EQ(buf.mid(20, 4), hex("00 00 04 80"));
+    EXPECT_EQ(AppendByte(buf, 0xAB, 30), 31);
+    EXPECT_EQ(uint8_t(buf[30]), 0xAB);
+}
+
+TEST_F(RecordBuilders, BooleanIsOneByteOneOrZero) {
+    EXPECT_EQ(AppendBoolean(buf, -1, 5), 6);
+    EXPECT_EQ(buf[5], char(1));
+    buf[6] = 7;
+    EXPECT_EQ(AppendBoolean(buf, 0, 6), 7);
+    EXPECT_EQ(buf[6], char(0));
+}
+
+TEST_F(RecordBuilders, AppendStringPadsWithNul) {
+    buf.fill('\x55');
+    EXPECT_EQ(AppendString(buf, QStringLiteral("Label1"), 11, 65), 76);
+    QByteArray expected = hex("4C 61 62 65 6C 31") + QByteArray(59, '\0');
+    EXPECT_EQ(buf.mid(11, 65), expected);
+    EXPECT_EQ(buf[10], '\x55');  // nothing before the field
+    EXPECT_EQ(buf[76], '\x55');  // nothing after it
+    EXPECT_EQ(AppendString(buf, QString(), 100, 33), 133);
+    EXPECT_EQ(buf.mid(100, 33), QByteArray(33, '\0'));
+}
+
+TEST_F(RecordBuilders, AppendStringWritesLowByteOfEachUnit) {
+    AppendString(buf, QString(QChar(0xE9)), 0, 4);     // é
+    AppendString(buf, QString(QChar(0x20AC)), 4, 4);   // €
+    EXPECT_EQ(buf.left(8), hex("E9 00 00 00 AC 00 00 00"));
+}
+
+TEST_F(RecordBuilders, AppendStringFieldNeverGrows) {
+    buf.fill('\x55');
+    // Exactly the width: no NUL; longer: cut so that the field ends in NUL.
+    EXPECT_EQ(AppendString(buf, QStringLiteral("ABCD"), 0, 4), 4);
+    EXPECT_EQ(buf.left(5), QByteArray("ABCD\x55"));
+    EXPECT_EQ(AppendString(buf, QStringLiteral("ABCDEFG"), 10, 4), 14);
+    EXPECT_EQ(buf.mid(10, 5), QByteArray("ABC\0\x55", 5));
+}
+
+TEST_F(RecordBuilders, AppendBytesCutsAtCharacterBoundaryAndKeepsNul) {
+    EXPECT_EQ(AppendBytes(buf, QByteArray(), 0, 65), 65);
+    EXPECT_EQ(buf.left(65), QByteArray(65, '\0'));
+
+    buf.fill('\x55');
+    QByteArray seventy(70, 'x');
+    EXPECT_EQ(AppendBytes(buf, seventy, 0, 65), 65);
+    EXPECT_EQ(buf.left(65), QByteArray(64, 'x') + QByteArray(1, '\0'));
+    EXPECT_EQ(buf[65], '\x55');
+
+    // 62 ASCII bytes then "€" (3 bytes) = 65 bytes: exactly the width.
+    QByteArray exact = QByteArray(62, 'a') + hex("E2 82 AC");
+    AppendBytes(buf, exact, 100, 65);
+    EXPECT_EQ(buf.mid(100, 65), exact);
+
+    // 63 bytes then "€": the € would straddle the last byte; it is dropped whole.
+    QByteArray over = QByteArray(63, 'a') + hex("E2 82 AC");
+    AppendBytes(buf, over, 200, 65);
+    EXPECT_EQ(buf.mid(200, 65), QByteArray(63, 'a') + QByteArray(2, '\0'));
+}
+
+TEST_F(RecordBuilders, PositionOutsideBufferIsTracedAndRaised) {
+    try {
+        AppendInteger(buf, 1, 4096);
+        FAIL() << "expected an error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.err().number, errSubscript);
+        EXPECT_TRUE(e.err().description.contains(
+            QStringLiteral("Call Stack: modGeneral.AppendInteger(byRecord={Array}, intValue=1, iStartPosn=4096)")));
+    }
+}
+
+TEST_F(RecordBuilders, CodePointBoundaries) {
+    struct Case { long u; const char* bytes; };
+    const Case cases[] = {{0, "00"},       {127, "7F"},       {128, "C2 80"},
+                          {2047, "DF BF"}, {2048, "E0 A0 80"}, {65535, "EF BF BF"}};
+    for (const Case& c : cases) EXPECT_EQ(CodePointToUTF8Bytes(c.u), hex(c.bytes)) << c.u;
+}
+
+TEST_F(RecordBuilders, StringToUtf8EncodesEachUnitAlone) {
+    EXPECT_EQ(StringToUTF8Bytes(QStringLiteral("A\u00E9\u20AC")), hex("41 C3 A9 E2 82 AC"));
+    EXPECT_TRUE(StringToUTF8Bytes(QString()).isEmpty());
+    // A character outside the basic plane: two surrogates, two 3-byte sequences.
+    EXPECT_EQ(StringToUTF8Bytes(QString::fromUcs4(U"\U0001F600")), hex("ED A0 BD ED B8 80"));
+}
+
+TEST_F(RecordBuilders, Utf8LengthCheckShowsMessage) {
+    EXPECT_TRUE(bValidateUTF8Length(QString(32, QChar(0xE9)), 64));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_FALSE(bValidateUTF8Length(QString(64, QChar(0xE9)), 64));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    const auto& box = pwtest::messages().shown()[0];
+    EXPECT_EQ(box.text, QStringLiteral("Field can only be 64 UTF-8 bytes long!\r\nPlease try again."));
+    EXPECT_EQ(box.title, QStringLiteral("Panelwright - (DESIGNER)"));
+    EXPECT_EQ(box.flags, platform::vbExclamation);
+    EXPECT_TRUE(bValidateUTF8Length(QString(), 0));
+}
+
+TEST_F(RecordBuilders, LenientUtf8Decoding) {
+    EXPECT_EQ(UTF8BytesToString(hex("E4 B8 AD")), QString(QChar(0x4E2D)));
+    EXPECT_EQ(UTF8BytesToString(hex("E9 BE 8D")), QString(QChar(0x9F8D)));
+    EXPECT_EQ(UTF8BytesToString(hex("41")), QStringLiteral("A"));
+    // A continuation byte where a lead is expected starts a two-byte sequence:
+    // 0x80 (bit 32 clear) + 0x41 -> ((0x80 & 31) * 64) + (0x41 & 63) = 1.
+    EXPECT_EQ(UTF8BytesToString(hex("80 41")), QString(QChar(1)));
+    // A four-byte lead is read as a three-byte lead.
+    EXPECT_EQ(UTF8BytesToString(hex("F0 9F 98")), QString(QChar(((0xF0 & 15) * 4096) + ((0x9F & 63) * 64) + (0x98 & 63))));
+    // Characters standing for Windows-1252 bytes: "Ã©" is C3 A9 -> é.
+    EXPECT_EQ(UTF8BytesToString(QStringLiteral("\u00C3\u00A9")), QString(QChar(0xE9)));
+    // Ending inside a sequence is an error for the caller.
+    EXPECT_THROW(UTF8BytesToString(hex("E4 B8")), VbError);
+}
+
+TEST_F(RecordBuilders, ByteArrayToStringCutsAtNul) {
+    EXPECT_EQ(ByteArrayToString(hex("41 42 00 43")), QStringLiteral("AB"));
+    EXPECT_EQ(ByteArrayToString(hex("41 80")), QStringLiteral("A\u20AC"));
+}
+
+TEST_F(RecordBuilders, HexToLong) {
+    struct Case { const char* text; int32_t value; };
+    const Case cases[] = {{"FF", 255}, {"", 0}, {"1A2G", 418}, {"ff", 255},
+                          {"FFFFFFFF", -1}, {"FFFF", 65535}, {"G1", 0}, {"FF8000", 16744448}};
+    for (const Case& c : cases) EXPECT_EQ(HexToLong(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST_F(RecordBuilders, ColorToRgbTakesRedFromLowestByte) {
+    int16_t r = -1, gr = -1, b = -1;
+    ColorToRGB(16744448, r, gr, b);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(gr, 128);
+    EXPECT_EQ(b, 255);
+}
+
+TEST_F(RecordBuilders, JustificationCodes) {
+    EXPECT_EQ(GetTextJustificationEnum(QStringLiteral("center")), 1);
+    EXPECT_EQ(GetTextJustificationEnum(QStringLiteral("Right")), 2);
+    EXPECT_EQ(GetTextJustificationEnum(QStringLiteral("Middle")), 0);
+    EXPECT_EQ(LabelAlignment(0), 0);
+    EXPECT_EQ(LabelAlignment(1), 2);
+    EXPECT_EQ(LabelAlignment(2), 1);
+    EXPECT_EQ(LabelAlignment(5), 0);
+}
+
+TEST_F(RecordBuilders, FontAttributeFlagsByType) {
+    DesignerState& s = g();
+    s.LabelProps.Create();
+    s.LabelProps[1].bBold = kTrue;
+    s.LabelProps[1].bUnderline = kTrue;
+    EXPECT_EQ(GetFontAttribFlags(CTL_LABEL, 1), 6);
+    s.EditFieldProps.Create();
+    s.EditFieldProps[1].bItalic = kTrue;
+    EXPECT_EQ(GetFontAttribFlags(CTL_EDITFIELD, 1), 1);
+    EXPECT_EQ(GetFontAttribFlags(CTL_IMAGE, 99), 0);  // no font: no record read
+    EXPECT_THROW(GetFontAttribFlags(CTL_LABEL, 5), VbError);
+}
+
+} // namespace
