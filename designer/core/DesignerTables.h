@@ -33,6 +33,10 @@
 
 namespace pw {
 
+class cGdiPlus;
+class cBitmap;
+class cGraphics;
+
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 constexpr int kMaxControlSlot = 101;
@@ -171,14 +175,15 @@ struct DesignerState {
     int16_t giCallbackCounter = 0;
     int16_t giNextControlID = 0;
 
-    // The default font (saved with the settings as "DefFontName",
-    // "DefFontSize" and "DefFontAttribs"; attribs: 2 bold, 1 italic).
-    QString gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-    int16_t giDefFontSize = 10;
-    int32_t glDefFontAttribs = 0;
-
     // The main window's model (canvas template arrays and lists).
     MainWindowModel frmMain;
+
+    // The image session, the shared bitmap and the shared drawing object:
+    // created in this order by the main window's start-up, released in the
+    // reverse order by its unload.
+    std::shared_ptr<cGdiPlus> gobjGdiPlus;
+    std::shared_ptr<cBitmap> gobjBitmap;
+    std::shared_ptr<cGraphics> gobjGraphics;
 
     // Settings (modSettings: AppSettings). Initial values are the defaults
     // that a first start with an empty store loads.

@@ -80,6 +80,15 @@ std::shared_ptr<FontRegistry> FontRegistry::fromFiles(const QStringList& files) 
     return r;
 }
 
+std::shared_ptr<FontRegistry> FontRegistry::fromValues(const QList<QPair<QString, QString>>& values) {
+    auto r = std::make_shared<FontRegistry>();
+    for (const auto& [name, file] : values) {
+        const QString key = name.toLower();
+        if (!r->values_.contains(key)) r->values_.insert(key, file);
+    }
+    return r;
+}
+
 std::shared_ptr<FontRegistry> FontRegistry::fromSystem() {
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);

@@ -42,6 +42,9 @@ public:
     // Just these font files, in this order (files that are not readable
     // TrueType/OpenType files are left out).
     static std::shared_ptr<FontRegistry> fromFiles(const QStringList& files);
+    // A font table of just these values (value name, file name) and no fonts
+    // to enumerate (tests of the callers of the lookups).
+    static std::shared_ptr<FontRegistry> fromValues(const QList<QPair<QString, QString>>& values);
 
     // Value lookup in the font table: valueName such as
     // "DejaVu Sans Mono Bold (TrueType)", compared without regard to case as

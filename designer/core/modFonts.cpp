@@ -6,7 +6,7 @@
 #include "designer/core/FontRegistry.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/LogHook.h"
+#include "designer/core/modSettings.h"
 #include "platform/MessageService.h"
 
 namespace pw {
@@ -151,7 +151,7 @@ bool GetFontFileName(const QString& strFaceName, QString& strFileName, uint8_t b
                         + QStringLiteral(" in form [") + formFile + QStringLiteral("] is missing from the system!")
                         + QStringLiteral("\r\n") + QStringLiteral("Using default font ") + g().gstrDefFontName
                         + QStringLiteral(" (") + defFile + QStringLiteral(") instead...");
-    WriteLogLine(msg, kTrue, 4, 255);
+    WriteLog(msg, kTrue, 4, 255);
     platform::MsgBox(msg, platform::vbExclamation, kProgramTitle);
     return false;
 }
@@ -193,7 +193,7 @@ void ValidateFontName(const QString& strFontName, ComboBoxModel& cboFontName, co
         if (!strControlName.isEmpty()) line += QStringLiteral("control [") + strControlName + QStringLiteral("]");
         line += QStringLiteral(" - invalid fontname [") + strFontName + QStringLiteral("], ")
                 + QStringLiteral("fontname set to default: ") + g().gstrDefFontName;
-        WriteLogLine(line, kTrue, 0, 255);
+        WriteLog(line, kTrue, 0, 255);
     } catch (...) {
         ErrorIn(QStringLiteral("modFonts.ValidateFontName(strFontName,cboFontName,strControlName)"),
                 {strFontName, ErrValue::object(QStringLiteral("ComboBox")), strControlName}, ERR_RERAISE);
@@ -207,7 +207,7 @@ void SetDefaultFont() {
         if (g().glDefFontAttribs & 1)
             attribs += attribs.isEmpty() ? QStringLiteral("FONT_ITALICS") : QStringLiteral(", FONT_ITALICS");
         if (attribs.isEmpty()) attribs = QStringLiteral("[NONE]");
-        WriteLogLine(QStringLiteral("Default font set to: ") + g().gstrDefFontName + QStringLiteral(", point size: ")
+        WriteLog(QStringLiteral("Default font set to: ") + g().gstrDefFontName + QStringLiteral(", point size: ")
                          + QString::number(g().giDefFontSize) + QStringLiteral(", attribs: ") + attribs,
                      kTrue, 3, 0);
     } catch (...) {

@@ -3,11 +3,16 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
 #include "designer/core/FontRegistry.h"
-#include "designer/core/LogHook.h"
+#include "designer/core/cBitmap.h"
+#include "designer/core/cGdiPlus.h"
+#include "designer/core/cGraphics.h"
+#include "designer/core/modSettings.h"
+#include "designer/core/modStartup.h"
 #include "designer/core/modFonts.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -19,10 +24,16 @@ const QString kVeraMono = QStringLiteral("Bitstream Vera Sans Mono");
 
 struct LogLine {
     QString text;
-    int16_t bold;
-    int attr;
+    bool bold;
     int32_t color;
 };
+
+// The text of a progress-box line, without its date and time.
+QString LineText(const QString& line) {
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d:\\d{3} "));
+    QString t = line;
+    return t.remove(stamp);
+}
 
 struct FontsTest : ::testing::Test {
     std::vector<LogLine> log;
@@ -30,10 +41,10 @@ struct FontsTest : ::testing::Test {
         ResetDesignerState();
         FontRegistry::setCurrent(nullptr);
         pwtest::resetMessages();
-        SetWriteLogHook([this](const QString& t, int16_t b, int a, int32_t c) { log.push_back({t, b, a, c}); });
+        SetProgressSink([this](const QString& l, bool b, int32_t c) { log.push_back({LineText(l), b, c}); });
     }
     void TearDown() override {
-        SetWriteLogHook(nullptr);
+        SetProgressSink(nullptr);
         FontRegistry::setCurrent(nullptr);
     }
 };
@@ -185,8 +196,7 @@ TEST_F(FontsTest, GenerationFallsBackToTheDefaultFont) {
         "Using default font Bitstream Vera Sans Mono (VeraMono.ttf) instead...");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, msg);
-    EXPECT_EQ(log[0].bold, -1);
-    EXPECT_EQ(log[0].attr, 4);
+    EXPECT_TRUE(log[0].bold);
     EXPECT_EQ(log[0].color, 255);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, msg);
@@ -222,8 +232,7 @@ TEST_F(FontsTest, DefaultFontLogLine) {
         EXPECT_EQ(log[0].text,
                   QStringLiteral("Default font set to: Bitstream Vera Sans Mono, point size: 10, attribs: ")
                       + QLatin1String(text));
-        EXPECT_EQ(log[0].bold, -1);
-        EXPECT_EQ(log[0].attr, 3);
+        EXPECT_TRUE(log[0].bold);
         EXPECT_EQ(log[0].color, 0);
     }
 }
@@ -305,8 +314,7 @@ TEST_F(FontsTest, FillAndValidateFontName) {
                                           "fontname set to default: Bitstream Vera Sans Mono"));
     EXPECT_EQ(log[1].text, QStringLiteral("*** ERROR: Form [Main],  - invalid fontname [Comic], "
                                           "fontname set to default: Bitstream Vera Sans Mono"));
-    EXPECT_EQ(log[0].bold, -1);
-    EXPECT_EQ(log[0].attr, 0);
+    EXPECT_TRUE(log[0].bold);
     EXPECT_EQ(log[0].color, 255);
 }
 
@@ -366,4 +374,21 @@ TEST_F(FontsTest, DefaultFontDialogWithAnUnknownFace) {
     dlg.Open();
     EXPECT_EQ(dlg.cboFontName.listIndex, 0);
     EXPECT_EQ(dlg.cboFontName.text, QStringLiteral("First"));
+}
+
+// The main window's start-up lists the fonts, logs the default font and
+// opens the image session; the unload releases them again.
+TEST_F(FontsTest, StartupAndUnload) {
+    LoadDesignerCore(DefaultMainWindowInfo());
+    EXPECT_TRUE(g().gdicInstalledFonts.Exists(kVeraMono));
+    EXPECT_TRUE(g().gdicFixedPitchFonts.Exists(kVeraMono));
+    bool logged = false;
+    for (const LogLine& l : log) logged |= l.text.startsWith(QStringLiteral("Default font set to: "));
+    EXPECT_TRUE(logged);
+    ASSERT_TRUE(g().gobjGdiPlus && g().gobjBitmap && g().gobjGraphics);
+    EXPECT_EQ(g().gobjBitmap->gdip, g().gobjGdiPlus.get());
+    EXPECT_EQ(g().gobjGraphics->gdip, g().gobjGdiPlus.get());
+    UnloadDesignerCore(DefaultMainWindowInfo());
+    EXPECT_FALSE(g().gobjGdiPlus || g().gobjBitmap || g().gobjGraphics);
+    EXPECT_EQ(g().gdicInstalledFonts.Count(), 0);
 }

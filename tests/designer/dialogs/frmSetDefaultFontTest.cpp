@@ -1,6 +1,6 @@
 // The default-font window, driven headless as a user would.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/LogHook.h"
+#include "designer/core/modSettings.h"
 #include "designer/dialogs/frmSetDefaultFont.h"
 #include "support/TestEnvironment.h"
 
@@ -20,7 +20,7 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     g().giDefFontSize = 10;
     g().glDefFontAttribs = 1;
     QStringList log;
-    SetWriteLogHook([&log](const QString& t, int16_t, int, int32_t) { log << t; });
+    SetProgressSink([&log](const QString& l, bool, int32_t) { log << l.mid(l.indexOf(QLatin1Char(' '), 11) + 1); });
 
     frmSetDefaultFont dlg;
     dlg.Prepare();
@@ -48,7 +48,7 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     EXPECT_EQ(g().glDefFontAttribs, 2);
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0], QStringLiteral("Default font set to: Bitstream Vera Serif, point size: 18, attribs: FONT_BOLD"));
-    SetWriteLogHook(nullptr);
+    SetProgressSink(nullptr);
 }
 
 TEST(frmSetDefaultFont, CancelChangesNothing) {
