@@ -1,7 +1,7 @@
 #pragma once
 // Property record of the Box control type (one element of BoxProps).
 // The two head fields are common to every type; the type's own fields
-// are kept by its handler.
+// follow in the order the handler stores them.
 #include <QString>
 #include <cstdint>
 
@@ -10,7 +10,9 @@ namespace pw {
 struct TBoxProps {
     int16_t iControlIndex = 0;  // owning ControlArray slot
     int16_t bInUse = 0;         // -1 in use, 0 free
+    int16_t iSpare = 0;         // carried unchanged (source, record)
     int16_t bVisible = 0;
+    int32_t lColor = 0;         // fill colour (red in the low byte)
 };
 
 } // namespace pw

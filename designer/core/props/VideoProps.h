@@ -1,7 +1,7 @@
 #pragma once
 // Property record of the Video control type (one element of VideoProps).
 // The two head fields are common to every type; the type's own fields
-// are kept by its handler.
+// follow in the order the handler stores them.
 #include <QString>
 #include <cstdint>
 
@@ -10,6 +10,12 @@ namespace pw {
 struct TVideoProps {
     int16_t iControlIndex = 0;  // owning ControlArray slot
     int16_t bInUse = 0;         // -1 in use, 0 free
+    QString strCallbackFunction;
+    int16_t iCallbackIndex = 0;
+    int16_t iHotSpotID = 0;
+    int16_t iRunMode = 0;       // 1 run, 0 stop
+    int16_t bRepeatMedia = 0;
+    QString strVideoFile;
     int16_t bVisible = 0;
 };
 

@@ -1,0 +1,242 @@
+#include "designer/controls/CAnimation.h"
+
+#include "designer/controls/MediaControlSupport.h"
+#include "designer/core/EetReader.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/MediaStandIns.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CAnimation");
+const QString kTemplate = QStringLiteral("AnimationTemplate");
+const QString kPlaceholder = QStringLiteral("Toolbox_Animation.bmp");
+} // namespace
+
+QString CAnimation::PresEffectString(int32_t lEffect) {
+    static const char* const kNames[] = {"NORMAL", "FADE", "SLIDE_LEFT_RIGHT", "SLIDE_RIGHT_LEFT",
+                                         "SLIDE_TOP_DOWN", "SLIDE_BOTTOM_UP", "FOLD", "EXPLODE"};
+    if (lEffect < 0 || lEffect > 7) return QStringLiteral("NORMAL");
+    return QLatin1String(kNames[lEffect]);
+}
+
+int16_t CAnimation::GetAnimationOptions(const TAnimationProps& ctl) {
+    try {
+        return ctl.bVisible != 0 ? 1 : 0;
+    } catch (...) {
+        ErrorIn(QStringLiteral("CAnimation.GetAnimationOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+void CAnimation::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                                  QString::number(r.iHotSpotID), QString::number(r.iFrameDelay),
+                                  QString::number(r.iLoopCount), QString::number(r.iRunMode),
+                                  QString::number(r.lPresEffect), r.strEETFile, ScrBool(r.bVisible)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+int16_t CAnimation::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                   QString& strApplFolderName) {
+    try {
+        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 8, iControlIndex, tsCTRLIDS_H);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendInteger(byRecord, r.iFrameDelay, pos);
+        pos = AppendInteger(byRecord, r.iLoopCount, pos);
+        pos = AppendInteger(byRecord, GetAnimationOptions(r), pos);
+        pos = AppendInteger(byRecord, r.iRunMode, pos);
+        if (r.lPresEffect < 0 || r.lPresEffect > 255) RaiseError(errOverflow);
+        pos = AppendByte(byRecord, uint8_t(r.lPresEffect), pos);
+        pos = AppendMediaFileField(byRecord, pos, r.strEETFile, strApplFolderName, QStringLiteral("EET"));
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CAnimation::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        auto& arr = g().AnimationProps;
+        const int k = Slot(iDestControlIndex).iPropIndex;
+        const TAnimationProps keep = arr[k];
+        arr[k] = arr[iSourcePropIndex];
+        arr[k].iControlIndex = keep.iControlIndex;
+        arr[k].iHotSpotID = keep.iHotSpotID;
+        arr[k].iCallbackIndex = keep.iCallbackIndex;
+        int slot = iDestControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CAnimation::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = ElementRecordIndex(kTemplate, Index);
+        s.giPropIndex = k;
+        const TAnimationProps r = s.AnimationProps[k];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill fill;
+        fill.formName = QStringLiteral("frmAnimationProps");
+        fill.bValidateFontName = false;
+        FillCommonDialogFields(fill, Slot(r.iControlIndex));
+        fill.Set(QStringLiteral("txtMSDelay"), QString::number(r.iFrameDelay));
+        fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
+        fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
+        fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
+        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
+        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        propertyDialogs().ShowProps(fill);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CAnimation::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CAnimation::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    try {
+        auto& arr = g().AnimationProps;
+        const int16_t k = arr.UBound();
+        TAnimationProps& r = arr[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        r.iFrameDelay = ScrToInt16(ScrField(arrRetVal, 10));
+        r.iLoopCount = ScrToInt16(ScrField(arrRetVal, 11));
+        r.iRunMode = ScrToInt16(ScrField(arrRetVal, 12));
+        r.lPresEffect = ScrToLong(ScrField(arrRetVal, 13));
+        r.strEETFile = ScrField(arrRetVal, 14);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
+        int slot = iControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+    }
+}
+
+void CAnimation::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        TAnimationProps& r = g().AnimationProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CAnimation::SetTag() { return QStringLiteral("animation"); }
+QString CAnimation::GetTag() { return QStringLiteral("animation"); }
+
+void CAnimation::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+                           int16_t& iHeight, bool& bAutoGenIDs) {
+    try {
+        auto& arr = g().AnimationProps;
+        const int16_t k = arr.TakeFreeRecord();
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        const QString placeholder = InstalledPicture(kPlaceholder);
+        const QImage picture(placeholder);
+        if (picture.isNull()) RaiseError(errFileNotFound);
+        el->picture = picture;
+        el->pictureFile = placeholder;
+        el->tag = QString::number(k);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_ANI_"), k, bAutoGenIDs);
+        TAnimationProps& r = arr[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
+        r.iCallbackIndex = 0;
+        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        r.iFrameDelay = 1000;
+        r.iLoopCount = -1;
+        r.iRunMode = 0;
+        r.lPresEffect = 0;
+        r.strEETFile.clear();
+        r.bVisible = kTrue;
+        if (!IsLoadingOrGenerating()) {
+            ControlSlot& slot = Slot(iControlIndex);
+            slot.iLeft = iLeft;
+            slot.iTop = iTop;
+            slot.iWidth = iWidth;
+            slot.iHeight = iHeight;
+            int s = iControlIndex, rec = k;
+            UpdateControl(s, rec);
+        }
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CAnimation::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+        ControlSlot& slot = Slot(iControlIndex);
+        CanvasElement* el = SlotElement(iControlIndex);
+        el->borderStyle = g().gbShowAnimControlBorders != 0 ? 1 : 0;
+
+        QString picturePath;
+        if (r.strEETFile.isEmpty()) {
+            picturePath = InstalledPicture(kPlaceholder);
+        } else {
+            QString eet = ExistingMediaFile(r.strEETFile);
+            if (eet.isEmpty()) {
+                ReportDrawingProblem(QStringLiteral("ERROR: Animation file [") + r.strEETFile +
+                                     QStringLiteral("] does not exist!"));
+                return;
+            }
+            int16_t frame = 1;
+            if (!GetImageFromEETFile(eet, frame, picturePath)) {
+                ReportDrawingProblem(QStringLiteral("ERROR: Invalid EET file [") + r.strEETFile + QStringLiteral("]!"));
+                return;
+            }
+        }
+        const QImage picture(picturePath);
+        el->picture = QImage();
+        el->pictureFile.clear();
+        if (r.bVisible != 0)
+            PaintPicture(el, picture, picturePath);
+        else
+            ClearPaintedPicture(el);
+        el->left = slot.iLeft;
+        el->top = slot.iTop;
+        slot.iWidth = int16_t(el->width);
+        slot.iHeight = int16_t(el->height);
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_ANIMATION, int16_t(iPropertyIndex));
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+bool CAnimation::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().AnimationProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+} // namespace pw

@@ -1,0 +1,177 @@
+#include "designer/controls/CHardKeyPad.h"
+
+#include "designer/controls/MediaControlSupport.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CHardKeyPad");
+const QString kTemplate = QStringLiteral("HardKeyPadTemplate");
+// The extra word of a new control. A control read from a form source keeps
+// it too (InitProps sets it and the source does not carry it), so the
+// compiled record is the same after placing and after a reload.
+constexpr int16_t kExtraWord = 2;
+} // namespace
+
+int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
+    try {
+        return int16_t(((ctl.lFlags & 1) ? 1 : 0) | ((ctl.lFlags & 2) ? 2 : 0));
+    } catch (...) {
+        ErrorIn(QStringLiteral("CHardKeyPad.GetHardKeyPadOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+void CHardKeyPad::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                                  QString::number(r.iHotSpotID), QString::number(r.lFlags), r.strActiveKeys});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+int16_t CHardKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                    QString& strApplFolderName) {
+    try {
+        const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
+        const ControlSlot& c = Slot(iControlIndex);
+        // No rectangle: the ControlID is followed by the body.
+        int16_t pos = AppendByte(byRecord, 20, 0);
+        tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
+        pos = AppendInteger(byRecord, c.iControlID, pos);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendInteger(byRecord, GetHardKeyPadOptions(r), pos);
+        pos = AppendInteger(byRecord, r.iExtraWord, pos);
+        pos = AppendString(byRecord, r.strActiveKeys, pos, 17);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CHardKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        auto& arr = g().HardKeyPadProps;
+        const int k = Slot(iDestControlIndex).iPropIndex;
+        const THardKeyPadProps keep = arr[k];
+        arr[k] = arr[iSourcePropIndex];
+        arr[k].iControlIndex = keep.iControlIndex;
+        arr[k].iHotSpotID = keep.iHotSpotID;
+        arr[k].iCallbackIndex = keep.iCallbackIndex;
+        int slot = iDestControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CHardKeyPad::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = ElementRecordIndex(kTemplate, Index);
+        s.giPropIndex = k;
+        const THardKeyPadProps r = s.HardKeyPadProps[k];
+        s.giCurrControlIndex = r.iControlIndex;
+        const ControlSlot& c = Slot(r.iControlIndex);
+        DialogFill fill;
+        fill.formName = QStringLiteral("frmHardKeyPadProps");
+        fill.bValidateFontName = false;
+        fill.Set(QStringLiteral("txtControlID"), QString::number(c.iControlID));
+        fill.Set(QStringLiteral("mtxtName"), c.strName);
+        fill.strControlName = c.strName;
+        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        fill.Set(QStringLiteral("chkEnabled"), (r.lFlags & 1) ? 1 : 0);
+        fill.Set(QStringLiteral("chkBeepOnPress"), (r.lFlags & 2) ? 1 : 0);
+        QVariantList selected;
+        for (int i = 0; i < 17; ++i) selected.append(i < r.strActiveKeys.size() && r.strActiveKeys[i] == QLatin1Char('1'));
+        fill.Set(QStringLiteral("lstActiveKeys"), selected);
+        propertyDialogs().ShowProps(fill);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CHardKeyPad::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CHardKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    // Every failing step is skipped; nothing is reported.
+    THardKeyPadProps* r = nullptr;
+    int16_t k = 0;
+    SkipOnError([&] {
+        auto& arr = g().HardKeyPadProps;
+        k = arr.UBound();
+        r = &arr[k];
+        r->bInUse = kTrue;
+        r->iControlIndex = iControlIndex;
+    });
+    if (!r) return;
+    SkipOnError([&] { r->strCallbackFunction = ScrField(arrRetVal, 7); });
+    SkipOnError([&] { r->iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8)); });
+    SkipOnError([&] { r->iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9)); });
+    SkipOnError([&] { r->lFlags = ScrToLong(ScrField(arrRetVal, 10)); });
+    SkipOnError([&] { r->strActiveKeys = ScrField(arrRetVal, 11); });
+    SkipOnError([&] { RegisterHotSpotKey(iControlIndex, r->iHotSpotID); });
+    int slot = iControlIndex, rec = k;
+    SkipOnError([&] { UpdateControl(slot, rec); });
+}
+
+void CHardKeyPad::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        THardKeyPadProps& r = g().HardKeyPadProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CHardKeyPad::SetTag() { return QStringLiteral("hardkeypad"); }
+QString CHardKeyPad::GetTag() { return QStringLiteral("hardkeypad"); }
+
+void CHardKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+                            int16_t& iHeight, bool& bAutoGenIDs) {
+    try {
+        auto& arr = g().HardKeyPadProps;
+        const int16_t k = arr.TakeFreeRecord();
+        // The element keeps its design-time place; the rectangle is not applied.
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
+        el->tag = QString::number(k);
+        el->extra.insert(QStringLiteral("tabStop"), false);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_HKP_"), k, bAutoGenIDs);
+        el->extra.insert(QStringLiteral("toolTip"), Slot(iControlIndex).strName);
+        THardKeyPadProps& r = arr[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyPress"));
+        r.iCallbackIndex = 0;
+        r.iExtraWord = kExtraWord;
+        r.lFlags = 2;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CHardKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        SlotElement(iControlIndex)->visible = true;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+bool CHardKeyPad::bVisible(int& iControlIndex, int& iPropertyIndex) { return true; }
+
+} // namespace pw

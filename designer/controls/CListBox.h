@@ -1,0 +1,36 @@
+#pragma once
+// Handler of the list box control: rows of text with a scroll bar and three
+// callbacks (OnSelect, OnUp, OnDown), each with its own name and hotspot ID.
+#include "designer/core/IBrevoControl.h"
+#include "designer/core/props/ListBoxProps.h"
+
+namespace pw {
+
+struct CanvasElement;
+
+class CListBox : public IBrevoControl {
+public:
+    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
+    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                           QString& strApplFolderName) override;
+    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
+    void DisplayProps(int16_t& Index) override;
+    void DeleteArraySlot(int16_t& iPropertyIndex) override;
+    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
+    void RegenerateControlHotSpot(int16_t& iControlID) override;
+    QString SetTag() override;
+    QString GetTag() override;
+    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                   bool& bAutoGenIDs) override;
+    void UpdateControl(int& iControlIndex, int& iPropertyIndex) override;
+    bool bVisible(int& iControlIndex, int& iPropertyIndex) override;
+
+    // Makes the element's window transparent (not called by the designer).
+    static bool MakeListTransparent(CanvasElement* ctl);
+
+private:
+    static int16_t GetListBoxOptions(const TListBoxProps& ctl);
+};
+
+} // namespace pw

@@ -1,0 +1,249 @@
+#include "designer/controls/CTextBox.h"
+
+#include "designer/controls/CListBox.h"
+#include "designer/controls/MediaControlSupport.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CTextBox");
+const QString kTemplate = QStringLiteral("TextBoxTemplate");
+const QString kPlaceholderRow =
+    QStringLiteral("Text 123456789012345678901234567890123456789012345678901234567890");
+} // namespace
+
+bool CTextBox::MakeListTransparent(CanvasElement* ctl) { return CListBox::MakeListTransparent(ctl); }
+
+int16_t CTextBox::GetTextBoxOptions(const TTextBoxProps& ctl) {
+    try {
+        int32_t o = 0x4000;
+        if (ctl.bVisible) o += 1;
+        if (ctl.bBorderVisible) o += 2;
+        if (ctl.bHideScrollBar) o += 0x8000;
+        if (ctl.bTransparent) o += 0x2000;
+        if (o > 32767) o -= 65536;
+        return int16_t(o);
+    } catch (...) {
+        ErrorIn(QStringLiteral("CTextBox.GetTextBoxOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+void CTextBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                                  ScrBool(r.bUnderline), r.strCB_OnUp,
+                                  QString::number(r.iCBIndex_OnUp), QString::number(r.iHotSpotID_OnUp),
+                                  r.strCB_OnDown, QString::number(r.iCBIndex_OnDown),
+                                  QString::number(r.iHotSpotID_OnDown), ScrBool(r.bBorderVisible),
+                                  ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.iScrollJumpValue),
+                                  ScrBool(r.bHideScrollBar), ScrBool(r.bTransparent),
+                                  QString::number(r.lBackColor), QString::number(r.lForeColor)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+int16_t CTextBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                 QString& strApplFolderName) {
+    try {
+        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
+        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                               r.bUnderline != 0);
+        // The selection callback of a list box: always empty.
+        pos = AppendInteger(byRecord, 0, pos);
+        pos = AppendInteger(byRecord, 0, pos);
+        pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendCallbackPair(byRecord, pos, r.strCB_OnDown, r.iHotSpotID_OnDown, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendInteger(byRecord, GetTextBoxOptions(r), pos);
+        pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
+        pos = AppendBoolean(byRecord, r.bBeepOnPress != 0, pos);
+        if (r.iScrollJumpValue < 0 || r.iScrollJumpValue > 255) RaiseError(errOverflow);
+        pos = AppendByte(byRecord, uint8_t(r.iScrollJumpValue), pos);
+        pos = AppendLong(byRecord, r.lBackColor, pos);
+        pos = AppendLong(byRecord, r.lForeColor, pos);
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CTextBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        auto& arr = g().TextBoxProps;
+        const int k = Slot(iDestControlIndex).iPropIndex;
+        const TTextBoxProps keep = arr[k];
+        arr[k] = arr[iSourcePropIndex];
+        TTextBoxProps& d = arr[k];
+        d.iControlIndex = keep.iControlIndex;
+        d.iCBIndex_OnUp = keep.iCBIndex_OnUp;
+        d.iCBIndex_OnDown = keep.iCBIndex_OnDown;
+        d.iHotSpotID_OnUp = keep.iHotSpotID_OnUp;
+        d.iHotSpotID_OnDown = keep.iHotSpotID_OnDown;
+        int slot = iDestControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CTextBox::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        const int16_t k = ElementRecordIndex(kTemplate, Index);
+        s.giPropIndex = k;
+        const TTextBoxProps r = s.TextBoxProps[k];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill fill;
+        fill.formName = QStringLiteral("frmTextBoxProps");
+        FillCommonDialogFields(fill, Slot(r.iControlIndex));
+        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        fill.Set(QStringLiteral("txtCB_OnUp"), r.strCB_OnUp);
+        fill.Set(QStringLiteral("txtCBIndex_OnUp"), QString::number(r.iCBIndex_OnUp));
+        fill.Set(QStringLiteral("txtHotSpotID_OnUp"), QString::number(r.iHotSpotID_OnUp));
+        fill.Set(QStringLiteral("txtCB_OnDown"), r.strCB_OnDown);
+        fill.Set(QStringLiteral("txtCBIndex_OnDown"), QString::number(r.iCBIndex_OnDown));
+        fill.Set(QStringLiteral("txtHotSpotID_OnDown"), QString::number(r.iHotSpotID_OnDown));
+        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+        fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+        fill.Set(QStringLiteral("chkHideScrollBar"), CheckValue(r.bHideScrollBar));
+        fill.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+        fill.Set(QStringLiteral("mtxtScrollValue"), QString::number(r.iScrollJumpValue));
+        fill.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+        fill.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+        fill.strFontName = r.strFontName;
+        propertyDialogs().ShowProps(fill);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CTextBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnUp);
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CTextBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    try {
+        auto& arr = g().TextBoxProps;
+        const int16_t k = arr.UBound();
+        TTextBoxProps& r = arr[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.strFontName = ScrField(arrRetVal, 7);
+        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
+        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
+        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
+        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        r.strCB_OnUp = ScrField(arrRetVal, 12);
+        r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 14));
+        r.strCB_OnDown = ScrField(arrRetVal, 15);
+        r.iCBIndex_OnDown = ScrToInt16(ScrField(arrRetVal, 16));
+        r.iHotSpotID_OnDown = ScrToInt16(ScrField(arrRetVal, 17));
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 19));
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 20));
+        r.iScrollJumpValue = ScrToInt16(ScrField(arrRetVal, 21));
+        r.bHideScrollBar = ScrToBool(ScrField(arrRetVal, 22));
+        r.bTransparent = ScrToBool(ScrField(arrRetVal, 23));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
+        int slot = iControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+    }
+}
+
+void CTextBox::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        TTextBoxProps& r = g().TextBoxProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID_OnUp = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnUp);
+        r.iHotSpotID_OnDown = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnDown);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CTextBox::SetTag() { return QStringLiteral("textbox"); }
+QString CTextBox::GetTag() { return QStringLiteral("textbox"); }
+
+void CTextBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                         bool& bAutoGenIDs) {
+    try {
+        auto& arr = g().TextBoxProps;
+        const int16_t k = arr.TakeFreeRecord();
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        el->tag = QString::number(k);
+        el->extra.insert(QStringLiteral("rows"), QStringList(25, kPlaceholderRow));
+        InitControlSlot(iControlIndex, el, QStringLiteral("_TXT_"), k, bAutoGenIDs);
+        TTextBoxProps& r = arr[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        InitDefaultFont(r, el);
+        r.strCB_OnUp = DefaultCallbackName(iControlIndex, QStringLiteral("_OnUp"));
+        r.iCBIndex_OnUp = GetNewCallbackIndex();
+        r.iHotSpotID_OnUp = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        r.strCB_OnDown = DefaultCallbackName(iControlIndex, QStringLiteral("_OnDown"));
+        r.iCBIndex_OnDown = GetNewCallbackIndex();
+        r.iHotSpotID_OnDown = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        r.bBorderVisible = kTrue;
+        el->extra.insert(QStringLiteral("look3D"), true);
+        r.bVisible = kTrue;
+        r.bBeepOnPress = kTrue;
+        r.bHideScrollBar = kFalse;
+        r.bTransparent = kFalse;
+        r.iScrollJumpValue = 1;
+        r.lBackColor = 0xFFFFFF;
+        r.lForeColor = 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CTextBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+        CanvasElement* el = SlotElement(iControlIndex);
+        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+        PlaceElementFromSlot(el, Slot(iControlIndex));
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_TEXTBOX, int16_t(iPropertyIndex));
+        el->backColor = r.lBackColor;
+        el->foreColor = r.lForeColor;
+        el->extra.insert(QStringLiteral("verticalScrollBar"), r.bHideScrollBar == 0);
+        el->extra.insert(QStringLiteral("look3D"), r.bBorderVisible != 0);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+bool CTextBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().TextBoxProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+} // namespace pw

@@ -1,0 +1,189 @@
+#include "designer/controls/CVideo.h"
+
+#include "designer/controls/MediaControlSupport.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/MediaStandIns.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+namespace {
+const QString kClass = QStringLiteral("CVideo");
+const QString kTemplate = QStringLiteral("VideoTemplate");
+} // namespace
+
+int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
+    try {
+        return int16_t(uint16_t((ctl.bVisible != 0 ? 1 : 0) | (ctl.bRepeatMedia != 0 ? 0x8000 : 0)));
+    } catch (...) {
+        ErrorIn(QStringLiteral("CVideo.GetVideoOptions(ctl)"), {ErrValue::other()}, ERR_RERAISE);
+    }
+    return 0;
+}
+
+void CVideo::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+    try {
+        const TVideoProps& r = g().VideoProps[iPropertyIndex];
+        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                                  QString::number(r.iHotSpotID), QString::number(r.iRunMode),
+                                  ScrBool(r.bRepeatMedia), r.strVideoFile, ScrBool(r.bVisible)});
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+    }
+}
+
+int16_t CVideo::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                               TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                               QString& strApplFolderName) {
+    try {
+        const TVideoProps& r = g().VideoProps[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, 17, iControlIndex, tsCTRLIDS_H);
+        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+        pos = AppendInteger(byRecord, GetVideoOptions(r), pos);
+        if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
+        pos = AppendByte(byRecord, uint8_t(r.iRunMode), pos);
+        pos = AppendBoolean(byRecord, r.bRepeatMedia != 0, pos);
+        pos = AppendMediaFileField(byRecord, pos, r.strVideoFile, strApplFolderName, QStringLiteral("AVI"));
+        return pos;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
+                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    }
+    return 0;
+}
+
+void CVideo::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+    try {
+        auto& arr = g().VideoProps;
+        const int k = Slot(iDestControlIndex).iPropIndex;
+        const TVideoProps keep = arr[k];
+        arr[k] = arr[iSourcePropIndex];
+        arr[k].iControlIndex = keep.iControlIndex;
+        arr[k].iHotSpotID = keep.iHotSpotID;
+        arr[k].iCallbackIndex = keep.iCallbackIndex;
+        int slot = iDestControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+    }
+}
+
+void CVideo::DisplayProps(int16_t& Index) {
+    try {
+        DesignerState& s = g();
+        standin::gbVideoPlaying() = kFalse;
+        const int16_t k = ElementRecordIndex(kTemplate, Index);
+        s.giPropIndex = k;
+        const TVideoProps r = s.VideoProps[k];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill fill;
+        fill.formName = QStringLiteral("frmVideoProps");
+        fill.bValidateFontName = false;
+        FillCommonDialogFields(fill, Slot(r.iControlIndex));
+        fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
+        fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
+        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
+        propertyDialogs().ShowProps(fill);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    }
+}
+
+void CVideo::DeleteArraySlot(int16_t& iPropertyIndex) {
+    try {
+        TVideoProps& r = g().VideoProps[iPropertyIndex];
+        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
+        r.bInUse = kFalse;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
+    }
+}
+
+void CVideo::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+    try {
+        auto& arr = g().VideoProps;
+        const int16_t k = arr.UBound();
+        TVideoProps& r = arr[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        r.iRunMode = ScrToInt16(ScrField(arrRetVal, 10));
+        r.bRepeatMedia = ScrToBool(ScrField(arrRetVal, 11));
+        r.strVideoFile = ScrField(arrRetVal, 12);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+        int slot = iControlIndex, rec = k;
+        UpdateControl(slot, rec);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+    }
+}
+
+// Like the image and the animation, a video takes a new hotspot ID when the
+// ControlIDs are renumbered, so its ID stays registered.
+void CVideo::RegenerateControlHotSpot(int16_t& iControlID) {
+    try {
+        TVideoProps& r = g().VideoProps[Slot(iControlID).iPropIndex];
+        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
+    }
+}
+
+QString CVideo::SetTag() { return QStringLiteral("video"); }
+QString CVideo::GetTag() { return QStringLiteral("video"); }
+
+void CVideo::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                       bool& bAutoGenIDs) {
+    try {
+        auto& arr = g().VideoProps;
+        const int16_t k = arr.TakeFreeRecord();
+        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+        standin::gbVideoPlaying() = kFalse;
+        el->tag = QString::number(k);
+        InitControlSlot(iControlIndex, el, QStringLiteral("_VID_"), k, bAutoGenIDs);
+        TVideoProps& r = arr[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
+        r.iCallbackIndex = 0;
+        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+        r.iRunMode = 0;
+        r.bRepeatMedia = kFalse;
+        r.strVideoFile.clear();
+        r.bVisible = kTrue;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    }
+}
+
+void CVideo::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        const TVideoProps& r = g().VideoProps[iPropertyIndex];
+        CanvasElement* el = SlotElement(iControlIndex);
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_VIDEO, int16_t(iPropertyIndex));
+        PlaceElementFromSlot(el, Slot(iControlIndex));
+        el->extra.insert(QStringLiteral("URL"), r.strVideoFile);
+        el->extra.insert(QStringLiteral("stretchToFit"), true);
+        el->extra.insert(QStringLiteral("playState"), QStringLiteral("stopped"));
+        g().frmMain.videoTimerEnabled = false;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    }
+}
+
+bool CVideo::bVisible(int& iControlIndex, int& iPropertyIndex) {
+    try {
+        return g().VideoProps[iPropertyIndex].bVisible != 0;
+    } catch (...) {
+        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    }
+    return false;
+}
+
+} // namespace pw

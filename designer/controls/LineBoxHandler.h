@@ -1,0 +1,185 @@
+#pragma once
+// The line and the box handlers: two plain shapes with a spare word, a
+// visible flag and one colour, no caption, font, callback or hotspot.
+#include "designer/controls/MediaControlSupport.h"
+#include "designer/core/IBrevoControl.h"
+#include "designer/core/RecordBuilders.h"
+
+namespace pw {
+
+// Traits: Line and Box differ in their array, element kind and option name.
+struct LineTraits {
+    static constexpr const char* kClass = "CLine";
+    static constexpr const char* kTag = "line";
+    static constexpr const char* kPrefix = "_LIN_";
+    static constexpr const char* kTemplate = "LineTemplate";
+    static constexpr const char* kDialog = "frmLineProps";
+    static constexpr const char* kOptions = "CLine.GetLineOptions(ctl)";
+    static constexpr int32_t kCtlType = CTL_LINE;
+    static constexpr uint8_t kFrmType = 4;
+    static constexpr bool kIsLine = true;
+    static PropArray<TLineProps>& Array() { return g().LineProps; }
+};
+struct BoxTraits {
+    static constexpr const char* kClass = "CBox";
+    static constexpr const char* kTag = "box";
+    static constexpr const char* kPrefix = "_BOX_";
+    static constexpr const char* kTemplate = "BoxTemplate";
+    static constexpr const char* kDialog = "frmBoxProps";
+    static constexpr const char* kOptions = "CBox.GetBoxOptions(ctl)";
+    static constexpr int32_t kCtlType = CTL_BOX;
+    static constexpr uint8_t kFrmType = 5;
+    static constexpr bool kIsLine = false;
+    static PropArray<TBoxProps>& Array() { return g().BoxProps; }
+};
+
+template <class Traits>
+class LineBoxHandler : public IBrevoControl {
+public:
+    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
+        try {
+            const auto& r = Traits::Array()[iPropertyIndex];
+            strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
+        }
+    }
+
+    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                           QString& strApplFolderName) override {
+        try {
+            const auto& r = Traits::Array()[iPropertyIndex];
+            int16_t pos = AppendRecordHead(byRecord, Traits::kFrmType, iControlIndex, tsCTRLIDS_H);
+            pos = AppendInteger(byRecord, r.iSpare, pos);
+            pos = AppendInteger(byRecord, Options(r), pos);
+            pos = AppendLong(byRecord, r.lColor, pos);
+            return pos;
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::BuildFRMRecord,
+                             {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                              ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+        }
+        return 0;
+    }
+
+    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+        try {
+            auto& arr = Traits::Array();
+            int k = Slot(iDestControlIndex).iPropIndex;
+            const int16_t owner = arr[k].iControlIndex;
+            arr[k] = arr[iSourcePropIndex];
+            arr[k].iControlIndex = owner;
+            int slot = iDestControlIndex;
+            UpdateControl(slot, k);
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
+        }
+    }
+
+    void DisplayProps(int16_t& Index) override {
+        try {
+            DesignerState& s = g();
+            const int16_t k = ElementRecordIndex(QLatin1String(Traits::kTemplate), Index);
+            s.giPropIndex = k;
+            const auto r = Traits::Array()[k];
+            s.giCurrControlIndex = r.iControlIndex;
+            DialogFill fill;
+            fill.formName = QLatin1String(Traits::kDialog);
+            fill.bValidateFontName = false;
+            FillCommonDialogFields(fill, Slot(r.iControlIndex));
+            fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+            fill.Set(QStringLiteral("lblColor"), r.lColor);
+            propertyDialogs().ShowProps(fill);
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::DisplayProps, {Index});
+        }
+    }
+
+    void DeleteArraySlot(int16_t& iPropertyIndex) override {
+        try {
+            Traits::Array()[iPropertyIndex].bInUse = kFalse;
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::DeleteArraySlot, {iPropertyIndex});
+        }
+    }
+
+    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override {
+        try {
+            auto& arr = Traits::Array();
+            const int16_t k = arr.UBound();
+            auto& r = arr[k];
+            r.bInUse = kTrue;
+            r.iControlIndex = iControlIndex;
+            r.iSpare = ScrToInt16(ScrField(arrRetVal, 7));
+            r.bVisible = ScrToBool(ScrField(arrRetVal, 8));
+            r.lColor = ScrToLong(ScrField(arrRetVal, 9));
+            int slot = iControlIndex, rec = k;
+            UpdateControl(slot, rec);
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
+        }
+    }
+
+    void RegenerateControlHotSpot(int16_t& iControlID) override {}
+
+    QString SetTag() override { return QLatin1String(Traits::kTag); }
+    QString GetTag() override { return QLatin1String(Traits::kTag); }
+
+    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                   bool& bAutoGenIDs) override {
+        try {
+            auto& arr = Traits::Array();
+            const int16_t k = arr.TakeFreeRecord();
+            // For a line the four values are its end points X1, Y1, X2, Y2.
+            CanvasElement* el = LoadTemplateElement(QLatin1String(Traits::kTemplate), k, iLeft, iTop, iWidth, iHeight);
+            el->tag = QString::number(k);
+            InitControlSlot(iControlIndex, el, QLatin1String(Traits::kPrefix), k, bAutoGenIDs);
+            auto& r = arr[k];
+            r.iControlIndex = iControlIndex;
+            r.bInUse = kTrue;
+            r.bVisible = kTrue;
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+        }
+    }
+
+    void UpdateControl(int& iControlIndex, int& iPropertyIndex) override {
+        try {
+            const auto& r = Traits::Array()[iPropertyIndex];
+            CanvasElement* el = SlotElement(iControlIndex);
+            ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::kCtlType, int16_t(iPropertyIndex));
+            if constexpr (Traits::kIsLine) {
+                el->foreColor = r.lColor;  // the line colour; the end points stay
+            } else {
+                el->backColor = r.lColor;
+                PlaceElementFromSlot(el, Slot(iControlIndex));
+            }
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+        }
+    }
+
+    bool bVisible(int& iControlIndex, int& iPropertyIndex) override {
+        try {
+            return Traits::Array()[iPropertyIndex].bVisible != 0;
+        } catch (...) {
+            ReportBrevoError(cls(), BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+        }
+        return false;
+    }
+
+private:
+    static QString cls() { return QLatin1String(Traits::kClass); }
+    template <class R>
+    static int16_t Options(const R& ctl) {
+        try {
+            return ctl.bVisible != 0 ? 1 : 0;
+        } catch (...) {
+            ErrorIn(QLatin1String(Traits::kOptions), {ErrValue::other()}, ERR_RERAISE);
+        }
+        return 0;
+    }
+};
+
+} // namespace pw

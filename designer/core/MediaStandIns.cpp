@@ -1,0 +1,52 @@
+#include "designer/core/MediaStandIns.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/ErrorReport.h"
+#include "designer/core/modSettings.h"
+#include "platform/MessageService.h"
+#include "platform/WinPath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace pw::standin {
+namespace {
+QString& dataFolderOverride() {
+    static QString f;
+    return f;
+}
+} // namespace
+
+QString ResolvePath(const QString& name) {
+    QString n = name;
+    n.remove(QLatin1Char('"'));
+    if (n.isEmpty()) return QString();
+    return platform::resolveStoredPath(n, QDir::currentPath());
+}
+
+bool FileExists(const QString& name) {
+    const QString p = ResolvePath(name);
+    return !p.isEmpty() && QFileInfo(p).isFile();
+}
+
+void ReportMissingFile(const QString& text) {
+    WriteLog(text, kTrue, -1, 255);  // bold, red
+    DesignerState& s = g();
+    if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(static_cast<long long>(s.giGenerateErrorCount) + 1);
+    platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
+}
+
+QString ProgramDataFolder() {
+    if (!dataFolderOverride().isEmpty()) return dataFolderOverride();
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/panelwright"));
+}
+
+void SetProgramDataFolder(const QString& folder) { dataFolderOverride() = folder; }
+
+int16_t& gbVideoPlaying() {
+    static int16_t b = 0;
+    return b;
+}
+
+} // namespace pw::standin
