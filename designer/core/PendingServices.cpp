@@ -1,35 +1,28 @@
 #include "designer/core/PendingServices.h"
 
-#include <QHash>
+#include "designer/core/FontRegistry.h"
+
+#include <QList>
+#include <QPair>
 
 namespace pw {
 namespace {
-QHash<QString, QString>& fontFiles() {
-    static QHash<QString, QString> t;
+QList<QPair<QString, QString>>& entries() {
+    static QList<QPair<QString, QString>> t;
     return t;
-}
-QString FontKey(const QString& face, uint8_t style) {
-    return face + QLatin1Char('|') + QString::number(style & 3);
 }
 } // namespace
 
-void ResetPendingServices() { fontFiles().clear(); }
-
-bool GetFontFileName(const QString& strFace, QString& strFileName, uint8_t style) {
-    const auto it = fontFiles().constFind(FontKey(strFace, style));
-    if (it != fontFiles().constEnd()) {
-        strFileName = *it;
-        return true;
-    }
-    QString name = strFace;
-    if (style & 2) name += QStringLiteral(" Bold");
-    if (style & 1) name += QStringLiteral(" Italic");
-    strFileName = name;
-    return true;
+void ResetPendingServices() {
+    entries().clear();
+    FontRegistry::setCurrent(FontRegistry::fromValues(entries()));
 }
 
 void SetPendingFontFile(const QString& strFace, uint8_t style, const QString& strFileName) {
-    fontFiles().insert(FontKey(strFace, style), strFileName);
+    static const char* const kStyle[] = {"", " Italic", " Bold", " Bold Italic"};
+    const QString name = strFace + QLatin1String(kStyle[style & 3]) + QStringLiteral(" (TrueType)");
+    entries().prepend({name, strFileName});
+    FontRegistry::setCurrent(FontRegistry::fromValues(entries()));
 }
 
 } // namespace pw

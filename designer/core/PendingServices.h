@@ -1,18 +1,16 @@
 #pragma once
-// Stand-in for the font file lookup of the fonts module, which the control
-// handlers need when they write the font fields of a compiled record. It is
-// the smallest form that keeps the handlers' behaviour; the fonts module
-// replaces it.
+// Test support for the callers of the font file lookup (GetFontFileName,
+// modFonts): a font table of chosen entries in place of the installed fonts,
+// so that compiled records do not depend on the fonts of the machine.
 #include <QString>
 #include <cstdint>
 
 namespace pw {
 
-// File of a face in a style (2 bold, 1 italic). The stand-in answers from a
-// table that tests fill; without an entry it names the face and style.
-bool GetFontFileName(const QString& strFace, QString& strFileName, uint8_t style);
+// Registers the font file of a face in a style (2 bold, 1 italic) under the
+// value name the lookup tries first, and makes the chosen table current.
 void SetPendingFontFile(const QString& strFace, uint8_t style, const QString& strFileName);
-// Empties the table.
+// Makes an empty chosen table current: every face is missing.
 void ResetPendingServices();
 
 } // namespace pw
