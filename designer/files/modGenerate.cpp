@@ -6,7 +6,7 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/TextStream.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/modFonts.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modAppFile.h"
