@@ -2,7 +2,7 @@
 
 #include "designer/core/ErrorReport.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/modFonts.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/modPaths.h"

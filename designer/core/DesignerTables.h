@@ -33,6 +33,10 @@
 
 namespace pw {
 
+class cGdiPlus;
+class cBitmap;
+class cGraphics;
+
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 constexpr int kMaxControlSlot = 101;
@@ -173,6 +177,13 @@ struct DesignerState {
 
     // The main window's model (canvas template arrays and lists).
     MainWindowModel frmMain;
+
+    // The image session, the shared bitmap and the shared drawing object:
+    // created in this order by the main window's start-up, released in the
+    // reverse order by its unload.
+    std::shared_ptr<cGdiPlus> gobjGdiPlus;
+    std::shared_ptr<cBitmap> gobjBitmap;
+    std::shared_ptr<cGraphics> gobjGraphics;
 
     // Settings (modSettings: AppSettings). Initial values are the defaults
     // that a first start with an empty store loads.

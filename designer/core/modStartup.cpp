@@ -5,7 +5,11 @@
 #include "designer/core/FileLayer.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modConsole.h"
+#include "designer/core/modFonts.h"
 #include "designer/core/modPaths.h"
+#include "designer/core/cBitmap.h"
+#include "designer/core/cGdiPlus.h"
+#include "designer/core/cGraphics.h"
 #include "platform/MessageService.h"
 
 #include <QFile>
@@ -159,15 +163,17 @@ void LoadDesignerCore(const WindowInfo& frm) {
         s.glProcessingMode = 0;
         s.gstrSEP = QString(QChar(28));
         s.gdicMediaFiles.RemoveAll();
+        s.gdicInstalledFonts.RemoveAll();
+        s.gdicFixedPitchFonts.RemoveAll();
+        GetInstalledFonts(s.gdicInstalledFonts, s.gdicFixedPitchFonts);
         s.giGridSize = s.giSavedGridSize == 0 ? int16_t(4) : s.giSavedGridSize;
-        if (s.gstrDefFontName.isEmpty()) {
-            const QString vera = QStringLiteral("Bitstream Vera Sans Mono");
-            if (s.gdicInstalledFonts.Exists(vera) || s.gdicInstalledFonts.Count() == 0)
-                s.gstrDefFontName = vera;
-            else
-                s.gstrDefFontName = s.gdicInstalledFonts.Keys().first();
-            s.giDefFontSize = 10;
-        }
+        ChooseStartupDefaultFont();
+        SetDefaultFont();
+        s.gobjGdiPlus = std::make_shared<cGdiPlus>();
+        s.gobjBitmap = std::make_shared<cBitmap>();
+        s.gobjBitmap->gdip = s.gobjGdiPlus.get();
+        s.gobjGraphics = std::make_shared<cGraphics>();
+        s.gobjGraphics->gdip = s.gobjGdiPlus.get();
         s.gbFormSaved = kTrue;
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.Form_Load()"), {}, ERR_REPORT);
@@ -181,6 +187,11 @@ void UnloadDesignerCore(const WindowInfo& frm) {
         AppSettings(QStringLiteral("Save"), kSettingsSection, frm);
         s.gdicFormPosn.RemoveAll();
         s.gdicMediaFiles.RemoveAll();
+        s.gdicInstalledFonts.RemoveAll();
+        s.gdicFixedPitchFonts.RemoveAll();
+        s.gobjBitmap.reset();
+        s.gobjGraphics.reset();
+        s.gobjGdiPlus.reset();
         CloseLogFile();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.Form_Unload(Cancel)"), {ErrValue(0)}, ERR_REPORT);

@@ -1,4 +1,5 @@
 #include "designer/files/modAppFile.h"
+#include "designer/files/modGenerate.h"
 
 #include "designer/core/FileLayer.h"
 #include "designer/core/RecordBuilders.h"
@@ -177,6 +178,7 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
 void InstallFileLayer() {
     FileLayerProcs procs = fileLayer();
     procs.readApplicationFile = [](QString& strApplName) { return modAppFile::ReadApplicationFile(strApplName); };
+    procs.generate = []() { return modGenerate::mnuGenerate_Click(); };
     RegisterFileLayer(procs);
 }
 

@@ -1,13 +1,12 @@
 #include "designer/files/modGenFiles.h"
 
 #include "designer/core/RecordBuilders.h"
+#include "designer/core/modFonts.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QHash>
 
 namespace pw {
 
@@ -89,26 +88,7 @@ QString FontTableName(const QString& key) {
 
 QString FontSourcePath(const QString& key) {
     if (!platform::folderOf(key).isEmpty()) return key;
-    static QHash<QString, QString> cache;
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
-    QString found;
-    const QStringList roots = {QDir::homePath() + QStringLiteral("/.local/share/fonts"),
-                               QDir::homePath() + QStringLiteral("/.fonts"),
-                               QStringLiteral("/usr/local/share/fonts"), QStringLiteral("/usr/share/fonts")};
-    for (const QString& root : roots) {
-        QDirIterator di(root, QDir::Files, QDirIterator::Subdirectories);
-        while (di.hasNext()) {
-            di.next();
-            if (di.fileName().compare(key, Qt::CaseInsensitive) == 0) {
-                found = di.filePath();
-                break;
-            }
-        }
-        if (!found.isEmpty()) break;
-    }
-    cache.insert(key, found);
-    return found;
+    return GetFontFilePath(key);
 }
 
 QByteArray FontTableBytes(const QStringList& names) {

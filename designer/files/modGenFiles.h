@@ -29,7 +29,7 @@ QByteArray DownloadListBytes(const QStringList& entries);
 // ".ttf" replaced (in every occurrence, without regard to case) by ".ttf".
 QString FontTableName(const QString& key);
 // Where a deck font is copied from: the key itself when it has a folder,
-// else the font folders searched for that file name ("" when absent).
+// else the installed font file of that name ("" when absent).
 QString FontSourcePath(const QString& key);
 
 // GUIFONTS.TBL: a 16-bit count, then one 33-byte blank-padded name per entry.

@@ -1,0 +1,285 @@
+#include "designer/core/modFonts.h"
+
+#include "designer/core/CFontPreview.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/ErrorReport.h"
+#include "designer/core/FontRegistry.h"
+#include "designer/core/HuntERR31.h"
+#include "designer/core/Identifiers.h"
+#include "designer/core/modSettings.h"
+#include "platform/MessageService.h"
+
+namespace pw {
+
+namespace {
+
+const QString kTrueType = QStringLiteral(" (TrueType)");
+const QString kVera = QStringLiteral("Bitstream Vera Sans Mono");
+
+// The current form's .SCR path (empty when the index is out of range).
+QString currentFormPath() {
+    const int i = g().giCurrFormIndex;
+    if (i < 0 || i > kMaxForms) return QString();
+    return g().gApp.Forms[size_t(i)].FormName;
+}
+
+QString withoutFolder(const QString& path) {
+    const int k = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(k + 1);
+}
+
+// The two value names of a face in a style.
+void styleValueNames(const QString& face, uint8_t bStyle, QString& first, QString& second) {
+    switch (bStyle & 3) {
+    case 3:
+        first = face + QStringLiteral(" Bold Italic") + kTrueType;
+        second = face + QStringLiteral(" Bold Oblique") + kTrueType;
+        break;
+    case 2:
+        first = second = face + QStringLiteral(" Bold") + kTrueType;
+        break;
+    case 1:
+        first = face + QStringLiteral(" Italic") + kTrueType;
+        second = face + QStringLiteral(" Oblique") + kTrueType;
+        break;
+    default:
+        first = face + kTrueType;
+        // The full name of the face's first font; a face that is not offered
+        // is looked up, never added to the dictionary.
+        second = g().gdicInstalledFonts.Value(face).toString() + kTrueType;
+        break;
+    }
+}
+
+// The lookup without the generation's fallback.
+bool lookupFontFile(const QString& face, uint8_t bStyle, QString& strFile) {
+    QString first, second;
+    styleValueNames(face, bStyle, first, second);
+    const FontRegistry& reg = FontRegistry::current();
+    QString file;
+    if (reg.QueryValue(first, file) || reg.QueryValue(second, file)) {
+        strFile = file;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ComboBoxModel::Clear() {
+    items.clear();
+    listIndex = -1;
+    text.clear();
+}
+
+void ComboBoxModel::SetListIndex(int i) {
+    if (i < -1 || i >= items.size()) RaiseError(380, QStringLiteral("Invalid property value"));
+    listIndex = i;
+    text = i >= 0 ? items[i] : QString();
+}
+
+void ComboBoxModel::SetText(const QString& s) {
+    text = s;
+    listIndex = int(items.indexOf(s));
+}
+
+bool GetFontFileFromRegistry(const QString& strFontName, QString& strFileName, uint8_t) {
+    return FontRegistry::current().QueryValue(strFontName + kTrueType, strFileName);
+}
+
+QString GetFontFilePath(const QString& strFileName) {
+    return FontRegistry::current().FontPath(strFileName);
+}
+
+void GetInstalledFonts(Dictionary& dicInstalled, Dictionary& dicFixedPitch) {
+    try {
+        const FontRegistry& reg = FontRegistry::current();
+        // First pass: a family counts when its first font is TrueType,
+        // registered under its full name and carries no digital signature.
+        Dictionary families;  // full name of the first font -> face
+        for (const QString& face : reg.EnumFamilies()) {
+            const std::vector<InstalledFont> fonts = reg.EnumFamily(face);
+            if (fonts.empty()) continue;
+            const InstalledFont& first = fonts.front();
+            QString file;
+            GetFontFileFromRegistry(first.fullName, file);
+            if (file.isEmpty()) continue;
+            CFontPreview reader;
+            reader.setFontFile(reg.FontPath(file));
+            if ((first.fontType & TRUETYPE_FONTTYPE) && !reader.IsOpenTypeFont()
+                && !families.Exists(first.fullName))
+                families.Add(first.fullName, face);
+        }
+        // Second pass: every font of each family.
+        for (const QVariant& v : families.Items()) {
+            const QString face = v.toString();
+            for (const InstalledFont& f : reg.EnumFamily(face)) {
+                QString file;
+                GetFontFileFromRegistry(f.fullName, file);
+                if (file.isEmpty()) continue;
+                CFontPreview reader;
+                reader.setFontFile(reg.FontPath(file));
+                const bool usable = (f.fontType & TRUETYPE_FONTTYPE) && !reader.IsOpenTypeFont();
+                if (usable && f.fixedPitch && !dicFixedPitch.Exists(f.face)) dicFixedPitch.Add(f.face, f.fullName);
+                if (usable && !dicInstalled.Exists(f.face)) dicInstalled.Add(f.face, f.fullName);
+            }
+        }
+    } catch (...) {
+        ErrorIn(QStringLiteral("modFonts.GetInstalledFonts(dicInstalled,dicFixedPitch)"),
+                {ErrValue::object(QStringLiteral("Dictionary")), ErrValue::object(QStringLiteral("Dictionary"))},
+                ERR_RERAISE);
+    }
+}
+
+bool GetFontFileName(const QString& strFaceName, QString& strFileName, uint8_t bStyle) {
+    try {
+        if (lookupFontFile(strFaceName, bStyle, strFileName)) return true;
+    } catch (...) {
+        // Errors inside the lookup are skipped.
+    }
+    if (g().glProcessingMode != 3) return false;
+
+    // Generation: count, report once and use the default font's file. The
+    // default font is looked up once, without this fallback, so a default
+    // font without a file cannot lead to an endless lookup.
+    g().giGenerateErrorCount = CInt16(g().giGenerateErrorCount + 1);
+    const QString formFile = withoutFolder(currentFormPath());
+    QString defFile;
+    lookupFontFile(g().gstrDefFontName, 0, defFile);
+    strFileName = defFile;
+    const QString msg = QStringLiteral("ERROR: The referenced font [") + strFaceName + QStringLiteral("]")
+                        + QStringLiteral(" in form [") + formFile + QStringLiteral("] is missing from the system!")
+                        + QStringLiteral("\r\n") + QStringLiteral("Using default font ") + g().gstrDefFontName
+                        + QStringLiteral(" (") + defFile + QStringLiteral(") instead...");
+    WriteLog(msg, kTrue, 4, 255);
+    platform::MsgBox(msg, platform::vbExclamation, kProgramTitle);
+    return false;
+}
+
+void SetFontStyleCheckBoxes(const ComboBoxModel& cboFontName, CheckBoxModel& chkBold, CheckBoxModel& chkItalic) {
+    QString file;
+    if (!GetFontFileName(cboFontName.text, file, 2)) {
+        chkBold.value = 0;
+        chkBold.enabled = false;
+    } else {
+        chkBold.enabled = true;
+    }
+    file.clear();
+    if (GetFontFileName(cboFontName.text, file, 1)) {
+        chkItalic.enabled = true;
+    } else {
+        chkItalic.value = 0;
+        chkItalic.enabled = false;
+    }
+}
+
+void FillFontNameCombo(ComboBoxModel* cbo, const Dictionary& dic) {
+    if (!cbo) return;
+    cbo->Clear();
+    for (const QString& k : dic.Keys()) cbo->AddItem(k);
+}
+
+void ValidateFontName(const QString& strFontName, ComboBoxModel& cboFontName, const QString& strControlName) {
+    try {
+        const int16_t i = GetComboListIndex(strFontName, cboFontName.items);
+        if (i != -1) {
+            cboFontName.SetListIndex(i);
+            return;
+        }
+        cboFontName.SetText(g().gstrDefFontName);
+        QString form = withoutFolder(currentFormPath());
+        form.chop(4);
+        QString line = QStringLiteral("*** ERROR: Form [") + form + QStringLiteral("], ");
+        if (!strControlName.isEmpty()) line += QStringLiteral("control [") + strControlName + QStringLiteral("]");
+        line += QStringLiteral(" - invalid fontname [") + strFontName + QStringLiteral("], ")
+                + QStringLiteral("fontname set to default: ") + g().gstrDefFontName;
+        WriteLog(line, kTrue, 0, 255);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modFonts.ValidateFontName(strFontName,cboFontName,strControlName)"),
+                {strFontName, ErrValue::object(QStringLiteral("ComboBox")), strControlName}, ERR_RERAISE);
+    }
+}
+
+void SetDefaultFont() {
+    try {
+        QString attribs;
+        if (g().glDefFontAttribs & 2) attribs = QStringLiteral("FONT_BOLD");
+        if (g().glDefFontAttribs & 1)
+            attribs += attribs.isEmpty() ? QStringLiteral("FONT_ITALICS") : QStringLiteral(", FONT_ITALICS");
+        if (attribs.isEmpty()) attribs = QStringLiteral("[NONE]");
+        WriteLog(QStringLiteral("Default font set to: ") + g().gstrDefFontName + QStringLiteral(", point size: ")
+                         + QString::number(g().giDefFontSize) + QStringLiteral(", attribs: ") + attribs,
+                     kTrue, 3, 0);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modFonts.SetDefaultFont()"), {}, ERR_RERAISE);
+    }
+}
+
+void ChooseStartupDefaultFont() {
+    if (!g().gstrDefFontName.isEmpty()) return;
+    const Dictionary& dic = g().gdicInstalledFonts;
+    if (dic.Exists(kVera) || dic.Count() == 0)
+        g().gstrDefFontName = kVera;
+    else
+        g().gstrDefFontName = dic.Keys().first();
+    g().giDefFontSize = 10;
+}
+
+QStringList SetDefaultFontModel::FontSizes() {
+    return {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+            QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+            QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
+            QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")};
+}
+
+void SetDefaultFontModel::UpdateSampleFont() {
+    SetFontStyleCheckBoxes(cboFontName, chkBoldFont, chkItalicFont);
+    if (!cboFontName.text.isEmpty()) txtSample.fontName = cboFontName.text;
+    if (!cboFontSize.text.isEmpty()) txtSample.fontSize = cboFontSize.text.toInt();
+    txtSample.bold = chkBoldFont.value == 1;
+    txtSample.italic = chkItalicFont.value == 1;
+}
+
+void SetDefaultFontModel::SelectFontName(int index) {
+    cboFontName.SetListIndex(index);
+    cboFontName_Click();
+}
+
+void SetDefaultFontModel::Open() {
+    try {
+        unloaded = false;
+        // Form_Load.
+        chkBoldFont.value = (g().glDefFontAttribs & 2) ? 1 : 0;
+        chkItalicFont.value = (g().glDefFontAttribs & 1) ? 1 : 0;
+        cboFontSize.Clear();
+        for (const QString& s : FontSizes()) cboFontSize.AddItem(s);
+        // The menu command fills and selects.
+        FillFontNameCombo(&cboFontName, g().gdicInstalledFonts);
+        int i = GetComboListIndex(g().gstrDefFontName, cboFontName.items);
+        if (i == -1) i = 0;
+        if (i < cboFontName.items.size()) SelectFontName(i);
+        cboFontSize.SetText(QString::number(g().giDefFontSize));
+        txtSample.fontName = cboFontName.text;
+        txtSample.fontSize = cboFontSize.text.toInt();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuSetDefaultFont_Click()"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void SetDefaultFontModel::btnOK_Click() {
+    try {
+        g().gstrDefFontName = cboFontName.text;
+        bool ok = false;
+        const int size = cboFontSize.text.trimmed().toInt(&ok);
+        if (ok && size > 0 && size <= 32767) g().giDefFontSize = int16_t(size);
+        g().glDefFontAttribs = (chkBoldFont.value == 1 ? 2 : 0) + (chkItalicFont.value == 1 ? 1 : 0);
+        SetDefaultFont();
+        unloaded = true;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmSetDefaultFont.btnOK_Click()"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,64 @@
+// The default-font window, driven headless as a user would.
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modSettings.h"
+#include "designer/dialogs/frmSetDefaultFont.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
+    ResetDesignerState();
+    for (const char* f : {"Bitstream Vera Sans Mono", "Bitstream Vera Serif", "DejaVu Sans"})
+        g().gdicInstalledFonts.Add(QLatin1String(f), QLatin1String(f));
+    g().gstrDefFontName = QStringLiteral("DejaVu Sans");
+    g().giDefFontSize = 10;
+    g().glDefFontAttribs = 1;
+    QStringList log;
+    SetProgressSink([&log](const QString& l, bool, int32_t) { log << l.mid(l.indexOf(QLatin1Char(' '), 11) + 1); });
+
+    frmSetDefaultFont dlg;
+    dlg.Prepare();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Select Default Font"));
+    EXPECT_EQ(dlg.cboFontName->currentText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(dlg.cboFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(dlg.cboFontSize->count(), 16);
+    EXPECT_TRUE(dlg.chkItalicFont->isChecked());
+    EXPECT_EQ(dlg.txtSample->text(), QStringLiteral("This is an example"));
+    EXPECT_TRUE(dlg.txtSample->font().italic());
+
+    // Vera Serif has no italic: the box is cleared and disabled.
+    dlg.cboFontName->setCurrentIndex(1);
+    EXPECT_FALSE(dlg.chkItalicFont->isChecked());
+    EXPECT_FALSE(dlg.chkItalicFont->isEnabled());
+    EXPECT_TRUE(dlg.chkBoldFont->isEnabled());
+    dlg.chkBoldFont->setChecked(true);
+    EXPECT_TRUE(dlg.txtSample->font().bold());
+    dlg.cboFontSize->setCurrentIndex(dlg.cboFontSize->findText(QStringLiteral("18")));
+    EXPECT_EQ(dlg.txtSample->font().pointSize(), 18);
+    dlg.btnOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_EQ(g().giDefFontSize, 18);
+    EXPECT_EQ(g().glDefFontAttribs, 2);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0], QStringLiteral("Default font set to: Bitstream Vera Serif, point size: 18, attribs: FONT_BOLD"));
+    SetProgressSink(nullptr);
+}
+
+TEST(frmSetDefaultFont, CancelChangesNothing) {
+    ResetDesignerState();
+    g().gdicInstalledFonts.Add(QStringLiteral("Bitstream Vera Sans Mono"), QStringLiteral("Bitstream Vera Sans Mono"));
+    frmSetDefaultFont dlg;
+    dlg.Prepare();
+    dlg.chkBoldFont->setChecked(true);
+    dlg.btnCancel->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(g().glDefFontAttribs, 0);
+    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));
+}
