@@ -5,7 +5,6 @@
 #include "designer/core/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modSettings.h"
-#include "designer/files/DecompileStandIns.h"
 #include "designer/files/MessageWindow.h"
 #include "designer/files/modFrmReaders.h"
 #include "designer/files/modKeypadDecompile.h"

@@ -2,7 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
-#include "designer/files/DecompileStandIns.h"
+#include "designer/core/modFonts.h"
 #include "designer/files/modDecompile.h"
 #include "designer/files/modKeypadDecompile.h"
 
@@ -107,11 +107,15 @@ QString GetFontFromIndex(int16_t iFontIndex) {
     if (iFontIndex < 0) RaiseCorruptForm(QStringLiteral("A font index of %1 is negative.").arg(iFontIndex));
     const QString file = iFontIndex < s.fontCount ? s.fontTable[size_t(iFontIndex)] : s.fontTable[0];
     if (!s.faceCacheBuilt) {
-        // The first installed face (in the dictionary's order) that claims a file.
+        // The first installed face (in the dictionary's order) whose registered
+        // TrueType file, without folder, is the entry.
         s.faceByFontFile.clear();
-        for (const QVariant& item : g().gdicInstalledFonts.Items()) {
-            const QString face = item.toString();
-            QString ff = StandInFontFileOfFace(face);
+        for (const auto& e : g().gdicInstalledFonts.entries()) {
+            const QString& face = e.first;
+            QString fullName = e.second.toString();
+            if (fullName.isEmpty()) fullName = face;
+            QString ff;
+            GetFontFileFromRegistry(fullName, ff);
             const int cut = int(std::max(ff.lastIndexOf(QLatin1Char('\\')), ff.lastIndexOf(QLatin1Char('/'))));
             ff = ff.mid(cut + 1);
             if (!ff.isEmpty() && !s.faceByFontFile.contains(ff)) s.faceByFontFile.insert(ff, face);

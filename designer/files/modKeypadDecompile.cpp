@@ -3,7 +3,6 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
-#include "designer/files/DecompileStandIns.h"
 #include "designer/files/modDecompile.h"
 #include "designer/files/modFrmReaders.h"
 #include "platform/WinPath.h"

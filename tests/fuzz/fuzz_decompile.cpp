@@ -2,7 +2,6 @@
 // readers. A corrupt form must end in a VbError that names the fault; any
 // other exception, a crash or a sanitizer report is a finding.
 #include "designer/core/HuntERR31.h"
-#include "designer/files/DecompileStandIns.h"
 #include "designer/files/modDecompile.h"
 
 #include <QByteArray>
@@ -15,7 +14,6 @@ bool Setup() {
     s.fontCount = 2;
     s.fontTable[0] = QStringLiteral("VeraMono.ttf");
     s.fontTable[1] = QStringLiteral("arial.ttf");
-    pw::SetStandInFontFileResolver([](const QString& face) { return face + QStringLiteral(".ttf"); });
     return true;
 }
 } // namespace

@@ -2,12 +2,13 @@
 # Builds the decompile fuzz target with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) into its own folder and runs it.
 #   tests/fuzz/run-decompile.sh [seconds]      (default 60)
-# Environment: PW_FUZZ_BUILD (build folder, default build-fuzz), PW_FUZZ_JOBS.
-# Not part of CTest.
+# Environment: PW_FUZZ_DECOMPILE_BUILD (build folder, default
+# build-fuzz-decompile: the whole designer library stack is built there with
+# the sanitizers), PW_FUZZ_JOBS. Not part of CTest.
 set -euo pipefail
 RUN_SECONDS=${1:-60}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-OUT=${PW_FUZZ_BUILD:-$ROOT/build-fuzz}
+OUT=${PW_FUZZ_DECOMPILE_BUILD:-$ROOT/build-fuzz-decompile}
 JOBS=${PW_FUZZ_JOBS:-3}
 SAN="-fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
@@ -32,5 +33,7 @@ clang++ -std=c++20 -g -O1 -fPIC $SAN -fsanitize=fuzzer -I"$ROOT" \
 mkdir -p "$OUT/corpus-decompile" "$OUT/artifacts-decompile"
 SEEDS="$ROOT/tests/fuzz/seeds-decompile"
 cd "$OUT"
+# fontconfig keeps its configuration for the life of the process.
+export LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0"
 exec ./fuzz_decompile -max_total_time="$RUN_SECONDS" -max_len=16384 -timeout=10 \
   -artifact_prefix="$OUT/artifacts-decompile/" "$OUT/corpus-decompile" "$SEEDS"

@@ -13,7 +13,7 @@
 #include "designer/controls/CreateControl.h"
 #include "designer/controls/PropertyDialogs.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/modFonts.h"
 #include "designer/core/TextStream.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
@@ -33,7 +33,6 @@ class DecompileRoundTripTest : public DecompileTest {
 protected:
     void SetUp() override {
         DecompileTest::SetUp();
-        pw::ResetPendingServices();
         pw::ResetTraceState();
         pw::setPropertyDialogs(std::make_unique<pw::RecordingPropertyDialogs>());
         pw::DesignerState& s = pw::g();
@@ -44,14 +43,11 @@ protected:
         s.gstrDefFontName = QStringLiteral("F");
         s.giDefFontSize = 10;
         s.glDefFontAttribs = 0;
-        // The installed face F owns the file the handlers' font lookup gives.
+        // The installed face F and its file in the system's font table.
         s.gdicInstalledFonts.RemoveAll();
         s.gdicInstalledFonts.Add(QStringLiteral("F"), QStringLiteral("F"));
-        pw::SetStandInFontFileResolver([](const QString& face) {
-            QString file;
-            pw::GetFontFileName(face, file, 0);
-            return file;
-        });
+        pw::ResetFontTableOverride();
+        pw::SetOverrideFontFile(QStringLiteral("F"), 0, QStringLiteral("f.ttf"));
     }
 
     pw::IBrevoControl& H(int slot) { return *pw::g().ControlArray[size_t(slot)].objHandler; }

@@ -3,7 +3,7 @@
 // bytes (little-endian, fixed NUL-padded texts) and a fixture with a known
 // font table and installed faces.
 #include "designer/core/DesignerTables.h"
-#include "designer/files/DecompileStandIns.h"
+#include "designer/core/FontTableOverride.h"
 #include "designer/files/modDecompile.h"
 #include "designer/core/modSettings.h"
 #include "support/TestEnvironment.h"
@@ -67,17 +67,19 @@ protected:
         s.fontCount = 2;
         s.fontTable[0] = QStringLiteral("VeraMono.ttf");
         s.fontTable[1] = QStringLiteral("arial.ttf");
-        // Installed faces and the files registered for them.
-        pw::g().gdicInstalledFonts.Add(QStringLiteral("Courier"), QStringLiteral("Courier"));
-        pw::g().gdicInstalledFonts.Add(QStringLiteral("Vera"), QStringLiteral("Vera"));
-        pw::g().gdicInstalledFonts.Add(QStringLiteral("Arial"), QStringLiteral("Arial"));
-        pw::g().gdicInstalledFonts.Add(QStringLiteral("Arial Alias"), QStringLiteral("Arial Alias"));
-        pw::SetStandInFontFileResolver([](const QString& face) -> QString {
-            if (face == QLatin1String("Courier")) return QStringLiteral("cour.ttf");
-            if (face == QLatin1String("Vera")) return QStringLiteral("/usr/share/fonts/truetype/VeraMono.ttf");
-            if (face.startsWith(QLatin1String("Arial"))) return QStringLiteral("C:\\WINDOWS\\Fonts\\arial.ttf");
-            return QString();
-        });
+        // Installed faces (with their full names) and the files registered
+        // for them in the system's font table.
+        pw::ResetFontTableOverride();
+        struct Face { const char* face; const char* file; } faces[] = {
+            {"Courier", "cour.ttf"},
+            {"Vera", "/usr/share/fonts/truetype/VeraMono.ttf"},
+            {"Arial", "C:\\WINDOWS\\Fonts\\arial.ttf"},
+            {"Arial Alias", "C:\\WINDOWS\\Fonts\\arial.ttf"},
+        };
+        for (const Face& f : faces) {
+            pw::g().gdicInstalledFonts.Add(QString::fromLatin1(f.face), QString::fromLatin1(f.face));
+            pw::SetOverrideFontFile(QString::fromLatin1(f.face), 0, QString::fromLatin1(f.file));
+        }
         pw::g().gstrDefFontName = QStringLiteral("DefaultFace");
         log_.clear();
         // Log lines as the progress box receives them, without their date and
@@ -89,7 +91,7 @@ protected:
     }
     void TearDown() override {
         pw::SetProgressSink({});
-        pw::SetStandInFontFileResolver({});
+        pw::ResetFontTableOverride();
     }
     QStringList log_;
 };
