@@ -29,18 +29,22 @@ class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     virtual QString showOpen(const FileDialogRequest& request) = 0;
+    // The Save dialog: the chosen full path, "" when cancelled.
+    virtual QString showSave(const FileDialogRequest& request) = 0;
 };
 
 // Answers every dialog as cancelled.
 class UnattendedFileDialogService : public FileDialogService {
 public:
     QString showOpen(const FileDialogRequest&) override { return QString(); }
+    QString showSave(const FileDialogRequest&) override { return QString(); }
 };
 
 // Records every request and answers from a queue ("" once it is empty).
 class ScriptedFileDialogService : public FileDialogService {
 public:
     QString showOpen(const FileDialogRequest& request) override;
+    QString showSave(const FileDialogRequest& request) override { return showOpen(request); }
     void queueAnswer(const QString& answer) { answers_.push_back(answer); }
     const std::vector<FileDialogRequest>& requests() const { return requests_; }
 private:

@@ -18,9 +18,6 @@ struct FileLayerHooks {
         CreateControl;
     // bControlOverlap: the slot of a control overlapping the rectangle, 0 when none.
     std::function<int16_t(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight)> bControlOverlap;
-    // Save-file dialog: returns the chosen path, "" when cancelled.
-    std::function<QString(const QString& strTitle, const QString& strFilter, const QString& strDefExt)>
-        SaveFileDialog;
     // frmFormInfo shown modally (new-form dialog).
     std::function<void()> ShowFormInfo;
     // Main window procedures.

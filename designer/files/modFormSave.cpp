@@ -7,6 +7,7 @@
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modTermTypes.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
 #include <QFileInfo>
@@ -118,11 +119,11 @@ void btnSaveAs_Click() {
     try {
         if (FormClosedFlag() || CurrentEntry().FormName.isEmpty()) return;  // no form open
         DesignerState& s = g();
-        const FileLayerHooks& hooks = fileLayerHooks();
-        QString chosen;
-        if (hooks.SaveFileDialog)
-            chosen = hooks.SaveFileDialog(QStringLiteral("Please select a form file"),
-                                          QStringLiteral("Form Files (*.SCR)|*.SCR"), QStringLiteral(".SCR"));
+        platform::FileDialogRequest request;
+        request.title = QStringLiteral("Please select a form file");
+        request.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
+        request.defaultExt = QStringLiteral(".SCR");
+        QString chosen = platform::fileDialogService().showSave(request);
         if (chosen.isEmpty()) return;
         // The dialog's default extension; the path as the writer completes it.
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
@@ -148,7 +149,7 @@ void btnSaveAs_Click() {
         if (row >= 0 && row < list.size()) list[row] = entry;
         int32_t mode = 2;
         SaveFormInfo(mode, e.FormName);
-        if (hooks.SetMainFormCaption) hooks.SetMainFormCaption();
+        if (fileLayerHooks().SetMainFormCaption) fileLayerHooks().SetMainFormCaption();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnSaveAs_Click"), {}, ERR_REPORT);
         ShowErrorMessage();

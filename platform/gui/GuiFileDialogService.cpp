@@ -34,4 +34,17 @@ QString GuiFileDialogService::showOpen(const FileDialogRequest& request) {
     return multiSelectAnswer(folder, names);
 }
 
+QString GuiFileDialogService::showSave(const FileDialogRequest& request) {
+    QFileDialog dlg(QApplication::activeWindow(), request.title, request.initialDir, qtFilterOf(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // Replacing a file is asked by the caller, with its own words.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.defaultExt.isEmpty()) dlg.setDefaultSuffix(request.defaultExt.mid(request.defaultExt.startsWith('.') ? 1 : 0));
+    if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dlg.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
 } // namespace platform

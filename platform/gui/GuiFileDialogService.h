@@ -7,6 +7,7 @@ namespace platform {
 class GuiFileDialogService : public FileDialogService {
 public:
     QString showOpen(const FileDialogRequest& request) override;
+    QString showSave(const FileDialogRequest& request) override;
 };
 
 // "Form Files (*.FRM)|*.FRM|All (*.*)|*.*" -> "Form Files (*.FRM);;All (*.*)".

@@ -3,6 +3,7 @@
 
 #include "designer/files/modFormFile.h"
 #include "designer/files/modFormSave.h"
+#include "platform/FileDialogService.h"
 
 using namespace pw;
 using namespace pwtest;
@@ -28,7 +29,19 @@ protected:
         PlaceControl(1, 1, "MAIN_LBL_1", CTL_LABEL, 0, 0, 50, 20, "Hi");
         g().gbFormSaved = kFalse;
     }
+    void TearDown() override {
+        platform::setFileDialogService(nullptr);
+        FilesTest::TearDown();
+    }
     const QString appFile() const { return dir + "/FORMDECK.APP"; }
+    // The Save dialog answers these paths in turn ("" is a cancel).
+    platform::ScriptedFileDialogService& scriptSaveDialog(const QStringList& answers) {
+        auto service = std::make_unique<platform::ScriptedFileDialogService>();
+        for (const QString& a : answers) service->queueAnswer(a);
+        auto& ref = *service;
+        platform::setFileDialogService(std::move(service));
+        return ref;
+    }
 };
 
 TEST_F(FormSave, SaveWritesTheSourceAndTheApplication) {
@@ -97,12 +110,7 @@ TEST_F(FormSave, DecliningTheOverlapWarningKeepsTheFormOpenAndModified) {
 }
 
 TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
-    fileLayerHooks().SaveFileDialog = [this](const QString& title, const QString& filter, const QString& ext) {
-        EXPECT_EQ(title, QStringLiteral("Please select a form file"));
-        EXPECT_EQ(filter, QStringLiteral("Form Files (*.SCR)|*.SCR"));
-        EXPECT_EQ(ext, QStringLiteral(".SCR"));
-        return dir + "/RENAMED";
-    };
+    auto& dialogs = scriptSaveDialog({dir + "/RENAMED"});
     int captions = 0;
     fileLayerHooks().SetMainFormCaption = [&] { ++captions; };
     g().gbShowFormType = kFalse;
@@ -117,12 +125,14 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     EXPECT_TRUE(readFile(appFile()).contains("Form1=RENAMED.SCR;0;JQ440\r\n"));
     EXPECT_EQ(captions, 1);
     EXPECT_EQ(g().gbFormSaved, kTrue);
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Please select a form file"));
+    EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("Form Files (*.SCR)|*.SCR"));
+    EXPECT_EQ(dialogs.requests()[0].defaultExt, QStringLiteral(".SCR"));
 }
 
 TEST_F(FormSave, SaveAsAsksBeforeReplacingAnExistingFile) {
-    fileLayerHooks().SaveFileDialog = [this](const QString&, const QString&, const QString&) {
-        return dir + "/second.scr";
-    };
+    scriptSaveDialog({dir + "/second.scr", dir + "/second.scr"});
     writeFile(dir + "/second.scr", "keep me");
     messages().queueAnswer(platform::vbNo);
     btnSaveAs_Click();
@@ -141,7 +151,7 @@ TEST_F(FormSave, SaveAsAsksBeforeReplacingAnExistingFile) {
 }
 
 TEST_F(FormSave, CancelledSaveAsDoesNothing) {
-    fileLayerHooks().SaveFileDialog = [](const QString&, const QString&, const QString&) { return QString(); };
+    scriptSaveDialog({QString()});
     btnSaveAs_Click();
     EXPECT_EQ(g().gApp.Forms[1].FormName, dir + "/MAIN.SCR");
     EXPECT_FALSE(QFileInfo::exists(appFile()));
@@ -152,9 +162,7 @@ TEST_F(FormSave, AfterCloseFormTheSaveCommandsDoNotWriteTheEmptyCanvas) {
     messages().queueAnswer(platform::vbNo);
     btnClose_Click();
     EXPECT_EQ(GetNumControls(), 0);
-    fileLayerHooks().SaveFileDialog = [this](const QString&, const QString&, const QString&) {
-        return dir + "/OTHER.SCR";
-    };
+    scriptSaveDialog({dir + "/OTHER.SCR", dir + "/OTHER.SCR"});
     btnSave_Click();
     btnSaveAs_Click();
     EXPECT_EQ(readFile(dir + "/MAIN.SCR"), QByteArray("the real form"));
@@ -169,9 +177,7 @@ TEST_F(FormSave, AfterCloseFormTheSaveCommandsDoNotWriteTheEmptyCanvas) {
 
 TEST_F(FormSave, WithNoFormOpenTheSaveCommandsWriteNothing) {
     g().giCurrFormIndex = 0;
-    fileLayerHooks().SaveFileDialog = [this](const QString&, const QString&, const QString&) {
-        return dir + "/OTHER.SCR";
-    };
+    scriptSaveDialog({dir + "/OTHER.SCR", dir + "/OTHER.SCR"});
     btnSave_Click();
     btnSaveAs_Click();
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
