@@ -8,8 +8,10 @@
 #include "designer/core/modPaths.h"
 #include "platform/MessageService.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <cmath>
 
@@ -359,9 +361,33 @@ int16_t ReplaceHotSpotID(int16_t iControlIndex, int16_t iOldHotSpotID) {
     return GetNewHotSpotID(iControlIndex);
 }
 
+QImage LoadPictureFile(const QString& path) {
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage picture;
+    };
+    static QHash<QString, Entry> cache;
+    if (path.isEmpty()) return QImage();
+    const QFileInfo info(path);
+    if (!info.isFile()) return QImage(path);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    auto it = cache.constFind(path);
+    if (it != cache.constEnd() && it->size == size && it->modified == modified) return it->picture;
+    QImage picture(path);
+    if (picture.isNull()) {
+        cache.remove(path);
+        return picture;
+    }
+    if (cache.size() >= 256) cache.clear();  // a bound on what is kept
+    cache.insert(path, Entry{modified, size, picture});
+    return picture;
+}
+
 void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPressed) {
     const QString path = ResolveMediaPath(strImageFile, ApplicationFolder());
-    const QImage img(path);
+    const QImage img = LoadPictureFile(path);
     if (img.isNull() || (img.width() == 0 && img.height() == 0)) {
         platform::MsgBox(QStringLiteral("Image file [") + strImageFile + QStringLiteral("] is missing!"),
                          platform::vbExclamation, kProgramTitle);
