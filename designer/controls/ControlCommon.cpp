@@ -8,12 +8,13 @@
 #include "designer/core/modPaths.h"
 #include "platform/MessageService.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace pw {
 namespace {
@@ -363,25 +364,26 @@ int16_t ReplaceHotSpotID(int16_t iControlIndex, int16_t iOldHotSpotID) {
 
 QImage LoadPictureFile(const QString& path) {
     struct Entry {
-        QDateTime modified;
-        qint64 size = -1;
+        struct stat st {};
         QImage picture;
     };
     static QHash<QString, Entry> cache;
     if (path.isEmpty()) return QImage();
-    const QFileInfo info(path);
-    if (!info.isFile()) return QImage(path);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QImage(path);
+    auto same = [&](const struct stat& a) {
+        return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
+               a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+    };
     auto it = cache.constFind(path);
-    if (it != cache.constEnd() && it->size == size && it->modified == modified) return it->picture;
+    if (it != cache.constEnd() && same(it->st)) return it->picture;
     QImage picture(path);
     if (picture.isNull()) {
         cache.remove(path);
         return picture;
     }
     if (cache.size() >= 256) cache.clear();  // a bound on what is kept
-    cache.insert(path, Entry{modified, size, picture});
+    cache.insert(path, Entry{st, picture});
     return picture;
 }
 
