@@ -8,9 +8,13 @@
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/modStartup.h"
+#include "designer/dialogs/frmMessage.h"
+#include "designer/files/MessageWindow.h"
 #include "designer/files/modAppFile.h"
 #include "platform/MessageService.h"
+#include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
+#include "platform/gui/GuiFileDialogService.h"
 #include "platform/gui/GuiMessageService.h"
 
 #include <QApplication>
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QApplication>(argc, argv);
         platform::setMessageService(std::make_unique<platform::GuiMessageService>());
+        platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
+        pw::setMessageWindow(std::make_unique<pw::frmMessage>());
         pw::SetFolderPicker([](QObject* owner, const QString& title, const QString& start) {
             return platform::pickFolder(qobject_cast<QWidget*>(owner), title, start);
         });

@@ -3,7 +3,7 @@
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/EetReader.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/RecordBuilders.h"
 
 namespace pw {

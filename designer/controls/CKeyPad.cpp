@@ -2,7 +2,7 @@
 
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/MhsFile.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/RecordBuilders.h"

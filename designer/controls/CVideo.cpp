@@ -2,7 +2,7 @@
 
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/RecordBuilders.h"
 
 namespace pw {
@@ -71,7 +71,7 @@ void CVideo::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
 void CVideo::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        standin::gbVideoPlaying() = kFalse;
+        pw::gbVideoPlaying() = kFalse;
         const int16_t k = ElementRecordIndex(kTemplate, Index);
         s.giPropIndex = k;
         const TVideoProps r = s.VideoProps[k];
@@ -144,7 +144,7 @@ void CVideo::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
         auto& arr = g().VideoProps;
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        standin::gbVideoPlaying() = kFalse;
+        pw::gbVideoPlaying() = kFalse;
         el->tag = QString::number(k);
         InitControlSlot(iControlIndex, el, QStringLiteral("_VID_"), k, bAutoGenIDs);
         TVideoProps& r = arr[k];

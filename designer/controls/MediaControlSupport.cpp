@@ -1,6 +1,6 @@
 #include "designer/controls/MediaControlSupport.h"
 
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -39,10 +39,10 @@ QString ExistingMediaFile(const QString& storedName) {
     return QFileInfo(p).isFile() ? p : QString();
 }
 
-void ReportDrawingProblem(const QString& text) { standin::ReportMissingFile(text); }
+void ReportDrawingProblem(const QString& text) { pw::ReportMissingFile(text); }
 
 QString InstalledPicture(const QString& fileName) {
-    return standin::ProgramDataFolder() + QLatin1Char('/') + fileName;
+    return pw::ProgramDataFolder() + QLatin1Char('/') + fileName;
 }
 
 int16_t RoundToInt16(double v) {

@@ -1,7 +1,7 @@
 #include "designer/core/MhsFile.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "platform/WinCodec.h"
 
 #include <QFile>
@@ -73,12 +73,12 @@ void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
     attempt([&] { rec = &g().KeyPadProps[iPropIndex]; });
     if (!rec) return;
 
-    if (!standin::FileExists(strMHSFileName)) {
-        standin::ReportMissingFile(QStringLiteral("ERROR: MHS file ") + strMHSFileName +
+    if (!MediaFileExists(strMHSFileName)) {
+        pw::ReportMissingFile(QStringLiteral("ERROR: MHS file ") + strMHSFileName +
                                    QStringLiteral(" does not exist!"));
         return;
     }
-    QFile file(standin::ResolvePath(strMHSFileName));
+    QFile file(ResolveMediaPath(strMHSFileName));
     if (!file.open(QIODevice::ReadOnly)) return;
     // .MHS files are small; anything far beyond that is not one.
     const QList<QByteArray> raw = splitLines(file.read(16 * 1024 * 1024));
@@ -103,15 +103,15 @@ void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
         while (isComment(line));
     });
     attempt([&] { rec->strImageFile = afterEquals(line); });
-    if (!standin::FileExists(rec->strImageFile)) {
-        standin::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strImageFile +
+    if (!MediaFileExists(rec->strImageFile)) {
+        pw::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strImageFile +
                                    QStringLiteral("] does not exist!"));
         return;
     }
     attempt([&] { line = readLine(); });
     attempt([&] { rec->strPressedImageFile = afterEquals(line); });
-    if (!standin::FileExists(rec->strPressedImageFile)) {
-        standin::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strPressedImageFile +
+    if (!MediaFileExists(rec->strPressedImageFile)) {
+        pw::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strPressedImageFile +
                                    QStringLiteral("] does not exist!"));
         return;
     }

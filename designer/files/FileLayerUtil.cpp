@@ -1,4 +1,5 @@
 #include "designer/files/FileLayerUtil.h"
+#include "designer/core/modMediaFiles.h"
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
@@ -24,10 +25,7 @@ bool EndsWithExt(const QString& name, const QString& ext) {
     return name.endsWith(ext, Qt::CaseInsensitive);
 }
 
-QString ResolvePath(const QString& stored) {
-    if (stored.isEmpty()) return QString();
-    return platform::resolveStoredPath(stored, GetApplPath());
-}
+QString ResolvePath(const QString& stored) { return ResolveMediaPath(stored); }
 
 void EnterApplFolder() {
     const QString folder = GetApplPath();

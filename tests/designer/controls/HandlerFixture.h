@@ -8,7 +8,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/FontTableOverride.h"
 #include "designer/core/TextStream.h"
 #include "support/TestEnvironment.h"
 
@@ -49,7 +49,7 @@ class HandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pw::ResetDesignerState();
-        pw::ResetPendingServices();
+        pw::ResetFontTableOverride();
         pw::ResetTraceState();
         resetMessages();
         auto rec = std::make_unique<pw::RecordingPropertyDialogs>();

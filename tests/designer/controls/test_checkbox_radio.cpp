@@ -149,8 +149,8 @@ TEST_F(RadioTest, DefaultRecordIs99Bytes) {
     const int16_t slot = Place("radiobutton", 100, 0, 80, 20);
     g().giCallbackCounter = 1;
     // The font table holds the face's regular and bold files.
-    SetPendingFontFile("F", 0, "F.ttf");
-    SetPendingFontFile("F", 2, "F Bold.ttf");
+    SetOverrideFontFile("F", 0, "F.ttf");
+    SetOverrideFontFile("F", 2, "F Bold.ttf");
     const QByteArray expected = Bytes()
                                     .h("0E 01 00 64 00 00 00 50 00 14 00")
                                     .h("01 00 00 00")      // callback 1, hotspot 0

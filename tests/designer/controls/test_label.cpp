@@ -71,7 +71,7 @@ TEST_F(LabelTest, EveryOptionSetReachesTheRecord) {
     r.lJustification = 1;
     r.lBackColor = 0x00123456;
     r.lForeColor = 0x00ABCDEF;
-    SetPendingFontFile("F", 3, "fb.ttf");
+    SetOverrideFontFile("F", 3, "fb.ttf");
     const QByteArray rec = Compile(slot);
     const QByteArray expected = Bytes()
                                     .h("01 01 00 00 00 00 00 32 00 14 00")

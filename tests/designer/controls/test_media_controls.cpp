@@ -5,7 +5,7 @@
 #include "designer/controls/CImage.h"
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/EetReader.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/modSettings.h"
 
 #include <QBuffer>
@@ -421,10 +421,10 @@ TEST_F(MediaControlTest, RepeatingVideoAndItsPlayer) {
     EXPECT_EQ(rec.mid(15).toHex(' '), Bytes().h("01 80 01 01").text("clip.MPEG", 33).bytes().toHex(' '));
     EXPECT_EQ(g().gdicMediaFiles.Value("clip.MPEG").toString(), "AVI");
 
-    standin::gbVideoPlaying() = -1;
+    pw::gbVideoPlaying() = -1;
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    EXPECT_EQ(standin::gbVideoPlaying(), 0);
+    EXPECT_EQ(pw::gbVideoPlaying(), 0);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].formName, "frmVideoProps");
     EXPECT_EQ(dialogs->shown[0].Value("chkRepeatMedia").toInt(), 1);

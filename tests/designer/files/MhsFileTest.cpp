@@ -1,6 +1,6 @@
 // The keypad hotspot file reader.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/MhsFile.h"
 #include "designer/core/modSettings.h"
 #include "support/TestEnvironment.h"

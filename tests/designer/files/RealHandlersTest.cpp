@@ -4,7 +4,7 @@
 
 #include "designer/controls/CreateControl.h"
 #include "designer/core/Identifiers.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/FontTableOverride.h"
 #include "designer/files/modFormFile.h"
 
 using namespace pw;
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         ResetFileLayerHooks();  // the real factory and overlap test
-        ResetPendingServices();
+        ResetFontTableOverride();
         DesignerState& s = g();
         s.gApp.NumForms = 1;
         s.gApp.Forms[1].FormName = dir + "/FORM1.SCR";

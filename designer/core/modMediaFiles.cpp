@@ -1,4 +1,5 @@
-#include "designer/core/MediaStandIns.h"
+#include "designer/core/modMediaFiles.h"
+#include "designer/core/modPaths.h"
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
@@ -10,7 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace pw::standin {
+namespace pw {
 namespace {
 QString& dataFolderOverride() {
     static QString f;
@@ -18,15 +19,16 @@ QString& dataFolderOverride() {
 }
 } // namespace
 
-QString ResolvePath(const QString& name) {
+QString ResolveMediaPath(const QString& name) {
     QString n = name;
     n.remove(QLatin1Char('"'));
     if (n.isEmpty()) return QString();
-    return platform::resolveStoredPath(n, QDir::currentPath());
+    const QString appl = GetApplPath();
+    return platform::resolveStoredPath(n, appl.isEmpty() ? QDir::currentPath() : appl);
 }
 
-bool FileExists(const QString& name) {
-    const QString p = ResolvePath(name);
+bool MediaFileExists(const QString& name) {
+    const QString p = ResolveMediaPath(name);
     return !p.isEmpty() && QFileInfo(p).isFile();
 }
 
@@ -49,4 +51,4 @@ int16_t& gbVideoPlaying() {
     return b;
 }
 
-} // namespace pw::standin
+} // namespace pw

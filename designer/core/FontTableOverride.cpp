@@ -1,4 +1,4 @@
-#include "designer/core/PendingServices.h"
+#include "designer/core/FontTableOverride.h"
 
 #include "designer/core/FontRegistry.h"
 
@@ -13,12 +13,12 @@ QList<QPair<QString, QString>>& entries() {
 }
 } // namespace
 
-void ResetPendingServices() {
+void ResetFontTableOverride() {
     entries().clear();
     FontRegistry::setCurrent(FontRegistry::fromValues(entries()));
 }
 
-void SetPendingFontFile(const QString& strFace, uint8_t style, const QString& strFileName) {
+void SetOverrideFontFile(const QString& strFace, uint8_t style, const QString& strFileName) {
     static const char* const kStyle[] = {"", " Italic", " Bold", " Bold Italic"};
     const QString name = strFace + QLatin1String(kStyle[style & 3]) + QStringLiteral(" (TrueType)");
     entries().prepend({name, strFileName});

@@ -9,8 +9,8 @@ namespace pw {
 
 // Registers the font file of a face in a style (2 bold, 1 italic) under the
 // value name the lookup tries first, and makes the chosen table current.
-void SetPendingFontFile(const QString& strFace, uint8_t style, const QString& strFileName);
+void SetOverrideFontFile(const QString& strFace, uint8_t style, const QString& strFileName);
 // Makes an empty chosen table current: every face is missing.
-void ResetPendingServices();
+void ResetFontTableOverride();
 
 } // namespace pw

@@ -1,0 +1,37 @@
+#include "platform/gui/GuiFileDialogService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace platform {
+
+QString qtFilterOf(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    // Pairs of caption and pattern; the caption already names the pattern.
+    for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i];
+    if (parts.size() % 2) out << parts.last();
+    return out.join(QStringLiteral(";;"));
+}
+
+QString GuiFileDialogService::showOpen(const FileDialogRequest& request) {
+    QFileDialog dlg(QApplication::activeWindow(), request.title, request.initialDir, qtFilterOf(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(request.allowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!request.defaultExt.isEmpty()) dlg.setDefaultSuffix(request.defaultExt.mid(request.defaultExt.startsWith('.') ? 1 : 0));
+    if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty()) return QString();
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    // The dialog leaves the chosen files' folder as the current folder.
+    QDir::setCurrent(folder);
+    if (files.size() == 1) return files.first();
+    QStringList names;
+    for (const QString& f : files) names << QFileInfo(f).fileName();
+    return multiSelectAnswer(folder, names);
+}
+
+} // namespace platform
