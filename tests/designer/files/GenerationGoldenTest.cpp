@@ -4,7 +4,7 @@
 #include "FilesTestSupport.h"
 
 #include "designer/core/FontRegistry.h"
-#include "designer/core/PendingServices.h"
+#include "designer/core/FontTableOverride.h"
 #include "designer/core/modFonts.h"
 #include "designer/files/modGenerate.h"
 #include "fixtures/generation/GoldenExpected.h"
@@ -64,7 +64,7 @@ protected:
         s.giDefFontSize = 10;
     }
 
-    void TearDown() override { ResetPendingServices(); }
+    void TearDown() override { ResetFontTableOverride(); }
 
     bool Generate() {
         QString app = dir + QStringLiteral("/GOLD.APP");
