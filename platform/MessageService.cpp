@@ -30,6 +30,7 @@ int unattendedAnswer(int flags) {
 int ConsoleMessageService::show(const QString& text, int flags, const QString& title) {
     QString out = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fflush(stdout);  // what went to stdout before stays before
     std::fprintf(stderr, "%s\n", out.toLocal8Bit().constData());
     std::fflush(stderr);
     return unattendedAnswer(flags);

@@ -158,7 +158,7 @@ void CAnimation::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         const QString placeholder = InstalledPicture(kPlaceholder);
-        const QImage picture(placeholder);
+        const QImage picture = LoadPictureFile(placeholder);
         if (picture.isNull()) RaiseError(errFileNotFound);
         el->picture = picture;
         el->pictureFile = placeholder;
@@ -213,7 +213,7 @@ void CAnimation::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
                 return;
             }
         }
-        const QImage picture(picturePath);
+        const QImage picture = LoadPictureFile(picturePath);
         el->picture = QImage();
         el->pictureFile.clear();
         if (r.bVisible != 0)

@@ -58,7 +58,7 @@ void CCheckBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         el->picture = QImage();
         if (!r.strCheckedImageFile.isEmpty()) {
             el->pictureFile = ResolveMediaPath(r.strCheckedImageFile, ApplicationFolder());
-            el->picture = QImage(el->pictureFile);
+            el->picture = LoadPictureFile(el->pictureFile);
         }
         ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_CHECKBOX, int16_t(iPropertyIndex));
         el->foreColor = r.lForeColor;

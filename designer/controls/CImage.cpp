@@ -173,7 +173,7 @@ void CImage::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         const QString defaultPicture = InstalledPicture(QStringLiteral("default.png"));
-        const QImage picture(defaultPicture);
+        const QImage picture = LoadPictureFile(defaultPicture);
         if (picture.isNull()) RaiseError(errInvalidCall, QStringLiteral("Cannot load file"));
         el->picture = picture;
         el->pictureFile = defaultPicture;
@@ -208,7 +208,7 @@ void CImage::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
                                  QStringLiteral("] does not exist!"));
             return;
         }
-        const QImage picture(path);
+        const QImage picture = LoadPictureFile(path);
         if (picture.isNull()) {
             ReportDrawingProblem(QStringLiteral("ERROR: Image file [") + r.strImageFile +
                                  QStringLiteral("] cannot be read!"));

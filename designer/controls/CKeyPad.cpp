@@ -317,7 +317,7 @@ void CKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, i
                 picture = appFolder + QLatin1Char('/') + kNumericNormal;
         }
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, 0, 0);
-        const QImage image(picture);
+        const QImage image = LoadPictureFile(picture);
         el->picture = QImage();
         el->width = image.width();
         el->height = image.height();
@@ -388,7 +388,7 @@ void CKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
             LoadMHSInfo(mhs, k);
         }
         const QString path = ExistingMediaFile(r.strImageFile);
-        const QImage image(path);
+        const QImage image = LoadPictureFile(path);
         el->picture = QImage();
         el->left = c.iLeft;
         el->top = c.iTop;

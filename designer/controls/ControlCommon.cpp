@@ -9,9 +9,12 @@
 #include "platform/MessageService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace pw {
 namespace {
@@ -359,9 +362,34 @@ int16_t ReplaceHotSpotID(int16_t iControlIndex, int16_t iOldHotSpotID) {
     return GetNewHotSpotID(iControlIndex);
 }
 
+QImage LoadPictureFile(const QString& path) {
+    struct Entry {
+        struct stat st {};
+        QImage picture;
+    };
+    static QHash<QString, Entry> cache;
+    if (path.isEmpty()) return QImage();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QImage(path);
+    auto same = [&](const struct stat& a) {
+        return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
+               a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+    };
+    auto it = cache.constFind(path);
+    if (it != cache.constEnd() && same(it->st)) return it->picture;
+    QImage picture(path);
+    if (picture.isNull()) {
+        cache.remove(path);
+        return picture;
+    }
+    if (cache.size() >= 256) cache.clear();  // a bound on what is kept
+    cache.insert(path, Entry{st, picture});
+    return picture;
+}
+
 void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPressed) {
     const QString path = ResolveMediaPath(strImageFile, ApplicationFolder());
-    const QImage img(path);
+    const QImage img = LoadPictureFile(path);
     if (img.isNull() || (img.width() == 0 && img.height() == 0)) {
         platform::MsgBox(QStringLiteral("Image file [") + strImageFile + QStringLiteral("] is missing!"),
                          platform::vbExclamation, kProgramTitle);

@@ -10,6 +10,7 @@
 #include "designer/core/TextStream.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -154,6 +155,11 @@ QString ApplicationFolder();
 // one below the application folder; when that file is absent, the bare name
 // in the application folder; names differing only in case are found.
 QString ResolveMediaPath(const QString& storedName, const QString& applFolder);
+
+// The picture of a file, as QImage(path) gives it. Decoded pictures are kept
+// by path and reused while the file keeps its size and time of change, so a
+// picture shown by many controls is read once.
+QImage LoadPictureFile(const QString& path);
 // Copies a media file into the application folder under its bare name (never
 // outside that folder) and enters the bare name in gdicMediaFiles.
 void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, const QString& kind);

@@ -3,6 +3,7 @@
 #include "designer/core/ErrorReport.h"
 #include "platform/MessageService.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +25,16 @@ void emitBytes(const QByteArray& bytes) {
     ConsoleState& c = consoleState();
     if (c.ghStdOut < 0) return;  // no console: output has no effect
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    // A terminal sees every line at once. A file or a pipe gets its lines
+    // at least every 100 ms (and at CloseConsole, at exit and before
+    // anything goes to stderr), which spares a system call per log line.
+    static const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+    static std::chrono::steady_clock::time_point lastFlush;
+    const auto now = std::chrono::steady_clock::now();
+    if (terminal || now - lastFlush >= std::chrono::milliseconds(100)) {
+        std::fflush(stdout);
+        lastFlush = now;
+    }
 }
 
 // The console's colour attribute as ANSI escape codes (console colour order:

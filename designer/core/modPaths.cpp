@@ -367,6 +367,19 @@ bool FileExistsInAppl(const QString& strFileName) {
     return false;
 }
 
+namespace {
+// True when both files can be read and hold the same bytes.
+bool sameFileContents(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    for (;;) {
+        const QByteArray ca = fa.read(1 << 16), cb = fb.read(1 << 16);
+        if (ca != cb) return false;
+        if (ca.isEmpty()) return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+    }
+}
+} // namespace
+
 void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) {
     try {
         const QString sourceAsPassed = strFullSourceFileName;
@@ -391,6 +404,12 @@ void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) 
         const QFileInfo srcInfo(srcDisk), destInfo(destDisk);
         if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) return;
 
+        // A copy that is already there with the same bytes is not written
+        // again (a picture used by many controls is copied once per run).
+        if (destInfo.isFile() && destInfo.size() == srcInfo.size() && sameFileContents(srcDisk, destDisk)) {
+            QFile::setPermissions(destDisk, srcInfo.permissions());
+            return;
+        }
         const QString destFolder = QFileInfo(destDisk).absolutePath();
         if (!QFileInfo(destFolder).isDir()) RaiseError(errPathNotFound);
         QFile in(srcDisk);

@@ -6,9 +6,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/WinCodec.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace pw {
@@ -246,12 +249,37 @@ QString FormatLogLine(const QDateTime& when, const QString& strText) {
     return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy HH:mm:ss:zzz")) + QLatin1Char(' ') + strText;
 }
 
+namespace {
+// Now in local time as FormatLogLine writes it. The offset from UTC is asked
+// once a minute only (zones change their offset on whole minutes), which
+// spares a time zone look-up per log line.
+QString LogTimestampNow() {
+    constexpr qint64 kMinute = 60000, kDay = 86400000;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    thread_local qint64 cachedMinute = std::numeric_limits<qint64>::min();
+    thread_local qint64 offsetMs = 0;
+    const qint64 minute = ms >= 0 ? ms / kMinute : (ms - (kMinute - 1)) / kMinute;
+    if (minute != cachedMinute) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+        cachedMinute = minute;
+    }
+    const qint64 local = ms + offsetMs;
+    const qint64 days = local >= 0 ? local / kDay : (local - (kDay - 1)) / kDay;
+    const qint64 inDay = local - days * kDay;
+    const QDate date = QDate(1970, 1, 1).addDays(days);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d:%03d", date.month(), date.day(), date.year(),
+                  int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60), int(inDay % 1000));
+    return QString::fromLatin1(buf);
+}
+} // namespace
+
 void SetProgressSink(ProgressSink sink) { progressSink() = std::move(sink); }
 
 void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32_t lColor) {
     try {
         DesignerState& s = g();
-        const QString line = FormatLogLine(QDateTime::currentDateTime(), strText);
+        const QString line = LogTimestampNow() + QLatin1Char(' ') + strText;
         if (s.gbGenerateLog && s.giLogFileNum > 0 && logFile()) {
             const QByteArray bytes = platform::toWindows1252(line + QStringLiteral("\r\n"));
             if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())

@@ -1,7 +1,9 @@
 // The built panelwright program on the command line: refusals, the usage
 // text and a batch run that must end on its own, without a display.
 #include "support/TestEnvironment.h"
+#include "fixtures/generation/GoldenExpected.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +28,7 @@ ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("PW_USER_DATA_DIR"), dataDir);
     env.insert(QStringLiteral("PW_USER_CONFIG_DIR"), configDir);
+    env.insert(QStringLiteral("PW_MACHINE_CONFIG_DIR"), configDir + QStringLiteral("/machine"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
     ProgramRun r;
@@ -123,4 +126,40 @@ TEST_F(PanelwrightCli, BatchReadsTheApplicationFile) {
     ASSERT_TRUE(r.finished);
     EXPECT_FALSE(r.out.contains("Unable to read application file")) << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith("\nDONE. Please press ENTER to continue...\n"));
+}
+
+namespace {
+QString copyGoldFixture() {
+    const QString to = pwtest::freshDir(QStringLiteral("gold"));
+    const QString from = QStringLiteral(PW_FIXTURES_DIR "/generation/GOLD");
+    for (const QString& f : QDir(from).entryList(QDir::Files)) QFile::copy(from + "/" + f, to + "/" + f);
+    return to;
+}
+const QStringList kGoldArgs = {"-Jq4xx", "-Jq6xx", "-pkgname", "gold-formdeck", "-pkgver", "1.0.0", "-pkguser", "usr1"};
+} // namespace
+
+// The whole batch generation through the program: the outputs are the
+// hand-worked bytes of the fixture and the two packages are made.
+TEST_F(PanelwrightCli, BatchGeneratesTheGoldenOutputs) {
+    const QString app = copyGoldFixture();
+    const ProgramRun r = run(QStringList{"-APP", app + "/GOLD.APP"} + kGoldArgs);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    for (const pwgold::ExpectedFile& f : pwgold::kExpectedFiles)
+        EXPECT_EQ(pwtest::readFile(app + "/" + QLatin1String(f.name)).toHex(' ').toStdString(),
+                  f.bytes().toHex(' ').toStdString())
+            << f.name;
+    EXPECT_TRUE(QFile::exists(app + "/GOLD_files.tgz"));
+    EXPECT_TRUE(QFile::exists(app + "/dl-JQ6XX_GOLD_files.tgz"));
+    EXPECT_TRUE(r.out.contains("Generate - end ---"));
+}
+
+TEST_F(PanelwrightCli, BatchWithAMissingFormSourceEndsNonZero) {
+    const QString app = copyGoldFixture();
+    ASSERT_TRUE(QFile::remove(app + "/MAIN.SCR"));
+    const ProgramRun r = run(QStringList{"-APP", app + "/GOLD.APP"} + kGoldArgs);
+    ASSERT_TRUE(r.finished);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("CRITICAL ERROR(S) DURING GENERATION!")) << r.out.toStdString();
+    EXPECT_FALSE(QFile::exists(app + "/GOLD_files.tgz"));
 }

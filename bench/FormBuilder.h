@@ -1,0 +1,117 @@
+#pragma once
+// Builds an application's form sources and its .APP file through the
+// designer's own API (CreateControl, WriteFormFile, WriteApplicationFile),
+// as the canvas and the application commands would. Used by the demo
+// generator and the generation benchmark.
+#include "designer/controls/CreateControl.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/FileLayer.h"
+#include "designer/core/modStartup.h"
+#include "designer/files/FileLayerHooks.h"
+#include "designer/files/modAppFile.h"
+#include "designer/files/modFormFile.h"
+#include "designer/files/modTermTypes.h"
+
+#include <QDir>
+#include <QString>
+#include <cstdio>
+#include <algorithm>
+#include <functional>
+
+namespace pwbench {
+
+// Points the settings and data folders at a private folder, so neither the
+// builder nor a child designer touches the user's own settings.
+inline void IsolateSettings(const QString& root) {
+    QDir().mkpath(root + QStringLiteral("/config"));
+    QDir().mkpath(root + QStringLiteral("/machine"));
+    QDir().mkpath(root + QStringLiteral("/data"));
+    qputenv("PW_USER_CONFIG_DIR", (root + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("PW_MACHINE_CONFIG_DIR", (root + QStringLiteral("/machine")).toLocal8Bit());
+    qputenv("PW_USER_DATA_DIR", (root + QStringLiteral("/data")).toLocal8Bit());
+}
+
+// The designer core as the batch start-up loads it; overlapping controls are
+// saved without asking.
+inline void StartDesigner() {
+    pw::InstallFileLayer();
+    pw::LoadDesignerCore(pw::DefaultMainWindowInfo());
+    pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
+}
+
+struct FormSpec {
+    QString name;             // without extension
+    int16_t termType = 9;     // 3 JQ440, 6 JQ430, 9 JQ620, ...
+    int32_t backgroundType = 1;
+    QString backgroundValue = QStringLiteral("16777215");
+};
+
+class AppBuilder {
+public:
+    AppBuilder(QString folder, QString appName, int16_t termType) : folder_(std::move(folder)) {
+        pw::DesignerState& s = pw::g();
+        s.gApp.strAppFile = folder_ + QLatin1Char('/') + appName + QStringLiteral(".APP");
+        s.gApp.TermType = termType;
+        s.gApp.NumForms = 0;
+        s.gAppFileOrder.NumForms = 0;
+    }
+
+    // Opens a new empty form as the current one.
+    void BeginForm(const FormSpec& f) {
+        pw::DesignerState& s = pw::g();
+        pw::ResetFormInfo();
+        const int16_t n = int16_t(s.gApp.NumForms + 1);
+        s.gApp.NumForms = n;
+        s.gAppFileOrder.NumForms = n;
+        pw::FormEntry& e = s.gApp.Forms[size_t(n)];
+        e.FormName = folder_ + QLatin1Char('/') + f.name + QStringLiteral(".SCR");
+        e.TermType = f.termType;
+        e.BackgroundType = f.backgroundType;
+        e.BackgroundValue = f.backgroundValue;
+        e.LockFlag = pw::kFalse;
+        s.gAppFileOrder.Forms[size_t(n)] = e;
+        s.giCurrFormIndex = n;
+    }
+
+    // Places a control; returns its slot (0 when the designer refused it).
+    int16_t Add(const char* tag, int16_t l, int16_t t, int16_t w, int16_t h) {
+        int16_t slot = pw::GetEmptyControlIndex(), id = 0;
+        if (slot <= 0 || !pw::GetUnusedControlID(id)) return 0;
+        QString type = QString::fromLatin1(tag);
+        bool autoIDs = true;
+        return pw::CreateControl(slot, id, type, l, t, w, h, autoIDs) ? slot : int16_t(0);
+    }
+
+    // The property record index of a slot.
+    static int16_t Prop(int16_t slot) { return pw::g().ControlArray[size_t(slot)].iPropIndex; }
+
+    bool EndForm() {
+        pw::DesignerState& s = pw::g();
+        int32_t mode = 1;
+        QString name = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
+        const bool ok = pw::WriteFormFile(mode, name);
+        s.gAppFileOrder.Forms[size_t(s.giCurrFormIndex)] = s.gApp.Forms[size_t(s.giCurrFormIndex)];
+        pw::ResetFormInfo();
+        return ok;
+    }
+
+    bool Finish() {
+        pw::DesignerState& s = pw::g();
+        int16_t w = 0, h = 0;
+        for (int i = 1; i <= s.gApp.NumForms; ++i) {
+            int16_t fw = 0, fh = 0;
+            QString model;
+            pw::GetTermTypeInfo(s.gApp.Forms[size_t(i)].TermType, fw, fh, model);
+            w = std::max(w, fw);
+            h = std::max(h, fh);
+        }
+        s.gApp.MaxWidth = w;
+        s.gApp.MaxHeight = h;
+        return pw::WriteApplicationFile();
+    }
+
+private:
+    QString folder_;
+};
+
+} // namespace pwbench
