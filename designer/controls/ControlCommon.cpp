@@ -335,13 +335,17 @@ QString ResolveMediaPath(const QString& storedName, const QString& applFolder) {
 void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, const QString& kind) {
     const QString bare = BareName(storedName);
     if (bare.isEmpty()) return;
+    Dictionary& media = g().gdicMediaFiles;
+    QString dest = strApplFolderName;
+    if (dest.isEmpty()) dest = QDir::currentPath();
+    // The media dictionary starts empty with every generation: a name it
+    // holds whose file is in the application folder was copied earlier in
+    // this run.
+    if (media.Exists(bare) && QFileInfo::exists(dest + QLatin1Char('/') + bare)) return;
     if (bare != QLatin1String(".") && bare != QLatin1String("..")) {
         QString source = ResolveMediaPath(storedName, strApplFolderName);
-        QString dest = strApplFolderName;
-        if (dest.isEmpty()) dest = QDir::currentPath();
         CopyFile(dest, source);
     }
-    Dictionary& media = g().gdicMediaFiles;
     if (!media.Exists(bare)) media.Add(bare, kind);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <cmath>
@@ -282,8 +283,14 @@ void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32
         const QString line = LogTimestampNow() + QLatin1Char(' ') + strText;
         if (s.gbGenerateLog && s.giLogFileNum > 0 && logFile()) {
             const QByteArray bytes = platform::toWindows1252(line + QStringLiteral("\r\n"));
-            if (logFile()->write(bytes) != bytes.size() || !logFile()->flush())
-                RaiseError(errDeviceIO);
+            if (logFile()->write(bytes) != bytes.size()) RaiseError(errDeviceIO);
+            // A generation logs a line per control: there the file is flushed
+            // at most every 100 ms (and when it is closed); otherwise at once.
+            static QElapsedTimer sinceFlush;
+            if (s.glProcessingMode != 3 || !sinceFlush.isValid() || sinceFlush.elapsed() >= 100) {
+                if (!logFile()->flush()) RaiseError(errDeviceIO);
+                sinceFlush.restart();
+            }
         }
         if (s.gbBatchMode) {
             ConsoleWriteLine(line, -1);

@@ -4,13 +4,13 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modPaths.h"
+#include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace pw::files {
@@ -54,15 +54,15 @@ QString LineReader::ReadLine(const QString& what) {
     return lines_[next_++];
 }
 
-void WriteTextFileWhole(const QString& path, const QString& text) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot create ") + path +
-                                          QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
-    const QByteArray bytes = platform::toWindows1252(text);
-    if (f.write(bytes) != bytes.size() || !f.commit())
+void WriteFileWhole(const QString& path, const QByteArray& bytes) {
+    QString why;
+    if (!platform::writeFileWhole(path, bytes, &why))
         RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot write ") + path +
-                                          QStringLiteral(" (") + f.errorString() + QLatin1Char(')'));
+                                          QStringLiteral(" (") + why + QLatin1Char(')'));
+}
+
+void WriteTextFileWhole(const QString& path, const QString& text) {
+    WriteFileWhole(path, platform::toWindows1252(text));
 }
 
 QString ValueOf(const QString& line, const QString& where) {

@@ -35,6 +35,8 @@ private:
     qsizetype next_ = 0;
 };
 
+// Writes bytes whole or not at all; raises on failure.
+void WriteFileWhole(const QString& path, const QByteArray& bytes);
 // Writes text whole (Windows-1252) or not at all; raises on failure.
 void WriteTextFileWhole(const QString& path, const QString& text);
 

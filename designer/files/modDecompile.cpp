@@ -1,4 +1,5 @@
 #include "designer/files/modDecompile.h"
+#include "designer/files/FileLayerUtil.h"
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/ErrorReport.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -111,11 +111,9 @@ QByteArray ReadFrmFile(const QString& path) {
 
 // Writes lines whole (CR LF, the designer's code page) or not at all.
 void WriteLinesWhole(const QString& path, const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& l : lines) bytes += platform::toWindows1252(l + kCRLF);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        RaiseError(errPathFileAccess, QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + f.errorString());
+    QString text;
+    for (const QString& l : lines) text += l + kCRLF;
+    files::WriteTextFileWhole(path, text);
 }
 
 // The text of the last error, for a message.

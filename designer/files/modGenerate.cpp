@@ -9,6 +9,7 @@
 #include "designer/core/modFonts.h"
 #include "designer/core/modPaths.h"
 #include "designer/core/modSettings.h"
+#include "designer/files/FileLayerUtil.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modFormSave.h"
@@ -21,7 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pw {
 namespace {
@@ -29,12 +29,6 @@ namespace {
 constexpr int32_t kRed = 0x0000FF;  // red in the lowest byte
 
 QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
-
-void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        RaiseError(errPathFileAccess, QStringLiteral("Cannot write ") + path);
-}
 
 void countError() {
     DesignerState& s = g();
@@ -196,7 +190,7 @@ bool modGenerate::mnuGenerate_Click() {
             ctrlIds.WriteLine(QString());
             ctrlIds.WriteLine(QStringLiteral("/* Control IDs for Form ") + formName + QStringLiteral(" */"));
             const QByteArray frm = CompileCurrentForm(i, formName, folder, cbH, cbC, ctrlIds, trailer);
-            writeWhole(frmPath, frm);
+            files::WriteFileWhole(frmPath, frm);
             WriteLog(QStringLiteral("Generate - closed form file"));
         }
 
@@ -238,17 +232,17 @@ bool modGenerate::mnuGenerate_Click() {
             dwn << name;
             if (!s.gdicMediaFiles.Exists(name)) s.gdicMediaFiles.Add(name, QStringLiteral("TTF"));
         }
-        writeWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
+        files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
         if (runOK) {
             dwn << QStringLiteral("GUIFONTS.TBL");
             if (!s.gdicMediaFiles.Exists(QStringLiteral("GUIFONTS.TBL")))
                 s.gdicMediaFiles.Add(QStringLiteral("GUIFONTS.TBL"), QStringLiteral("TBL"));
         }
-        writeWhole(dwnPath, DownloadListBytes(dwn));
+        files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
         if (runOK) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
-        writeWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
-        writeWhole(join(folder, QStringLiteral("cb_fns.c")), platform::toWindows1252(cbC.text()));
-        writeWhole(join(folder, QStringLiteral("ctrlids.h")), platform::toWindows1252(ctrlIds.text()));
+        files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
+        files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.c")), platform::toWindows1252(cbC.text()));
+        files::WriteFileWhole(join(folder, QStringLiteral("ctrlids.h")), platform::toWindows1252(ctrlIds.text()));
         WriteLog(QStringLiteral("Generate - closed files"));
         s.gdicFontIndex = Dictionary();
         if (s.giGenerateErrorCount > 0) runOK = false;

@@ -5,13 +5,13 @@
 #include "designer/core/modPaths.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modGenFiles.h"
+#include "platform/FileWrite.h"
 #include "platform/ProcessRunner.h"
 #include "platform/WinCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pw {
 namespace {
@@ -23,16 +23,6 @@ bool hasControlChar(const QString& s) {
 }
 
 QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
-
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
 
 // Runs a tool in the application folder; true when it ran to its end with
 // exit code 0.
@@ -60,7 +50,7 @@ bool writeSafeList(const QString& folder, const QString& sourceList, const QStri
         out += raw + '\n';
     }
     for (const QString& e : extra) out += platform::toWindows1252(e) + '\n';
-    return writeWhole(listPath, out);
+    return platform::writeFileWhole(listPath, out);
 }
 
 bool replaceFile(const QString& from, const QString& to) {
@@ -224,7 +214,7 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
     }
     cleanup();
     QFile::remove(outer);
-    if (QDir().mkpath(controlDir) && writeWhole(join(controlDir, QStringLiteral("control")), control) &&
+    if (QDir().mkpath(controlDir) && platform::writeFileWhole(join(controlDir, QStringLiteral("control")), control) &&
         writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")})) {
         TarGzipJq6xxFormDeck(base, inner, result6);
     }
