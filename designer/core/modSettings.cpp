@@ -277,7 +277,21 @@ QString LogTimestampNow() {
 
 void SetProgressSink(ProgressSink sink) { progressSink() = std::move(sink); }
 
+namespace {
+thread_local LogCapture* tlLogCapture = nullptr;
+} // namespace
+
+void SetThreadLogCapture(LogCapture* capture) { tlLogCapture = capture; }
+
+void ReplayLog(const LogCapture& capture) {
+    for (const LogCapture::Line& l : capture.lines) WriteLog(l.text, l.bBold, -1, l.lColor);
+}
+
 void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32_t lColor) {
+    if (tlLogCapture) {
+        tlLogCapture->lines.push_back({strText, bBold, lColor});
+        return;
+    }
     try {
         DesignerState& s = g();
         const QString line = LogTimestampNow() + QLatin1Char(' ') + strText;

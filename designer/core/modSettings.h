@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace pw {
@@ -54,6 +55,19 @@ void ReopenLogFile();
 // file is open) and shows it on the console in batch mode, else in the
 // main window's progress box.
 void WriteLog(const QString& strText, int16_t bBold = 0, int32_t iConsoleAttr = -1, int32_t lColor = 0);
+// Lines that a worker thread logs while a capture is installed on it are kept
+// there instead of being written; the owner writes them afterwards on its
+// own thread with ReplayLog.
+struct LogCapture {
+    struct Line {
+        QString text;
+        int16_t bBold;
+        int32_t lColor;
+    };
+    std::vector<Line> lines;
+};
+void SetThreadLogCapture(LogCapture* capture);
+void ReplayLog(const LogCapture& capture);
 // The log line of a text at a time: "MM/dd/yyyy hh:mm:ss:zzz text" (no line end).
 QString FormatLogLine(const QDateTime& when, const QString& strText);
 // Path of the designer's own log: the per-user data folder and "PANELWRIGHT.LOG".

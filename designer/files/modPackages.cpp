@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <exception>
+#include <thread>
 
 namespace pw {
 namespace {
@@ -184,18 +186,6 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
     const QString base = join(strApplFolder, strApplName);
     const QString dwn = base + QStringLiteral(".DWN");
     QString package = base + QStringLiteral("_files.tgz");
-    int32_t result4 = 0;
-    TarGzipFormDeck(base, package, result4);
-    if (result4 == 1) {
-        WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
-        WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
-        WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
-    } else {
-        WriteLog(QStringLiteral("Failed to tar/gzip files!"));
-    }
-    if (!bJq6xx) return result4;
-
-    int32_t result6 = 0;
     const QString controlDir = join(strApplFolder, QStringLiteral("CONTROL"));
     const QString newList = join(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
     QString inner = join(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
@@ -206,17 +196,64 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
         QString dir = controlDir;
         if (QFileInfo(dir).isDir()) DeleteFolderTree(dir, true);
     };
-    QByteArray control;
-    if (!BuildPackageControlFile(strPkgName, strPkgVersion, strPkgUser, control)) {
+
+    // The Jq6xx inputs (control file and list) are made first, so that the
+    // two packages, whose compression takes most of the time, are made side
+    // by side: the Jq6xx one on a worker thread whose log lines are written
+    // afterwards, in the order they would have had one after the other.
+    bool jq6Refused = false, jq6Ready = false;
+    if (bJq6xx) {
+        QByteArray control;
+        if (!BuildPackageControlFile(strPkgName, strPkgVersion, strPkgUser, control)) {
+            jq6Refused = true;
+        } else {
+            cleanup();
+            QFile::remove(outer);
+            jq6Ready = QDir().mkpath(controlDir) &&
+                       platform::writeFileWhole(join(controlDir, QStringLiteral("control")), control) &&
+                       writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")});
+        }
+    }
+    int32_t result4 = 0, result6 = 0;
+    LogCapture log6;
+    std::exception_ptr error6;
+    std::thread worker;
+    if (jq6Ready)
+        worker = std::thread([&]() {
+            SetThreadLogCapture(&log6);
+            try {
+                TarGzipJq6xxFormDeck(base, inner, result6);
+            } catch (...) {
+                error6 = std::current_exception();
+            }
+            SetThreadLogCapture(nullptr);
+        });
+    try {
+        TarGzipFormDeck(base, package, result4);
+    } catch (...) {
+        if (worker.joinable()) worker.join();
+        cleanup();
+        throw;
+    }
+    if (worker.joinable()) worker.join();
+
+    if (result4 == 1) {
+        WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
+        WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
+        WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
+    } else {
+        WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+    }
+    if (!bJq6xx) return result4;
+    if (jq6Refused) {
         WriteLog(QStringLiteral("Generate - package name, version or user holds a control character"), kTrue);
         WriteLog(QStringLiteral("Failed to tar/gzip files!"));
         return 0;
     }
-    cleanup();
-    QFile::remove(outer);
-    if (QDir().mkpath(controlDir) && platform::writeFileWhole(join(controlDir, QStringLiteral("control")), control) &&
-        writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")})) {
-        TarGzipJq6xxFormDeck(base, inner, result6);
+    ReplayLog(log6);
+    if (error6) {
+        cleanup();
+        std::rethrow_exception(error6);
     }
     if (result6 == 1) {
         WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
