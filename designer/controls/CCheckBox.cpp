@@ -81,10 +81,7 @@ void CCheckBox::DisplayProps(int16_t& Index) {
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
         f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
         f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
         f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));

@@ -87,10 +87,7 @@ void CEditField::DisplayProps(int16_t& Index) {
         DialogFill fill;
         fill.formName = QStringLiteral("frmEditFieldProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
         fill.Set(QStringLiteral("chkVisible"), bit(EF_VISIBLE));
         fill.Set(QStringLiteral("chkBorderVisible"), bit(EF_BORDER));

@@ -126,10 +126,7 @@ void CFnKeyBtn::DisplayProps(int16_t& Index) {
         f.formName = QStringLiteral("frmFnKeyBtnProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
         f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
         f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);

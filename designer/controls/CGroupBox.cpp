@@ -57,10 +57,7 @@ void CGroupBox::DisplayProps(int16_t& Index) {
         f.formName = QStringLiteral("frmGroupBoxProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         // The face is shown as stored, not looked up in the font list.
         f.Set(QStringLiteral("cboFontName"), r.strFontName);

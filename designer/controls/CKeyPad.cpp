@@ -195,10 +195,7 @@ void CKeyPad::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("txtTop"), num(c.iTop));
         fill.Set(QStringLiteral("txtWidth"), num(c.iWidth));
         fill.Set(QStringLiteral("txtHeight"), num(c.iHeight));
-        fill.Set(QStringLiteral("cboFontSize"), num(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         fill.Set(QStringLiteral("chkRLFlag"), bit(KPF_RIGHT_TO_LEFT));
         fill.Set(QStringLiteral("chkLZFlag"), bit(KPF_LEADING_ZERO));
         fill.Set(QStringLiteral("chkPwdFlag"), bit(KPF_PASSWORD));

@@ -69,10 +69,7 @@ void CLabel::DisplayProps(int16_t& Index) {
         f.formName = QStringLiteral("frmLabelProps");
         FillCommonDialogFields(f, c);
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("cboTextJustification"), int(LabelAlignment(r.lJustification)));
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkAutoSize"), CheckValue(r.bAutoSize));

@@ -109,10 +109,7 @@ void CListBox::DisplayProps(int16_t& Index) {
         DialogFill fill;
         fill.formName = QStringLiteral("frmListBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         fill.Set(QStringLiteral("txtCB_OnSelect"), r.strCB_OnSelect);
         fill.Set(QStringLiteral("txtCBIndex_OnSelect"), QString::number(r.iCBIndex_OnSelect));
         fill.Set(QStringLiteral("txtHotSpotID_OnSelect"), QString::number(r.iHotSpotID_OnSelect));

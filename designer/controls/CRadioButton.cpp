@@ -109,10 +109,7 @@ void CRadioButton::DisplayProps(int16_t& Index) {
         f.formName = QStringLiteral("frmRadioButtonProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
         f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
         f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));

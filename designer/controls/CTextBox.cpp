@@ -104,10 +104,7 @@ void CTextBox::DisplayProps(int16_t& Index) {
         DialogFill fill;
         fill.formName = QStringLiteral("frmTextBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         fill.Set(QStringLiteral("txtCB_OnUp"), r.strCB_OnUp);
         fill.Set(QStringLiteral("txtCBIndex_OnUp"), QString::number(r.iCBIndex_OnUp));
         fill.Set(QStringLiteral("txtHotSpotID_OnUp"), QString::number(r.iHotSpotID_OnUp));

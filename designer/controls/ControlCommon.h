@@ -107,6 +107,14 @@ int16_t TagField(const QString& tag, int pos);
 // txtControlID, mtxtName, txtLeft, txtTop, txtWidth, txtHeight.
 void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot);
 inline int CheckValue(int16_t b) { return b != 0 ? 1 : 0; }
+// cboFontSize, chkBoldFont, chkItalicFont, chkUnderlineFont, in that order.
+template <class R>
+void FillFontFields(DialogFill& fill, const R& r) {
+    fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+    fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+    fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+    fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+}
 
 // ---- Form-source fields -----------------------------------------------------------
 
