@@ -95,9 +95,7 @@ void CAnimation::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
         fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
         fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         propertyDialogs().ShowProps(fill);

@@ -82,9 +82,7 @@ void CCheckBox::DisplayProps(int16_t& Index) {
         f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
         f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
         FillFontFields(f, r);
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(f, r);
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
         f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));

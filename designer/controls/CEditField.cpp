@@ -99,9 +99,7 @@ void CEditField::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("chkBeepOnPress"), bit(EF_BEEP));
         fill.Set(QStringLiteral("chkAppControl"), bit(EF_APP_CONTROL));
         fill.Set(QStringLiteral("txtMinEntries"), QString::number(r.iMinEntries));
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
         fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
         if (r.iKeyPadType == 2) fill.Set(QStringLiteral("optNumKeyPad"), true);

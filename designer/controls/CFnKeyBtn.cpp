@@ -129,9 +129,7 @@ void CFnKeyBtn::DisplayProps(int16_t& Index) {
         FillFontFields(f, r);
         f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
         f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(f, r);
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
         f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));

@@ -100,9 +100,7 @@ void CImage::DisplayProps(int16_t& Index) {
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         const uint32_t f = uint32_t(r.lScaleFlags);

@@ -203,9 +203,7 @@ void CKeyPad::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("chkSkipLiterals"), bit(KPF_SKIP_LITERALS));
         fill.Set(QStringLiteral("chkShowCursor"), bit(KPF_SHOW_CURSOR));
         fill.Set(QStringLiteral("txtMinEntries"), num(r.iMinEntries));
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), num(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), num(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
         fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));

@@ -110,15 +110,9 @@ void CListBox::DisplayProps(int16_t& Index) {
         fill.formName = QStringLiteral("frmListBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         FillFontFields(fill, r);
-        fill.Set(QStringLiteral("txtCB_OnSelect"), r.strCB_OnSelect);
-        fill.Set(QStringLiteral("txtCBIndex_OnSelect"), QString::number(r.iCBIndex_OnSelect));
-        fill.Set(QStringLiteral("txtHotSpotID_OnSelect"), QString::number(r.iHotSpotID_OnSelect));
-        fill.Set(QStringLiteral("txtCB_OnUp"), r.strCB_OnUp);
-        fill.Set(QStringLiteral("txtCBIndex_OnUp"), QString::number(r.iCBIndex_OnUp));
-        fill.Set(QStringLiteral("txtHotSpotID_OnUp"), QString::number(r.iHotSpotID_OnUp));
-        fill.Set(QStringLiteral("txtCB_OnDown"), r.strCB_OnDown);
-        fill.Set(QStringLiteral("txtCBIndex_OnDown"), QString::number(r.iCBIndex_OnDown));
-        fill.Set(QStringLiteral("txtHotSpotID_OnDown"), QString::number(r.iHotSpotID_OnDown));
+        FillEventCallbackFields(fill, "OnSelect", r.strCB_OnSelect, r.iCBIndex_OnSelect, r.iHotSpotID_OnSelect);
+        FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
+        FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));

@@ -82,9 +82,7 @@ void CVideo::DisplayProps(int16_t& Index) {
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
         fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
         propertyDialogs().ShowProps(fill);

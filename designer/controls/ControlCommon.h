@@ -115,6 +115,16 @@ void FillFontFields(DialogFill& fill, const R& r) {
     fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
     fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
 }
+// txtCallbackFunction, txtCallbackIndex, txtHotSpotID, in that order.
+template <class R>
+void FillCallbackFields(DialogFill& fill, const R& r) {
+    fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+    fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+    fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+}
+// txtCB_<event>, txtCBIndex_<event>, txtHotSpotID_<event> ("OnUp", ...).
+void FillEventCallbackFields(DialogFill& fill, const char* event, const QString& strCallback, int16_t iCBIndex,
+                             int16_t iHotSpotID);
 
 // ---- Form-source fields -----------------------------------------------------------
 
