@@ -83,10 +83,7 @@ void CAnimation::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
 void CAnimation::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TAnimationProps r = s.AnimationProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmAnimationProps");
         fill.bValidateFontName = false;

@@ -92,9 +92,7 @@ void CButton::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TButtonProps r = s.ButtonProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmButtonProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

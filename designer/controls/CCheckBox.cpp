@@ -72,9 +72,7 @@ void CCheckBox::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TCheckBoxProps r = s.CheckBoxProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmCheckBoxProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

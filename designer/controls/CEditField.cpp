@@ -80,10 +80,7 @@ void CEditField::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
 void CEditField::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TEditFieldProps r = s.EditFieldProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmEditFieldProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));

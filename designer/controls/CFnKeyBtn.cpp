@@ -119,9 +119,7 @@ void CFnKeyBtn::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TFnKeyBtnProps r = s.FnKeyBtnProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmFnKeyBtnProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

@@ -50,9 +50,7 @@ void CGroupBox::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TGroupBoxProps r = s.GroupBoxProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
         DialogFill f;
         f.formName = QStringLiteral("frmGroupBoxProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

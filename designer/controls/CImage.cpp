@@ -91,10 +91,7 @@ void CImage::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
 void CImage::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TImageProps r = s.ImageProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmImageProps");
         fill.bValidateFontName = false;

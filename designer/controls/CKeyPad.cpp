@@ -175,10 +175,7 @@ void CKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) 
 void CKeyPad::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TKeyPadProps r = s.KeyPadProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill fill;
         fill.formName = QStringLiteral("frmKeyPadProps");

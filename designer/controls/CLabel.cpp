@@ -61,9 +61,7 @@ void CLabel::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TLabelProps r = s.LabelProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill f;
         f.formName = QStringLiteral("frmLabelProps");

@@ -102,10 +102,7 @@ void CListBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
 void CListBox::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TListBoxProps r = s.ListBoxProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TListBoxProps r = DialogRecord(s.ListBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmListBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));

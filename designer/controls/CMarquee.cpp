@@ -62,9 +62,7 @@ void CMarquee::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TMarqueeProps r = s.MarqueeProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
         DialogFill f;
         f.formName = QStringLiteral("frmMarqueeProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

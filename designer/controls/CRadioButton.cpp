@@ -102,9 +102,7 @@ void CRadioButton::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TRadioButtonProps r = s.RadioButtonProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmRadioButtonProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));

@@ -97,10 +97,7 @@ void CTextBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
 void CTextBox::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TTextBoxProps r = s.TextBoxProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmTextBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));

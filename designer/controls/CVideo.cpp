@@ -72,10 +72,7 @@ void CVideo::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         pw::gbVideoPlaying() = kFalse;
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TVideoProps r = s.VideoProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmVideoProps");
         fill.bValidateFontName = false;

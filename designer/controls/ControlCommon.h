@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace pw {
@@ -102,6 +103,16 @@ void ApplyVisibility(CanvasElement* el, int16_t iControlIndex, bool visible, int
 
 // ---- DisplayProps ------------------------------------------------------------------
 
+// A copy of record k of a props array for the property dialog; giPropIndex
+// becomes k and giCurrControlIndex the record's control.
+template <class Arr>
+auto DialogRecord(Arr& arr, int16_t k) {
+    DesignerState& s = g();
+    s.giPropIndex = k;
+    const std::remove_cvref_t<decltype(arr[k])> r = arr[k];
+    s.giCurrControlIndex = r.iControlIndex;
+    return r;
+}
 // Field pos of a tag split at "|" as Int16 (the whole tag for pos 0 without "|").
 int16_t TagField(const QString& tag, int pos);
 // txtControlID, mtxtName, txtLeft, txtTop, txtWidth, txtHeight.
