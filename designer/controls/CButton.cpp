@@ -144,11 +144,7 @@ void CButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TButtonProps& r = s.ButtonProps[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCallbackFunction = ScrField(arrRetVal, 12);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));

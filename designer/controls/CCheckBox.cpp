@@ -117,11 +117,7 @@ void CCheckBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-        r.strFontName = ScrField(arrRetVal, 10);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 11));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 12));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 13));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 14));
+        ReadScrFontFields(r, arrRetVal, 10);
         r.strCaption = ScrField(arrRetVal, 15);
         r.strUncheckedImageFile = ScrField(arrRetVal, 16);
         r.strCheckedImageFile = ScrField(arrRetVal, 17);

@@ -126,11 +126,7 @@ void CEditField::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TEditFieldProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
         r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
         r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));

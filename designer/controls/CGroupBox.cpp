@@ -85,11 +85,7 @@ void CGroupBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strCaption = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
         int slot = iControlIndex, idx = k;
         UpdateControl(slot, idx);

@@ -246,11 +246,7 @@ void CKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strMHSFile = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
         r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
         r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));

@@ -102,11 +102,7 @@ void CLabel::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strCaption = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
         r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
         r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));

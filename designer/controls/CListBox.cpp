@@ -144,11 +144,7 @@ void CListBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TListBoxProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnSelect = ScrField(arrRetVal, 12);
         r.iCBIndex_OnSelect = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID_OnSelect = ScrToInt16(ScrField(arrRetVal, 14));

@@ -104,11 +104,7 @@ void CMarquee::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strText = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
         r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
         r.bVisible = ScrToBool(ScrField(arrRetVal, 15));

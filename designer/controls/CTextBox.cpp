@@ -137,11 +137,7 @@ void CTextBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TTextBoxProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnUp = ScrField(arrRetVal, 12);
         r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 14));

@@ -150,6 +150,17 @@ int16_t ScrToInt16(const QString& text);
 int32_t ScrToLong(const QString& text);
 // "True"/"False" in any case, or a number (0 False, else True); -1 or 0.
 int16_t ScrToBool(const QString& text);
+// Fields first..first+4 of a split line into strFontName, iFontSize, bBold,
+// bItalic and bUnderline, in that order; a failing field stops the reading
+// with the fields before it taken.
+template <class R>
+void ReadScrFontFields(R& r, const QStringList& arr, int first) {
+    r.strFontName = ScrField(arr, first);
+    r.iFontSize = ScrToInt16(ScrField(arr, first + 1));
+    r.bBold = ScrToBool(ScrField(arr, first + 2));
+    r.bItalic = ScrToBool(ScrField(arr, first + 3));
+    r.bUnderline = ScrToBool(ScrField(arr, first + 4));
+}
 
 // ---- Compiled record and C lines ------------------------------------------------------
 
