@@ -173,8 +173,7 @@ int16_t CButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 2, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iAlignFlags, pos);
         pos = AppendInteger(byRecord, GetButtonOptions(r), pos);

@@ -141,8 +141,7 @@ int16_t CCheckBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 6, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));

@@ -43,8 +43,7 @@ int16_t CEditField::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 18, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
         pos = AppendInteger(byRecord, r.iMinEntries, pos);
         pos = AppendInteger(byRecord, r.iKeyPadType, pos);

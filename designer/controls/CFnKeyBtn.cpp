@@ -219,8 +219,7 @@ int16_t CFnKeyBtn::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     try {
         const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 19, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iSpare, pos);
         pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);

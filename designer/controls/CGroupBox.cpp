@@ -102,8 +102,7 @@ int16_t CGroupBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
         int16_t pos = AppendRecordHead(byRecord, 13, iControlIndex, tsCTRLIDS_H);
         // The caption comes before the font fields in this record.
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
         return pos;
     } catch (...) {

@@ -83,8 +83,7 @@ int16_t CKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
         pos = AppendInteger(byRecord, r.iTBTop, pos);
         pos = AppendInteger(byRecord, r.iTBWidth, pos);
         pos = AppendInteger(byRecord, r.iTBHeight, pos);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetKeyPadOptions(r), pos);
         pos = AppendInteger(byRecord, r.iMinEntries, pos);
         pos = AppendInteger(byRecord, r.iKeyPadType, pos);

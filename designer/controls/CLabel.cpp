@@ -123,8 +123,7 @@ int16_t CLabel::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, 
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 1, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

@@ -57,8 +57,7 @@ int16_t CListBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnSelect, r.iHotSpotID_OnSelect, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnDown, r.iHotSpotID_OnDown, tsCB_FNS_H, tsCB_FNS_C);

@@ -124,8 +124,7 @@ int16_t CMarquee::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 9, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strText, 257);
         pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

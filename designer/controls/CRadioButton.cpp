@@ -187,8 +187,7 @@ int16_t CRadioButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
         const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 14, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendBoolean(byRecord, r.bTransparent, pos);

@@ -52,8 +52,7 @@ int16_t CTextBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         // The selection callback of a list box: always empty.
         pos = AppendInteger(byRecord, 0, pos);
         pos = AppendInteger(byRecord, 0, pos);

@@ -173,6 +173,12 @@ uint8_t FontAttribFlags(bool italic, bool bold, bool underline);
 // Font index (of the file of the face in that style), size, flags.
 int16_t AppendFontFields(QByteArray& byRecord, int16_t pos, const QString& strFontName, int16_t iFontSize,
                          bool italic, bool bold, bool underline);
+// The same from a record's strFontName, iFontSize, bBold, bItalic and bUnderline.
+template <class R>
+int16_t AppendRecordFontFields(QByteArray& byRecord, int16_t pos, const R& r) {
+    return AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                            r.bUnderline != 0);
+}
 // Callback index from giCallbackCounter (then raised by 1) and hotspot ID,
 // with one line in cb_fns.h and one in cb_fns.c; 0, 0 and no lines for "".
 int16_t AppendCallbackPair(QByteArray& byRecord, int16_t pos, const QString& strCallback, int16_t iHotSpotID,
