@@ -83,10 +83,7 @@ void CAnimation::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
 void CAnimation::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TAnimationProps r = s.AnimationProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmAnimationProps");
         fill.bValidateFontName = false;
@@ -95,9 +92,7 @@ void CAnimation::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
         fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
         fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         propertyDialogs().ShowProps(fill);

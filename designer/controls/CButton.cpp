@@ -92,22 +92,15 @@ void CButton::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TButtonProps r = s.ButtonProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmButtonProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
         f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(f, r);
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
         f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
@@ -151,11 +144,7 @@ void CButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TButtonProps& r = s.ButtonProps[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCallbackFunction = ScrField(arrRetVal, 12);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
@@ -184,8 +173,7 @@ int16_t CButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 2, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iAlignFlags, pos);
         pos = AppendInteger(byRecord, GetButtonOptions(r), pos);

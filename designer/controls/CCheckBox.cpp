@@ -72,22 +72,15 @@ void CCheckBox::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TCheckBoxProps r = s.CheckBoxProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmCheckBoxProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
         f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillFontFields(f, r);
+        FillCallbackFields(f, r);
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
         f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
@@ -124,11 +117,7 @@ void CCheckBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-        r.strFontName = ScrField(arrRetVal, 10);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 11));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 12));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 13));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 14));
+        ReadScrFontFields(r, arrRetVal, 10);
         r.strCaption = ScrField(arrRetVal, 15);
         r.strUncheckedImageFile = ScrField(arrRetVal, 16);
         r.strCheckedImageFile = ScrField(arrRetVal, 17);
@@ -152,8 +141,7 @@ int16_t CCheckBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 6, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));

@@ -43,8 +43,7 @@ int16_t CEditField::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 18, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
         pos = AppendInteger(byRecord, r.iMinEntries, pos);
         pos = AppendInteger(byRecord, r.iKeyPadType, pos);
@@ -80,17 +79,11 @@ void CEditField::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
 void CEditField::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TEditFieldProps r = s.EditFieldProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmEditFieldProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
         fill.Set(QStringLiteral("chkVisible"), bit(EF_VISIBLE));
         fill.Set(QStringLiteral("chkBorderVisible"), bit(EF_BORDER));
@@ -102,9 +95,7 @@ void CEditField::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("chkBeepOnPress"), bit(EF_BEEP));
         fill.Set(QStringLiteral("chkAppControl"), bit(EF_APP_CONTROL));
         fill.Set(QStringLiteral("txtMinEntries"), QString::number(r.iMinEntries));
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
         fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
         if (r.iKeyPadType == 2) fill.Set(QStringLiteral("optNumKeyPad"), true);
@@ -134,11 +125,7 @@ void CEditField::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TEditFieldProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
         r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
         r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));

@@ -119,22 +119,15 @@ void CFnKeyBtn::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TFnKeyBtnProps r = s.FnKeyBtnProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmFnKeyBtnProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
         f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(f, r);
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
         f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
@@ -226,8 +219,7 @@ int16_t CFnKeyBtn::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     try {
         const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 19, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iSpare, pos);
         pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);

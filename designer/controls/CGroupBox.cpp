@@ -50,17 +50,12 @@ void CGroupBox::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TGroupBoxProps r = s.GroupBoxProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
         DialogFill f;
         f.formName = QStringLiteral("frmGroupBoxProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         // The face is shown as stored, not looked up in the font list.
         f.Set(QStringLiteral("cboFontName"), r.strFontName);
@@ -90,11 +85,7 @@ void CGroupBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strCaption = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
         int slot = iControlIndex, idx = k;
         UpdateControl(slot, idx);
@@ -111,8 +102,7 @@ int16_t CGroupBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
         int16_t pos = AppendRecordHead(byRecord, 13, iControlIndex, tsCTRLIDS_H);
         // The caption comes before the font fields in this record.
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
         return pos;
     } catch (...) {

@@ -75,10 +75,7 @@ void CHardKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInd
 void CHardKeyPad::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const THardKeyPadProps r = s.HardKeyPadProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill fill;
         fill.formName = QStringLiteral("frmHardKeyPadProps");

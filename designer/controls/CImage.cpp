@@ -91,18 +91,13 @@ void CImage::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
 void CImage::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TImageProps r = s.ImageProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmImageProps");
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         const uint32_t f = uint32_t(r.lScaleFlags);

@@ -83,8 +83,7 @@ int16_t CKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
         pos = AppendInteger(byRecord, r.iTBTop, pos);
         pos = AppendInteger(byRecord, r.iTBWidth, pos);
         pos = AppendInteger(byRecord, r.iTBHeight, pos);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetKeyPadOptions(r), pos);
         pos = AppendInteger(byRecord, r.iMinEntries, pos);
         pos = AppendInteger(byRecord, r.iKeyPadType, pos);
@@ -175,10 +174,7 @@ void CKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) 
 void CKeyPad::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TKeyPadProps r = s.KeyPadProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill fill;
         fill.formName = QStringLiteral("frmKeyPadProps");
@@ -195,10 +191,7 @@ void CKeyPad::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("txtTop"), num(c.iTop));
         fill.Set(QStringLiteral("txtWidth"), num(c.iWidth));
         fill.Set(QStringLiteral("txtHeight"), num(c.iHeight));
-        fill.Set(QStringLiteral("cboFontSize"), num(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(fill, r);
         fill.Set(QStringLiteral("chkRLFlag"), bit(KPF_RIGHT_TO_LEFT));
         fill.Set(QStringLiteral("chkLZFlag"), bit(KPF_LEADING_ZERO));
         fill.Set(QStringLiteral("chkPwdFlag"), bit(KPF_PASSWORD));
@@ -206,9 +199,7 @@ void CKeyPad::DisplayProps(int16_t& Index) {
         fill.Set(QStringLiteral("chkSkipLiterals"), bit(KPF_SKIP_LITERALS));
         fill.Set(QStringLiteral("chkShowCursor"), bit(KPF_SHOW_CURSOR));
         fill.Set(QStringLiteral("txtMinEntries"), num(r.iMinEntries));
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), num(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), num(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
         fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
@@ -254,11 +245,7 @@ void CKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strMHSFile = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
         r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
         r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));

@@ -61,18 +61,13 @@ void CLabel::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TLabelProps r = s.LabelProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill f;
         f.formName = QStringLiteral("frmLabelProps");
         FillCommonDialogFields(f, c);
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("cboTextJustification"), int(LabelAlignment(r.lJustification)));
         f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         f.Set(QStringLiteral("chkAutoSize"), CheckValue(r.bAutoSize));
@@ -107,11 +102,7 @@ void CLabel::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strCaption = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
         r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
         r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));
@@ -132,8 +123,7 @@ int16_t CLabel::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, 
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 1, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

@@ -57,8 +57,7 @@ int16_t CListBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnSelect, r.iHotSpotID_OnSelect, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnDown, r.iHotSpotID_OnDown, tsCB_FNS_H, tsCB_FNS_C);
@@ -102,26 +101,14 @@ void CListBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
 void CListBox::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TListBoxProps r = s.ListBoxProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TListBoxProps r = DialogRecord(s.ListBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmListBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-        fill.Set(QStringLiteral("txtCB_OnSelect"), r.strCB_OnSelect);
-        fill.Set(QStringLiteral("txtCBIndex_OnSelect"), QString::number(r.iCBIndex_OnSelect));
-        fill.Set(QStringLiteral("txtHotSpotID_OnSelect"), QString::number(r.iHotSpotID_OnSelect));
-        fill.Set(QStringLiteral("txtCB_OnUp"), r.strCB_OnUp);
-        fill.Set(QStringLiteral("txtCBIndex_OnUp"), QString::number(r.iCBIndex_OnUp));
-        fill.Set(QStringLiteral("txtHotSpotID_OnUp"), QString::number(r.iHotSpotID_OnUp));
-        fill.Set(QStringLiteral("txtCB_OnDown"), r.strCB_OnDown);
-        fill.Set(QStringLiteral("txtCBIndex_OnDown"), QString::number(r.iCBIndex_OnDown));
-        fill.Set(QStringLiteral("txtHotSpotID_OnDown"), QString::number(r.iHotSpotID_OnDown));
+        FillFontFields(fill, r);
+        FillEventCallbackFields(fill, "OnSelect", r.strCB_OnSelect, r.iCBIndex_OnSelect, r.iHotSpotID_OnSelect);
+        FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
+        FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
@@ -156,11 +143,7 @@ void CListBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TListBoxProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnSelect = ScrField(arrRetVal, 12);
         r.iCBIndex_OnSelect = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID_OnSelect = ScrToInt16(ScrField(arrRetVal, 14));

@@ -62,9 +62,7 @@ void CMarquee::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 0);
-        const TMarqueeProps r = s.MarqueeProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
         DialogFill f;
         f.formName = QStringLiteral("frmMarqueeProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
@@ -106,11 +104,7 @@ void CMarquee::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         r.strText = ScrField(arrRetVal, 7);
-        r.strFontName = ScrField(arrRetVal, 8);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 9));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 10));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 11));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 12));
+        ReadScrFontFields(r, arrRetVal, 8);
         r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
         r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
         r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
@@ -130,8 +124,7 @@ int16_t CMarquee::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 9, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strText, 257);
         pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

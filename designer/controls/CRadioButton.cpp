@@ -102,17 +102,12 @@ void CRadioButton::DisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
-        s.giPropIndex = TagField(el->tag, 1);
-        const TRadioButtonProps r = s.RadioButtonProps[s.giPropIndex];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
         DialogFill f;
         f.formName = QStringLiteral("frmRadioButtonProps");
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+        FillFontFields(f, r);
         f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
         f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
         f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
@@ -192,8 +187,7 @@ int16_t CRadioButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
         const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 14, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendBoolean(byRecord, r.bTransparent, pos);

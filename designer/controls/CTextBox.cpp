@@ -52,8 +52,7 @@ int16_t CTextBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     try {
         const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
-        pos = AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
-                               r.bUnderline != 0);
+        pos = AppendRecordFontFields(byRecord, pos, r);
         // The selection callback of a list box: always empty.
         pos = AppendInteger(byRecord, 0, pos);
         pos = AppendInteger(byRecord, 0, pos);
@@ -97,23 +96,13 @@ void CTextBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
 void CTextBox::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TTextBoxProps r = s.TextBoxProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmTextBoxProps");
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-        fill.Set(QStringLiteral("txtCB_OnUp"), r.strCB_OnUp);
-        fill.Set(QStringLiteral("txtCBIndex_OnUp"), QString::number(r.iCBIndex_OnUp));
-        fill.Set(QStringLiteral("txtHotSpotID_OnUp"), QString::number(r.iHotSpotID_OnUp));
-        fill.Set(QStringLiteral("txtCB_OnDown"), r.strCB_OnDown);
-        fill.Set(QStringLiteral("txtCBIndex_OnDown"), QString::number(r.iCBIndex_OnDown));
-        fill.Set(QStringLiteral("txtHotSpotID_OnDown"), QString::number(r.iHotSpotID_OnDown));
+        FillFontFields(fill, r);
+        FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
+        FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
         fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
@@ -147,11 +136,7 @@ void CTextBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         TTextBoxProps& r = arr[k];
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
-        r.strFontName = ScrField(arrRetVal, 7);
-        r.iFontSize = ScrToInt16(ScrField(arrRetVal, 8));
-        r.bBold = ScrToBool(ScrField(arrRetVal, 9));
-        r.bItalic = ScrToBool(ScrField(arrRetVal, 10));
-        r.bUnderline = ScrToBool(ScrField(arrRetVal, 11));
+        ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnUp = ScrField(arrRetVal, 12);
         r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
         r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 14));

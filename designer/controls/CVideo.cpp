@@ -72,19 +72,14 @@ void CVideo::DisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         pw::gbVideoPlaying() = kFalse;
-        const int16_t k = ElementRecordIndex(kTemplate, Index);
-        s.giPropIndex = k;
-        const TVideoProps r = s.VideoProps[k];
-        s.giCurrControlIndex = r.iControlIndex;
+        const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
         fill.formName = QStringLiteral("frmVideoProps");
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
         fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+        FillCallbackFields(fill, r);
         fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
         fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
         propertyDialogs().ShowProps(fill);

@@ -211,6 +211,14 @@ void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot) {
     fill.strControlName = slot.strName;
 }
 
+void FillEventCallbackFields(DialogFill& fill, const char* event, const QString& strCallback, int16_t iCBIndex,
+                             int16_t iHotSpotID) {
+    const QLatin1String e(event);
+    fill.Set(QStringLiteral("txtCB_") + e, strCallback);
+    fill.Set(QStringLiteral("txtCBIndex_") + e, QString::number(iCBIndex));
+    fill.Set(QStringLiteral("txtHotSpotID_") + e, QString::number(iHotSpotID));
+}
+
 QString ScrBool(int16_t b) { return b != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString ScrJoin(const QStringList& fields) { return fields.join(g().gstrSEP); }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace pw {
@@ -102,11 +103,39 @@ void ApplyVisibility(CanvasElement* el, int16_t iControlIndex, bool visible, int
 
 // ---- DisplayProps ------------------------------------------------------------------
 
+// A copy of record k of a props array for the property dialog; giPropIndex
+// becomes k and giCurrControlIndex the record's control.
+template <class Arr>
+auto DialogRecord(Arr& arr, int16_t k) {
+    DesignerState& s = g();
+    s.giPropIndex = k;
+    const std::remove_cvref_t<decltype(arr[k])> r = arr[k];
+    s.giCurrControlIndex = r.iControlIndex;
+    return r;
+}
 // Field pos of a tag split at "|" as Int16 (the whole tag for pos 0 without "|").
 int16_t TagField(const QString& tag, int pos);
 // txtControlID, mtxtName, txtLeft, txtTop, txtWidth, txtHeight.
 void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot);
 inline int CheckValue(int16_t b) { return b != 0 ? 1 : 0; }
+// cboFontSize, chkBoldFont, chkItalicFont, chkUnderlineFont, in that order.
+template <class R>
+void FillFontFields(DialogFill& fill, const R& r) {
+    fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+    fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+    fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+    fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+}
+// txtCallbackFunction, txtCallbackIndex, txtHotSpotID, in that order.
+template <class R>
+void FillCallbackFields(DialogFill& fill, const R& r) {
+    fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+    fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+    fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
+}
+// txtCB_<event>, txtCBIndex_<event>, txtHotSpotID_<event> ("OnUp", ...).
+void FillEventCallbackFields(DialogFill& fill, const char* event, const QString& strCallback, int16_t iCBIndex,
+                             int16_t iHotSpotID);
 
 // ---- Form-source fields -----------------------------------------------------------
 
@@ -121,6 +150,17 @@ int16_t ScrToInt16(const QString& text);
 int32_t ScrToLong(const QString& text);
 // "True"/"False" in any case, or a number (0 False, else True); -1 or 0.
 int16_t ScrToBool(const QString& text);
+// Fields first..first+4 of a split line into strFontName, iFontSize, bBold,
+// bItalic and bUnderline, in that order; a failing field stops the reading
+// with the fields before it taken.
+template <class R>
+void ReadScrFontFields(R& r, const QStringList& arr, int first) {
+    r.strFontName = ScrField(arr, first);
+    r.iFontSize = ScrToInt16(ScrField(arr, first + 1));
+    r.bBold = ScrToBool(ScrField(arr, first + 2));
+    r.bItalic = ScrToBool(ScrField(arr, first + 3));
+    r.bUnderline = ScrToBool(ScrField(arr, first + 4));
+}
 
 // ---- Compiled record and C lines ------------------------------------------------------
 
@@ -133,6 +173,12 @@ uint8_t FontAttribFlags(bool italic, bool bold, bool underline);
 // Font index (of the file of the face in that style), size, flags.
 int16_t AppendFontFields(QByteArray& byRecord, int16_t pos, const QString& strFontName, int16_t iFontSize,
                          bool italic, bool bold, bool underline);
+// The same from a record's strFontName, iFontSize, bBold, bItalic and bUnderline.
+template <class R>
+int16_t AppendRecordFontFields(QByteArray& byRecord, int16_t pos, const R& r) {
+    return AppendFontFields(byRecord, pos, r.strFontName, r.iFontSize, r.bItalic != 0, r.bBold != 0,
+                            r.bUnderline != 0);
+}
 // Callback index from giCallbackCounter (then raised by 1) and hotspot ID,
 // with one line in cb_fns.h and one in cb_fns.c; 0, 0 and no lines for "".
 int16_t AppendCallbackPair(QByteArray& byRecord, int16_t pos, const QString& strCallback, int16_t iHotSpotID,
