@@ -1,4 +1,5 @@
 #include "designer/controls/CListBox.h"
+#include "designer/controls/ScrollListSupport.h"
 
 #include "designer/controls/MediaControlSupport.h"
 #include "designer/core/Identifiers.h"
@@ -208,15 +209,7 @@ void CListBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
         r.strCB_OnDown = DefaultCallbackName(iControlIndex, QStringLiteral("_OnDown"));
         r.iCBIndex_OnDown = GetNewCallbackIndex();
         r.iHotSpotID_OnDown = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.bBorderVisible = kTrue;
-        el->extra.insert(QStringLiteral("look3D"), true);
-        r.bVisible = kTrue;
-        r.bBeepOnPress = kTrue;
-        r.bHideScrollBar = kFalse;
-        r.bTransparent = kFalse;
-        r.iScrollJumpValue = 1;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
+        InitScrollListDefaults(r, el);
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
     }
@@ -224,15 +217,7 @@ void CListBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
 
 void CListBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
-        const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
-        CanvasElement* el = SlotElement(iControlIndex);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        PlaceElementFromSlot(el, Slot(iControlIndex));
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_LISTBOX, int16_t(iPropertyIndex));
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        el->extra.insert(QStringLiteral("verticalScrollBar"), r.bHideScrollBar == 0);
-        el->extra.insert(QStringLiteral("look3D"), r.bBorderVisible != 0);
+        ShowScrollList(iControlIndex, iPropertyIndex, g().ListBoxProps[iPropertyIndex], CTL_LISTBOX);
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }

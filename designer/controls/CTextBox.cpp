@@ -1,4 +1,5 @@
 #include "designer/controls/CTextBox.h"
+#include "designer/controls/ScrollListSupport.h"
 
 #include "designer/controls/CListBox.h"
 #include "designer/controls/MediaControlSupport.h"
@@ -192,15 +193,7 @@ void CTextBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
         r.strCB_OnDown = DefaultCallbackName(iControlIndex, QStringLiteral("_OnDown"));
         r.iCBIndex_OnDown = GetNewCallbackIndex();
         r.iHotSpotID_OnDown = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.bBorderVisible = kTrue;
-        el->extra.insert(QStringLiteral("look3D"), true);
-        r.bVisible = kTrue;
-        r.bBeepOnPress = kTrue;
-        r.bHideScrollBar = kFalse;
-        r.bTransparent = kFalse;
-        r.iScrollJumpValue = 1;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
+        InitScrollListDefaults(r, el);
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
     }
@@ -208,15 +201,7 @@ void CTextBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
 
 void CTextBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
-        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
-        CanvasElement* el = SlotElement(iControlIndex);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        PlaceElementFromSlot(el, Slot(iControlIndex));
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_TEXTBOX, int16_t(iPropertyIndex));
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        el->extra.insert(QStringLiteral("verticalScrollBar"), r.bHideScrollBar == 0);
-        el->extra.insert(QStringLiteral("look3D"), r.bBorderVisible != 0);
+        ShowScrollList(iControlIndex, iPropertyIndex, g().TextBoxProps[iPropertyIndex], CTL_TEXTBOX);
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }
