@@ -21,7 +21,7 @@ void CopyFormTable(FormTable& dest, const FormTable& src) {
 
 void UpdateButtonState() {
     try {
-        MainWindowModel& w = g().frmMain;
+        FormDocument& w = g().doc;
         const bool any = !w.lstForms.isEmpty();
         w.btnModifyFormEnabled = any;
         w.btnDeleteFormEnabled = any;
@@ -156,7 +156,7 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
             }
         }
 
-        s.frmMain.SetDefaultCanvas();
+        s.doc.SetDefaultCanvas();
         s.gApp.TermType = app.TermType;
         s.gApp.MaxWidth = app.MaxWidth;
         s.gApp.MaxHeight = app.MaxHeight;
@@ -164,7 +164,7 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
         s.gApp.Forms = app.Forms;
         s.gApp.CustomColors = app.CustomColors;
         SetCanvasSizeForTermType(app.TermType);
-        s.frmMain.lstForms = list;
+        s.doc.lstForms = list;
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = app.NumForms;
         UpdateButtonState();
