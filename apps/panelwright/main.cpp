@@ -10,7 +10,7 @@
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
-#include "designer/files/modAppFile.h"
+#include "designer/files/BatchRun.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
-    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMainShell();
@@ -53,6 +52,6 @@ int main(int argc, char** argv) {
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
         return QCoreApplication::exec();
-    });
+    }, [](const pw::CommandLineState& options) { return pw::RunBatch(options); });
     return code;
 }
