@@ -170,6 +170,8 @@ void QuaylinkSender::onReadyRead() {
     int used = 0;
     const Reply r = judgeReply(replies_, &used);
     if (r == Reply::Incomplete) return;
+    // A report that comes before the last piece is out waits in the buffer.
+    if (state_ == State::Sending && (r == Reply::DnldDone || r == Reply::DnldExp)) return;
     replies_.remove(0, used);
     if (state_ == State::Requesting && !replyReceived_) {
         switch (r) {
@@ -212,7 +214,6 @@ void QuaylinkSender::onReadyRead() {
     }
     if (state_ == State::Sending || state_ == State::Confirming) {
         if (r == Reply::DnldDone || r == Reply::DnldExp) {
-            if (state_ == State::Sending) return;  // not every byte is out yet
             deadline_.stop();
             platform::MsgBox(QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
                              QStringLiteral("Send Complete"));
