@@ -6,10 +6,6 @@
 
 namespace crateon {
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString GetFileName(const QString& path) {
     const int i = path.lastIndexOf(QLatin1Char('/'));
     return i < 0 ? path : path.mid(i + 1);

@@ -1,13 +1,13 @@
 #pragma once
 // Path procedures of the packager's main window, on "/" paths. Drives are
 // the mount points; the fallback folder is the home folder.
+#include "packager/engine/ToolEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace crateon {
 
-// The folder with one "/" at its end.
-QString withSlash(const QString& folder);
 // Text after the last "/"; the whole text when there is none.
 QString GetFileName(const QString& path);
 // Text up to and including the last "/"; "" when there is none.

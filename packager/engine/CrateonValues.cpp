@@ -1,4 +1,4 @@
-#include "packager/workspace/CrateonValues.h"
+#include "packager/engine/CrateonValues.h"
 
 #include "platform/SettingsStore.h"
 
@@ -7,8 +7,6 @@
 #include <QStringList>
 
 namespace crateon {
-
-const QString kCrateonKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
 
 namespace {
 // The number a text holds, as a signed 16-bit value; false when it is none.
@@ -22,7 +20,7 @@ bool numberOf(const QString& text, int* value) {
 } // namespace
 
 QString readCrateonValue(const QString& name) {
-    QString v = platform::GetMachineValue(kCrateonKey, name);
+    QString v = regGetString(kCrateonKey, name);
     const int nul = v.indexOf(QChar(0));
     if (nul >= 0) v.truncate(nul);
     return v;

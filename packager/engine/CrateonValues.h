@@ -2,11 +2,12 @@
 // The packager's machine-wide values under "SOFTWARE\Talvoren Inc\Crateon".
 // Each value has one reader, used by every part of the packager; absent
 // values read as the Options dialog shows them.
+#include "packager/engine/ToolEnvironment.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace crateon {
-
-extern const QString kCrateonKey;  // "SOFTWARE\Talvoren Inc\Crateon"
 
 // The stored text, "" when absent.
 QString readCrateonValue(const QString& name);
