@@ -5,8 +5,9 @@
 // window; its outcome is the exit code.
 #include "designer/canvas/frmMainShell.h"
 #include "designer/core/BatchMessageService.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/core/MediaDuration.h"
+#include "designer/shared/modPaths.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"

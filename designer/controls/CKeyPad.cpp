@@ -4,7 +4,7 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/MhsFile.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/core/RecordBuilders.h"
 
 #include <QFileInfo>

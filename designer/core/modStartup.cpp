@@ -1,15 +1,16 @@
 #include "designer/core/modStartup.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/FileLayer.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/modConsole.h"
 #include "designer/core/modFonts.h"
-#include "designer/core/modPaths.h"
-#include "designer/core/cBitmap.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/cGraphics.h"
+#include "designer/core/AppFiles.h"
+#include "designer/core/OsVersion.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/cGraphics.h"
 #include "platform/MessageService.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "designer/core/FileLayer.h"
 #include "designer/core/RecordBuilders.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"

@@ -1,8 +1,8 @@
 #include "designer/files/modPackages.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/shared/modPaths.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modGenFiles.h"
 #include "platform/FileWrite.h"

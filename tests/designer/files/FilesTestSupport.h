@@ -3,7 +3,7 @@
 // application folder of its own, and a stand-in control factory whose
 // handlers record what the reader gives them and hand back fixed type fields.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/FileLayer.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/modAppFile.h"

@@ -1,6 +1,6 @@
-#include "designer/core/EetReader.h"
+#include "designer/shared/EetReader.h"
 
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/WinCodec.h"
 
 #include <QDir>

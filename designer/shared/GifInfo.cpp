@@ -1,4 +1,4 @@
-#include "designer/core/GifInfo.h"
+#include "designer/shared/GifInfo.h"
 
 #include <cstring>
 

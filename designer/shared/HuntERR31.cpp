@@ -1,4 +1,4 @@
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/WinCodec.h"

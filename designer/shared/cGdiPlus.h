@@ -3,7 +3,7 @@
 // the table of image encoders, turns status codes into texts and announces
 // failures through its ErrorRaised event; loads a file straight into a
 // picture and saves a picture in the format its file extension names.
-#include "designer/core/GdiPlusTypes.h"
+#include "designer/shared/GdiPlusTypes.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "designer/core/cFont.h"
+#include "designer/shared/cFont.h"
 
 #include <QPaintDevice>
 

@@ -1,6 +1,6 @@
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>

@@ -1,29 +1,24 @@
-#include "designer/core/modPaths.h"
+#include "designer/shared/modPaths.h"
 
-#include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modSettings.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/MessageService.h"
-#include "platform/ProcessRunner.h"
 #include "platform/WinPath.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QSysInfo>
-#include <QTimer>
-#include <QUrl>
 #include <climits>
-#include <cmath>
 #include <unistd.h>
 
 namespace pw {
+
+QString DiskPath(const QString& p) {
+    if (!p.contains(QLatin1Char('\\')) || QFileInfo::exists(p)) return p;
+    return platform::toSlashes(p);
+}
+
 namespace {
 
 const QChar kBack = QLatin1Char('\\');
@@ -37,12 +32,7 @@ int lastSep(const QString& s) {
     return -1;
 }
 
-// The name as the disk knows it: as written when that exists, else with "\"
-// turned into "/".
-QString diskPath(const QString& p) {
-    if (!p.contains(kBack) || QFileInfo::exists(p)) return p;
-    return platform::toSlashes(p);
-}
+QString diskPath(const QString& p) { return DiskPath(p); }
 
 // The longest full path the platform takes.
 constexpr int kMaxFullPath = PATH_MAX - 1;
@@ -159,7 +149,6 @@ bool deleteLevel(const QString& folder, bool bRemoveFolder) {
     }
     return false;
 }
-
 } // namespace
 
 QString StripPathName(QString& strFileName) {
@@ -219,28 +208,10 @@ QString GetPathName(const QString& strFileName) {
     return QString();
 }
 
-QString GetApplPath() {
-    try {
-        return GetPathName(g().gApp.strAppFile);
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.GetApplPath()"), {}, ERR_RERAISE);
-    }
-    return QString();
-}
-
 QString JoinPath(const QString& folder, const QString& name) {
     if (!folder.isEmpty() && isSep(folder.back())) return folder + name;
     const QChar sep = folder.contains(kBack) && !folder.contains(kSlash) ? kBack : kSlash;
     return folder + sep + name;
-}
-
-QString LongFileName(const QString& strFileName) {
-    try {
-        return JoinPath(GetApplPath(), strFileName);
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.LongFileName(strFileName)"), {strFileName}, ERR_RERAISE);
-    }
-    return QString();
 }
 
 void GetDirExt(const QString& sFull, int32_t& iFilePart, int32_t& iDirPart, int32_t& iExtPart) {
@@ -354,90 +325,6 @@ bool DeleteFile(const QString& strFileName) {
     return false;
 }
 
-bool FileExistsInAppl(const QString& strFileName) {
-    try {
-        const AppRecord& app = g().gApp;
-        const int n = std::min<int>(app.NumForms, kMaxForms);
-        for (int i = 1; i <= n; ++i)
-            if (app.Forms[size_t(i)].FormName == strFileName) return true;
-        return false;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.FileExistsInAppl(strFileName)"), {strFileName}, ERR_RERAISE);
-    }
-    return false;
-}
-
-namespace {
-// True when both files can be read and hold the same bytes.
-bool sameFileContents(const QString& a, const QString& b) {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
-    for (;;) {
-        const QByteArray ca = fa.read(1 << 16), cb = fb.read(1 << 16);
-        if (ca != cb) return false;
-        if (ca.isEmpty()) return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
-    }
-}
-} // namespace
-
-void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) {
-    try {
-        const QString sourceAsPassed = strFullSourceFileName;
-        if (GetPathName(strFullSourceFileName).isEmpty()) strFullSourceFileName = GetFullPath(strFullSourceFileName);
-        const QString source = strFullSourceFileName;
-        const QString dest = JoinPath(strDestFolderName, GetFileName(source));
-
-        if (dest.toUpper() == source.toUpper() && FileExists(dest)) return;  // never onto itself
-
-        if (!FileExists(sourceAsPassed)) {
-            // Nothing at the destination is touched: an older copy stays.
-            DesignerState& s = g();
-            if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(s.giGenerateErrorCount + 1LL);
-            const QString msg = QStringLiteral("File ") + sourceAsPassed + QStringLiteral(" does not exist!");
-            WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, 255);
-            platform::MsgBox(msg, platform::vbExclamation, kProgramTitle);
-            return;
-        }
-
-        const QString srcDisk = diskPath(source);
-        const QString destDisk = diskPath(dest);
-        const QFileInfo srcInfo(srcDisk), destInfo(destDisk);
-        if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) return;
-
-        // A copy that is already there with the same bytes is not written
-        // again (a picture used by many controls is copied once per run).
-        if (destInfo.isFile() && destInfo.size() == srcInfo.size() && sameFileContents(srcDisk, destDisk)) {
-            QFile::setPermissions(destDisk, srcInfo.permissions());
-            return;
-        }
-        const QString destFolder = QFileInfo(destDisk).absolutePath();
-        if (!QFileInfo(destFolder).isDir()) RaiseError(errPathNotFound);
-        QFile in(srcDisk);
-        if (!in.open(QIODevice::ReadOnly)) RaiseError(errPathFileAccess);
-        QSaveFile out(destDisk);
-        out.setDirectWriteFallback(false);
-        if (!out.open(QIODevice::WriteOnly)) RaiseError(errPermissionDenied);
-        QByteArray chunk;
-        for (;;) {
-            chunk = in.read(1 << 20);
-            if (chunk.isEmpty()) break;
-            if (out.write(chunk) != chunk.size()) {
-                out.cancelWriting();
-                RaiseError(errDeviceIO);
-            }
-        }
-        if (in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            RaiseError(errDeviceIO);
-        }
-        if (!out.commit()) RaiseError(errPermissionDenied);
-        QFile::setPermissions(destDisk, srcInfo.permissions());
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.CopyFile(strDestFolderName,strFullSourceFileName)"),
-                {strDestFolderName, strFullSourceFileName}, ERR_RERAISE);
-    }
-}
-
 void CreateFolderPath(const QString& strPath) {
     if (strPath.isEmpty()) return;
     const QString disk = diskPath(strPath);
@@ -465,105 +352,12 @@ QString GetDirectory(QObject* frmOwner, const QString& strTitle, const QString& 
     return QString();
 }
 
+
 QString PadString(const QString& strText, const QString& strPadChar, int16_t iMode, int16_t iWidth) {
     if (iMode != 1 && iMode != 2) return QString();
     if (iWidth < 0 || strPadChar.isEmpty()) RaiseError(errInvalidCall);
     const QString pad(iWidth, strPadChar[0]);
     return iMode == 2 ? (strText + pad).left(iWidth) : (pad + strText).right(iWidth);
-}
-
-int32_t ShellAndWait(const QString& strProgram, const QStringList& arguments, int timeoutMs,
-                     int32_t* plExitCode) {
-    const platform::ProcessResult r = platform::runProcess(strProgram, arguments, timeoutMs);
-    if (plExitCode) *plExitCode = r.finished ? r.exitCode : -1;
-    return r.finished ? 1 : 0;
-}
-
-int32_t GetWindowsVersion(const OsVersionInfo& info) {
-    DesignerState& s = g();
-    int32_t code = 9;
-    QString name;
-    if (info.platformId & 2) {
-        if (info.major <= 4) { name = QStringLiteral("Windows NT"); code = 4; }
-        else if (info.major == 5 && info.minor == 0) { name = QStringLiteral("Windows 2000"); code = 5; }
-        else if (info.major == 5 && info.minor == 1) { name = QStringLiteral("Windows XP"); code = 6; }
-        else if (info.major == 6 && info.minor == 1) { name = QStringLiteral("Windows 7"); code = 8; }
-        else if (info.major == 6) { name = QStringLiteral("Windows Vista"); code = 7; }
-    } else if (info.platformId & 1) {
-        if (info.minor == 0) { name = QStringLiteral("Windows 95"); code = 1; }
-        else if (info.minor == 10) { name = QStringLiteral("Windows 98"); code = 2; }
-        else if (info.minor == 90) { name = QStringLiteral("Windows ME"); code = 3; }
-    }
-    if (code != 9) s.gstrOSName = name;
-    s.gstrOSBuild = QString::number(info.build & 0xFFFF);
-    s.gstrOSServicePack = info.servicePack.left(info.servicePack.indexOf(QChar(0)) < 0
-                                                    ? info.servicePack.size()
-                                                    : info.servicePack.indexOf(QChar(0)));
-    return code;
-}
-
-int32_t GetWindowsVersion() {
-    DesignerState& s = g();
-    s.gstrOSName = QSysInfo::prettyProductName();
-    s.gstrOSServicePack.clear();
-    s.gstrOSBuild = QSysInfo::kernelVersion();
-    return 9;
-}
-
-QString GetWindowsDirectoryPath() { return QStringLiteral("/usr/share"); }
-
-QString OsLogLine() {
-    const DesignerState& s = g();
-    QString line = QStringLiteral("Running on OS: ") + s.gstrOSName;
-    if (!s.gstrOSServicePack.isEmpty()) line += QLatin1Char(' ') + s.gstrOSServicePack;
-    return line + QStringLiteral(", build: ") + s.gstrOSBuild;
-}
-
-void PreferMediaBackend() {
-    // The FFmpeg backend carries its own decoders; the GStreamer one depends
-    // on which plugin packages a system has. A value set by the user wins.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
-
-int32_t GetMediaDuration(const QString& strOrigFileName) {
-    try {
-        WriteLog(QStringLiteral("GetMediaDuration - strOrigFileName=") + strOrigFileName);
-        if (!FileExists(strOrigFileName)) return 0;
-        if (!QCoreApplication::instance()) return 0;
-        const QString disk = QFileInfo(diskPath(strOrigFileName)).absoluteFilePath();
-
-        PreferMediaBackend();
-        QMediaPlayer player;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        bool failed = false;
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] { failed = true; loop.quit(); });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, [&] { failed = true; loop.quit(); });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus st) {
-            if (st == QMediaPlayer::InvalidMedia) failed = true;
-            if (st == QMediaPlayer::LoadedMedia || st == QMediaPlayer::BufferedMedia ||
-                st == QMediaPlayer::InvalidMedia || st == QMediaPlayer::EndOfMedia)
-                loop.quit();
-        });
-        timer.start(5000);
-        player.setSource(QUrl::fromLocalFile(disk));
-        const QMediaPlayer::MediaStatus now = player.mediaStatus();
-        if (now == QMediaPlayer::InvalidMedia) failed = true;
-        else if (now != QMediaPlayer::LoadedMedia && now != QMediaPlayer::BufferedMedia) loop.exec();
-        const qint64 ms = failed ? -1 : player.duration();
-        player.setSource(QUrl());
-        if (ms <= 0) {
-            WriteLog(QStringLiteral("GetMediaDuration - unable to read the length of ") + strOrigFileName);
-            return 0;
-        }
-        const double seconds = std::nearbyint(double(ms) / 1000.0);  // half to even
-        if (seconds * 1000.0 > double(INT32_MAX)) RaiseError(errOverflow);
-        return int32_t(seconds) * 1000;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.GetMediaDuration()"), {}, ERR_RERAISE);
-    }
-    return 0;
 }
 
 } // namespace pw

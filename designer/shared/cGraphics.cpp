@@ -1,6 +1,6 @@
-#include "designer/core/cGraphics.h"
+#include "designer/shared/cGraphics.h"
 
-#include "designer/core/cFont.h"
+#include "designer/shared/cFont.h"
 
 #include <QGuiApplication>
 #include <QPainter>

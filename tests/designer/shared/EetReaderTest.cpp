@@ -1,8 +1,8 @@
 // The Eet frame reader on small files built here: the header is 1E E7 FF 00,
 // the entry count and the directory size (big-endian), then per entry the
 // offset, compression flag, stored size, data size, name length and name.
-#include "designer/core/EetReader.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/HuntERR31.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The error trace and the central error report.
-#include "designer/core/ErrorReport.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

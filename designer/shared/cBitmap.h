@@ -2,8 +2,8 @@
 // An image held as an image handle: load from a file, bytes, a picture, a
 // drawing surface or another image; size, pixel format, frames and their
 // delays, pixels, palette; a picture of the image; transparency by colour key.
-#include "designer/core/GdiPlusTypes.h"
-#include "designer/core/cGdiPlus.h"
+#include "designer/shared/GdiPlusTypes.h"
+#include "designer/shared/cGdiPlus.h"
 
 #include <QImage>
 #include <QString>

@@ -2,8 +2,8 @@
 // A drawing surface: made on a paint device (a window's or picture box's
 // surface) or on an image; draws images unscaled, scaled or cut out, draws
 // text, clears, transforms and hands out its device.
-#include "designer/core/GdiPlusTypes.h"
-#include "designer/core/cGdiPlus.h"
+#include "designer/shared/GdiPlusTypes.h"
+#include "designer/shared/cGdiPlus.h"
 
 #include <QString>
 #include <memory>

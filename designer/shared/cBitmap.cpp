@@ -1,7 +1,7 @@
-#include "designer/core/cBitmap.h"
+#include "designer/shared/cBitmap.h"
 
-#include "designer/core/GifInfo.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/GifInfo.h"
+#include "designer/shared/HuntERR31.h"
 
 #include <QBuffer>
 #include <QFile>

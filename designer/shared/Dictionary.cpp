@@ -1,6 +1,6 @@
-#include "designer/core/Dictionary.h"
+#include "designer/shared/Dictionary.h"
 
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 
 namespace pw {
 

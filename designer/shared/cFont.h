@@ -2,8 +2,8 @@
 // A font for drawing text, made from a picture-box style font (name, size,
 // bold, italic, underline, strikeout). Its family is always the generic
 // sans-serif family; the given name only fills the Name property.
-#include "designer/core/GdiPlusTypes.h"
-#include "designer/core/cGdiPlus.h"
+#include "designer/shared/GdiPlusTypes.h"
+#include "designer/shared/cGdiPlus.h"
 
 #include <QFont>
 #include <QString>

@@ -1,9 +1,9 @@
 // Pictures through cGdiPlus and cBitmap (sizes, frames, delays, loop count,
 // encoders, saving) and drawing through cGraphics and cFont.
-#include "designer/core/cBitmap.h"
-#include "designer/core/cFont.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/cGraphics.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cFont.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/cGraphics.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "designer/core/cGdiPlus.h"
+#include "designer/shared/cGdiPlus.h"
 
-#include "designer/core/cBitmap.h"
+#include "designer/shared/cBitmap.h"
 
 #include <QBuffer>
 #include <QFileInfo>
