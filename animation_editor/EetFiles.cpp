@@ -2,8 +2,8 @@
 
 #include "animation_editor/FrameNames.h"
 #include "animation_editor/modGeneral.h"
-#include "designer/core/cBitmap.h"
-#include "designer/core/cGdiPlus.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cGdiPlus.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 

@@ -1,7 +1,7 @@
 #include "animation_editor/EetTool.h"
 
-#include "designer/core/EetReader.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 

@@ -2,9 +2,9 @@
 
 #include "animation_editor/ModAni.h"
 #include "animation_editor/modGeneral.h"
-#include "designer/core/cBitmap.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/modPaths.h"
 
 #include <QFile>
 

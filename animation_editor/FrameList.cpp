@@ -1,6 +1,6 @@
 #include "animation_editor/FrameList.h"
 
-#include "designer/core/cBitmap.h"
+#include "designer/shared/cBitmap.h"
 
 #include <QPainter>
 #include <utility>

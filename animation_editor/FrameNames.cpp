@@ -1,11 +1,11 @@
 #include "animation_editor/FrameNames.h"
 
-#include "designer/core/EetReader.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/modPaths.h"
+#include "designer/shared/modStringSortRoutines.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace flipbook {
 
@@ -81,8 +81,7 @@ bool ParseEetList(const QString& text, QStringList* names, QString* badLine) {
 }
 
 void SortFrameNames(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    if (names.size() > 1) pw::SortStringArray(names, true, true);
 }
 
 } // namespace flipbook

@@ -1,6 +1,6 @@
 #include "animation_editor/modGeneral.h"
 
-#include "designer/core/modPaths.h"
+#include "designer/shared/modPaths.h"
 #include "platform/FileDialogService.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SettingsStore.h"

@@ -5,7 +5,7 @@
 #include "animation_editor/FrameNames.h"
 #include "animation_editor/modGeneral.h"
 #include "animation_editor/window/frmHelpAbout.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 

@@ -2,7 +2,7 @@
 // animation dialog starts it without arguments.
 #include "animation_editor/modGeneral.h"
 #include "animation_editor/window/frmCreateEET.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/gui/GuiFileDialogService.h"
