@@ -66,6 +66,8 @@ int32_t ExecuteAndWait(const QString& program, const QStringList& args, QString*
 
 void EmptyFolder(QString& strFolder, bool bRemove) {
     if (strFolder.isEmpty()) return;
+    const QFileInfo fi(strFolder);
+    if (!fi.isDir() || fi.isSymLink()) return;
     pw::DeleteFolderTree(strFolder, bRemove);
 }
 

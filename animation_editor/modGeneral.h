@@ -29,7 +29,7 @@ int32_t ExecuteAndWait(const QString& program, const QStringList& args, QString*
 
 // Deletes everything in the folder (subfolders included, read-only files
 // too) and the folder itself when bRemove. Symbolic links are removed, never
-// followed. An empty path does nothing.
+// followed. An empty path, or one that is not a folder, does nothing.
 void EmptyFolder(QString& strFolder, bool bRemove);
 
 // The drive letter of a path: the characters before ":\" when the first "\"
