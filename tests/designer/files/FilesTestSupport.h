@@ -4,7 +4,6 @@
 // handlers record what the reader gives them and hand back fixed type fields.
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
-#include "designer/core/FileLayer.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormSave.h"
@@ -128,8 +127,6 @@ protected:
         // The fake controls do not overlap (the real test is used where a
         // test clears this).
         pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
-        pw::RegisterFileLayer({});
-        pw::InstallFileLayer();
     }
     QString dir;
 };
