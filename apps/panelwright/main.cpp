@@ -3,7 +3,7 @@
 // No arguments: the main window. One or two words: the main window, modal.
 // Three or more: the batch generation, without a display and without a
 // window; its outcome is the exit code.
-#include "designer/canvas/frmMainShell.h"
+#include "designer/canvas/frmMain.h"
 #include "designer/core/BatchMessageService.h"
 #include "designer/core/HuntERR31.h"
 #include "designer/core/modPaths.h"
@@ -11,6 +11,8 @@
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
 #include "designer/files/modAppFile.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/core/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -48,10 +51,22 @@ int main(int argc, char** argv) {
     pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
-        auto* w = new pw::frmMainShell();
+        auto* w = new pw::frmMain();
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
+        // An application named on the command line is opened in the window.
+        const QString app = pw::cmdLine().gstrCmdAppName;
+        if (!app.isEmpty())
+            QTimer::singleShot(0, w, [w, app] {
+                try {
+                    pw::OpenApplicationFile(app);
+                } catch (...) {
+                    pw::ErrorIn(QStringLiteral("frmMain.mnuAppOpen_Click"), {}, pw::ERR_REPORT);
+                    pw::ShowErrorMessage();
+                }
+                w->RefreshFromModel();
+            });
         return QCoreApplication::exec();
     });
     return code;
