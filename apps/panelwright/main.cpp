@@ -5,14 +5,15 @@
 // window; its outcome is the exit code.
 #include "designer/canvas/frmMain.h"
 #include "designer/core/BatchMessageService.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/core/MediaDuration.h"
+#include "designer/shared/modPaths.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
-#include "designer/files/modAppFile.h"
+#include "designer/files/BatchRun.h"
 #include "designer/files/modAppCommands.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -48,7 +49,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
-    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMain();
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
         // An application named on the command line is opened in the window.
-        const QString app = pw::cmdLine().gstrCmdAppName;
+        pw::CommandLineState options;
+        const QString app = modal && pw::ReadCommandLineOptions(words, options) ? options.gstrCmdAppName : QString();
         if (!app.isEmpty())
             QTimer::singleShot(0, w, [w, app] {
                 try {
@@ -68,6 +69,6 @@ int main(int argc, char** argv) {
                 w->RefreshFromModel();
             });
         return QCoreApplication::exec();
-    });
+    }, [](const pw::CommandLineState& options) { return pw::RunBatch(options); });
     return code;
 }

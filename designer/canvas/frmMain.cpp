@@ -2,10 +2,10 @@
 
 #include "designer/controls/ControlCommon.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/EetReader.h"
-#include "designer/core/ErrorReport.h"
-#include "designer/core/FileLayer.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/files/modGenerate.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmHelpAbout.h"
@@ -501,7 +501,7 @@ void frmMain::BuildMenus() {
     menuItems[QStringLiteral("mnuGenerate")] = gen;
     connect(gen, &QAction::triggered, this, [this] {
         gbGenerating = true;
-        Run([] { mnuGenerate_Click(); });
+        Run([] { modGenerate::mnuGenerate_Click(); });
         gbGenerating = false;
     });
 

@@ -4,7 +4,7 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/MhsFile.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/core/RecordBuilders.h"
 
 #include <QFileInfo>
@@ -293,13 +293,16 @@ void CKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, i
         auto& arr = s.KeyPadProps;
         const int16_t k = arr.TakeFreeRecord();
         const QString numeric = InstalledPicture(kNumericNormal);
-        // The standard numeric picture goes into the application folder
-        // (only when an application is open).
+        // The standard numeric pictures (normal and pressed, both named by
+        // the download list) go into the application folder (only when an
+        // application is open).
         const QString appFolder = ApplicationFolder();
         QString picture = numeric;
         if (!appFolder.isEmpty()) {
             QString source = numeric;
             CopyFile(appFolder, source);
+            QString pressed = InstalledPicture(kNumericPressed);
+            CopyFile(appFolder, pressed);
             if (QFileInfo(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
                 picture = appFolder + QLatin1Char('/') + kNumericNormal;
         }

@@ -1,11 +1,11 @@
 #include "designer/controls/ControlCommon.h"
 
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/modFonts.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modHiddenCtls.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "platform/MessageService.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "designer/controls/CRadioButton.h"
 #include "designer/controls/ControlCommon.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/modPlacement.h"
 #include "platform/MessageService.h"
 

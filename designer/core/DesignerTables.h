@@ -4,8 +4,8 @@
 // groups, the dictionaries and the ID counters. They live in one state
 // object for the whole run; tests reset it between cases.
 #include "designer/canvas/model/MainWindowModel.h"
-#include "designer/core/Dictionary.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/Dictionary.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/IBrevoControl.h"
 #include "designer/core/props/AnimationProps.h"
 #include "designer/core/props/BoxProps.h"

@@ -1,6 +1,6 @@
 #include "designer/core/modPlacement.h"
 
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 
 #include <algorithm>

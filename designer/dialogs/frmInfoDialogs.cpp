@@ -1,8 +1,8 @@
 #include "designer/dialogs/frmInfoDialogs.h"
 
-#include "designer/core/ErrorReport.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/shared/modPaths.h"
 #include "platform/MessageService.h"
 
 #include <QComboBox>

@@ -1,7 +1,8 @@
 #include "designer/files/InfoDialogModels.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modTermTypes.h"
 
 namespace pw {

@@ -1,9 +1,8 @@
 #include "designer/files/modAppFile.h"
 #include "designer/files/modGenerate.h"
 
-#include "designer/core/FileLayer.h"
 #include "designer/core/RecordBuilders.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"
@@ -76,7 +75,7 @@ bool WriteApplicationFile() {
     return false;
 }
 
-bool modAppFile::ReadApplicationFile(QString& strApplName) {
+bool ReadApplicationFile(QString& strApplName) {
     try {
         DesignerState& s = g();
         if (!EndsWithExt(strApplName, QStringLiteral(".APP")))
@@ -168,18 +167,12 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = app.NumForms;
         UpdateButtonState();
+        strApplName = path;  // the file found, in its own letter case
         return true;
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.ReadApplicationFile(strApplName)"), {strApplName}, ERR_RERAISE);
     }
     return false;
-}
-
-void InstallFileLayer() {
-    FileLayerProcs procs = fileLayer();
-    procs.readApplicationFile = [](QString& strApplName) { return modAppFile::ReadApplicationFile(strApplName); };
-    procs.generate = []() { return modGenerate::mnuGenerate_Click(); };
-    RegisterFileLayer(procs);
 }
 
 } // namespace pw

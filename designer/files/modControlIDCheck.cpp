@@ -1,8 +1,8 @@
 #include "designer/files/modControlIDCheck.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/core/AppFiles.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"

@@ -1,9 +1,9 @@
 #include "designer/files/modFormFile.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/controls/CreateControl.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 #include "designer/core/modPlacement.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"

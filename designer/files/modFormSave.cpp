@@ -1,7 +1,7 @@
 #include "designer/files/modFormSave.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modAppFile.h"

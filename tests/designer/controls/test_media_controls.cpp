@@ -4,7 +4,7 @@
 #include "designer/controls/CAnimation.h"
 #include "designer/controls/CImage.h"
 #include "designer/controls/MediaControlSupport.h"
-#include "designer/core/EetReader.h"
+#include "designer/shared/EetReader.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modSettings.h"
 

@@ -3,7 +3,7 @@
 // gets a canvas element and a handler whose visibility is the label record's
 // visible flag.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

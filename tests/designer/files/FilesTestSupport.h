@@ -3,8 +3,7 @@
 // application folder of its own, and a stand-in control factory whose
 // handlers record what the reader gives them and hand back fixed type fields.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/FileLayer.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormSave.h"
@@ -128,8 +127,6 @@ protected:
         // The fake controls do not overlap (the real test is used where a
         // test clears this).
         pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
-        pw::RegisterFileLayer({});
-        pw::InstallFileLayer();
     }
     QString dir;
 };
