@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace flipbook {
 namespace {
@@ -28,6 +29,18 @@ QString toolFailure(const QString& what, int32_t code, const QString& stderrText
     else s += QStringLiteral(" The Eet tool ended with code ") + QString::number(code) + QLatin1Char('.');
     if (!stderrText.isEmpty()) s += QLatin1Char('\n') + stderrText;
     return s;
+}
+
+// The tool only reads staged frames, so a frame on the same file system is
+// staged as a second name of the same file; otherwise its bytes are copied.
+bool stageCopy(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+    QFile out(to);
+    return out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size() && out.flush();
 }
 
 } // namespace
@@ -72,7 +85,7 @@ bool SaveFramesToEet(const QStringList& framePaths, const QString& target, QStri
             if (bmp.LoadFromFile(s) != 0 || bmp.SaveToFile(dest) != 0)
                 return fail(error, QStringLiteral("The frame [") + s + QStringLiteral("] cannot be converted to PNG."));
             bmp.Dispose();
-        } else if (!QFile::copy(s, dest)) {
+        } else if (!stageCopy(s, dest)) {
             return fail(error, QStringLiteral("The frame [") + s + QStringLiteral("] cannot be copied."));
         }
         staged << dest;

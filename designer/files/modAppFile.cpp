@@ -20,7 +20,7 @@ void CopyFormTable(FormTable& dest, const FormTable& src) {
 
 void UpdateButtonState() {
     try {
-        MainWindowModel& w = g().frmMain;
+        FormDocument& w = g().doc;
         const bool any = !w.lstForms.isEmpty();
         w.btnModifyFormEnabled = any;
         w.btnDeleteFormEnabled = any;
@@ -155,7 +155,7 @@ bool ReadApplicationFile(QString& strApplName) {
             }
         }
 
-        s.frmMain.SetDefaultCanvas();
+        s.doc.SetDefaultCanvas();
         s.gApp.TermType = app.TermType;
         s.gApp.MaxWidth = app.MaxWidth;
         s.gApp.MaxHeight = app.MaxHeight;
@@ -163,7 +163,7 @@ bool ReadApplicationFile(QString& strApplName) {
         s.gApp.Forms = app.Forms;
         s.gApp.CustomColors = app.CustomColors;
         SetCanvasSizeForTermType(app.TermType);
-        s.frmMain.lstForms = list;
+        s.doc.lstForms = list;
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = app.NumForms;
         UpdateButtonState();
