@@ -12,17 +12,7 @@
 namespace pw::canvas {
 
 namespace {
-// Type-specific attributes of an element, read in one place.
-QImage PaintedPictureOf(const CanvasElement& el) {
-    return el.extra.value(QStringLiteral("paintedPicture")).value<QImage>();
-}
-bool Flag(const CanvasElement& el, const char* key, bool fallback = false) {
-    const auto it = el.extra.constFind(QLatin1String(key));
-    return it == el.extra.constEnd() ? fallback : it->toBool();
-}
-int ZOrder(const CanvasElement& el) { return el.extra.value(QStringLiteral("zOrder")).toInt(); }
-QStringList Rows(const CanvasElement& el) { return el.extra.value(QStringLiteral("rows")).toStringList(); }
-QString CaptionAlign(const CanvasElement& el) { return el.extra.value(QStringLiteral("captionAlign")).toString(); }
+QImage PaintedPictureOf(const CanvasElement& el) { return el.paintedPicture; }
 
 // A caption as a label shows it: "&&" is one "&", a single "&" marks the
 // access key and is not shown.
@@ -89,9 +79,9 @@ void PaintButton(QPainter& p, const CanvasElement& el) {
     if (!el.picture.isNull()) p.drawImage(r, el.picture);
     p.save();
     p.setClipRect(r);
-    DrawAlignedText(p, QRectF(r), ElementFont(el), FromWinColor(el.foreColor), el.caption, CaptionAlign(el));
+    DrawAlignedText(p, QRectF(r), ElementFont(el), FromWinColor(el.foreColor), el.caption, el.captionAlign);
     p.restore();
-    if (Flag(el, "raisedEdge", true)) Draw3DEdge(p, r, true);
+    if (el.raisedEdge) Draw3DEdge(p, r, true);
 }
 
 void PaintCheckOrOption(QPainter& p, const CanvasElement& el, const QRect& r, bool radio, bool transparent) {
@@ -117,7 +107,7 @@ void PaintCheckOrOption(QPainter& p, const CanvasElement& el, const QRect& r, bo
 void PaintList(QPainter& p, const CanvasElement& el) {
     const QRect r = ElementRect(el).toRect();
     p.fillRect(r, FromWinColor(el.backColor));
-    const bool scroll = Flag(el, "verticalScrollBar", true);
+    const bool scroll = el.verticalScrollBar;
     const int sb = scroll ? std::min(16, r.width() / 2) : 0;
     QRect text = r.adjusted(2, 2, -2 - sb, -2);
     p.save();
@@ -127,7 +117,7 @@ void PaintList(QPainter& p, const CanvasElement& el) {
     p.setPen(FromWinColor(el.foreColor));
     const double lh = QFontMetricsF(f).height();
     double y = text.top();
-    for (const QString& row : Rows(el)) {
+    for (const QString& row : el.rows) {
         if (y > text.bottom()) break;
         p.drawText(QRectF(text.left(), y, text.width(), lh), Qt::AlignLeft | Qt::AlignTop, row);
         y += lh;
@@ -139,7 +129,7 @@ void PaintList(QPainter& p, const CanvasElement& el) {
         p.drawLine(bar.topLeft(), bar.bottomLeft());
     }
     p.restore();
-    if (Flag(el, "look3D", true)) Draw3DEdge(p, r, false);
+    if (el.look3D) Draw3DEdge(p, r, false);
     else DrawBorder(p, r);
 }
 
@@ -285,7 +275,7 @@ void DrawAlignedText(QPainter& p, const QRectF& box, const QFont& font, const QC
     }
 }
 
-void PaintElement(QPainter& p, const CanvasElement& el, const MainWindowModel& model) {
+void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& model) {
     const QString& a = el.arrayName;
     const QRect r = ElementRect(el).toRect();
     if (IsPictureArray(a)) {
@@ -322,7 +312,7 @@ void PaintElement(QPainter& p, const CanvasElement& el, const MainWindowModel& m
         if (const CanvasElement* opt = model.Element(QStringLiteral("optRB"), el.index)) {
             const QRect orr(r.left() + opt->left, r.top() + opt->top, std::min(opt->width, r.width()),
                             std::min(opt->height, r.height()));
-            const bool transparent = opt->extra.value(QStringLiteral("appearance")).toInt() == 1;
+            const bool transparent = opt->appearance == 1;
             if (!transparent) p.fillRect(r, FromWinColor(opt->backColor));
             if (opt->visible || el.visible) PaintCheckOrOption(p, *opt, orr, true, transparent);
         }
@@ -356,7 +346,7 @@ void PaintElement(QPainter& p, const CanvasElement& el, const MainWindowModel& m
     PaintLabel(p, el, true);
 }
 
-void PaintElements(QPainter& p, const MainWindowModel& model) {
+void PaintElements(QPainter& p, const FormDocument& model) {
     std::vector<const CanvasElement*> pictures, others;
     for (const CanvasElement* el : model.LoadedElements()) {
         if (el->index == 0 || el->arrayName == QLatin1String("optRB")) continue;
@@ -368,12 +358,12 @@ void PaintElements(QPainter& p, const MainWindowModel& model) {
         }
     }
     std::stable_sort(others.begin(), others.end(),
-                     [](const CanvasElement* x, const CanvasElement* y) { return ZOrder(*x) < ZOrder(*y); });
+                     [](const CanvasElement* x, const CanvasElement* y) { return x->zOrder < y->zOrder; });
     for (const CanvasElement* el : pictures) PaintElement(p, *el, model);
     for (const CanvasElement* el : others) PaintElement(p, *el, model);
 }
 
-void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const MainWindowModel& model,
+void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,
                  int maxWidth, int maxHeight, int gridStep) {
     PaintBackground(p, canvas, bg);
     PaintElements(p, model);

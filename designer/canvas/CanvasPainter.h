@@ -3,7 +3,7 @@
 // element, the grid dots, and captions at the nine alignment codes. Each
 // function takes what it draws and a QPainter whose unit is one terminal
 // pixel, so the canvas widget, grabs and benchmarks share one drawing.
-#include "designer/canvas/model/MainWindowModel.h"
+#include "designer/core/FormDocument.h"
 
 #include <QColor>
 #include <QFont>
@@ -44,13 +44,13 @@ void DrawAlignedText(QPainter& p, const QRectF& box, const QFont& font, const QC
                      const QString& code);
 
 // One element (and, for a radio button, its option circle).
-void PaintElement(QPainter& p, const CanvasElement& el, const MainWindowModel& model);
+void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& model);
 // Every placed element of the model, pictures first, then the others from
 // back to front. showAll draws hidden elements too.
-void PaintElements(QPainter& p, const MainWindowModel& model);
+void PaintElements(QPainter& p, const FormDocument& model);
 
 // The whole canvas: background, controls and (when gridStep > 0) the grid.
-void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const MainWindowModel& model,
+void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,
                  int maxWidth, int maxHeight, int gridStep);
 
 } // namespace pw::canvas

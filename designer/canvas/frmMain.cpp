@@ -189,7 +189,7 @@ void CanvasWidget::SetSizingSlot(int slot) {
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    canvas::PaintCanvas(p, size(), background_, g().frmMain, maxWidth_, maxHeight_,
+    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_,
                         gridVisible_ ? g().giGridSize : 0);
     if (sizingSlot_ >= 1 && sizingSlot_ <= kMaxControlSlot) {
         const ControlSlot& c = g().ControlArray[size_t(sizingSlot_)];
@@ -475,7 +475,7 @@ void frmMain::BuildMenus() {
             &QAction::triggered, this, [this](bool on) {
                 try {
                     g().gbShowAnimControlBorders = on ? kTrue : kFalse;
-                    if (CanvasElement* el = g().frmMain.Element(QStringLiteral("AnimationTemplate"), 0))
+                    if (CanvasElement* el = g().doc.Element(QStringLiteral("AnimationTemplate"), 0))
                         el->borderStyle = on ? 1 : 0;
                     picCanvas->SetFormBackground();
                     RedrawAllControls(true);
@@ -535,19 +535,32 @@ void frmMain::InstallHooks() {
         frmFormInfo dlg(this);
         dlg.exec();
     };
-    h.SetDefaultSelection = [this] { SetDefaultSelection(); };
-    h.HideSizingHandles = [this] { picCanvas->SetSizingSlot(0); };
-    // The form reader repaints after a form's header: a new form, so a
-    // missing background picture is named again.
-    h.RedrawForm = [this] {
-        picCanvas->ForgetReportedBackground();
-        picCanvas->SetFormBackground();
-    };
-    h.DrawGrid = [this] { DrawGrid(); };
     h.SetMainFormCaption = [this] {
         SetMainFormCaption();
         setWindowTitle(mainWindowState().caption);
     };
+    // The canvas follows the form document.
+    FormDocument* doc = &g().doc;
+    connect(doc, &FormDocument::formLoaded, this, [this] {
+        // A new form: a missing background picture is named again.
+        picCanvas->ForgetReportedBackground();
+        try {
+            picCanvas->SetFormBackground();
+        } catch (...) {
+            Report("frmMain.RedrawForm");
+        }
+        picCanvas->SetSizingSlot(0);
+        gbStickyTool = false;
+        DrawGrid();
+        RefreshFromModel();
+    });
+    connect(doc, &FormDocument::formReset, this, [this] {
+        picCanvas->SetSizingSlot(0);
+        picCanvas->update();
+    });
+    for (auto sig : {&FormDocument::controlCreated, &FormDocument::controlChanged, &FormDocument::controlMoved,
+                     &FormDocument::controlDeleted})
+        connect(doc, sig, picCanvas, [this](int) { picCanvas->update(); });
     AppCommandHooks& a = appCommandHooks();
     a.ShowApplicationInfo = [this](const QString& folder) {
         frmApplicationInfo dlg(this);
@@ -582,7 +595,7 @@ void frmMain::Form_Load() {
         item("mnuGenerateUTF8Text")->setChecked(s.gbGenerateUTF8Text != 0);
         item("mnuShowAnimControlBorders")->setChecked(s.gbShowAnimControlBorders != 0);
         item("mnuGenerate")->setEnabled(false);
-        s.frmMain.picCanvasTag = QStringLiteral("<default>");
+        s.doc.picCanvasTag = QStringLiteral("<default>");
         s.glCurrCtlType = 0;
         s.giCurrFormIndex = 0;
         s.gbFormSaved = kTrue;
@@ -594,8 +607,8 @@ void frmMain::Form_Load() {
         case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
         default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
         }
-        s.frmMain.canvasScaleWidth = s.gApp.MaxWidth;
-        s.frmMain.canvasScaleHeight = s.gApp.MaxHeight;
+        s.doc.canvasScaleWidth = s.gApp.MaxWidth;
+        s.doc.canvasScaleHeight = s.gApp.MaxHeight;
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         SetMainFormCaption();
         DrawGrid();
@@ -710,13 +723,13 @@ void frmMain::RefreshFromModel() {
     setWindowTitle(w.caption.isEmpty() ? kProgramTitle : w.caption);
     QStringList shown;
     for (int i = 0; i < lstForms->count(); ++i) shown << lstForms->item(i)->text();
-    if (shown != s.frmMain.lstForms) {
+    if (shown != s.doc.lstForms) {
         lstForms->clear();
-        lstForms->addItems(s.frmMain.lstForms);
+        lstForms->addItems(s.doc.lstForms);
     }
     lstForms->setCurrentRow(w.lstFormsListIndex);
-    btnModifyForm->setEnabled(s.frmMain.btnModifyFormEnabled);
-    btnDeleteForm->setEnabled(s.frmMain.btnDeleteFormEnabled);
+    btnModifyForm->setEnabled(s.doc.btnModifyFormEnabled);
+    btnDeleteForm->setEnabled(s.doc.btnDeleteFormEnabled);
     for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled);
     for (QWidget* c : {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnGrid),
                        static_cast<QWidget*>(btnLockControls), static_cast<QWidget*>(fraHiddenCtls)})
@@ -726,8 +739,8 @@ void frmMain::RefreshFromModel() {
     item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
     btnLockControls->setText(w.gbControlsLocked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     picCanvas->SetSizingBoxColor(w.gbControlsLocked ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    if (picCanvas->scaleWidth() != s.frmMain.canvasScaleWidth || picCanvas->scaleHeight() != s.frmMain.canvasScaleHeight)
-        picCanvas->SetScale(s.frmMain.canvasScaleWidth, s.frmMain.canvasScaleHeight);
+    if (picCanvas->scaleWidth() != s.doc.canvasScaleWidth || picCanvas->scaleHeight() != s.doc.canvasScaleHeight)
+        picCanvas->SetScale(s.doc.canvasScaleWidth, s.doc.canvasScaleHeight);
     RefreshHiddenList();
     UpdateToolboxState();
     picCanvas->update();
@@ -735,7 +748,7 @@ void frmMain::RefreshFromModel() {
 }
 
 void frmMain::RefreshHiddenList() {
-    const MainWindowModel& m = g().frmMain;
+    const FormDocument& m = g().doc;
     bool same = lstHiddenCtls->count() == m.lstHiddenCtls.size();
     for (int i = 0; same && i < lstHiddenCtls->count(); ++i)
         same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls[i] &&
@@ -753,7 +766,7 @@ void frmMain::UpdateToolboxState() {
     // the pointer's) shows disabled.
     const bool open = FormIsOpen();
     fraToolbox->setEnabled(open);
-    const QString word = g().frmMain.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : g().frmMain.picCanvasTag;
+    const QString word = g().doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : g().doc.picCanvasTag;
     for (const ToolButtonInfo& t : ToolButtons()) {
         QToolButton* b = toolButtons[QLatin1String(t.name)];
         b->setEnabled(open && !(t.word && word == QLatin1String(t.word)));
@@ -787,7 +800,7 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
         s.giCurrControlIndex = 0;
         s.glCurrCtlType = 0;
         (void)btn;
-        s.frmMain.picCanvasTag = ctlString;
+        s.doc.picCanvasTag = ctlString;
         s.glCurrCtlType = ctlType;
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
@@ -802,7 +815,7 @@ void frmMain::SetDefaultSelection() {
         picCanvas->setCursor(Qt::ArrowCursor);
         s.giCurrControlIndex = 0;
         s.glCurrCtlType = 0;
-        s.frmMain.picCanvasTag = QStringLiteral("<default>");
+        s.doc.picCanvasTag = QStringLiteral("<default>");
         gbStickyTool = false;
         UpdateToolboxState();
     } catch (...) {

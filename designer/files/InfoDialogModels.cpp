@@ -34,8 +34,8 @@ void ApplyApplicationInfo(const ApplicationInfoEdit& e) {
         s.gApp.MaxWidth = 127;
         s.gApp.MaxHeight = 63;
     }
-    s.frmMain.canvasScaleWidth = s.gApp.MaxWidth;
-    s.frmMain.canvasScaleHeight = s.gApp.MaxHeight;
+    s.doc.canvasScaleWidth = s.gApp.MaxWidth;
+    s.doc.canvasScaleHeight = s.gApp.MaxHeight;
 }
 
 QStringList FormTypeChoices() {

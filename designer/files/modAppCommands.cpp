@@ -165,7 +165,7 @@ void mnuAppNew_Click() {
             }
         }
         SetFormCaption(AfterFolder(path));
-        s.frmMain.lstForms.clear();
+        s.doc.lstForms.clear();
         mainWindowState().lstFormsListIndex = -1;
         s.giCurrFormIndex = 0;
         EnableAppControls();
@@ -310,7 +310,7 @@ void btnNewForm_Click() {
         e.BackgroundType = 1;
         e.BackgroundValue = QString::number(0xFFFFFF);
         s.gAppFileOrder.Forms[size_t(k)] = e;
-        s.frmMain.lstForms << display + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.doc.lstForms << display + QStringLiteral(" - ") + ModelName(e.TermType);
         s.gApp.NumForms = k;
         s.gAppFileOrder.NumForms = k;
         e.FormName = path.left(path.size() - 4);
@@ -369,7 +369,7 @@ void btnAddForm_Click() {
         e.FormName = readName;
         e.LockFlag = 0;
         s.gAppFileOrder.Forms[size_t(k)] = e;
-        s.frmMain.lstForms << FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.doc.lstForms << FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType);
         s.gApp.NumForms = k;
         s.gAppFileOrder.NumForms = k;
         UpdateButtonState();
@@ -386,13 +386,16 @@ void btnModifyForm_Click() {
     try {
         DesignerState& s = g();
         MainWindowState& w = mainWindowState();
-        if (w.lstFormsListIndex < 0 || w.lstFormsListIndex >= s.frmMain.lstForms.size()) {
+        if (w.lstFormsListIndex < 0 || w.lstFormsListIndex >= s.doc.lstForms.size()) {
             Warn(QStringLiteral("No form currently selected!"));
             return;
         }
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
-        if (fileLayerHooks().SetDefaultSelection) fileLayerHooks().SetDefaultSelection();
+        // The pointer tool is armed.
+        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.glCurrCtlType = 0;
+        s.giCurrControlIndex = 0;
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
         if (!ReadFormFile(path)) return;
@@ -410,7 +413,7 @@ void btnDeleteForm_Click() {
         DesignerState& s = g();
         MainWindowState& w = mainWindowState();
         const int sel = w.lstFormsListIndex;
-        if (sel < 0 || sel >= s.frmMain.lstForms.size() || sel >= s.gApp.NumForms) {
+        if (sel < 0 || sel >= s.doc.lstForms.size() || sel >= s.gApp.NumForms) {
             Warn(QStringLiteral("No form currently selected!"));
             return;
         }
@@ -457,7 +460,7 @@ void btnDeleteForm_Click() {
         removeFrom(s.gAppFileOrder);
         s.gApp.NumForms = int16_t(s.gApp.NumForms - 1);
         s.gAppFileOrder.NumForms = s.gApp.NumForms;
-        s.frmMain.lstForms.removeAt(sel);
+        s.doc.lstForms.removeAt(sel);
         UpdateButtonState();
         WriteApplicationFile();
         if (isOpen) {
@@ -523,7 +526,7 @@ void mnuShowFormType_Click() {
     try {
         DesignerState& s = g();
         s.gbShowFormType = s.gbShowFormType ? kFalse : kTrue;
-        QStringList& list = s.frmMain.lstForms;
+        QStringList& list = s.doc.lstForms;
         for (int p = 0; p < list.size() && p + 1 <= kMaxForms; ++p) {
             const FormEntry& e = s.gApp.Forms[size_t(p + 1)];
             QString name = e.FormName;
@@ -543,7 +546,7 @@ void SortFormList(SortItem item, bool bToggle) {
         MainWindowState& w = mainWindowState();
         const int n = s.gApp.NumForms;
         if (n == 0) return;
-        QStringList& list = s.frmMain.lstForms;
+        QStringList& list = s.doc.lstForms;
         const int selPos = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size()) ? w.lstFormsListIndex : 0;
         const QString selName = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size())
                                     ? list[w.lstFormsListIndex].section(QStringLiteral(" - "), 0, 0)

@@ -190,13 +190,13 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QToolButton* box = w->toolButtons.at(QStringLiteral("btnBox"));
     QToolButton* pointer = w->toolButtons.at(QStringLiteral("btnDefault"));
     QTest::mousePress(label, Qt::LeftButton);
-    EXPECT_EQ(g().frmMain.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
     EXPECT_EQ(g().glCurrCtlType, 1);
     EXPECT_FALSE(w->gbStickyTool);
     EXPECT_FALSE(label->isEnabled());
     EXPECT_TRUE(pointer->isEnabled());
     QTest::mousePress(box, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(g().frmMain.picCanvasTag, QStringLiteral("box"));
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("box"));
     EXPECT_EQ(g().glCurrCtlType, 5);
     EXPECT_TRUE(w->gbStickyTool);
     EXPECT_TRUE(label->isEnabled());
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QTest::mousePress(box->isEnabled() ? box : label, Qt::LeftButton);
     EXPECT_FALSE(w->gbStickyTool);
     QTest::mousePress(pointer, Qt::LeftButton);
-    EXPECT_EQ(g().frmMain.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
     EXPECT_EQ(g().glCurrCtlType, 0);
     EXPECT_FALSE(pointer->isEnabled());
     // Closing the form disables the toolbox.

@@ -62,7 +62,7 @@ TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
                     {QStringLiteral("END"), QStringLiteral("JQ430")}};
     for (int i = 0; i < 3; ++i) btnNewForm_Click();
     EXPECT_TRUE(pwtest::messages().shown().empty());
-    EXPECT_EQ(g().frmMain.lstForms,
+    EXPECT_EQ(g().doc.lstForms,
               QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
     EXPECT_EQ(g().gApp.NumForms, 3);
     EXPECT_EQ(g().gAppFileOrder.NumForms, 3);
@@ -96,7 +96,7 @@ TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
               QStringLiteral("Remove the following files from disk as well?\r\n[") + dir_ + QStringLiteral("/MAIN.SCR]\r\n[") +
                   dir_ + QStringLiteral("/MAIN.FRM]"));
     EXPECT_FALSE(QFile::exists(dir_ + QStringLiteral("/MAIN.SCR")));
-    EXPECT_EQ(g().frmMain.lstForms, QStringList({QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
     EXPECT_EQ(g().gApp.NumForms, 2);
     EXPECT_EQ(g().giCurrFormIndex, 1);
     app = AppText();
@@ -122,7 +122,7 @@ TEST_F(AppCommands, DeletingTheOpenUnsavedFormAsksAndCancelKeepsEverything) {
     EXPECT_EQ(pwtest::messages().shown()[1].text,
               QStringLiteral("Form [TWO] not saved after modification!\r\nSave Form?"));
     EXPECT_EQ(g().gApp.NumForms, 2);
-    EXPECT_EQ(g().frmMain.lstForms.size(), 2);
+    EXPECT_EQ(g().doc.lstForms.size(), 2);
     EXPECT_EQ(g().gbFormSaved, kFalse);
     EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/TWO.SCR")));
     EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=2\r\n")));
@@ -149,20 +149,20 @@ TEST_F(AppCommands, SortsByModelAndByNameAndBackToFileOrder) {
                     {QStringLiteral("MID"), QStringLiteral("JQ410")}};
     for (int i = 0; i < 3; ++i) btnNewForm_Click();
     SortFormList(SortItem::ByModel, true);
-    EXPECT_EQ(g().frmMain.lstForms, QStringList({QStringLiteral("MID - JQ410"), QStringLiteral("ZED - JQ410"),
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("MID - JQ410"), QStringLiteral("ZED - JQ410"),
                                                  QStringLiteral("ALPHA - JQ620")}));
     SortFormList(SortItem::ByModel, true);  // cleared: the order of the file
-    EXPECT_EQ(g().frmMain.lstForms, QStringList({QStringLiteral("ZED - JQ410"), QStringLiteral("ALPHA - JQ620"),
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ZED - JQ410"), QStringLiteral("ALPHA - JQ620"),
                                                  QStringLiteral("MID - JQ410")}));
     SortFormList(SortItem::ByName, true);
-    EXPECT_EQ(g().frmMain.lstForms, QStringList({QStringLiteral("ALPHA - JQ620"), QStringLiteral("MID - JQ410"),
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA - JQ620"), QStringLiteral("MID - JQ410"),
                                                  QStringLiteral("ZED - JQ410")}));
     EXPECT_TRUE(mainWindowState().mnuSortFormsByName);
     // The file keeps the order in which the forms were added.
     mnuAppSave_Click();
     EXPECT_TRUE(AppText().contains(QStringLiteral("Form1=ZED.SCR;0;JQ410\r\nForm2=ALPHA.SCR;0;JQ620\r\nForm3=MID.SCR;0;JQ410")));
     mnuShowFormType_Click();
-    EXPECT_EQ(g().frmMain.lstForms, QStringList({QStringLiteral("ALPHA"), QStringLiteral("MID"), QStringLiteral("ZED")}));
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA"), QStringLiteral("MID"), QStringLiteral("ZED")}));
 }
 
 TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
