@@ -69,11 +69,10 @@ QVariant cRegistry::Value() {
         return ExpandEnvironmentStrings(v->text);
     case platform::REG_DWORD:
         return QVariant(qint32(v->dwordData()));
-    case platform::REG_DWORD_BIG_ENDIAN: {
-        const std::uint32_t n = v->dwordData();
-        const std::uint32_t r = ((n & 0xFF) << 24) | ((n & 0xFF00) << 8) | ((n >> 8) & 0xFF00) | (n >> 24);
-        return QVariant(qint32(r));
-    }
+    case platform::REG_DWORD_BIG_ENDIAN:
+        // The four bytes taken as a Long: the stored number with its bytes
+        // in reverse order (0x01020304 reads as 0x04030201).
+        return QVariant(qint32(v->dwordData()));
     default:
         return v->data;
     }
