@@ -131,13 +131,9 @@ QStringList CrateonContextMenu::CommandArguments(const QString& caption) const {
 
 const ServerInfo& crateonContextServer() {
     static ComModule module;
-    static const ServerInfo info{
-        LIBID_CrateonContext,
-        QStringLiteral("CrateonContext"),
-        &module,
-        {ServerClassInfo{CLSID_CrateonContext, IID_CrateonContextDefault, QStringLiteral("clsShellpick"),
-                         [](ComModule& m) -> IUnknown* { return static_cast<IShellExtInit*>(new CrateonContextMenu(m)); }},
-         ServerClassInfo{CLSID_CrateonContextMnuInfo, IID_CrateonContextMnuInfoDefault, QStringLiteral("mnuInfo"), {}}}};
+    static const ServerInfo info = HandlerServerInfo<CrateonContextMenu>(
+        module, LIBID_CrateonContext, QStringLiteral("CrateonContext"), CLSID_CrateonContext, IID_CrateonContextDefault, CLSID_CrateonContextMnuInfo,
+        IID_CrateonContextMnuInfoDefault);
     return info;
 }
 

@@ -106,6 +106,22 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
+// The server description of a handler library: its handler class (created
+// as `Handler`) and its record class mnuInfo, which is registered but not
+// created from outside.
+template <class Handler>
+ServerInfo HandlerServerInfo(ComModule& module, const IID& libid, const QString& libraryName,
+                             const CLSID& handlerClass, const IID& handlerInterface, const CLSID& recordClass,
+                             const IID& recordInterface) {
+    return ServerInfo{
+        libid,
+        libraryName,
+        &module,
+        {ServerClassInfo{handlerClass, handlerInterface, QStringLiteral("clsShellpick"),
+                         [](ComModule& m) -> IUnknown* { return static_cast<IShellExtInit*>(new Handler(m)); }},
+         ServerClassInfo{recordClass, recordInterface, QStringLiteral("mnuInfo"), {}}}};
+}
+
 // Writes a help text into the caller's buffer: cut to cchMax - 1 characters
 // and a NUL; 8-bit for uType 0 to 2, UTF-16 for 4 to 6, nothing otherwise.
 void WriteCommandString(const QString& text, UINT uType, char* pszName, UINT cchMax);

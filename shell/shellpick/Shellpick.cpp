@@ -66,13 +66,9 @@ QStringList ShellpickMenu::CommandArguments(const QString& caption) const {
 
 const ServerInfo& shellpickServer() {
     static ComModule module;
-    static const ServerInfo info{
-        LIBID_Shellpick,
-        QStringLiteral("FieldcastContext"),
-        &module,
-        {ServerClassInfo{CLSID_Shellpick, IID_ShellpickDefault, QStringLiteral("clsShellpick"),
-                         [](ComModule& m) -> IUnknown* { return static_cast<IShellExtInit*>(new ShellpickMenu(m)); }},
-         ServerClassInfo{CLSID_ShellpickMnuInfo, IID_ShellpickMnuInfoDefault, QStringLiteral("mnuInfo"), {}}}};
+    static const ServerInfo info = HandlerServerInfo<ShellpickMenu>(
+        module, LIBID_Shellpick, QStringLiteral("FieldcastContext"), CLSID_Shellpick, IID_ShellpickDefault, CLSID_ShellpickMnuInfo,
+        IID_ShellpickMnuInfoDefault);
     return info;
 }
 

@@ -11,12 +11,18 @@ namespace {
 class CrateonContextTest : public ShellFixture {
 protected:
     void TearDown() override {
+        release();
+        EXPECT_EQ(module.objects, 0);
+    }
+    void release() {
         if (menu) DestroyMenu(menu);
         if (obj) obj->Release();
-        EXPECT_EQ(module.objects, 0);
+        menu = nullptr;
+        obj = nullptr;
     }
     // Builds the menu for a selection; returns the builder's result.
     HRESULT build(const QStringList& paths, const QString& folder = QString(), UINT flags = CMF_EXPLORE) {
+        release();
         obj = new CrateonContextMenu(module);
         initialize(obj, paths, folder);
         menu = shellMenu();
@@ -104,10 +110,6 @@ TEST_F(CrateonContextTest, OptionsSwitchTheMenuAndEachItem) {
         }
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}), c.result) << (c.options ? c.options : "absent");
         EXPECT_EQ(dump(menu), QLatin1String(c.menu)) << (c.options ? c.options : "absent");
-        DestroyMenu(menu);
-        menu = nullptr;
-        obj->Release();
-        obj = nullptr;
     }
 }
 
@@ -147,10 +149,6 @@ TEST_F(CrateonContextTest, MenuRequestFlags) {
     for (const Case& c : cases) {
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}, QString(), c.flags), c.result) << c.flags;
         if (c.result == 0) EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties")) << c.flags;
-        DestroyMenu(menu);
-        menu = nullptr;
-        obj->Release();
-        obj = nullptr;
     }
 }
 
@@ -186,10 +184,6 @@ TEST_F(CrateonContextTest, WithoutAProgramThereAreNoItems) {
         setMachine(kCrateonKey, "InstallPath", c.installPath);
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}), 0) << c.what;
         EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties")) << c.what;
-        DestroyMenu(menu);
-        menu = nullptr;
-        obj->Release();
-        obj = nullptr;
     }
 }
 
