@@ -14,8 +14,8 @@ ToolsFolder::ToolsFolder(const QString& name) {
 void ToolsFolder::scripted(const QString& tool, const QString& body) {
     const QString script = QStringLiteral(
                                "#!/bin/sh\n"
-                               "{ printf '%%s\\n' '%1'; for a in \"$@\"; do printf '[%%s]\\n' \"$a\"; done; "
-                               "printf '%%s\\n' '--end--'; } >> '%2'\n")
+                               "{ printf '%s\\n' '%1'; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+                               "printf '%s\\n' '--end--'; } >> '%2'\n")
                                .arg(tool, record_) +
                            body + "\n";
     pwtest::writeFile(dir_ + tool, script.toUtf8());
