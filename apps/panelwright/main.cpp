@@ -11,7 +11,7 @@
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
-#include "designer/files/modAppFile.h"
+#include "designer/files/BatchRun.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
-    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMainShell();
@@ -54,6 +53,6 @@ int main(int argc, char** argv) {
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
         return QCoreApplication::exec();
-    });
+    }, [](const pw::CommandLineState& options) { return pw::RunBatch(options); });
     return code;
 }
