@@ -312,6 +312,8 @@ void ScreenRunnerSerialPeer::send(const QByteArray& bytes) {
     }
 }
 
+void ScreenRunnerSerialPeer::poll() { onReadable(); }
+
 void ScreenRunnerSerialPeer::onReadable() {
     char chunk[8192];
     for (;;) {
@@ -326,8 +328,17 @@ void ScreenRunnerSerialPeer::onReadable() {
             out = logic.handle(buffer_.left(1), false, true);
             buffer_.remove(0, 1);
         } else if (buffer_[0] == STX) {
-            const qsizetype etx = buffer_.indexOf(ETX, 1);
-            if (etx < 0 || etx + 1 >= buffer_.size()) return;
+            // An XDAT frame carries binary data: its length field says where
+            // it ends. Every other frame ends at its first ETX.
+            qsizetype etx = -1;
+            if (buffer_.mid(1, 5) == QByteArray("XDAT") + FS) {
+                if (buffer_.size() < 15) return;
+                etx = 15 + buffer_.mid(7, 4).toInt();
+                if (etx + 1 >= buffer_.size()) return;
+            } else {
+                etx = buffer_.indexOf(ETX, 1);
+                if (etx < 0 || etx + 1 >= buffer_.size()) return;
+            }
             const QByteArray frame = buffer_.left(etx + 2);
             buffer_.remove(0, etx + 2);
             out = logic.handle(frame.mid(1, etx - 1), true, xorOf(frame, 1, etx + 1) == frame[etx + 1]);

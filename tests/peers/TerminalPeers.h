@@ -124,6 +124,8 @@ public:
     ~ScreenRunnerSerialPeer() override;
     bool ok() const { return master_ >= 0; }
     QString devicePath() const { return slavePath_; }
+    // Reads what the client has written so far.
+    void poll();
     ScreenRunnerLogic logic;
     QByteArray received;
 private:
