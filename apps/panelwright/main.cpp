@@ -5,12 +5,13 @@
 // window; its outcome is the exit code.
 #include "designer/canvas/frmMainShell.h"
 #include "designer/core/BatchMessageService.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/core/MediaDuration.h"
+#include "designer/shared/modPaths.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
-#include "designer/files/modAppFile.h"
+#include "designer/files/BatchRun.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -45,7 +46,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Panelwright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
-    pw::InstallFileLayer();
 
     const int code = pw::Startup(words, [&](bool modal) {
         auto* w = new pw::frmMainShell();
@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
         return QCoreApplication::exec();
-    });
+    }, [](const pw::CommandLineState& options) { return pw::RunBatch(options); });
     return code;
 }

@@ -1,6 +1,6 @@
 #include "designer/canvas/frmMainShell.h"
 
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/modStartup.h"
 
 #include <QCloseEvent>

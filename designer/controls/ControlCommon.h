@@ -6,7 +6,7 @@
 // cb_fns.c, the media copies and the error exit of the twelve operations.
 #include "designer/controls/PropertyDialogs.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/TextStream.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "designer/core/Identifiers.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 
 namespace pw {

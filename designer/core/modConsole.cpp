@@ -1,6 +1,6 @@
 #include "designer/core/modConsole.h"
 
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 
 #include <chrono>

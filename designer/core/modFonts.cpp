@@ -2,9 +2,9 @@
 
 #include "designer/core/CFontPreview.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/FontRegistry.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/modSettings.h"
 #include "platform/MessageService.h"

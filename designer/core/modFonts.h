@@ -6,7 +6,7 @@
 //
 // The dialogs' font fields are modelled without widgets: a combo box is its
 // item list, list index and text; a check box its value and enabled state.
-#include "designer/core/Dictionary.h"
+#include "designer/shared/Dictionary.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "designer/core/modMediaFiles.h"
-#include "designer/core/modPaths.h"
+#include "designer/core/AppFiles.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/modSettings.h"
 #include "platform/MessageService.h"
 #include "platform/WinPath.h"

@@ -1,7 +1,7 @@
 #include "designer/core/modSettings.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/modConsole.h"
 #include "platform/SettingsStore.h"
 #include "platform/WinCodec.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The designer's settings (21 values of section "Settings" in the per-user
 // store under the application name "Panelwright") and its log.
-#include "designer/core/Dictionary.h"
+#include "designer/shared/Dictionary.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "designer/core/modValidation.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/modPlacement.h"
 #include "platform/MessageService.h"
 

@@ -1,6 +1,6 @@
 #include "designer/dialogs/frmMessage.h"
 
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "designer/files/CTextStream.h"
 
-#include "designer/core/ErrorReport.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
 #include "platform/WinCodec.h"
 
 #include <QFile>

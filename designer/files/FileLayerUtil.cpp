@@ -2,8 +2,8 @@
 #include "designer/core/modMediaFiles.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/core/AppFiles.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"

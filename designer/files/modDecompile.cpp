@@ -2,8 +2,8 @@
 #include "designer/files/FileLayerUtil.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/MessageWindow.h"

@@ -1,7 +1,7 @@
 #include "designer/files/modFormSave.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modAppFile.h"
@@ -145,7 +145,7 @@ void btnSaveAs_Click() {
             }
         const QString entry = BareName(target) + QStringLiteral(" - ") + GetTermTypeName(e.TermType);
         const int row = s.giCurrFormIndex - 1;
-        QStringList& list = s.frmMain.lstForms;
+        QStringList& list = s.doc.lstForms;
         if (row >= 0 && row < list.size()) list[row] = entry;
         int32_t mode = 2;
         SaveFormInfo(mode, e.FormName);

@@ -1,6 +1,6 @@
 #include "designer/files/modFrmFile.h"
 
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
 #include "platform/WinCodec.h"
 

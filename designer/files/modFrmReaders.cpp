@@ -1,7 +1,7 @@
 #include "designer/files/modFrmReaders.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/core/modFonts.h"
 #include "designer/files/modDecompile.h"
 #include "designer/files/modKeypadDecompile.h"

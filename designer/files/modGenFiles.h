@@ -1,7 +1,7 @@
 #pragma once
 // Openings and closings of the generated C fragments, the download list and
 // the font table GUIFONTS.TBL.
-#include "designer/core/Dictionary.h"
+#include "designer/shared/Dictionary.h"
 #include "designer/core/TextStream.h"
 
 #include <QByteArray>

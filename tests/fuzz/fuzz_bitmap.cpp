@@ -1,9 +1,9 @@
 // Fuzz target: picture loading through cBitmap (format check, first frame,
 // frame selection, GIF delays and loop count, picture, pixels, rotation).
-#include "designer/core/GifInfo.h"
-#include "designer/core/cBitmap.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/cGraphics.h"
+#include "designer/shared/GifInfo.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/cGraphics.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // libFuzzer target: whole compiled forms (.FRM) through the decompile
 // readers. A corrupt form must end in a VbError that names the fault; any
 // other exception, a crash or a sanitizer report is a finding.
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/files/modDecompile.h"
 
 #include <QByteArray>

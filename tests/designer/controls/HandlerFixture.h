@@ -6,7 +6,7 @@
 #include "designer/controls/CreateControl.h"
 #include "designer/controls/PropertyDialogs.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/FontTableOverride.h"
 #include "designer/core/TextStream.h"

@@ -1,11 +1,11 @@
 // Installed fonts, face and style to file, the generation's fallback, the
 // default font and the dialogs' font-list procedures.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
+#include "designer/shared/ErrorReport.h"
 #include "designer/core/FontRegistry.h"
-#include "designer/core/cBitmap.h"
-#include "designer/core/cGdiPlus.h"
-#include "designer/core/cGraphics.h"
+#include "designer/shared/cBitmap.h"
+#include "designer/shared/cGdiPlus.h"
+#include "designer/shared/cGraphics.h"
 #include "designer/core/modSettings.h"
 #include "designer/core/modStartup.h"
 #include "designer/core/modFonts.h"

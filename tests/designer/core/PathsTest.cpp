@@ -1,8 +1,11 @@
 // Path splitting, files and folders, processes, the system version and the
 // length of a video.
 #include "designer/core/DesignerTables.h"
-#include "designer/core/ErrorReport.h"
-#include "designer/core/modPaths.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/core/AppFiles.h"
+#include "designer/core/MediaDuration.h"
+#include "designer/core/OsVersion.h"
+#include "designer/shared/ShellAndWait.h"
 #include "designer/core/modSettings.h"
 #include "support/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 // model chosen from the controls' extent, corrupt files, small helpers.
 #include "DecompileTestSupport.h"
 
-#include "designer/core/HuntERR31.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/files/modFrmFile.h"
 
 namespace pwtest {

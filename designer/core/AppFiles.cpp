@@ -1,0 +1,121 @@
+#include "designer/core/AppFiles.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modSettings.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/shared/modPaths.h"
+#include "platform/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pw {
+
+QString GetApplPath() {
+    try {
+        return GetPathName(g().gApp.strAppFile);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.GetApplPath()"), {}, ERR_RERAISE);
+    }
+    return QString();
+}
+
+QString LongFileName(const QString& strFileName) {
+    try {
+        return JoinPath(GetApplPath(), strFileName);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.LongFileName(strFileName)"), {strFileName}, ERR_RERAISE);
+    }
+    return QString();
+}
+
+bool FileExistsInAppl(const QString& strFileName) {
+    try {
+        const AppRecord& app = g().gApp;
+        const int n = std::min<int>(app.NumForms, kMaxForms);
+        for (int i = 1; i <= n; ++i)
+            if (app.Forms[size_t(i)].FormName == strFileName) return true;
+        return false;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.FileExistsInAppl(strFileName)"), {strFileName}, ERR_RERAISE);
+    }
+    return false;
+}
+
+namespace {
+bool sameFileContents(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    for (;;) {
+        const QByteArray ca = fa.read(1 << 16), cb = fb.read(1 << 16);
+        if (ca != cb) return false;
+        if (ca.isEmpty()) return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+    }
+}
+} // namespace
+
+void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) {
+    try {
+        const QString sourceAsPassed = strFullSourceFileName;
+        if (GetPathName(strFullSourceFileName).isEmpty()) strFullSourceFileName = GetFullPath(strFullSourceFileName);
+        const QString source = strFullSourceFileName;
+        const QString dest = JoinPath(strDestFolderName, GetFileName(source));
+
+        if (dest.toUpper() == source.toUpper() && FileExists(dest)) return;  // never onto itself
+
+        if (!FileExists(sourceAsPassed)) {
+            // Nothing at the destination is touched: an older copy stays.
+            DesignerState& s = g();
+            if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(s.giGenerateErrorCount + 1LL);
+            const QString msg = QStringLiteral("File ") + sourceAsPassed + QStringLiteral(" does not exist!");
+            WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, 255);
+            platform::MsgBox(msg, platform::vbExclamation, kProgramTitle);
+            return;
+        }
+
+        const QString srcDisk = DiskPath(source);
+        const QString destDisk = DiskPath(dest);
+        const QFileInfo srcInfo(srcDisk);
+        // A link at the destination is replaced by the file: its target is
+        // never written and never gets the mode.
+        if (QFileInfo(destDisk).isSymLink() && !QFile::remove(destDisk)) RaiseError(errPermissionDenied);
+        const QFileInfo destInfo(destDisk);
+        if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) return;
+
+        // A copy that is already there with the same bytes is not written
+        // again (a picture used by many controls is copied once per run).
+        if (destInfo.isFile() && destInfo.size() == srcInfo.size() && sameFileContents(srcDisk, destDisk)) {
+            QFile::setPermissions(destDisk, srcInfo.permissions());
+            return;
+        }
+        const QString destFolder = QFileInfo(destDisk).absolutePath();
+        if (!QFileInfo(destFolder).isDir()) RaiseError(errPathNotFound);
+        QFile in(srcDisk);
+        if (!in.open(QIODevice::ReadOnly)) RaiseError(errPathFileAccess);
+        QSaveFile out(destDisk);
+        out.setDirectWriteFallback(false);
+        if (!out.open(QIODevice::WriteOnly)) RaiseError(errPermissionDenied);
+        QByteArray chunk;
+        for (;;) {
+            chunk = in.read(1 << 20);
+            if (chunk.isEmpty()) break;
+            if (out.write(chunk) != chunk.size()) {
+                out.cancelWriting();
+                RaiseError(errDeviceIO);
+            }
+        }
+        if (in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            RaiseError(errDeviceIO);
+        }
+        if (!out.commit()) RaiseError(errPermissionDenied);
+        QFile::setPermissions(destDisk, srcInfo.permissions());
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.CopyFile(strDestFolderName,strFullSourceFileName)"),
+                {strDestFolderName, strFullSourceFileName}, ERR_RERAISE);
+    }
+}
+
+} // namespace pw

@@ -1,0 +1,187 @@
+#include "designer/shared/EetReader.h"
+
+#include "designer/shared/HuntERR31.h"
+#include "platform/FileWrite.h"
+#include "platform/WinCodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <zlib.h>
+
+namespace pw {
+namespace {
+
+std::vector<TEetDirEntry>& directoryTable() {
+    static std::vector<TEetDirEntry> table;
+    return table;
+}
+
+std::unique_ptr<QTemporaryDir>& tempDirHolder() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+uint32_t be32(const uchar* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+} // namespace
+
+bool bIsSafeEetName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == u'/' || u == u'\\') return false;
+    }
+    return name.toUtf8().size() <= 255;
+}
+
+namespace {
+
+// The frame goes to a new file that is renamed over an older one; the private
+// folder is scratch space, so the bytes are not synced to disk.
+bool writeWholeFile(const QString& path, const char* data, qint64 size) {
+    return platform::writeFileWhole(path, QByteArray::fromRawData(data, qsizetype(size)));
+}
+
+} // namespace
+
+QString EetTempFolder() {
+    auto& dir = tempDirHolder();
+    if (!dir || !dir->isValid()) {
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/panelwright-eet-XXXXXX"));
+        if (!dir->isValid()) RaiseError(errPathNotFound, QStringLiteral("Path not found"));
+    }
+    return dir->path();
+}
+
+const std::vector<TEetDirEntry>& EetDirectory() { return directoryTable(); }
+
+QString EetEntryName(const QByteArray& rawName) {
+    QString name = platform::fromWindows1252(rawName);
+    // Blanks only, as the original's Trim.
+    qsizetype b = 0, e = name.size();
+    while (b < e && name[b] == QLatin1Char(' ')) ++b;
+    while (e > b && name[e - 1] == QLatin1Char(' ')) --e;
+    name = name.mid(b, e - b);
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
+    if (cut >= 0) name = name.mid(cut + 1);
+    return name;
+}
+
+bool UncompressToFile(const QByteArray& byStored, int32_t lStoredSize, int32_t lDataSize,
+                      const QString& strOutputPath) {
+    try {
+        if (lStoredSize < 0 || lStoredSize > byStored.size()) return false;
+        if (lDataSize < 0 || lDataSize > kEetMaxDataSize) return false;
+        QByteArray buffer(qsizetype(std::max(lDataSize, 1)), '\0');
+        uLongf destLen = uLongf(lDataSize);
+        const int rc = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &destLen,
+                                  reinterpret_cast<const Bytef*>(byStored.constData()), uLong(lStoredSize));
+        if (rc != Z_OK || destLen != uLongf(lDataSize)) return false;
+        return writeWholeFile(strOutputPath, buffer.constData(), lDataSize);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modEET.UncompressToFile(byStored,lStoredSize,lDataSize,strOutputPath)"),
+                {byStored, lStoredSize, lDataSize, strOutputPath}, ERR_RERAISE);
+    }
+    return false;
+}
+
+bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& strImageFileName) {
+    try {
+        const QString folder = EetTempFolder();
+
+        QFile f(strEETFileName);
+        if (!QFileInfo(strEETFileName).isFile()) RaiseError(errFileNotFound);
+        if (!f.open(QIODevice::ReadOnly)) RaiseError(errPathFileAccess);
+        const qint64 fileSize = f.size();
+
+        const QByteArray magic = f.read(4);
+        if (magic != QByteArray::fromRawData("\x1E\xE7\xFF\x00", 4)) return false;
+
+        const QByteArray head = f.read(8);
+        if (head.size() != 8) return false;
+        const int32_t n = int32_t(be32(reinterpret_cast<const uchar*>(head.constData())));
+        auto& table = directoryTable();
+        table.clear();
+        if (n <= 0) RaiseError(errSubscript);
+        if (iFrameNum > n) return false;
+        if (iFrameNum < 1) RaiseError(errSubscript);
+        // Each entry takes at least 20 bytes of the file.
+        if (n > kEetMaxEntries || qint64(n) * 20 > fileSize - 12) return false;
+
+        table.reserve(size_t(n));
+        QStringList names;
+        for (int32_t k = 0; k < n; ++k) {
+            const QByteArray fixed = f.read(20);
+            if (fixed.size() != 20) return false;
+            const auto* p = reinterpret_cast<const uchar*>(fixed.constData());
+            const int64_t offset = be32(p), compression = be32(p + 4);
+            const int64_t stored = be32(p + 8), data = be32(p + 12), nameLen = be32(p + 16);
+            if (nameLen > kEetMaxNameLength || nameLen > fileSize - f.pos()) return false;
+            if (stored > kEetMaxDataSize || data > kEetMaxDataSize) return false;
+            if (offset + stored > fileSize) return false;
+            const QByteArray rawName = f.read(qint64(nameLen));
+            if (rawName.size() != nameLen) return false;
+            TEetDirEntry e;
+            e.lOffset = int32_t(offset);
+            e.iCompression = compression == 1 ? int16_t(1) : int16_t(0);
+            e.lStoredSize = int32_t(stored);
+            e.lDataSize = int32_t(data);
+            e.iNameLength = int16_t(nameLen);
+            e.strName = EetEntryName(rawName);
+            names.append(e.strName);
+            table.push_back(e);
+        }
+
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        const QString wanted = names.at(iFrameNum - 1);
+        const auto it = std::find_if(table.begin(), table.end(),
+                                     [&](const TEetDirEntry& e) { return e.strName == wanted; });
+        if (it == table.end() || !bIsSafeEetName(wanted)) return false;
+
+        if (!f.seek(it->lOffset)) return false;
+        const QByteArray bytes = f.read(it->lStoredSize);
+        if (bytes.size() != it->lStoredSize) return false;
+
+        const QString outPath = folder + QLatin1Char('/') + wanted;
+        bool ok;
+        if (it->iCompression != 1)
+            ok = writeWholeFile(outPath, bytes.constData(), bytes.size());
+        else
+            ok = UncompressToFile(bytes, it->lStoredSize, it->lDataSize, outPath);
+        if (ok) strImageFileName = outPath;
+        return ok;
+    } catch (...) {
+        ErrorIn(QStringLiteral("modEET.GetImageFromEETFile(strEETFileName,iFrameNum,strImageFileName)"),
+                {strEETFileName, int(iFrameNum), strImageFileName}, ERR_RERAISE);
+    }
+    return false;
+}
+
+void CleanupTempFiles() {
+    try {
+        auto& dir = tempDirHolder();
+        if (!dir || !dir->isValid()) return;
+        QDir root(dir->path());
+        const QFileInfoList entries =
+            root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : entries) {
+            if (fi.isDir() && !fi.isSymLink())
+                QDir(fi.absoluteFilePath()).removeRecursively();
+            else
+                QFile::remove(fi.absoluteFilePath());
+        }
+    } catch (...) {
+        ErrorIn(QStringLiteral("modEET.CleanupTempFiles()"), {}, ERR_RERAISE);
+    }
+}
+
+} // namespace pw

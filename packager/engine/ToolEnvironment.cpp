@@ -1,0 +1,97 @@
+#include "packager/engine/ToolEnvironment.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace crateon {
+
+QString regGetString(const QString& keyPath, const QString& name, const QString& defaultValue) {
+    return platform::GetMachineValue(keyPath, name, defaultValue);
+}
+
+QString withSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString configuredToolsRoot() {
+    QString root = qEnvironmentVariable("CRATEON_TOOLS_ROOT");
+    if (root.isEmpty()) root = regGetString(kCrateonKey, QStringLiteral("ToolsRoot"));
+    if (root.isEmpty()) root = QStringLiteral("/usr/bin");
+    return withSlash(root);
+}
+
+QString ToCygwinPath(const QString& path) {
+    if (path.isEmpty()) return path;
+    if (path.startsWith(QLatin1Char('/'))) return path;  // native absolute path
+    QString p = path;
+    if (p.size() >= 3 && p.mid(1, 2) == QLatin1String(":\\")) p.prepend(QLatin1String("/cygdrive/"));
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    p.remove(QLatin1Char(':'));
+    return p;
+}
+
+bool isExecutableName(const QString& name) {
+    if (name.size() < 4) return false;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return false;
+    const QString ext = name.mid(dot).toLower();
+    static const char* const kExts[] = {".exe", ".jql", ".bin", ".com", ".bat", ".cmd", ".sh"};
+    for (const char* e : kExts)
+        if (ext == QLatin1String(e)) return true;
+    return false;
+}
+
+bool IsExecutableFile(const QString& path) {
+    if (isExecutableName(path)) return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(4);
+    return head.startsWith("#!") || head == QByteArray("\x7f" "ELF", 4);
+}
+
+QString GetTempDir() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/crateon-XXXXXX"));
+    return withSlash(dir->path());
+}
+
+int PixelsToTwips(int pixels, int dotsPerInch) {
+    if (dotsPerInch == 0) return 0;
+    const double v = std::nearbyint(double(pixels) * 1440.0 / double(dotsPerInch));  // half to even
+    if (double(pixels) * 1440.0 > double(std::numeric_limits<int>::max()) ||
+        double(pixels) * 1440.0 < double(std::numeric_limits<int>::min()))
+        return 0;
+    return int(v);
+}
+
+QString GetOSVersion() { return QString(); }
+
+bool isSafeOperandName(const QString& name) {
+    return !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')) &&
+           !name.contains(QChar(0));
+}
+
+QList<QStringList> pathBatches(const QStringList& items, int firstIndex) {
+    QList<QStringList> batches;
+    QStringList current;
+    for (int i = 0; i < items.size(); ++i) {
+        current << items[i];
+        const int n = i + firstIndex;
+        if (n > 0 && n % 500 == 0) {
+            batches << current;
+            current.clear();
+        }
+    }
+    if (!current.isEmpty()) batches << current;
+    return batches;
+}
+
+} // namespace crateon

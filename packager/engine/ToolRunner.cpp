@@ -1,0 +1,101 @@
+#include "packager/engine/ToolRunner.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace crateon {
+
+QString ToolResult::failureText() const {
+    if (!started) return QStringLiteral("the tool could not be started");
+    if (cancelled) return QStringLiteral("cancelled");
+    if (timedOut) return QStringLiteral("timed out");
+    if (!finished) return QStringLiteral("the tool crashed");
+    return QStringLiteral("exit code %1").arg(exitCode);
+}
+
+ToolRunner::ToolRunner(QObject* parent) : QObject(parent) {}
+
+QString ToolRunner::displayCommand(const QString& program, const QStringList& arguments) {
+    QStringList words{program};
+    for (const QString& a : arguments) {
+        if (a.isEmpty() || a.contains(QLatin1Char(' ')) || a.contains(QLatin1Char('"'))) {
+            QString q = a;
+            q.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            words << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            words << a;
+        }
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+void ToolRunner::cancel() {
+    cancelRequested_ = true;
+    if (process_) process_->kill();
+}
+
+ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
+                           const QString& workingFolder,
+                           const std::function<void(const QString&)>& onOutput, int timeoutMs) {
+    ToolResult r;
+    r.commandLine = displayCommand(program, arguments);
+    cancelRequested_ = false;
+
+    QProcess proc;
+    proc.setProgram(program);
+    proc.setArguments(arguments);
+    if (!workingFolder.isEmpty()) proc.setWorkingDirectory(workingFolder);
+    proc.setStandardInputFile(QProcess::nullDevice());
+    process_ = &proc;
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+
+    auto take = [&](QProcess::ProcessChannel ch) {
+        proc.setReadChannel(ch);
+        const QByteArray bytes = proc.readAll();
+        if (bytes.isEmpty()) return;
+        const QString text = QString::fromLatin1(bytes);
+        r.output += text;
+        (ch == QProcess::StandardOutput ? r.standardOutput : r.standardError) += text;
+        if (onOutput) onOutput(text);
+    };
+    connect(&proc, &QProcess::readyReadStandardOutput, &loop,
+            [&] { take(QProcess::StandardOutput); });
+    connect(&proc, &QProcess::readyReadStandardError, &loop,
+            [&] { take(QProcess::StandardError); });
+    connect(&proc, &QProcess::finished, &loop, [&] { loop.quit(); });
+    connect(&proc, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) loop.quit();
+    });
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        proc.kill();
+    });
+
+    proc.start();
+    if (!proc.waitForStarted(-1) && proc.error() == QProcess::FailedToStart) {
+        process_ = nullptr;
+        return r;
+    }
+    r.started = true;
+    const int limit = timeoutMs > 0 ? timeoutMs : timeoutMs_;
+    if (limit > 0) timer.start(limit);
+    if (cancelRequested_) proc.kill();
+    if (proc.state() != QProcess::NotRunning) loop.exec();
+    timer.stop();
+    if (proc.state() != QProcess::NotRunning) proc.waitForFinished(-1);
+    take(QProcess::StandardOutput);
+    take(QProcess::StandardError);
+    process_ = nullptr;
+
+    r.timedOut = timedOut;
+    r.cancelled = cancelRequested_ && !timedOut;
+    r.finished = !timedOut && !r.cancelled && proc.exitStatus() == QProcess::NormalExit;
+    if (r.finished) r.exitCode = proc.exitCode();
+    return r;
+}
+
+} // namespace crateon

@@ -1,0 +1,85 @@
+#include "packager/workspace/modCommandLine.h"
+
+namespace crateon {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Every argument, split again at CR LF.
+QStringList crLfParts(const QStringList& args) {
+    QStringList out;
+    for (const QString& a : args) out += a.split(kCrLf);
+    return out;
+}
+
+} // namespace
+
+int CommandLine::requiredParts() const {
+    switch (form) {
+    case CommandForm::Empty: return 0;
+    case CommandForm::Folder: return 2;
+    case CommandForm::Open: return 3;
+    case CommandForm::Extract: return 4;
+    case CommandForm::Pack:
+    case CommandForm::QPack:
+    case CommandForm::Perms: return 3;
+    case CommandForm::Paths: return 1;
+    }
+    return 0;
+}
+
+bool CommandLine::complete() const { return parts.size() >= requiredParts(); }
+
+QStringList CommandLine::itemNames() const {
+    if (parts.size() < 3) return {};
+    if (form == CommandForm::Open || form == CommandForm::Extract) return {parts.at(2)};
+    return parts.mid(2);
+}
+
+CommandLine parseCommandLine(const QStringList& args) {
+    CommandLine cl;
+    bool any = false;
+    for (const QString& a : args)
+        if (!a.isEmpty()) any = true;
+    if (!any) return cl;
+
+    const QString first = args.first();
+    if (first.startsWith(QLatin1String("-d"))) {
+        cl.form = CommandForm::Folder;
+        if (args.size() >= 2) {
+            cl.parts = args;
+        } else {
+            // One text: split on the double quote, else on one blank.
+            QStringList p = first.split(QLatin1Char('"'));
+            if (p.size() < 2) p = first.split(QLatin1Char(' '));
+            cl.parts = p;
+        }
+        return cl;
+    }
+    struct Switch { const char* text; CommandForm form; };
+    static const Switch switches[] = {
+        {"-open", CommandForm::Open},   {"-extract", CommandForm::Extract},
+        {"-pack", CommandForm::Pack},   {"-qpack", CommandForm::QPack},
+        {"-perms", CommandForm::Perms},
+    };
+    for (const Switch& s : switches) {
+        if (first.startsWith(QLatin1String(s.text))) {
+            cl.form = s.form;
+            cl.parts = crLfParts(args);
+            return cl;
+        }
+    }
+    // Paths: each argument is a path; one argument may hold several quoted
+    // paths separated by quote, blank, quote.
+    cl.form = CommandForm::Paths;
+    for (const QString& a : args) {
+        if (a.isEmpty()) continue;
+        for (QString p : a.split(QStringLiteral("\" \""))) {
+            p.remove(QLatin1Char('"'));
+            cl.parts << p;
+        }
+    }
+    return cl;
+}
+
+} // namespace crateon

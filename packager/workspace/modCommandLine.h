@@ -1,0 +1,45 @@
+#pragma once
+// The packager's command line: which start-up form it asks for and its parts.
+//
+// Each part of the command may be its own argument ("-open", folder, name),
+// and an argument that itself holds CR LF is split there, so the one-string
+// form that the context-menu handler writes works too.
+#include <QString>
+#include <QStringList>
+
+namespace crateon {
+
+enum class CommandForm {
+    Empty,    // no command: open the folder shown at the last close
+    Folder,   // "-d" folder
+    Open,     // "-open" folder name: the archive panel for one archive
+    Extract,  // "-extract" folder name out-folder: extract without a window
+    Pack,     // "-pack" folder name...: the package dialog
+    QPack,    // "-qpack" folder name...: package without a window
+    Perms,    // "-perms" folder name...: the permission window
+    Paths,    // anything else: full paths of files and folders
+};
+
+struct CommandLine {
+    CommandForm form = CommandForm::Empty;
+    // Part 0 is the switch itself (for Paths: the first path); then the
+    // folder, then the item names (or, for Extract, the output folder last).
+    QStringList parts;
+    // The form has the parts it needs.
+    bool complete() const;
+    // Number of parts the form needs (part 0 included).
+    int requiredParts() const;
+    // "-d": the folder to open (empty when the form lacks it).
+    QString folder() const { return parts.size() > 1 ? parts.at(1) : QString(); }
+    // Item names: parts 2 to the last (Extract: part 2 only).
+    QStringList itemNames() const;
+    // Extract: the output folder.
+    QString outFolder() const { return parts.size() > 3 ? parts.at(3) : QString(); }
+    // Forms that run without showing the main window and end the program.
+    bool headless() const { return form == CommandForm::Extract || form == CommandForm::QPack; }
+};
+
+// Reads the arguments after the program's own path.
+CommandLine parseCommandLine(const QStringList& args);
+
+} // namespace crateon

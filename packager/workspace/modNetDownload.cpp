@@ -1,0 +1,337 @@
+#include "packager/workspace/modNetDownload.h"
+
+#include "packager/workspace/modPaths.h"
+#include "platform/MessageService.h"
+#include "platform/WinCodec.h"
+
+#include <QFileInfo>
+#include <QTcpSocket>
+
+namespace crateon {
+
+namespace {
+const char* const kPackageEndings[] = {".tgz", ".tar", ".bz2", ".ipk", ".gz"};
+
+struct Word { const char* text; Reply reply; };
+// Longer words first where one begins another.
+const Word kWords[] = {
+    {"OK", Reply::Ok},           {"NOSPACE", Reply::NoSpace},   {"BADARGS", Reply::BadArgs},
+    {"DNLD_DONE", Reply::DnldDone}, {"DNLD_EXP", Reply::DnldExp}, {"DNLD_FAIL", Reply::DnldFail},
+};
+} // namespace
+
+bool isPackagePath(const QString& path) {
+    for (const char* e : kPackageEndings)
+        if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
+    return false;
+}
+
+QString terminalFileName(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();
+    QString name = path.mid(slash + 1);
+    if (isPackagePath(name)) name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name;
+}
+
+Reply judgeReply(const QByteArray& buffer, int* used) {
+    if (used) *used = 0;
+    if (buffer.isEmpty()) return Reply::Incomplete;
+    bool couldGrow = false;
+    for (const Word& w : kWords) {
+        const QByteArray word(w.text);
+        if (buffer.startsWith(word)) {
+            // The reply is the word with whatever came with it in this read.
+            if (used) *used = int(buffer.size());
+            return w.reply;
+        }
+        if (word.startsWith(buffer)) couldGrow = true;
+    }
+    if (couldGrow) return Reply::Incomplete;
+    if (used) *used = int(buffer.size());
+    return Reply::Unknown;
+}
+
+QString modeDigits(const bool bits[9]) {
+    QString s;
+    for (int row = 0; row < 3; ++row)
+        s += QChar(u'0' + (bits[row * 3] ? 4 : 0) + (bits[row * 3 + 1] ? 2 : 0) + (bits[row * 3 + 2] ? 1 : 0));
+    return s;
+}
+
+QuaylinkSender::QuaylinkSender(QObject* parent) : QObject(parent) {
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &QuaylinkSender::onDeadline);
+    connect(&tick_, &QTimer::timeout, this, &QuaylinkSender::onTick);
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, [this] {
+        const qint64 delta = bytesSent_ - bytesAtLastTick_;
+        if (delta > 0) emit timeLeft(QString::number((fileLength_ - bytesSent_) / delta) + QStringLiteral(" s"));
+        bytesAtLastTick_ = bytesSent_;
+    });
+}
+
+QuaylinkSender::~QuaylinkSender() {
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+    }
+}
+
+void QuaylinkSender::start(const QString& host, quint16 port, const QString& path, const QString& mode,
+                           const QString& owner) {
+    cancelled_ = false;
+    replyReceived_ = false;
+    replies_.clear();
+    pieces_.clear();
+    host_ = host;
+    path_ = path;
+    name_ = terminalFileName(path);
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::ReadOnly)) {
+        platform::MsgBox(QStringLiteral("Please Select A Valid File to Send"), platform::vbCritical,
+                         QStringLiteral("Unable to Send"));
+        emit finished(false, false);
+        return;
+    }
+    fileLength_ = file_.size();
+    bytesSent_ = bytesAtLastTick_ = 0;
+
+    QByteArray request("DLD:");
+    request += platform::toWindows1252(name_);
+    request += '\0';
+    request += QByteArray::number(fileLength_);
+    request += '\0';
+    request += mode.toLatin1();
+    request += '\0';
+    request += owner.toLatin1();
+    request += '\0';
+    request += "users";
+    request += '\0';
+
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, [this, request] {
+        if (state_ != State::Connecting) return;
+        deadline_.stop();
+        emit statusChanged(QStringLiteral("Connected"));
+        state_ = State::Requesting;
+        // A moment for the service before the request goes out.
+        QTimer::singleShot(200, this, [this, request] {
+            if (state_ != State::Requesting || !socket_) return;
+            emit statusChanged(QStringLiteral("Checking.."));
+            ticks_ = 0;
+            tick_.start(timings_.tickMs);
+            socket_->write(request);
+        });
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, &QuaylinkSender::onReadyRead);
+    connect(socket_, &QTcpSocket::disconnected, this, &QuaylinkSender::onDisconnected);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &QuaylinkSender::onBytesWritten);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError err) {
+        if (state_ == State::Connecting) {
+            onDeadline();  // the connection cannot be made
+        } else if (state_ == State::Sending && err != QAbstractSocket::RemoteHostClosedError) {
+            fail(socket_ ? socket_->errorString() : QString(),
+                 QStringLiteral("Error #") + QString::number(int(err)), true);
+        }
+    });
+
+    state_ = State::Connecting;
+    emit statusChanged(QStringLiteral("Connecting.."));
+    ticks_ = 0;
+    tick_.start(timings_.tickMs);
+    deadline_.start(timings_.connectMs);
+    socket_->connectToHost(host, port);
+}
+
+void QuaylinkSender::onTick() {
+    ++ticks_;
+    if (state_ == State::Connecting) {
+        emit progress(qMin(100, ticks_ * timings_.tickMs * 100 / qMax(1, timings_.connectMs)));
+        return;
+    }
+    if (state_ != State::Requesting || replyReceived_) {
+        tick_.stop();
+        return;
+    }
+    const int limit = qMax(1, timings_.requestMs / timings_.tickMs);
+    emit progress(qMin(100, ticks_ * 100 / limit));
+    if (ticks_ < limit) return;
+    tick_.stop();
+    if (!cancelled_)
+        platform::MsgBox(QStringLiteral("Send file request failed"), platform::vbCritical,
+                         QStringLiteral("Unable to send file"));
+    finish(false, cancelled_);
+}
+
+void QuaylinkSender::onReadyRead() {
+    if (!socket_) return;
+    replies_ += socket_->readAll();
+    int used = 0;
+    const Reply r = judgeReply(replies_, &used);
+    if (r == Reply::Incomplete) return;
+    // A report that comes before the last piece is out waits in the buffer.
+    if (state_ == State::Sending && (r == Reply::DnldDone || r == Reply::DnldExp)) return;
+    replies_.remove(0, used);
+    if (state_ == State::Requesting && !replyReceived_) {
+        switch (r) {
+        case Reply::Ok:
+            replyReceived_ = true;
+            tick_.stop();
+            emit statusChanged(QStringLiteral("Connected"));
+            emit transferStarted();
+            state_ = State::Sending;
+            emit statusChanged(QStringLiteral("Sending.."));
+            clock_.start();
+            QTimer::singleShot(200, this, [this] {
+                if (state_ == State::Sending) sendNextPiece();
+            });
+            return;
+        case Reply::NoSpace:
+            replyReceived_ = true;
+            platform::MsgBox(QStringLiteral("There is not enough free flash space on the Jq400 series unit"),
+                             platform::vbCritical, QStringLiteral("Unable to send file"));
+            finish(false, false);
+            return;
+        case Reply::BadArgs:
+            replyReceived_ = true;
+            platform::MsgBox(QStringLiteral("Bad arguments in the command packet"), platform::vbCritical,
+                             QStringLiteral("Unable to send file"));
+            finish(false, false);
+            return;
+        default:
+            // An unknown reply: drop the connection; the request clock
+            // reports the failure when it runs out.
+            if (socket_) {
+                socket_->disconnect(this);
+                socket_->abort();
+                socket_->deleteLater();
+                socket_ = nullptr;
+            }
+            emit statusChanged(QStringLiteral("Disconnected"));
+            return;
+        }
+    }
+    if (state_ == State::Sending || state_ == State::Confirming) {
+        if (r == Reply::DnldDone || r == Reply::DnldExp) {
+            deadline_.stop();
+            platform::MsgBox(QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
+                             QStringLiteral("Send Complete"));
+            emit logLine(QStringLiteral(" Successfully sent ") + GetFileName(path_) + QStringLiteral(" to ") + host_);
+            finish(true, true);
+        } else if (r == Reply::DnldFail) {
+            fail(QStringLiteral("The download failed on the terminal side"), QStringLiteral("File transfer failed"),
+                 true);
+        }
+    }
+}
+
+void QuaylinkSender::onDisconnected() {
+    switch (state_) {
+    case State::Connecting: onDeadline(); break;
+    case State::Requesting:
+        // The request clock reports when it runs out.
+        if (socket_) {
+            socket_->disconnect(this);
+            socket_->deleteLater();
+            socket_ = nullptr;
+        }
+        emit statusChanged(QStringLiteral("Disconnected"));
+        break;
+    case State::Sending:
+    case State::Confirming:
+        fail(QStringLiteral("Unable to complete file transfer\rThe connection was closed unexpectedly"),
+             QStringLiteral("Connection to Jq Lost"), true);
+        break;
+    case State::Idle: break;
+    }
+}
+
+void QuaylinkSender::sendNextPiece() {
+    if (!socket_ || state_ != State::Sending) return;
+    const QByteArray piece = file_.read(timings_.pieceSize);
+    if (piece.isEmpty()) {
+        file_.close();
+        if (bytesSent_ != fileLength_) {
+            fail(QStringLiteral("Unable to read the file to send: ") + path_, QStringLiteral("Unable to send"), true);
+            return;
+        }
+        // Every byte is out: wait for the terminal's report.
+        clock_.stop();
+        state_ = State::Confirming;
+        emit statusChanged(QStringLiteral("Installing.."));
+        deadline_.start(timings_.resultMs);
+        onReadyRead();  // a report that came with the last piece
+        return;
+    }
+    pendingWrite_ = piece.size();
+    pieces_ << int(piece.size());
+    deadline_.start(timings_.pieceMs);
+    if (socket_->write(piece) != piece.size()) {
+        fail(socket_->errorString(), QStringLiteral("Error #") + QString::number(int(socket_->error())), true);
+    }
+}
+
+void QuaylinkSender::onBytesWritten(qint64 n) {
+    if (state_ != State::Sending || pendingWrite_ <= 0) return;
+    pendingWrite_ -= n;
+    if (pendingWrite_ > 0) return;
+    deadline_.stop();
+    bytesSent_ += pieces_.last();
+    emit progress(fileLength_ > 0 ? int(bytesSent_ * 100 / fileLength_) : 100);
+    QTimer::singleShot(1, this, &QuaylinkSender::sendNextPiece);
+}
+
+void QuaylinkSender::onDeadline() {
+    switch (state_) {
+    case State::Connecting:
+        if (!cancelled_) {
+            platform::MsgBox(QStringLiteral("Unable to connect to remote server"), platform::vbCritical,
+                             QStringLiteral("Connection Error"));
+            emit logLine(QStringLiteral(" Unable to connect to ") + host_);
+        }
+        finish(false, cancelled_);
+        break;
+    case State::Sending:
+        fail(QStringLiteral("Send Request Timed Out\rConnection to Unit Lost"), QStringLiteral("Unable to send"),
+             true);
+        break;
+    case State::Confirming:
+        fail(QStringLiteral("The terminal did not confirm the download"), QStringLiteral("Unable to send file"),
+             true);
+        break;
+    default: break;
+    }
+}
+
+void QuaylinkSender::cancel() {
+    cancelled_ = true;
+    if (state_ == State::Idle) return;
+    if (socket_ && socket_->state() != QAbstractSocket::UnconnectedState)
+        emit logLine(QStringLiteral(" Aborted sending ") + name_ + QStringLiteral(" to ") + host_);
+    finish(false, true);
+}
+
+void QuaylinkSender::fail(const QString& text, const QString& title, bool closeDialog) {
+    if (!cancelled_) platform::MsgBox(text, platform::vbCritical, title);
+    finish(false, closeDialog);
+}
+
+void QuaylinkSender::finish(bool success, bool closeDialog) {
+    deadline_.stop();
+    tick_.stop();
+    clock_.stop();
+    if (file_.isOpen()) file_.close();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    state_ = State::Idle;
+    emit statusChanged(QStringLiteral("Disconnected"));
+    emit progress(0);
+    emit finished(success, closeDialog);
+}
+
+} // namespace crateon

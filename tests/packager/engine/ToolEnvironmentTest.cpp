@@ -1,0 +1,92 @@
+// Path conversion, archive kinds, executable test and path batches.
+#include "packager/engine/TarOptions.h"
+#include "packager/engine/ToolEnvironment.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace crateon;
+
+TEST(ToCygwinPath, ConvertsWindowsFormsAndKeepsNativePaths) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"C:\\work\\app\\pkg.tgz", "/cygdrive/C/work/app/pkg.tgz"},
+        {"d:\\", "/cygdrive/d/"},
+        {"work\\app", "work/app"},
+        {"\\\\server\\share\\f", "//server/share/f"},
+        {"", ""},
+        {"C:", "C"},
+        {"/home/u/a b.tgz", "/home/u/a b.tgz"},
+        {"/odd:name\\x", "/odd:name\\x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToCygwinPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ArchiveKind, ByExtensionCaseSensitive) {
+    struct Case { const char* name; ArchiveKind kind; };
+    const Case cases[] = {
+        {"pkg.TGZ", ArchiveKind::Unknown},   {"x.tar.gz", ArchiveKind::Gzip},
+        {"x.tbz2", ArchiveKind::Bzip2},      {"pkg.tar", ArchiveKind::Plain},
+        {"a.z", ArchiveKind::Gzip},          {"a.taz", ArchiveKind::Gzip},
+        {"a.bz", ArchiveKind::Bzip2},        {"a.tbz", ArchiveKind::Bzip2},
+        {"a.bz2", ArchiveKind::Bzip2},       {"pkg", ArchiveKind::Unknown},
+        {"/a.b/archive", ArchiveKind::Unknown}, {"p.ipk", ArchiveKind::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(archiveKind(QString::fromUtf8(c.name), false), c.kind) << c.name;
+    EXPECT_EQ(archiveKind(QStringLiteral("p.ipk"), true), ArchiveKind::Ipk);
+    EXPECT_EQ(compressionLetter(ArchiveKind::Gzip), QStringLiteral("z"));
+    EXPECT_EQ(compressionLetter(ArchiveKind::Bzip2), QStringLiteral("j"));
+    EXPECT_EQ(compressionLetter(ArchiveKind::Plain), QString());
+}
+
+TEST(IsTarFile, AnyCaseButNotIpk) {
+    EXPECT_TRUE(isTarFile(QStringLiteral("/p/pkg.TGZ")));
+    EXPECT_TRUE(isTarFile(QStringLiteral("a.Tar")));
+    EXPECT_FALSE(isTarFile(QStringLiteral("a.ipk")));
+    EXPECT_FALSE(isTarFile(QStringLiteral("noext")));
+}
+
+TEST(PathBatches, SplitAfterEveryFiveHundredth) {
+    QStringList items;
+    for (int i = 0; i < 1200; ++i) items << QString::number(i);
+    const auto b = pathBatches(items, 0);
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0].size(), 501);
+    EXPECT_EQ(b[1].size(), 500);
+    EXPECT_EQ(b[2].size(), 199);
+    EXPECT_EQ(b[1].front(), QStringLiteral("501"));
+    // Listed entries count from 1: 1,001 entries give 500 + 500 + 1.
+    const auto l = pathBatches(items.mid(0, 1001), 1);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].size(), 500);
+    EXPECT_EQ(l[2].size(), 1);
+    const auto s = pathBatches(items.mid(0, 1001), 0);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].size(), 501);
+}
+
+TEST(IsExecutableFile, ExtensionShebangOrElf) {
+    const QString dir = pwtest::freshDir(QStringLiteral("exe"));
+    pwtest::writeFile(dir + "/run.sh", "plain text");
+    pwtest::writeFile(dir + "/tool", "#!/bin/sh\necho\n");
+    pwtest::writeFile(dir + "/py", "#!/usr/bin/python3\n");
+    pwtest::writeFile(dir + "/prog", QByteArray("\x7f" "ELF\x02\x01\x01", 7));
+    pwtest::writeFile(dir + "/data", "");
+    pwtest::writeFile(dir + "/notes.txt", "ELF at the start? no");
+    EXPECT_TRUE(IsExecutableFile(dir + "/run.sh"));
+    EXPECT_TRUE(IsExecutableFile(dir + "/tool"));
+    EXPECT_TRUE(IsExecutableFile(dir + "/py"));
+    EXPECT_TRUE(IsExecutableFile(dir + "/prog"));
+    EXPECT_FALSE(IsExecutableFile(dir + "/data"));
+    EXPECT_FALSE(IsExecutableFile(dir + "/notes.txt"));
+    EXPECT_FALSE(IsExecutableFile(dir + "/missing"));
+}
+
+TEST(PixelsToTwips, RoundsHalfToEven) {
+    EXPECT_EQ(PixelsToTwips(96, 96), 1440);
+    EXPECT_EQ(PixelsToTwips(1, 96), 15);
+    EXPECT_EQ(PixelsToTwips(1, 0), 0);
+    EXPECT_EQ(PixelsToTwips(1, 576), 2);      // 2.5 -> 2
+    EXPECT_EQ(PixelsToTwips(3, 1152), 4);     // 3.75 -> 4
+    EXPECT_EQ(PixelsToTwips(2000000, 1), 0);  // does not fit
+}

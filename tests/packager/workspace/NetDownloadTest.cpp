@@ -1,0 +1,250 @@
+// Sending a file to a simulated quaylinkd on the loopback address.
+#include "packager/workspace/modNetDownload.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace crateon;
+
+namespace {
+
+// A terminal's loader service: records the request and the file bytes,
+// answers the request with scripted pieces and, once the announced bytes are
+// in, with the final report.
+class FakeQuaylinkd : public QObject {
+public:
+    FakeQuaylinkd() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            sock = server.nextPendingConnection();
+            QObject::connect(sock, &QTcpSocket::readyRead, this, [this] { onRead(); });
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+
+    QList<QByteArray> replyPieces{"OK"};
+    QByteArray finalReply = "DNLD_DONE";
+    QByteArray request;
+    QByteArray data;
+    bool requestDone = false;
+    qint64 announced = -1;
+    QTcpServer server;
+    QTcpSocket* sock = nullptr;
+
+private:
+    void onRead() {
+        QByteArray in = sock->readAll();
+        if (!requestDone) {
+            request += in;
+            if (request.count('\0') < 5) return;
+            const int end = nthNul(request, 5) + 1;
+            data = request.mid(end);
+            request.truncate(end);
+            requestDone = true;
+            announced = request.split('\0').value(1).toLongLong();
+            int delay = 0;
+            for (const QByteArray& p : replyPieces) {
+                QTimer::singleShot(delay, sock, [s = sock, p] { s->write(p); s->flush(); });
+                delay += 50;
+            }
+        } else {
+            data += in;
+        }
+        if (requestDone && data.size() == announced && !finalReply.isEmpty() && replyPieces.value(0) == "OK") {
+            // After the request's reply pieces have gone out.
+            QTimer::singleShot(60 * int(replyPieces.size()), sock, [s = sock, f = finalReply] { s->write(f); });
+            finalReply.clear();
+        }
+    }
+    static int nthNul(const QByteArray& b, int n) {
+        int at = -1;
+        for (int i = 0; i < n; ++i) at = b.indexOf('\0', at + 1);
+        return at;
+    }
+};
+
+QuaylinkTimings fastTimings() {
+    QuaylinkTimings t;
+    t.connectMs = 3000;
+    t.requestMs = 600;
+    t.tickMs = 20;
+    t.pieceMs = 3000;
+    t.resultMs = 1500;
+    return t;
+}
+
+struct DownloadRun {
+    bool success = false;
+    bool close = false;
+    QStringList log;
+    QStringList statuses;
+};
+
+DownloadRun runDownload(FakeQuaylinkd& peer, const QString& path, const QString& mode = "400",
+                const QString& owner = "usr1", std::function<void(QuaylinkSender&)> during = {}) {
+    QuaylinkSender s;
+    s.setTimings(fastTimings());
+    DownloadRun r;
+    bool done = false;
+    QObject::connect(&s, &QuaylinkSender::logLine, [&](const QString& l) { r.log << l; });
+    QObject::connect(&s, &QuaylinkSender::statusChanged, [&](const QString& l) { r.statuses << l; });
+    QObject::connect(&s, &QuaylinkSender::finished, [&](bool ok, bool close) {
+        r.success = ok;
+        r.close = close;
+        done = true;
+    });
+    s.start("127.0.0.1", peer.port(), path, mode, owner);
+    if (during) during(s);
+    QTest::qWaitFor([&] { return done; }, 10000);
+    EXPECT_TRUE(done);
+    if (!during) {
+        // Pieces as handed to the network.
+        r.statuses << "pieces:" + [&] {
+            QStringList p;
+            for (int n : s.pieces()) p << QString::number(n);
+            return p.join(',');
+        }();
+    }
+    return r;
+}
+
+class NetDownload : public ::testing::Test {
+protected:
+    void SetUp() override { pwtest::resetMessages(); }
+};
+
+TEST(NetDownloadModel, TerminalFileNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/pkgs/my pkg.tgz", "my_pkg.tgz"}, {"/pkgs/my file.txt", "my file.txt"},
+        {"/pkgs/MY PKG.TGZ", "MY PKG.TGZ"}, {"/a/b c.tar", "b_c.tar"}, {"/a/b c.gz", "b_c.gz"},
+        {"/a/b c.bz2", "b_c.bz2"},          {"/a/b c.ipk", "b_c.ipk"}, {"no slash.tgz", ""},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(terminalFileName(path), QString::fromLatin1(name)) << path;
+    EXPECT_TRUE(isPackagePath("/x/a.tgz"));
+    EXPECT_FALSE(isPackagePath("/x/a.TGZ"));
+}
+
+TEST(NetDownloadModel, ReplyWords) {
+    const std::pair<const char*, Reply> cases[] = {
+        {"OK", Reply::Ok},           {"OKAY", Reply::Ok},          {"ok", Reply::Unknown},
+        {"NOSPACE", Reply::NoSpace}, {"NOSPACE more", Reply::NoSpace}, {"NOSP", Reply::Incomplete},
+        {"O", Reply::Incomplete},    {"BADARGS", Reply::BadArgs},  {"DNLD_DONE", Reply::DnldDone},
+        {"DNLD_EXP", Reply::DnldExp}, {"DNLD_FAIL", Reply::DnldFail}, {"DNLD_", Reply::Incomplete},
+        {"HELLO", Reply::Unknown},   {"", Reply::Incomplete},
+    };
+    for (const auto& [text, reply] : cases) EXPECT_EQ(int(judgeReply(QByteArray(text))), int(reply)) << text;
+    const bool bits[9] = {true, true, false, true, false, true, false, false, true};
+    EXPECT_EQ(modeDigits(bits), "651");
+}
+
+TEST_F(NetDownload, PackageGoesOutInPiecesAndIsConfirmed) {
+    const QString dir = pwtest::freshDir("net");
+    QByteArray bytes(2500, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    pwtest::writeFile(dir + "/my pkg.tgz", bytes);
+    FakeQuaylinkd peer;
+    DownloadRun r = runDownload(peer, dir + "/my pkg.tgz");
+    EXPECT_TRUE(r.success);
+    EXPECT_TRUE(r.close);
+    // Worked out by hand: "DLD:" name NUL size NUL mode NUL owner NUL "users" NUL.
+    EXPECT_EQ(peer.request, QByteArray("DLD:my_pkg.tgz\0" "2500\0" "400\0" "usr1\0" "users\0", 35));
+    EXPECT_EQ(peer.data, bytes);
+    EXPECT_TRUE(r.statuses.contains("pieces:1000,1000,500"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
+    EXPECT_EQ(pwtest::messages().shown()[0].title, "Send Complete");
+    EXPECT_EQ(r.log, QStringList{" Successfully sent my pkg.tgz to 127.0.0.1"});
+}
+
+TEST_F(NetDownload, EmptyFileSendsNoPiece) {
+    const QString dir = pwtest::freshDir("net0");
+    pwtest::writeFile(dir + "/empty.txt", QByteArray());
+    FakeQuaylinkd peer;
+    DownloadRun r = runDownload(peer, dir + "/empty.txt", "644", "usr3");
+    EXPECT_TRUE(r.success);
+    EXPECT_EQ(peer.request, QByteArray("DLD:empty.txt\0" "0\0" "644\0" "usr3\0" "users\0", 31));
+    EXPECT_TRUE(r.statuses.contains("pieces:"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
+}
+
+TEST_F(NetDownload, RepliesAreJudgedAcrossReads) {
+    const QString dir = pwtest::freshDir("net1");
+    pwtest::writeFile(dir + "/a.tgz", "abc");
+    FakeQuaylinkd peer;
+    peer.replyPieces = {"NOSP", "ACE"};
+    DownloadRun r = runDownload(peer, dir + "/a.tgz");
+    EXPECT_FALSE(r.success);
+    EXPECT_FALSE(r.close);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "There is not enough free flash space on the Jq400 series unit");
+    EXPECT_EQ(pwtest::messages().shown()[0].title, "Unable to send file");
+}
+
+TEST_F(NetDownload, FailureAnswers) {
+    struct Case { QList<QByteArray> replies; QByteArray final; const char* text; bool close; };
+    const Case cases[] = {
+        {{"BADARGS"}, "", "Bad arguments in the command packet", false},
+        {{"ok"}, "", "Send file request failed", false},
+        {{"OK"}, "DNLD_FAIL", "The download failed on the terminal side", true},
+        {{"OK"}, "", "The terminal did not confirm the download", true},
+    };
+    const QString dir = pwtest::freshDir("net2");
+    pwtest::writeFile(dir + "/a.bin", QByteArray(1500, 'z'));
+    for (const Case& c : cases) {
+        pwtest::resetMessages();
+        FakeQuaylinkd peer;
+        peer.replyPieces = c.replies;
+        peer.finalReply = c.final;
+        DownloadRun r = runDownload(peer, dir + "/a.bin");
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.close, c.close);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, QString::fromLatin1(c.text));
+        EXPECT_TRUE(r.log.isEmpty());
+    }
+}
+
+TEST_F(NetDownload, NoServiceListening) {
+    const QString dir = pwtest::freshDir("net3");
+    pwtest::writeFile(dir + "/a.bin", "x");
+    quint16 port;
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        port = s.serverPort();
+    }
+    QuaylinkSender s;
+    s.setTimings(fastTimings());
+    bool done = false;
+    QStringList log;
+    QObject::connect(&s, &QuaylinkSender::logLine, [&](const QString& l) { log << l; });
+    QObject::connect(&s, &QuaylinkSender::finished, [&](bool, bool) { done = true; });
+    s.start("127.0.0.1", port, dir + "/a.bin", "400", "usr1");
+    QTest::qWaitFor([&] { return done; }, 5000);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Unable to connect to remote server");
+    EXPECT_EQ(log, QStringList{" Unable to connect to 127.0.0.1"});
+}
+
+TEST_F(NetDownload, CancelDuringTransferLogsTheAnnouncedName) {
+    const QString dir = pwtest::freshDir("net4");
+    pwtest::writeFile(dir + "/big pkg.tgz", QByteArray(200000, 'q'));
+    FakeQuaylinkd peer;
+    DownloadRun r = runDownload(peer, dir + "/big pkg.tgz", "400", "usr1", [&](QuaylinkSender& s) {
+        QTest::qWaitFor([&] { return peer.data.size() > 3000; }, 5000);
+        s.cancel();
+    });
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.close);
+    EXPECT_EQ(r.log, QStringList{" Aborted sending big_pkg.tgz to 127.0.0.1"});
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+} // namespace
