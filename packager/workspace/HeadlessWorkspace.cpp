@@ -108,26 +108,25 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         ws.appendLog(stamp() + QStringLiteral(" No such folder: ") + cl.folder());
         return 2;
     }
-    engine.getCygwinRoot();
-    if (!engine.checkCygwinBinaries()) {
-        ws.appendLog(stamp() + QStringLiteral(" The archive tools are not usable"));
-        return 3;
-    }
     int found = 0;
     for (const QString& n : cl.itemNames()) {
         if (ws.selectByName(n)) ++found;
         else ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
     }
+    if (found == 0) return 2;
+    engine.getCygwinRoot();
+    if (!engine.checkCygwinBinaries()) {
+        ws.appendLog(stamp() + QStringLiteral(" The archive tools are not usable"));
+        return 3;
+    }
     const int before = int(ws.log().size());
     QString success;
     if (cl.form == CommandForm::Extract) {
-        if (found == 0) return 2;
         ws.setArchivePath(ws.dirPaneSelection().value(0));
         ws.setOutputFolder(cl.outFolder());
         engine.quickExtract();
         success = QStringLiteral(" Extracted file: ");
     } else {
-        if (found == 0) return 2;
         engine.quickPack();
         success = QStringLiteral(" Created file: ");
     }

@@ -92,8 +92,14 @@ SerialChoices frmPEXLOOptions::choices() const {
     return c;
 }
 
+QString frmPEXLOOptions::toolFolderOverride;
+
+QString frmPEXLOOptions::toolFolder() {
+    return toolFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath() : toolFolderOverride;
+}
+
 bool frmPEXLOOptions::loadSerialSettings() {
-    toolPath = locateSerialTool(QCoreApplication::applicationDirPath());
+    toolPath = locateSerialTool(toolFolder());
     if (!toolPath.isEmpty()) {
         apply(readSavedSettings(savedSettingsPath()));
         return true;
@@ -106,7 +112,7 @@ bool frmPEXLOOptions::loadSerialSettings() {
         platform::FileDialogRequest r;
         r.title = QStringLiteral("Please locate ") + tool;
         r.fileName = tool;
-        r.initialDir = QCoreApplication::applicationDirPath();
+        r.initialDir = toolFolder();
         const QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) {
             apply(SerialChoices());

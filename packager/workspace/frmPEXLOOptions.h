@@ -29,6 +29,10 @@ public:
     bool DownloadFile(const QString& path);
     SerialChoices choices() const;
     QString toolPath;
+    // Where the tool is looked for: the program's folder (tests point it
+    // elsewhere).
+    static QString toolFolder();
+    static QString toolFolderOverride;
 
     QLineEdit* txtfile = nullptr;
     QRadioButton* optCom[3] = {};
