@@ -5,7 +5,6 @@
 // generator and the generation benchmark.
 #include "designer/controls/CreateControl.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/FileLayer.h"
 #include "designer/core/modStartup.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/modAppFile.h"
@@ -34,7 +33,6 @@ inline void IsolateSettings(const QString& root) {
 // The designer core as the batch start-up loads it; overlapping controls are
 // saved without asking.
 inline void StartDesigner() {
-    pw::InstallFileLayer();
     pw::LoadDesignerCore(pw::DefaultMainWindowInfo());
     pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
 }

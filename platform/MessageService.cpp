@@ -58,6 +58,12 @@ int MsgBox(const QString& prompt, int flags, const QString& title) {
     return messageService().show(prompt, flags, title);
 }
 
+int MsgBoxReport(const QString& report, const QString& question, int flags, const QString& title) {
+    return messageService().showReport(report, question, flags, title);
+}
+
+void playSound(Sound s) { messageService().sound(s); }
+
 void setTerminateHook(TerminateHook h) { hook() = std::move(h); }
 
 void terminateProgram(int exitCode) {

@@ -36,10 +36,20 @@ struct MessageBoxRecord {
 // Yes/No, Cancel where there is a Cancel button, Abort for Abort/Retry/Ignore.
 int unattendedAnswer(int flags);
 
+// The system sounds that end some commands.
+enum class Sound { Information, Error };
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual int show(const QString& text, int flags, const QString& title) = 0;
+    // A long report (an error trace) followed by a question; the window form
+    // shows the report in a window of its own. By default one box holds both.
+    virtual int showReport(const QString& report, const QString& question, int flags, const QString& title) {
+        return show(report + question, flags, title);
+    }
+    // Plays a system sound; nothing where no display is (the default).
+    virtual void sound(Sound) {}
     // True when a person sees and answers the boxes (the window form).
     virtual bool interactive() const { return false; }
 };
@@ -55,9 +65,12 @@ class ScriptedMessageService : public MessageService {
 public:
     int show(const QString& text, int flags, const QString& title) override;
     void queueAnswer(int answer) { answers_.push_back(answer); }
+    void sound(Sound s) override { sounds_.push_back(s); }
     const std::vector<MessageBoxRecord>& shown() const { return shown_; }
-    void clear() { shown_.clear(); answers_.clear(); }
+    const std::vector<Sound>& sounds() const { return sounds_; }
+    void clear() { shown_.clear(); answers_.clear(); sounds_.clear(); }
 private:
+    std::vector<Sound> sounds_;
     std::deque<int> answers_;
     std::vector<MessageBoxRecord> shown_;
 };
@@ -69,6 +82,10 @@ std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService
 
 // MsgBox(prompt, buttons, title) as the original called it.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
+// A report and its question through the current service (showReport).
+int MsgBoxReport(const QString& report, const QString& question, int flags, const QString& title);
+// Plays a system sound through the current service.
+void playSound(Sound s);
 
 // Ends the program at once with an exit code (the original's End). Tests
 // install a hook that records the request instead of ending the process.

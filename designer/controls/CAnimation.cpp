@@ -29,7 +29,7 @@ int16_t CAnimation::GetAnimationOptions(const TAnimationProps& ctl) {
     return 0;
 }
 
-void CAnimation::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CAnimation::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -41,7 +41,7 @@ void CAnimation::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
     }
 }
 
-int16_t CAnimation::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                    QString& strApplFolderName) {
     try {
@@ -64,7 +64,7 @@ int16_t CAnimation::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
     return 0;
 }
 
-void CAnimation::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CAnimation::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().AnimationProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -80,7 +80,7 @@ void CAnimation::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
     }
 }
 
-void CAnimation::DisplayProps(int16_t& Index) {
+void CAnimation::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
@@ -101,7 +101,7 @@ void CAnimation::DisplayProps(int16_t& Index) {
     }
 }
 
-void CAnimation::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CAnimation::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TAnimationProps& r = g().AnimationProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -111,7 +111,7 @@ void CAnimation::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CAnimation::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().AnimationProps;
         const int16_t k = arr.UBound();
@@ -134,7 +134,7 @@ void CAnimation::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CAnimation::RegenerateControlHotSpot(int16_t& iControlID) {
+void CAnimation::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TAnimationProps& r = g().AnimationProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -143,10 +143,10 @@ void CAnimation::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CAnimation::SetTag() { return QStringLiteral("animation"); }
-QString CAnimation::GetTag() { return QStringLiteral("animation"); }
+QString CAnimation::DoSetTag() { return QStringLiteral("animation"); }
+QString CAnimation::DoGetTag() { return QStringLiteral("animation"); }
 
-void CAnimation::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                            int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().AnimationProps;
@@ -185,7 +185,7 @@ void CAnimation::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
     }
 }
 
-void CAnimation::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CAnimation::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
         ControlSlot& slot = Slot(iControlIndex);
@@ -225,7 +225,7 @@ void CAnimation::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CAnimation::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CAnimation::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().AnimationProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

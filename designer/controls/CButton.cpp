@@ -25,7 +25,7 @@ int16_t GetButtonOptions(const TButtonProps& ctl) {
     return 0;
 }
 
-void CButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                         bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
@@ -50,7 +50,7 @@ void CButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, i
         r.lForeColor = 0;
         el->tag = QStringLiteral("__BTN|") + QString::number(k) + QLatin1Char('|') + r.strCaption +
                   QStringLiteral("|||") + QString::number(iControlIndex);
-        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tabStop = false;
         el->backColor = r.lBackColor;
         el->foreColor = r.lForeColor;
         DrawAlignedText(el, r.strCaption, QStringLiteral("MC"));
@@ -60,7 +60,7 @@ void CButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, i
     }
 }
 
-void CButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -72,7 +72,7 @@ void CButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
         el->picture = QImage();
         el->pictureFile.clear();
-        el->extra.remove(QStringLiteral("pressedPictureFile"));
+        el->pressedPictureFile.clear();
         if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
         if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
         PlaceElementFromSlot(el, c);
@@ -81,16 +81,16 @@ void CButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         el->foreColor = r.lForeColor;
         // The caption is drawn as text, so "&" shows as typed.
         DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetButtonOptions(r)));
-        el->extra.insert(QStringLiteral("raisedEdge"), true);
+        el->raisedEdge = true;
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }
 }
 
-void CButton::DisplayProps(int16_t& Index) {
+void CButton::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
         DialogFill f;
@@ -122,7 +122,7 @@ void CButton::DisplayProps(int16_t& Index) {
     }
 }
 
-void CButton::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -137,7 +137,7 @@ void CButton::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QStr
     }
 }
 
-void CButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         DesignerState& s = g();
         const int16_t k = s.ButtonProps.UBound();
@@ -167,7 +167,7 @@ void CButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-int16_t CButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                 QString& strApplFolderName) {
     try {
@@ -194,7 +194,7 @@ int16_t CButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
     return 0;
 }
 
-void CButton::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -216,7 +216,7 @@ void CButton::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) 
     }
 }
 
-void CButton::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TButtonProps& r = g().ButtonProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -226,7 +226,7 @@ void CButton::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CButton::RegenerateControlHotSpot(int16_t& iControlID) {
+void CButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TButtonProps& r = g().ButtonProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -235,10 +235,10 @@ void CButton::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CButton::SetTag() { return kTag; }
-QString CButton::GetTag() { return kTag; }
+QString CButton::DoSetTag() { return kTag; }
+QString CButton::DoGetTag() { return kTag; }
 
-bool CButton::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().ButtonProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

@@ -13,13 +13,13 @@ const QString kTag = QStringLiteral("checkbox");
 const QString kTemplate = QStringLiteral("CheckBoxTemplate");
 } // namespace
 
-void CCheckBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.CheckBoxProps.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tabStop = false;
         el->tag = QStringLiteral("__CHK|") + QString::number(k);
         InitControlSlot(iControlIndex, el, QStringLiteral("_CHK_"), k, bAutoGenIDs);
         // A reused record starts empty: no images or colour of a deleted control.
@@ -36,13 +36,13 @@ void CCheckBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
         r.bVisible = kTrue;
         r.bBeepOnPress = kTrue;
         el->caption = r.strCaption;
-        el->extra.insert(QStringLiteral("appearance"), 0);
+        el->appearance = 0;
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
     }
 }
 
-void CCheckBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CCheckBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -51,7 +51,7 @@ void CCheckBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         el->caption = DoubleAmpersands(r.strCaption);
         ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
         el->value = r.bSelected ? 1 : 0;
-        el->extra.insert(QStringLiteral("appearance"), r.bBorderVisible ? 1 : 0);
+        el->appearance = r.bBorderVisible ? 1 : 0;
         PlaceElementFromSlot(el, c);
         // The checked image is shown; the unchecked one only on the terminal.
         el->pictureFile.clear();
@@ -67,10 +67,10 @@ void CCheckBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-void CCheckBox::DisplayProps(int16_t& Index) {
+void CCheckBox::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
         DialogFill f;
@@ -93,7 +93,7 @@ void CCheckBox::DisplayProps(int16_t& Index) {
     }
 }
 
-void CCheckBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CCheckBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -107,7 +107,7 @@ void CCheckBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
     }
 }
 
-void CCheckBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         DesignerState& s = g();
         const int16_t k = s.CheckBoxProps.UBound();
@@ -134,7 +134,7 @@ void CCheckBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-int16_t CCheckBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   QString& strApplFolderName) {
     try {
@@ -159,7 +159,7 @@ int16_t CCheckBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return 0;
 }
 
-void CCheckBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CCheckBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -180,7 +180,7 @@ void CCheckBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex
     }
 }
 
-void CCheckBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CCheckBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -190,7 +190,7 @@ void CCheckBox::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CCheckBox::RegenerateControlHotSpot(int16_t& iControlID) {
+void CCheckBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TCheckBoxProps& r = g().CheckBoxProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -199,10 +199,10 @@ void CCheckBox::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CCheckBox::SetTag() { return kTag; }
-QString CCheckBox::GetTag() { return kTag; }
+QString CCheckBox::DoSetTag() { return kTag; }
+QString CCheckBox::DoGetTag() { return kTag; }
 
-bool CCheckBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CCheckBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().CheckBoxProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

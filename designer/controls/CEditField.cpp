@@ -24,7 +24,7 @@ int16_t CEditField::GetEditFieldOptions(const TEditFieldProps& ctl) {
     return 0;
 }
 
-void CEditField::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CEditField::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -37,7 +37,7 @@ void CEditField::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
     }
 }
 
-int16_t CEditField::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                    QString& strApplFolderName) {
     try {
@@ -62,7 +62,7 @@ int16_t CEditField::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
     return 0;
 }
 
-void CEditField::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CEditField::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().EditFieldProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -76,7 +76,7 @@ void CEditField::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
     }
 }
 
-void CEditField::DisplayProps(int16_t& Index) {
+void CEditField::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
@@ -108,7 +108,7 @@ void CEditField::DisplayProps(int16_t& Index) {
     }
 }
 
-void CEditField::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CEditField::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -118,7 +118,7 @@ void CEditField::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CEditField::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().EditFieldProps;
         const int16_t k = arr.UBound();
@@ -143,7 +143,7 @@ void CEditField::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CEditField::RegenerateControlHotSpot(int16_t& iControlID) {
+void CEditField::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TEditFieldProps& r = g().EditFieldProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -152,10 +152,10 @@ void CEditField::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CEditField::SetTag() { return QStringLiteral("editfield"); }
-QString CEditField::GetTag() { return QStringLiteral("editfield"); }
+QString CEditField::DoSetTag() { return QStringLiteral("editfield"); }
+QString CEditField::DoGetTag() { return QStringLiteral("editfield"); }
 
-void CEditField::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                            int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().EditFieldProps;
@@ -182,7 +182,7 @@ void CEditField::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
     }
 }
 
-void CEditField::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CEditField::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         CanvasElement* el = SlotElement(iControlIndex);
@@ -200,7 +200,7 @@ void CEditField::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CEditField::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CEditField::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return (g().EditFieldProps[iPropertyIndex].lFlags & EF_VISIBLE) != 0;
     } catch (...) {

@@ -50,14 +50,14 @@ int16_t CFnKeyBtn::GetAssocFuncKeyCode(const QString& strKey) {
     return 0;
 }
 
-void CFnKeyBtn::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
         const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tabStop = false;
         el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
                   QString::number(iControlIndex);
         InitControlSlot(iControlIndex, el, QStringLiteral("_FK_"), k, bAutoGenIDs);
@@ -88,7 +88,7 @@ void CFnKeyBtn::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
     }
 }
 
-void CFnKeyBtn::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -100,7 +100,7 @@ void CFnKeyBtn::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
         el->picture = QImage();
         el->pictureFile.clear();
-        el->extra.remove(QStringLiteral("pressedPictureFile"));
+        el->pressedPictureFile.clear();
         if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
         if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
         PlaceElementFromSlot(el, c);
@@ -108,16 +108,16 @@ void CFnKeyBtn::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
         el->backColor = r.lBackColor;
         el->foreColor = r.lForeColor;
         DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
-        el->extra.insert(QStringLiteral("raisedEdge"), true);
+        el->raisedEdge = true;
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }
 }
 
-void CFnKeyBtn::DisplayProps(int16_t& Index) {
+void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
         DialogFill f;
@@ -151,7 +151,7 @@ void CFnKeyBtn::DisplayProps(int16_t& Index) {
     }
 }
 
-void CFnKeyBtn::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CFnKeyBtn::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         r.strCallbackFunction = ReplaceControlPrefix(strFileName, r.strCallbackFunction);
@@ -170,7 +170,7 @@ void CFnKeyBtn::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
 
 // Each field is read on its own: a missing or unreadable field keeps the
 // value it had, and the rest of the line is still read. Nothing is reported.
-void CFnKeyBtn::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     DesignerState& s = g();
     int16_t k = 0;
     Step([&] { k = s.FnKeyBtnProps.UBound(); });
@@ -213,7 +213,7 @@ void CFnKeyBtn::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-int16_t CFnKeyBtn::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   QString& strApplFolderName) {
     try {
@@ -242,7 +242,7 @@ int16_t CFnKeyBtn::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return 0;
 }
 
-void CFnKeyBtn::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -263,7 +263,7 @@ void CFnKeyBtn::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex
     }
 }
 
-void CFnKeyBtn::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CFnKeyBtn::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -273,7 +273,7 @@ void CFnKeyBtn::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CFnKeyBtn::RegenerateControlHotSpot(int16_t& iControlID) {
+void CFnKeyBtn::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TFnKeyBtnProps& r = g().FnKeyBtnProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -282,10 +282,10 @@ void CFnKeyBtn::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CFnKeyBtn::SetTag() { return kTag; }
-QString CFnKeyBtn::GetTag() { return kTag; }
+QString CFnKeyBtn::DoSetTag() { return kTag; }
+QString CFnKeyBtn::DoGetTag() { return kTag; }
 
-bool CFnKeyBtn::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CFnKeyBtn::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().FnKeyBtnProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

@@ -8,21 +8,21 @@ namespace pw {
 
 class CFnKeyBtn : public IBrevoControl {
 public:
-    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
-    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
+    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                            TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                            QString& strApplFolderName) override;
-    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
-    void DisplayProps(int16_t& Index) override;
-    void DeleteArraySlot(int16_t& iPropertyIndex) override;
-    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void RegenerateControlHotSpot(int16_t& iControlID) override;
-    QString SetTag() override;
-    QString GetTag() override;
-    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
+    void DoDisplayProps(int16_t& Index) override;
+    void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
+    void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
+    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
+    QString DoSetTag() override;
+    QString DoGetTag() override;
+    void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                    bool& bAutoGenIDs) override;
-    void UpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool bVisible(int& iControlIndex, int& iPropertyIndex) override;
+    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
+    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
     // Function key code of a key name ("F1" 241 ... "ENTER" 13; 0 for any other text).
     static int16_t GetAssocFuncKeyCode(const QString& strKey);

@@ -10,7 +10,7 @@ const QString kTag = QStringLiteral("groupbox");
 const QString kTemplate = QStringLiteral("GroupBoxTemplate");
 } // namespace
 
-void CGroupBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
@@ -30,7 +30,7 @@ void CGroupBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
     }
 }
 
-void CGroupBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CGroupBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -45,10 +45,10 @@ void CGroupBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-void CGroupBox::DisplayProps(int16_t& Index) {
+void CGroupBox::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
         DialogFill f;
@@ -67,7 +67,7 @@ void CGroupBox::DisplayProps(int16_t& Index) {
     }
 }
 
-void CGroupBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CGroupBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
@@ -77,7 +77,7 @@ void CGroupBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
     }
 }
 
-void CGroupBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         DesignerState& s = g();
         const int16_t k = s.GroupBoxProps.UBound();
@@ -94,7 +94,7 @@ void CGroupBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-int16_t CGroupBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   QString& strApplFolderName) {
     try {
@@ -113,7 +113,7 @@ int16_t CGroupBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return 0;
 }
 
-void CGroupBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -128,7 +128,7 @@ void CGroupBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex
     }
 }
 
-void CGroupBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CGroupBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         g().GroupBoxProps[iPropertyIndex].bInUse = kFalse;
     } catch (...) {
@@ -136,7 +136,7 @@ void CGroupBox::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CGroupBox::RegenerateControlHotSpot(int16_t& iControlID) {
+void CGroupBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         Slot(iControlID);
     } catch (...) {
@@ -144,10 +144,10 @@ void CGroupBox::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CGroupBox::SetTag() { return kTag; }
-QString CGroupBox::GetTag() { return kTag; }
+QString CGroupBox::DoSetTag() { return kTag; }
+QString CGroupBox::DoGetTag() { return kTag; }
 
-bool CGroupBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CGroupBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().GroupBoxProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

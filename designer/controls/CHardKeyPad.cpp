@@ -23,7 +23,7 @@ int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
     return 0;
 }
 
-void CHardKeyPad::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CHardKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -33,7 +33,7 @@ void CHardKeyPad::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
     }
 }
 
-int16_t CHardKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     QString& strApplFolderName) {
     try {
@@ -56,7 +56,7 @@ int16_t CHardKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
     return 0;
 }
 
-void CHardKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CHardKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().HardKeyPadProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -72,7 +72,7 @@ void CHardKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInd
     }
 }
 
-void CHardKeyPad::DisplayProps(int16_t& Index) {
+void CHardKeyPad::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
@@ -96,7 +96,7 @@ void CHardKeyPad::DisplayProps(int16_t& Index) {
     }
 }
 
-void CHardKeyPad::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CHardKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse;
     } catch (...) {
@@ -104,7 +104,7 @@ void CHardKeyPad::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CHardKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     // Every failing step is skipped; nothing is reported.
     THardKeyPadProps* r = nullptr;
     int16_t k = 0;
@@ -126,7 +126,7 @@ void CHardKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
     SkipOnError([&] { UpdateControl(slot, rec); });
 }
 
-void CHardKeyPad::RegenerateControlHotSpot(int16_t& iControlID) {
+void CHardKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         THardKeyPadProps& r = g().HardKeyPadProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -135,10 +135,10 @@ void CHardKeyPad::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CHardKeyPad::SetTag() { return QStringLiteral("hardkeypad"); }
-QString CHardKeyPad::GetTag() { return QStringLiteral("hardkeypad"); }
+QString CHardKeyPad::DoSetTag() { return QStringLiteral("hardkeypad"); }
+QString CHardKeyPad::DoGetTag() { return QStringLiteral("hardkeypad"); }
 
-void CHardKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                             int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().HardKeyPadProps;
@@ -146,9 +146,9 @@ void CHardKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
         // The element keeps its design-time place; the rectangle is not applied.
         CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
         el->tag = QString::number(k);
-        el->extra.insert(QStringLiteral("tabStop"), false);
+        el->tabStop = false;
         InitControlSlot(iControlIndex, el, QStringLiteral("_HKP_"), k, bAutoGenIDs);
-        el->extra.insert(QStringLiteral("toolTip"), Slot(iControlIndex).strName);
+        el->toolTip = Slot(iControlIndex).strName;
         THardKeyPadProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -161,7 +161,7 @@ void CHardKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
     }
 }
 
-void CHardKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CHardKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         SlotElement(iControlIndex)->visible = true;
     } catch (...) {
@@ -169,6 +169,6 @@ void CHardKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CHardKeyPad::bVisible(int& iControlIndex, int& iPropertyIndex) { return true; }
+bool CHardKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) { return true; }
 
 } // namespace pw

@@ -42,7 +42,7 @@ int16_t CImage::GetImageOptions(const TImageProps& ctl) {
     return 0;
 }
 
-void CImage::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CImage::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         TImageProps& r = g().ImageProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -53,7 +53,7 @@ void CImage::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QStri
     }
 }
 
-int16_t CImage::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                QString& strApplFolderName) {
     try {
@@ -72,7 +72,7 @@ int16_t CImage::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, 
     return 0;
 }
 
-void CImage::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CImage::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().ImageProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -88,7 +88,7 @@ void CImage::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     }
 }
 
-void CImage::DisplayProps(int16_t& Index) {
+void CImage::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
@@ -113,7 +113,7 @@ void CImage::DisplayProps(int16_t& Index) {
     }
 }
 
-void CImage::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CImage::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TImageProps& r = g().ImageProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -123,7 +123,7 @@ void CImage::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CImage::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().ImageProps;
         const int16_t k = arr.UBound();
@@ -149,7 +149,7 @@ void CImage::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CImage::RegenerateControlHotSpot(int16_t& iControlID) {
+void CImage::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TImageProps& r = g().ImageProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -158,10 +158,10 @@ void CImage::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CImage::SetTag() { return QStringLiteral("image"); }
-QString CImage::GetTag() { return QStringLiteral("image"); }
+QString CImage::DoSetTag() { return QStringLiteral("image"); }
+QString CImage::DoGetTag() { return QStringLiteral("image"); }
 
-void CImage::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                        bool& bAutoGenIDs) {
     try {
         auto& arr = g().ImageProps;
@@ -173,7 +173,7 @@ void CImage::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
         el->picture = picture;
         el->pictureFile = defaultPicture;
         el->tag = QString::number(k);
-        el->extra.insert(QStringLiteral("stretch"), true);
+        el->stretch = true;
         iHeight = int16_t(el->height);
         iWidth = int16_t(el->width);
         InitControlSlot(iControlIndex, el, QStringLiteral("_IMG_"), k, bAutoGenIDs);
@@ -192,7 +192,7 @@ void CImage::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
     }
 }
 
-void CImage::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CImage::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TImageProps& r = g().ImageProps[iPropertyIndex];
         ControlSlot& slot = Slot(iControlIndex);
@@ -244,7 +244,7 @@ void CImage::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CImage::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CImage::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().ImageProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

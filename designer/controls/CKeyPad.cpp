@@ -51,7 +51,7 @@ int16_t CKeyPad::GetKeyPadOptions(const TKeyPadProps& ctl) {
     return 0;
 }
 
-void CKeyPad::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strMHSFile, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
@@ -67,7 +67,7 @@ void CKeyPad::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QStr
     }
 }
 
-int16_t CKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                 QString& strApplFolderName) {
     try {
@@ -157,7 +157,7 @@ int16_t CKeyPad::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex,
     return 0;
 }
 
-void CKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().KeyPadProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -171,7 +171,7 @@ void CKeyPad::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) 
     }
 }
 
-void CKeyPad::DisplayProps(int16_t& Index) {
+void CKeyPad::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
@@ -227,7 +227,7 @@ void CKeyPad::DisplayProps(int16_t& Index) {
     }
 }
 
-void CKeyPad::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -237,7 +237,7 @@ void CKeyPad::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().KeyPadProps;
         const int16_t k = arr.UBound();
@@ -274,7 +274,7 @@ void CKeyPad::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CKeyPad::RegenerateControlHotSpot(int16_t& iControlID) {
+void CKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TKeyPadProps& r = g().KeyPadProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -283,23 +283,26 @@ void CKeyPad::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CKeyPad::SetTag() { return QStringLiteral("keypad"); }
-QString CKeyPad::GetTag() { return QStringLiteral("keypad"); }
+QString CKeyPad::DoSetTag() { return QStringLiteral("keypad"); }
+QString CKeyPad::DoGetTag() { return QStringLiteral("keypad"); }
 
-void CKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                         bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         auto& arr = s.KeyPadProps;
         const int16_t k = arr.TakeFreeRecord();
         const QString numeric = InstalledPicture(kNumericNormal);
-        // The standard numeric picture goes into the application folder
-        // (only when an application is open).
+        // The standard numeric pictures (normal and pressed, both named by
+        // the download list) go into the application folder (only when an
+        // application is open).
         const QString appFolder = ApplicationFolder();
         QString picture = numeric;
         if (!appFolder.isEmpty()) {
             QString source = numeric;
             CopyFile(appFolder, source);
+            QString pressed = InstalledPicture(kNumericPressed);
+            CopyFile(appFolder, pressed);
             if (QFileInfo(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
                 picture = appFolder + QLatin1Char('/') + kNumericNormal;
         }
@@ -363,7 +366,7 @@ void CKeyPad::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, i
     }
 }
 
-void CKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         DesignerState& s = g();
         TKeyPadProps& r = s.KeyPadProps[iPropertyIndex];
@@ -386,7 +389,7 @@ void CKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
             c.iWidth = int16_t(el->width);
             c.iHeight = int16_t(el->height);
         }
-        CanvasElement* lbl = s.frmMain.Load(kTextTemplate, r.iTextBoxIndex);
+        CanvasElement* lbl = s.doc.Load(kTextTemplate, r.iTextBoxIndex);
         lbl->left = r.iTBLeft;
         lbl->top = r.iTBTop;
         lbl->width = r.iTBWidth;
@@ -404,7 +407,7 @@ void CKeyPad::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CKeyPad::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().KeyPadProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

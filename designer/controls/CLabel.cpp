@@ -10,7 +10,7 @@ const QString kTag = QStringLiteral("label");
 const QString kTemplate = QStringLiteral("LabelTemplate");
 } // namespace
 
-void CLabel::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                        bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
@@ -36,7 +36,7 @@ void CLabel::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
     }
 }
 
-void CLabel::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CLabel::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -56,10 +56,10 @@ void CLabel::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-void CLabel::DisplayProps(int16_t& Index) {
+void CLabel::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
         const ControlSlot& c = Slot(r.iControlIndex);
@@ -82,7 +82,7 @@ void CLabel::DisplayProps(int16_t& Index) {
     }
 }
 
-void CLabel::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CLabel::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
@@ -94,7 +94,7 @@ void CLabel::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QStri
     }
 }
 
-void CLabel::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         DesignerState& s = g();
         const int16_t k = s.LabelProps.UBound();
@@ -117,7 +117,7 @@ void CLabel::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-int16_t CLabel::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                QString& strApplFolderName) {
     try {
@@ -141,7 +141,7 @@ int16_t CLabel::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, 
     return 0;
 }
 
-void CLabel::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CLabel::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -158,7 +158,7 @@ void CLabel::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     }
 }
 
-void CLabel::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CLabel::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         g().LabelProps[iPropertyIndex].bInUse = kFalse;
     } catch (...) {
@@ -166,7 +166,7 @@ void CLabel::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CLabel::RegenerateControlHotSpot(int16_t& iControlID) {
+void CLabel::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         Slot(iControlID);
     } catch (...) {
@@ -174,10 +174,10 @@ void CLabel::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CLabel::SetTag() { return kTag; }
-QString CLabel::GetTag() { return kTag; }
+QString CLabel::DoSetTag() { return kTag; }
+QString CLabel::DoGetTag() { return kTag; }
 
-bool CLabel::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CLabel::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().LabelProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

@@ -35,7 +35,7 @@ int16_t CListBox::GetListBoxOptions(const TListBoxProps& ctl) {
     return 0;
 }
 
-void CListBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CListBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -52,7 +52,7 @@ void CListBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
     }
 }
 
-int16_t CListBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CListBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
     try {
@@ -78,7 +78,7 @@ int16_t CListBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return 0;
 }
 
-void CListBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CListBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().ListBoxProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -99,7 +99,7 @@ void CListBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
     }
 }
 
-void CListBox::DisplayProps(int16_t& Index) {
+void CListBox::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TListBoxProps r = DialogRecord(s.ListBoxProps, ElementRecordIndex(kTemplate, Index));
@@ -125,7 +125,7 @@ void CListBox::DisplayProps(int16_t& Index) {
     }
 }
 
-void CListBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CListBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
@@ -137,7 +137,7 @@ void CListBox::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CListBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CListBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().ListBoxProps;
         const int16_t k = arr.UBound();
@@ -172,7 +172,7 @@ void CListBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CListBox::RegenerateControlHotSpot(int16_t& iControlID) {
+void CListBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TListBoxProps& r = g().ListBoxProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID_OnSelect = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnSelect);
@@ -183,18 +183,18 @@ void CListBox::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CListBox::SetTag() { return QStringLiteral("listbox"); }
-QString CListBox::GetTag() { return QStringLiteral("listbox"); }
+QString CListBox::DoSetTag() { return QStringLiteral("listbox"); }
+QString CListBox::DoGetTag() { return QStringLiteral("listbox"); }
 
-void CListBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
     try {
         auto& arr = g().ListBoxProps;
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->tag = QString::number(k);
-        el->extra.insert(QStringLiteral("tabStop"), false);
-        el->extra.insert(QStringLiteral("rows"), QStringList(25, kPlaceholderRow));
+        el->tabStop = false;
+        el->rows = QStringList(25, kPlaceholderRow);
         InitControlSlot(iControlIndex, el, QStringLiteral("_LST_"), k, bAutoGenIDs);
         TListBoxProps& r = arr[k];
         r.iControlIndex = iControlIndex;
@@ -215,7 +215,7 @@ void CListBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     }
 }
 
-void CListBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CListBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         ShowScrollList(iControlIndex, iPropertyIndex, g().ListBoxProps[iPropertyIndex], CTL_LISTBOX);
     } catch (...) {
@@ -223,7 +223,7 @@ void CListBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CListBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CListBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().ListBoxProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

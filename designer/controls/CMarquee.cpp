@@ -10,7 +10,7 @@ const QString kTag = QStringLiteral("marquee");
 const QString kTemplate = QStringLiteral("MarqueeTemplate");
 } // namespace
 
-void CMarquee::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
@@ -38,7 +38,7 @@ void CMarquee::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     }
 }
 
-void CMarquee::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CMarquee::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -57,10 +57,10 @@ void CMarquee::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-void CMarquee::DisplayProps(int16_t& Index) {
+void CMarquee::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
         DialogFill f;
@@ -84,7 +84,7 @@ void CMarquee::DisplayProps(int16_t& Index) {
     }
 }
 
-void CMarquee::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CMarquee::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strText, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
@@ -96,7 +96,7 @@ void CMarquee::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
     }
 }
 
-void CMarquee::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         DesignerState& s = g();
         const int16_t k = s.MarqueeProps.UBound();
@@ -118,7 +118,7 @@ void CMarquee::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-int16_t CMarquee::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
     try {
@@ -140,7 +140,7 @@ int16_t CMarquee::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return 0;
 }
 
-void CMarquee::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CMarquee::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -157,7 +157,7 @@ void CMarquee::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
     }
 }
 
-void CMarquee::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CMarquee::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         g().MarqueeProps[iPropertyIndex].bInUse = kFalse;
     } catch (...) {
@@ -165,7 +165,7 @@ void CMarquee::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CMarquee::RegenerateControlHotSpot(int16_t& iControlID) {
+void CMarquee::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         Slot(iControlID);
     } catch (...) {
@@ -173,10 +173,10 @@ void CMarquee::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CMarquee::SetTag() { return kTag; }
-QString CMarquee::GetTag() { return kTag; }
+QString CMarquee::DoSetTag() { return kTag; }
+QString CMarquee::DoGetTag() { return kTag; }
 
-bool CMarquee::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CMarquee::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().MarqueeProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

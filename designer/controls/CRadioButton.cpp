@@ -27,17 +27,17 @@ void Step(F&& f) {
 }
 } // namespace
 
-void CRadioButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.RadioButtonProps.TakeFreeRecord();
         CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         CanvasElement* opt = LoadTemplateElement(kOption, k, 1, 1, iWidth, iHeight);
-        opt->extra.insert(QStringLiteral("container"), kTemplate);
+        opt->containerArray = kTemplate;
         FitOption(opt, box);
-        box->extra.insert(QStringLiteral("tabStop"), false);
-        opt->extra.insert(QStringLiteral("tabStop"), false);
+        box->tabStop = false;
+        opt->tabStop = false;
         box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
         InitControlSlot(iControlIndex, box, QStringLiteral("_OPT_"), k, bAutoGenIDs);
         TRadioButtonProps& r = s.RadioButtonProps[k];
@@ -56,7 +56,7 @@ void CRadioButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
         r.lForeColor = 0;
         r.iGroupNum = 0;
         opt->caption = r.strCaption;
-        opt->extra.insert(QStringLiteral("appearance"), 0);
+        opt->appearance = 0;
         opt->backColor = 0xFFFFFF;
         opt->foreColor = 0;
     } catch (...) {
@@ -64,27 +64,27 @@ void CRadioButton::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
     }
 }
 
-void CRadioButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CRadioButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         DesignerState& s = g();
         const TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
         CanvasElement* box = c.ctlCanvas;
-        CanvasElement* opt = s.frmMain.Element(kOption, c.iCanvasIndex);
+        CanvasElement* opt = s.doc.Element(kOption, c.iCanvasIndex);
         if (!box || !opt) RaiseError(errObjectRequired);
         opt->caption = DoubleAmpersands(r.strCaption);
         ApplyElementFont(opt, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
         if (r.bSelected) {
-            s.frmMain.optionClickGuard = true;
+            s.doc.optionClickGuard = true;
             opt->value = 1;
-            s.frmMain.optionClickGuard = false;
+            s.doc.optionClickGuard = false;
         } else {
             opt->value = 0;
         }
         if (r.bTransparent) {
-            opt->extra.insert(QStringLiteral("appearance"), 1);
+            opt->appearance = 1;
         } else {
-            opt->extra.insert(QStringLiteral("appearance"), 0);
+            opt->appearance = 0;
             opt->backColor = r.lBackColor;
         }
         PlaceElementFromSlot(box, c);
@@ -97,10 +97,10 @@ void CRadioButton::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-void CRadioButton::DisplayProps(int16_t& Index) {
+void CRadioButton::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
-        const CanvasElement* el = s.frmMain.Element(kTemplate, Index);
+        const CanvasElement* el = s.doc.Element(kTemplate, Index);
         if (!el) RaiseError(errObjectRequired);
         const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
         DialogFill f;
@@ -129,7 +129,7 @@ void CRadioButton::DisplayProps(int16_t& Index) {
     }
 }
 
-void CRadioButton::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CRadioButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex), r.strFontName,
@@ -144,7 +144,7 @@ void CRadioButton::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName,
 
 // Each statement is skipped when it fails; a short line keeps the defaults
 // of InitProps and the control is drawn all the same.
-void CRadioButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     DesignerState& s = g();
     int16_t k = 0;
     Step([&] { k = s.RadioButtonProps.UBound(); });
@@ -180,7 +180,7 @@ void CRadioButton::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
     });
 }
 
-int16_t CRadioButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                      QString& strApplFolderName) {
     try {
@@ -206,7 +206,7 @@ int16_t CRadioButton::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
     return 0;
 }
 
-void CRadioButton::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CRadioButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         DesignerState& s = g();
         const int16_t d = Slot(iDestControlIndex).iPropIndex;
@@ -228,7 +228,7 @@ void CRadioButton::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIn
     }
 }
 
-void CRadioButton::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CRadioButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         DesignerState& s = g();
         TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
@@ -241,7 +241,7 @@ void CRadioButton::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CRadioButton::RegenerateControlHotSpot(int16_t& iControlID) {
+void CRadioButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         Slot(iControlID);
     } catch (...) {
@@ -249,10 +249,10 @@ void CRadioButton::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CRadioButton::SetTag() { return kTag; }
-QString CRadioButton::GetTag() { return kTag; }
+QString CRadioButton::DoSetTag() { return kTag; }
+QString CRadioButton::DoGetTag() { return kTag; }
 
-bool CRadioButton::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CRadioButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().RadioButtonProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

@@ -31,7 +31,7 @@ int16_t CTextBox::GetTextBoxOptions(const TTextBoxProps& ctl) {
     return 0;
 }
 
-void CTextBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CTextBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -47,7 +47,7 @@ void CTextBox::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
     }
 }
 
-int16_t CTextBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CTextBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
     try {
@@ -75,7 +75,7 @@ int16_t CTextBox::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return 0;
 }
 
-void CTextBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CTextBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().TextBoxProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -94,7 +94,7 @@ void CTextBox::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
     }
 }
 
-void CTextBox::DisplayProps(int16_t& Index) {
+void CTextBox::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
@@ -119,7 +119,7 @@ void CTextBox::DisplayProps(int16_t& Index) {
     }
 }
 
-void CTextBox::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CTextBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
@@ -130,7 +130,7 @@ void CTextBox::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CTextBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().TextBoxProps;
         const int16_t k = arr.UBound();
@@ -161,7 +161,7 @@ void CTextBox::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     }
 }
 
-void CTextBox::RegenerateControlHotSpot(int16_t& iControlID) {
+void CTextBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TTextBoxProps& r = g().TextBoxProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID_OnUp = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnUp);
@@ -171,17 +171,17 @@ void CTextBox::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CTextBox::SetTag() { return QStringLiteral("textbox"); }
-QString CTextBox::GetTag() { return QStringLiteral("textbox"); }
+QString CTextBox::DoSetTag() { return QStringLiteral("textbox"); }
+QString CTextBox::DoGetTag() { return QStringLiteral("textbox"); }
 
-void CTextBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
     try {
         auto& arr = g().TextBoxProps;
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->tag = QString::number(k);
-        el->extra.insert(QStringLiteral("rows"), QStringList(25, kPlaceholderRow));
+        el->rows = QStringList(25, kPlaceholderRow);
         InitControlSlot(iControlIndex, el, QStringLiteral("_TXT_"), k, bAutoGenIDs);
         TTextBoxProps& r = arr[k];
         r.iControlIndex = iControlIndex;
@@ -199,7 +199,7 @@ void CTextBox::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     }
 }
 
-void CTextBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CTextBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         ShowScrollList(iControlIndex, iPropertyIndex, g().TextBoxProps[iPropertyIndex], CTL_TEXTBOX);
     } catch (...) {
@@ -207,7 +207,7 @@ void CTextBox::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
     }
 }
 
-bool CTextBox::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CTextBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().TextBoxProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

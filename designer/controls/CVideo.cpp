@@ -20,7 +20,7 @@ int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
     return 0;
 }
 
-void CVideo::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CVideo::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
     try {
         const TVideoProps& r = g().VideoProps[iPropertyIndex];
         strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -31,7 +31,7 @@ void CVideo::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QStri
     }
 }
 
-int16_t CVideo::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                QString& strApplFolderName) {
     try {
@@ -52,7 +52,7 @@ int16_t CVideo::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, 
     return 0;
 }
 
-void CVideo::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CVideo::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     try {
         auto& arr = g().VideoProps;
         const int k = Slot(iDestControlIndex).iPropIndex;
@@ -68,7 +68,7 @@ void CVideo::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
     }
 }
 
-void CVideo::DisplayProps(int16_t& Index) {
+void CVideo::DoDisplayProps(int16_t& Index) {
     try {
         DesignerState& s = g();
         pw::gbVideoPlaying() = kFalse;
@@ -88,7 +88,7 @@ void CVideo::DisplayProps(int16_t& Index) {
     }
 }
 
-void CVideo::DeleteArraySlot(int16_t& iPropertyIndex) {
+void CVideo::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     try {
         TVideoProps& r = g().VideoProps[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
@@ -98,7 +98,7 @@ void CVideo::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void CVideo::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     try {
         auto& arr = g().VideoProps;
         const int16_t k = arr.UBound();
@@ -121,7 +121,7 @@ void CVideo::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 
 // Like the image and the animation, a video takes a new hotspot ID when the
 // ControlIDs are renumbered, so its ID stays registered.
-void CVideo::RegenerateControlHotSpot(int16_t& iControlID) {
+void CVideo::DoRegenerateControlHotSpot(int16_t& iControlID) {
     try {
         TVideoProps& r = g().VideoProps[Slot(iControlID).iPropIndex];
         r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -130,10 +130,10 @@ void CVideo::RegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CVideo::SetTag() { return QStringLiteral("video"); }
-QString CVideo::GetTag() { return QStringLiteral("video"); }
+QString CVideo::DoSetTag() { return QStringLiteral("video"); }
+QString CVideo::DoGetTag() { return QStringLiteral("video"); }
 
-void CVideo::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                        bool& bAutoGenIDs) {
     try {
         auto& arr = g().VideoProps;
@@ -157,22 +157,22 @@ void CVideo::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, in
     }
 }
 
-void CVideo::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CVideo::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     try {
         const TVideoProps& r = g().VideoProps[iPropertyIndex];
         CanvasElement* el = SlotElement(iControlIndex);
         ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_VIDEO, int16_t(iPropertyIndex));
         PlaceElementFromSlot(el, Slot(iControlIndex));
-        el->extra.insert(QStringLiteral("URL"), r.strVideoFile);
-        el->extra.insert(QStringLiteral("stretchToFit"), true);
-        el->extra.insert(QStringLiteral("playState"), QStringLiteral("stopped"));
-        g().frmMain.videoTimerEnabled = false;
+        el->videoUrl = r.strVideoFile;
+        el->stretchToFit = true;
+        el->playState = VideoPlayState::Stopped;
+        g().doc.videoTimerEnabled = false;
     } catch (...) {
         ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }
 }
 
-bool CVideo::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CVideo::DobVisible(int& iControlIndex, int& iPropertyIndex) {
     try {
         return g().VideoProps[iPropertyIndex].bVisible != 0;
     } catch (...) {

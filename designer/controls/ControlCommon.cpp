@@ -135,7 +135,7 @@ int16_t LowestUnusedControlID(int iExceptSlot) {
 
 CanvasElement* LoadTemplateElement(const QString& arrayName, int16_t k, int16_t iLeft, int16_t iTop,
                                    int16_t iWidth, int16_t iHeight) {
-    CanvasElement* el = g().frmMain.Load(arrayName, k);
+    CanvasElement* el = g().doc.Load(arrayName, k);
     // A fresh element: nothing of a control that held this index before.
     *el = CanvasElement{};
     el->arrayName = arrayName;
@@ -409,13 +409,13 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
     }
     const QString bare = BareName(strImageFile);
     const QString key = bare + QLatin1Char('_') + el->tag.section(QLatin1Char('|'), 5, 5);
-    MainWindowModel& w = g().frmMain;
+    FormDocument& w = g().doc;
     if (!w.ImageListHasKey(key)) w.ImageListAdd(key, img);
     if (!bPressed) {
         el->picture = img;
         el->pictureFile = path;
     } else {
-        el->extra.insert(QStringLiteral("pressedPictureFile"), path);
+        el->pressedPictureFile = path;
     }
     el->width = img.width();
     el->height = img.height();
@@ -423,7 +423,7 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
 
 void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& code) {
     el->caption = caption;
-    el->extra.insert(QStringLiteral("captionAlign"), code.toUpper());
+    el->captionAlign = code.toUpper();
 }
 
 QString CaptionAlignCode(int16_t options) {

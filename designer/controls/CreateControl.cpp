@@ -63,11 +63,6 @@ bool GetUnusedControlID(int16_t& iID) {
     return false;
 }
 
-std::function<void(int16_t)>& DisplaySizingHandlesHook() {
-    static std::function<void(int16_t)> hook;
-    return hook;
-}
-
 bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strControlType, int16_t& iLeft,
                    int16_t& iTop, int16_t& iWidth, int16_t& iHeight, bool& bAutoGenIDs) {
     try {
@@ -88,28 +83,35 @@ bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strCont
         c.bInUse = kTrue;
         c.ctlType = ctlType;
         c.objHandler = handler;
-        handler->InitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
+        // The control is announced once, when it is complete.
+        FormDocument& doc = s.doc;
+        doc.HoldNotifications();
+        try {
+            handler->InitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
+        } catch (...) {
+            doc.ResumeNotifications();
+            throw;
+        }
+        doc.ResumeNotifications();
         c.iLeft = iLeft;
         c.iTop = iTop;
         c.iWidth = iWidth;
         c.iHeight = iHeight;
-        if (bAutoGenIDs) {
-            iControlID = c.iControlID;
-            if (DisplaySizingHandlesHook()) DisplaySizingHandlesHook()(iControlIndex);
-        }
+        if (bAutoGenIDs) iControlID = c.iControlID;
         // Frames behind every other element, the rest in front.
         if (c.ctlCanvas) {
             int lo = 0, hi = 0;
-            for (CanvasElement* e : s.frmMain.LoadedElements()) {
+            for (CanvasElement* e : s.doc.LoadedElements()) {
                 if (e == c.ctlCanvas) continue;
-                const int z = e->extra.value(QStringLiteral("zOrder")).toInt();
+                const int z = e->zOrder;
                 lo = std::min(lo, z);
                 hi = std::max(hi, z);
             }
             const bool back = ctlType == CTL_BOX || ctlType == CTL_GROUPBOX;
-            c.ctlCanvas->extra.insert(QStringLiteral("zOrder"), back ? lo - 1 : hi + 1);
+            c.ctlCanvas->zOrder = back ? lo - 1 : hi + 1;
         }
         s.gbFormSaved = kFalse;
+        doc.ControlCreated(iControlIndex);
         return true;
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.CreateControl(iControlIndex,iControlID,strControlType,iLeft,iTop,iWidth,"

@@ -33,16 +33,13 @@ std::shared_ptr<IBrevoControl> NewControlHandler(const QString& strControlType, 
 // the type and the handler, calls InitProps and stores the rectangle. With
 // bAutoGenIDs the control gets the lowest ControlID that no control holds;
 // when all 100 are held, "Cannot add more controls to the form!" and nothing
-// is created. Returns True when the control was created.
+// is created. Returns True when the control was created; the form document
+// then emits controlCreated for the slot.
 bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strControlType, int16_t& iLeft,
                    int16_t& iTop, int16_t& iWidth, int16_t& iHeight, bool& bAutoGenIDs);
 
 // The lowest ControlID 1..100 that no used slot holds, in iID; False (and
 // iID 100) when every ID is held.
 bool GetUnusedControlID(int16_t& iID);
-
-// Called with the new slot after an interactive creation (the canvas shows
-// its sizing handles there).
-std::function<void(int16_t)>& DisplaySizingHandlesHook();
 
 } // namespace pw

@@ -36,7 +36,7 @@ struct BoxTraits {
 template <class Traits>
 class LineBoxHandler : public IBrevoControl {
 public:
-    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
+    void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
         try {
             const auto& r = Traits::Array()[iPropertyIndex];
             strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});
@@ -45,7 +45,7 @@ public:
         }
     }
 
-    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                            TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                            QString& strApplFolderName) override {
         try {
@@ -63,7 +63,7 @@ public:
         return 0;
     }
 
-    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
         try {
             auto& arr = Traits::Array();
             int k = Slot(iDestControlIndex).iPropIndex;
@@ -77,7 +77,7 @@ public:
         }
     }
 
-    void DisplayProps(int16_t& Index) override {
+    void DoDisplayProps(int16_t& Index) override {
         try {
             DesignerState& s = g();
             const int16_t k = ElementRecordIndex(QLatin1String(Traits::kTemplate), Index);
@@ -96,7 +96,7 @@ public:
         }
     }
 
-    void DeleteArraySlot(int16_t& iPropertyIndex) override {
+    void DoDeleteArraySlot(int16_t& iPropertyIndex) override {
         try {
             Traits::Array()[iPropertyIndex].bInUse = kFalse;
         } catch (...) {
@@ -104,7 +104,7 @@ public:
         }
     }
 
-    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override {
+    void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override {
         try {
             auto& arr = Traits::Array();
             const int16_t k = arr.UBound();
@@ -121,12 +121,12 @@ public:
         }
     }
 
-    void RegenerateControlHotSpot(int16_t& iControlID) override {}
+    void DoRegenerateControlHotSpot(int16_t& iControlID) override {}
 
-    QString SetTag() override { return QLatin1String(Traits::kTag); }
-    QString GetTag() override { return QLatin1String(Traits::kTag); }
+    QString DoSetTag() override { return QLatin1String(Traits::kTag); }
+    QString DoGetTag() override { return QLatin1String(Traits::kTag); }
 
-    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+    void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                    bool& bAutoGenIDs) override {
         try {
             auto& arr = Traits::Array();
@@ -144,7 +144,7 @@ public:
         }
     }
 
-    void UpdateControl(int& iControlIndex, int& iPropertyIndex) override {
+    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override {
         try {
             const auto& r = Traits::Array()[iPropertyIndex];
             CanvasElement* el = SlotElement(iControlIndex);
@@ -160,7 +160,7 @@ public:
         }
     }
 
-    bool bVisible(int& iControlIndex, int& iPropertyIndex) override {
+    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override {
         try {
             return Traits::Array()[iPropertyIndex].bVisible != 0;
         } catch (...) {

@@ -8,7 +8,7 @@
 namespace pw {
 
 int16_t ElementRecordIndex(const QString& arrayName, int16_t Index) {
-    const CanvasElement* el = g().frmMain.Element(arrayName, Index);
+    const CanvasElement* el = g().doc.Element(arrayName, Index);
     if (!el) RaiseError(errObjectRequired);
     return ScrToInt16(el->tag);
 }
@@ -20,17 +20,17 @@ CanvasElement* SlotElement(int iControlIndex) {
 }
 
 void PaintPicture(CanvasElement* el, const QImage& picture, const QString& path) {
-    el->extra.insert(QStringLiteral("paintedPicture"), picture);
-    el->extra.insert(QStringLiteral("paintedFile"), path);
+    el->paintedPicture = picture;
+    el->paintedFile = path;
 }
 
 void ClearPaintedPicture(CanvasElement* el) {
-    el->extra.remove(QStringLiteral("paintedPicture"));
-    el->extra.remove(QStringLiteral("paintedFile"));
+    el->paintedPicture = QImage();
+    el->paintedFile.clear();
 }
 
 QImage PaintedPicture(const CanvasElement* el) {
-    return el->extra.value(QStringLiteral("paintedPicture")).value<QImage>();
+    return el->paintedPicture;
 }
 
 QString ExistingMediaFile(const QString& storedName) {

@@ -11,7 +11,7 @@ namespace pw {
 template <class R>
 void InitScrollListDefaults(R& r, CanvasElement* el) {
     r.bBorderVisible = kTrue;
-    el->extra.insert(QStringLiteral("look3D"), true);
+    el->look3D = true;
     r.bVisible = kTrue;
     r.bBeepOnPress = kTrue;
     r.bHideScrollBar = kFalse;
@@ -30,8 +30,8 @@ void ShowScrollList(int iControlIndex, int iPropertyIndex, const R& r, int32_t c
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, ctlType, int16_t(iPropertyIndex));
     el->backColor = r.lBackColor;
     el->foreColor = r.lForeColor;
-    el->extra.insert(QStringLiteral("verticalScrollBar"), r.bHideScrollBar == 0);
-    el->extra.insert(QStringLiteral("look3D"), r.bBorderVisible != 0);
+    el->verticalScrollBar = r.bHideScrollBar == 0;
+    el->look3D = r.bBorderVisible != 0;
 }
 
 } // namespace pw

@@ -59,7 +59,7 @@ QString TemplateArrayName(int32_t ctlType) {
 void ResetFormInfo() {
     try {
         DesignerState& s = g();
-        MainWindowModel& w = s.frmMain;
+        FormDocument& w = s.doc;
         w.SetDefaultCanvas();
         // First pass: everything but group boxes, so that frames go last.
         for (int i = 1; i <= kMaxControlSlot; ++i) {
@@ -73,10 +73,9 @@ void ResetFormInfo() {
                 w.gbKeyPad_Textbox = false;
                 break;
             case CTL_VIDEO: {
-                QVariant st = c.ctlCanvas->extra.value(QStringLiteral("playState"));
-                if (st.toString() == QLatin1String("playing") || st.toString() == QLatin1String("paused"))
-                    w.videoTimerEnabled = false;
-                c.ctlCanvas->extra.insert(QStringLiteral("playState"), QStringLiteral("closed"));
+                const VideoPlayState st = c.ctlCanvas->playState;
+                if (st == VideoPlayState::Playing || st == VideoPlayState::Paused) w.videoTimerEnabled = false;
+                c.ctlCanvas->playState = VideoPlayState::Closed;
                 break;
             }
             case CTL_RADIOBUTTON:
@@ -154,8 +153,8 @@ QString SetControlTypeTag(int32_t ctlType) {
     try {
         DesignerState& s = g();
         s.glCurrCtlType = ctlType;
-        if (ctlType != CTL_TOOL) s.frmMain.picCanvasTag = ControlTypeTag(ctlType);
-        return s.frmMain.picCanvasTag;
+        if (ctlType != CTL_TOOL) s.doc.picCanvasTag = ControlTypeTag(ctlType);
+        return s.doc.picCanvasTag;
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.SetControlTypeTag(ctlType)"), {ctlType}, ERR_RERAISE);
     }

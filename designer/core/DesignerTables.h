@@ -3,7 +3,7 @@
 // arrays, the application record, the current indices and flags, the radio
 // groups, the dictionaries and the ID counters. They live in one state
 // object for the whole run; tests reset it between cases.
-#include "designer/canvas/model/MainWindowModel.h"
+#include "designer/core/FormDocument.h"
 #include "designer/shared/Dictionary.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/IBrevoControl.h"
@@ -175,8 +175,9 @@ struct DesignerState {
     int16_t giCallbackCounter = 0;
     int16_t giNextControlID = 0;
 
-    // The main window's model (canvas template arrays and lists).
-    MainWindowModel frmMain;
+    // The form document: canvas elements, main window state and the change
+    // signals the canvas listens to (designer/core/FormDocument.h).
+    FormDocument doc;
 
     // The image session, the shared bitmap and the shared drawing object:
     // created in this order by the main window's start-up, released in the

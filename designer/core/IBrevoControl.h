@@ -1,8 +1,14 @@
 #pragma once
 // The control interface that every control handler implements; the rest of
 // the designer reaches a control's type-specific behaviour only through it.
-// Operations are in the contract's slot order; every argument is passed by
-// reference, so a callee may change the caller's variable.
+//
+// The twelve operations, in the contract's slot order, are public and
+// non-virtual; each runs the handler's protected step of the same name with
+// "Do" before it. Callers always go through the public operation, so what
+// every operation does around its step lives here once: UpdateControl tells
+// the form document that the control changed (FormDocument::controlChanged).
+// Every argument is passed by reference, so a step may change the caller's
+// variable.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,32 +22,58 @@ class IBrevoControl {
 public:
     virtual ~IBrevoControl() = default;
     // 1: the type's fields of a source line, into strSpecificRec.
-    virtual void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) = 0;
+    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+        DoBuildSCRRecord(iPropertyIndex, strFileName, strSpecificRec);
+    }
     // 2: the compiled record into byRecord (a zeroed buffer of 4097 bytes) and
     //    the control's C lines; returns the record's length.
-    virtual int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                   QString& strApplFolderName) = 0;
+    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                           QString& strApplFolderName) {
+        return DoBuildFRMRecord(iControlIndex, iPropertyIndex, byRecord, tsCB_FNS_H, tsCB_FNS_C, tsCTRLIDS_H,
+                                strApplFolderName);
+    }
     // 3
-    virtual void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) = 0;
+    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+        DoCopyRecord(iSourcePropIndex, iDestControlIndex);
+    }
     // 4: opens the type's property dialog for canvas element Index.
-    virtual void DisplayProps(int16_t& Index) = 0;
+    void DisplayProps(int16_t& Index) { DoDisplayProps(Index); }
     // 5
-    virtual void DeleteArraySlot(int16_t& iPropertyIndex) = 0;
+    void DeleteArraySlot(int16_t& iPropertyIndex) { DoDeleteArraySlot(iPropertyIndex); }
     // 6: arrRetVal holds all fields of one source line (0..6 are common).
-    virtual void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) = 0;
+    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) { DoLoadSCRRecord(iControlIndex, arrRetVal); }
     // 7: the value passed is the control's ControlArray slot.
-    virtual void RegenerateControlHotSpot(int16_t& iControlID) = 0;
+    void RegenerateControlHotSpot(int16_t& iControlID) { DoRegenerateControlHotSpot(iControlID); }
     // 8, 9
-    virtual QString SetTag() = 0;
-    virtual QString GetTag() = 0;
+    QString SetTag() { return DoSetTag(); }
+    QString GetTag() { return DoGetTag(); }
     // 10
-    virtual void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                           int16_t& iHeight, bool& bAutoGenIDs) = 0;
-    // 11
-    virtual void UpdateControl(int& iControlIndex, int& iPropertyIndex) = 0;
+    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                   bool& bAutoGenIDs) {
+        DoInitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
+    }
+    // 11: then the form document's controlChanged for slot iControlIndex.
+    void UpdateControl(int& iControlIndex, int& iPropertyIndex);
     // 12
-    virtual bool bVisible(int& iControlIndex, int& iPropertyIndex) = 0;
+    bool bVisible(int& iControlIndex, int& iPropertyIndex) { return DobVisible(iControlIndex, iPropertyIndex); }
+
+protected:
+    virtual void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) = 0;
+    virtual int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                     QString& strApplFolderName) = 0;
+    virtual void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) = 0;
+    virtual void DoDisplayProps(int16_t& Index) = 0;
+    virtual void DoDeleteArraySlot(int16_t& iPropertyIndex) = 0;
+    virtual void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) = 0;
+    virtual void DoRegenerateControlHotSpot(int16_t& iControlID) = 0;
+    virtual QString DoSetTag() = 0;
+    virtual QString DoGetTag() = 0;
+    virtual void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
+                             int16_t& iHeight, bool& bAutoGenIDs) = 0;
+    virtual void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) = 0;
+    virtual bool DobVisible(int& iControlIndex, int& iPropertyIndex) = 0;
 };
 
 } // namespace pw

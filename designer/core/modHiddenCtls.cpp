@@ -6,7 +6,7 @@ namespace pw {
 namespace {
 // Keeps the item data list as long as the text list (entries added by other
 // code without item data belong to no slot).
-void SyncItemData(MainWindowModel& w) {
+void SyncItemData(FormDocument& w) {
     while (w.lstHiddenCtlsItemData.size() < w.lstHiddenCtls.size()) w.lstHiddenCtlsItemData.append(-1);
     while (w.lstHiddenCtlsItemData.size() > w.lstHiddenCtls.size()) w.lstHiddenCtlsItemData.removeLast();
 }
@@ -15,7 +15,7 @@ void SyncItemData(MainWindowModel& w) {
 void AddHiddenCtlListItem(int16_t iCurrControlIndex, int32_t eCtlType, int16_t iPropIndex) {
     try {
         DesignerState& s = g();
-        MainWindowModel& w = s.frmMain;
+        FormDocument& w = s.doc;
         SyncItemData(w);
         if (iCurrControlIndex < 0 || iCurrControlIndex > kMaxControlSlot) RaiseError(errSubscript);
         const ControlSlot& c = s.ControlArray[size_t(iCurrControlIndex)];
@@ -37,7 +37,7 @@ void AddHiddenCtlListItem(int16_t iCurrControlIndex, int32_t eCtlType, int16_t i
 
 void RemoveHiddenCtlListItem(int16_t iCurrControlIndex) {
     try {
-        MainWindowModel& w = g().frmMain;
+        FormDocument& w = g().doc;
         SyncItemData(w);
         const int i = int(w.lstHiddenCtlsItemData.indexOf(iCurrControlIndex));
         if (i < 0) return;

@@ -56,10 +56,10 @@ public:
             t.iTop = r.iTBTop;
             t.iWidth = r.iTBWidth;
             t.iHeight = r.iTBHeight;
-            t.ctlCanvas = s.frmMain.Element(QStringLiteral("kbdTextTemplate"), 1);
+            t.ctlCanvas = s.doc.Element(QStringLiteral("kbdTextTemplate"), 1);
             t.objHandler = k.objHandler;
         }
-        if (s.frmMain.gbKeyPad_Textbox) {
+        if (s.doc.gbKeyPad_Textbox) {
             saved_ = s.giCurrControlIndex;
             restore_ = true;
             s.giCurrControlIndex = int16_t(slot_);
@@ -73,7 +73,7 @@ public:
             t.ctlCanvas = nullptr;
             t.objHandler.reset();
         }
-        if (restore_ && s.frmMain.gbKeyPad_Textbox) s.giCurrControlIndex = saved_;
+        if (restore_ && s.doc.gbKeyPad_Textbox) s.giCurrControlIndex = saved_;
     }
     int slot() const { return slot_; }
 
@@ -100,16 +100,16 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
                 Beep();
                 const QString msg =
                     QStringLiteral("Only one [") + strControlType + QStringLiteral("] control allowed per form!");
-                s.frmMain.lblDebug = msg;
-                platform::MsgBox(s.frmMain.lblDebug, platform::vbExclamation, kProgramTitle);
+                s.doc.lblDebug = msg;
+                platform::MsgBox(s.doc.lblDebug, platform::vbExclamation, kProgramTitle);
                 return false;
             }
         }
-        s.frmMain.giBandLeft = theRECT.Left;
-        s.frmMain.giBandTop = theRECT.Top;
+        s.doc.giBandLeft = theRECT.Left;
+        s.doc.giBandTop = theRECT.Top;
         if (ctlType != CTL_KEYPAD) return true;
-        s.frmMain.giBandRight = CInt16(static_cast<long long>(theRECT.Left) + theRECT.Width);
-        s.frmMain.giBandBottom = CInt16(static_cast<long long>(theRECT.Top) + theRECT.Height);
+        s.doc.giBandRight = CInt16(static_cast<long long>(theRECT.Left) + theRECT.Width);
+        s.doc.giBandBottom = CInt16(static_cast<long long>(theRECT.Top) + theRECT.Height);
         s.giCurrControlIndex = iControlIndex;
         s.glCurrCtlType = CTL_KEYPAD;
         int16_t l = theRECT.Left, t = theRECT.Top, w = theRECT.Width, h = theRECT.Height;
@@ -118,7 +118,7 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
         Beep();
         const ControlSlot& me = s.ControlArray[size_t(iControlIndex)];
         const ControlSlot& o = s.ControlArray[size_t(other)];
-        s.frmMain.lblDebug = QStringLiteral("bOKToCreateControl - current control ControlID=") +
+        s.doc.lblDebug = QStringLiteral("bOKToCreateControl - current control ControlID=") +
                              QString::number(iControlIndex) + QStringLiteral(" (") + me.strName +
                              QStringLiteral(") ") + RectText(theRECT.Left, theRECT.Top, theRECT.Width, theRECT.Height) +
                              QStringLiteral(" overlaps with another control, ControlID=") +

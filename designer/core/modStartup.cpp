@@ -2,7 +2,6 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/ErrorReport.h"
-#include "designer/core/FileLayer.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/modConsole.h"
 #include "designer/core/modFonts.h"
@@ -53,13 +52,6 @@ void refuse(const QString& message) {
 
 } // namespace
 
-CommandLineState& cmdLine() {
-    static CommandLineState s;
-    return s;
-}
-
-void ResetCommandLine() { cmdLine() = CommandLineState{}; }
-
 StartMode StartModeOf(const QStringList& words) {
     if (words.join(QLatin1Char(' ')).trimmed().isEmpty()) return StartMode::Window;
     return words.size() >= 3 ? StartMode::Batch : StartMode::Modal;
@@ -97,8 +89,8 @@ bool IsValidPackageUser(const QString& value) {
     return n >= 1 && n <= 16;
 }
 
-bool ReadCommandLineOptions(const QStringList& words) {
-    CommandLineState& c = cmdLine();
+bool ReadCommandLineOptions(const QStringList& words, CommandLineState& c) {
+    c = CommandLineState{};
     const int n = int(words.size());
     for (int i = 0; i < n; ++i) {
         const QString w = words[i].toUpper();
@@ -202,56 +194,13 @@ void UnloadDesignerCore(const WindowInfo& frm) {
 
 void SetMainWindowLoader(std::function<void()> loader) { mainWindowLoader() = std::move(loader); }
 
-int RunBatch() {
-    DesignerState& s = g();
-    CommandLineState& c = cmdLine();
-    bool read = false;
-    bool generated = false;
-    // Errors that reach the start-up itself are ignored: each step goes on.
-    try {
-        if (mainWindowLoader()) mainWindowLoader()();
-        else LoadDesignerCore(DefaultMainWindowInfo());
-    } catch (...) {
-    }
-    try {
-        // Overrides for this run only: nothing saves them.
-        s.gbGenerateJq4xxFormDeck = c.gbCmdJq4xx;
-        s.gbGenerateJq6xxFormDeck = c.gbCmdJq6xx;
-        if (c.gbCmdJq6xx) {
-            s.gstrJq6xxFormDeckPackageName = c.gstrCmdPkgName;
-            s.gstrJq6xxFormDeckPackageVersion = c.gstrCmdPkgVer;
-            s.gstrJq6xxFormDeckPackageUser = c.gstrCmdPkgUser;
-        }
-    } catch (...) {
-    }
-    try {
-        s.gApp.strAppFile = c.gstrCmdAppName;
-        read = ReadApplicationFile(c.gstrCmdAppName);
-        if (!read)
-            WriteLog(QStringLiteral("Unable to read application file [") + c.gstrCmdAppName + QStringLiteral("]"));
-    } catch (...) {
-    }
-    try {
-        s.giCurrFormIndex = 1;
-        ConsoleWriteLine(QString(), -1);
-    } catch (...) {
-    }
-    try {
-        // Generating from an application that was not read would write its
-        // output beside nothing; the run fails instead.
-        if (read) generated = mnuGenerate_Click() && s.giGenerateErrorCount == 0;
-    } catch (...) {
-        generated = false;
-    }
-    try {
-        ConsoleWriteLine(kCrLf + QStringLiteral("DONE. Please press ENTER to continue..."), -1);
-        CloseConsole();
-    } catch (...) {
-    }
-    return read && generated ? kExitOk : kExitFailed;
+void LoadMainWindowHidden() {
+    if (mainWindowLoader()) mainWindowLoader()();
+    else LoadDesignerCore(DefaultMainWindowInfo());
 }
 
-int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow) {
+int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow,
+            const std::function<int(const CommandLineState&)>& runBatch) {
     DesignerState& s = g();
     s.gbBatchMode = kFalse;
     const StartMode mode = StartModeOf(words);
@@ -262,9 +211,10 @@ int Startup(const QStringList& words, const std::function<int(bool modal)>& show
     } catch (...) {
     }
     if (mode == StartMode::Batch) s.gbBatchMode = kTrue;
+    CommandLineState options;
     bool goOn = false;
     try {
-        goOn = ReadCommandLineOptions(words);
+        goOn = ReadCommandLineOptions(words, options);
     } catch (...) {
         goOn = false;
     }
@@ -273,7 +223,10 @@ int Startup(const QStringList& words, const std::function<int(bool modal)>& show
         return kExitCommandLine;
     }
     if (mode == StartMode::Modal) return showMainWindow ? showMainWindow(true) : kExitOk;
-    return RunBatch();
+    if (runBatch) return runBatch(options);
+    ConsoleWriteLine(kCrLf + QStringLiteral("DONE. Please press ENTER to continue..."), -1);
+    CloseConsole();
+    return kExitFailed;
 }
 
 } // namespace pw

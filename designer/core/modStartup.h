@@ -25,8 +25,6 @@ struct CommandLineState {
     QString gstrCmdPkgVer;
     QString gstrCmdPkgUser;
 };
-CommandLineState& cmdLine();
-void ResetCommandLine();
 
 enum class StartMode { Window, Modal, Batch };
 StartMode StartModeOf(const QStringList& words);
@@ -40,9 +38,9 @@ constexpr int kExitCommandLine = 2;  // a refused option or a missing value
 inline const QString kProgramName = QStringLiteral("Panelwright");
 
 void ShowUsage();
-// Reads the options into cmdLine(); False when the start-up must stop (a
-// refused value or a missing one), after the messages and the usage text.
-bool ReadCommandLineOptions(const QStringList& words);
+// Reads the options into c (emptied first); False when the start-up must stop
+// (a refused value or a missing one), after the messages and the usage text.
+bool ReadCommandLineOptions(const QStringList& words, CommandLineState& c);
 // A package name or version: letters, digits and ". _ + -".
 bool IsValidPackageToken(const QString& value);
 // A package user: "usr" or "sys" followed by a number 1 to 16.
@@ -62,13 +60,14 @@ void UnloadDesignerCore(const WindowInfo& frm);
 // (LoadDesignerCore with the default window until one is registered).
 void SetMainWindowLoader(std::function<void()> loader);
 
-// Step 6 of the start-up: the batch run after the options were read; the
-// exit code (0 only when the application was read and the generation ran to
-// its end without counted problems).
-int RunBatch();
+// Loads the main window without showing it, as the batch run does first.
+void LoadMainWindowHidden();
 
 // The start-up. showMainWindow(modal) shows the main window and returns the
-// program's exit code when the window's event loop ends.
-int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow);
+// program's exit code when the window's event loop ends; runBatch(options)
+// is the batch run after the options were read (the file layer's RunBatch)
+// and returns the exit code. Without runBatch a batch line fails.
+int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow,
+            const std::function<int(const CommandLineState&)>& runBatch = {});
 
 } // namespace pw

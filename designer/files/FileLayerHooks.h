@@ -1,7 +1,8 @@
 #pragma once
-// What the file layer asks of the main window and of its neighbours: drawing
-// and the file dialogs, which the main window fills in (each one left empty
-// does nothing), and two replaceable services (left empty, the control
+// What the file layer asks of the main window and of its neighbours: the
+// new-form dialog and the caption, which the main window fills in (each one
+// left empty does nothing; the canvas itself follows the form document's
+// signals), and two replaceable services (left empty, the control
 // factory's CreateControl and the placement module's bControlOverlap are used).
 #include <QString>
 #include <cstdint>
@@ -20,13 +21,7 @@ struct FileLayerHooks {
     std::function<int16_t(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight)> bControlOverlap;
     // frmFormInfo shown modally (new-form dialog).
     std::function<void()> ShowFormInfo;
-    // Main window procedures.
-    std::function<void()> SetDefaultSelection;
-    std::function<void()> HideSizingHandles;
-    std::function<void()> RedrawForm;
-    std::function<void()> DrawGrid;
-    std::function<void()> GetAndDisplayVideoDuration;
-    std::function<void()> ResetCanvasEditingState;
+    // The main window's caption after a save names the form.
     std::function<void()> SetMainFormCaption;
 };
 

@@ -1,7 +1,6 @@
 #include "designer/files/modAppFile.h"
 #include "designer/files/modGenerate.h"
 
-#include "designer/core/FileLayer.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/AppFiles.h"
 #include "designer/files/FileLayerHooks.h"
@@ -21,7 +20,7 @@ void CopyFormTable(FormTable& dest, const FormTable& src) {
 
 void UpdateButtonState() {
     try {
-        MainWindowModel& w = g().frmMain;
+        FormDocument& w = g().doc;
         const bool any = !w.lstForms.isEmpty();
         w.btnModifyFormEnabled = any;
         w.btnDeleteFormEnabled = any;
@@ -76,7 +75,7 @@ bool WriteApplicationFile() {
     return false;
 }
 
-bool modAppFile::ReadApplicationFile(QString& strApplName) {
+bool ReadApplicationFile(QString& strApplName) {
     try {
         DesignerState& s = g();
         if (!EndsWithExt(strApplName, QStringLiteral(".APP")))
@@ -156,7 +155,7 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
             }
         }
 
-        s.frmMain.SetDefaultCanvas();
+        s.doc.SetDefaultCanvas();
         s.gApp.TermType = app.TermType;
         s.gApp.MaxWidth = app.MaxWidth;
         s.gApp.MaxHeight = app.MaxHeight;
@@ -164,22 +163,16 @@ bool modAppFile::ReadApplicationFile(QString& strApplName) {
         s.gApp.Forms = app.Forms;
         s.gApp.CustomColors = app.CustomColors;
         SetCanvasSizeForTermType(app.TermType);
-        s.frmMain.lstForms = list;
+        s.doc.lstForms = list;
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = app.NumForms;
         UpdateButtonState();
+        strApplName = path;  // the file found, in its own letter case
         return true;
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.ReadApplicationFile(strApplName)"), {strApplName}, ERR_RERAISE);
     }
     return false;
-}
-
-void InstallFileLayer() {
-    FileLayerProcs procs = fileLayer();
-    procs.readApplicationFile = [](QString& strApplName) { return modAppFile::ReadApplicationFile(strApplName); };
-    procs.generate = []() { return modGenerate::mnuGenerate_Click(); };
-    RegisterFileLayer(procs);
 }
 
 } // namespace pw

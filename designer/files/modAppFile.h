@@ -21,20 +21,17 @@ using FormTable = std::array<FormEntry, kMaxForms + 1>;
 // Writes the application record to its path, whole or not at all. Returns
 // true when written; a failure is raised to the caller.
 bool WriteApplicationFile();
-namespace modAppFile {
 // Reads an application file into the record (all but its path), both form
 // tables, the form list and the custom colours. A name not ending in ".APP"
 // is first made <application folder>/<name>.APP in the caller's variable.
 // False (nothing shown, nothing changed) when the file does not exist; a
-// malformed file raises an error and leaves the record as it was.
-// The rest of the designer reaches it as pw::ReadApplicationFile
-// (designer/core/FileLayer.h) once InstallFileLayer has run.
+// malformed file raises an error and leaves the record as it was. Once read,
+// strApplName is the path of the file found (in its own letter case).
 bool ReadApplicationFile(QString& strApplName);
+namespace modAppFile {
+using ::pw::ReadApplicationFile;
 } // namespace modAppFile
 
-// Registers the file layer's procedures with the designer core (keeps a
-// generation command registered before).
-void InstallFileLayer();
 // Copies all entries 0..512.
 void CopyFormTable(FormTable& dest, const FormTable& src);
 

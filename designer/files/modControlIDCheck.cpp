@@ -35,7 +35,7 @@ bool LoadForm(int form) {
 }
 
 void ShowCanvasAgain(bool enable) {
-    MainWindowModel& w = g().frmMain;
+    FormDocument& w = g().doc;
     if (enable) w.picCanvasEnabled = true;
     w.picCanvasVisible = true;
     w.fraHiddenCtlsVisible = true;
@@ -44,7 +44,7 @@ void ShowCanvasAgain(bool enable) {
 
 bool bValidateControlIDs() {
     DesignerState& s = g();
-    MainWindowModel& w = s.frmMain;
+    FormDocument& w = s.doc;
     const QString crlf = QStringLiteral("\r\n");
     w.picCanvasVisible = false;
     w.picCanvasEnabled = false;

@@ -98,9 +98,11 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
 
 bool ReadFormFile(QString& strCurrFormFileName) {
     DesignerState& s = g();
-    MainWindowModel& w = s.frmMain;
+    FormDocument& w = s.doc;
     const FileLayerHooks& hooks = fileLayerHooks();
     const int32_t savedMode = s.glProcessingMode;
+    // The canvas hears of the form once, when all of it is in (formLoaded).
+    w.FormLoadStarted();
     try {
         w.mousePointer = 11;
         EnterApplFolder();
@@ -117,6 +119,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             platform::MsgBox(QStringLiteral("Form file ") + strCurrFormFileName + QStringLiteral(" does not exist!"),
                              platform::vbExclamation, kProgramTitle);
             w.mousePointer = 0;
+            w.FormLoadEnded(false);
             return false;
         }
 
@@ -141,6 +144,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             platform::MsgBox(QStringLiteral("Invalid TermType:[") + model + QStringLiteral("]!"),
                              platform::vbExclamation, kProgramTitle);
             w.mousePointer = 0;
+            w.FormLoadEnded(false);
             return false;
         }
         s.gApp.TermType = row->code;
@@ -163,7 +167,6 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         w.canvasScaleHeight = ht;
         e.MaxWidth = wd;
         e.MaxHeight = ht;
-        if (hooks.RedrawForm) hooks.RedrawForm();
 
         line = in.ReadLine(QStringLiteral("NumControls line"));
         const int16_t n = ToInt16(line.mid(12), where(QStringLiteral("NumControls")));
@@ -200,7 +203,6 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             bool bAutoGenIDs = false;
             if (hooks.CreateControl) hooks.CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
             else CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
-            if (hooks.SetDefaultSelection) hooks.SetDefaultSelection();
             if (!c.bInUse || !c.objHandler)
                 RaiseError(errObjectRequired, QStringLiteral("Object required: no control of type ") + f[2] +
                                                   QStringLiteral(" can be created, ") + what);
@@ -218,18 +220,16 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         s.giCurrControlIndex = 0;
         s.glCurrCtlType = 0;
         s.gbFormSaved = kTrue;
-        if (hooks.HideSizingHandles) hooks.HideSizingHandles();
         w.lblDebug.clear();
 
         w.mousePointer = 0;
         w.picCanvasEnabled = true;
-        if (hooks.DrawGrid) hooks.DrawGrid();
-        if (hooks.GetAndDisplayVideoDuration) hooks.GetAndDisplayVideoDuration();
-        if (hooks.ResetCanvasEditingState) hooks.ResetCanvasEditingState();
         s.glProcessingMode = savedMode;
         FormClosedFlag() = false;
+        w.FormLoadEnded(true);
         return true;
     } catch (...) {
+        w.FormLoadEnded(false);
         s.glProcessingMode = savedMode;
         w.picCanvasEnabled = true;
         w.mousePointer = 0;

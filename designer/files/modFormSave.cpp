@@ -145,7 +145,7 @@ void btnSaveAs_Click() {
             }
         const QString entry = BareName(target) + QStringLiteral(" - ") + GetTermTypeName(e.TermType);
         const int row = s.giCurrFormIndex - 1;
-        QStringList& list = s.frmMain.lstForms;
+        QStringList& list = s.doc.lstForms;
         if (row >= 0 && row < list.size()) list[row] = entry;
         int32_t mode = 2;
         SaveFormInfo(mode, e.FormName);

@@ -9,6 +9,8 @@
 #include "designer/core/modFonts.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/modConsole.h"
+#include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
@@ -20,8 +22,13 @@
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <cstdio>
 
 namespace pw {
 namespace {
@@ -110,6 +117,103 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     return frm;
 }
 
+
+// A counted problem of the run, logged in bold red.
+void generateError(const QString& text) {
+    WriteLog(QStringLiteral("Generate - ERROR: ") + text, kTrue, -1, kRed);
+    countError();
+}
+
+bool isCIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// A name that the download list's single-byte text holds as the very bytes
+// that name the file on this system.
+bool isSingleByteText(const QString& text) {
+    for (QChar c : text)
+        if (platform::windows1252Byte(c.unicode()) < 0) return false;
+    return platform::toWindows1252(text) == QFile::encodeName(text);
+}
+
+// What goes into the C fragments and the compiled records of the form now
+// loaded: names and callbacks are C identifiers, ControlIDs 1 to 100 and
+// unique, names unique. Each failure is counted.
+void CheckFormForCode(const QString& formName) {
+    DesignerState& s = g();
+    QSet<QString> names;
+    QSet<int> ids;
+    auto fail = [&](const ControlSlot& c, const QString& rule) {
+        generateError(QStringLiteral("form [") + formName + QStringLiteral("] control [") + c.strName +
+                      QStringLiteral("]: ") + rule);
+    };
+    for (int slot = 1; slot <= kMaxControlSlot; ++slot) {
+        const ControlSlot& c = s.ControlArray[size_t(slot)];
+        if (!c.bInUse || !c.objHandler) continue;
+        if (!isCIdentifier(c.strName)) fail(c, QStringLiteral("the control name is not a C identifier"));
+        else if (names.contains(c.strName)) fail(c, QStringLiteral("the control name is used twice in the form"));
+        names.insert(c.strName);
+        if (c.iControlID < 1 || c.iControlID > 100)
+            fail(c, QStringLiteral("ControlID ") + QString::number(c.iControlID) +
+                        QStringLiteral(" is not from 1 to 100"));
+        else if (ids.contains(c.iControlID))
+            fail(c, QStringLiteral("ControlID ") + QString::number(c.iControlID) +
+                        QStringLiteral(" is used twice in the form"));
+        ids.insert(c.iControlID);
+        for (const QString& cb : ControlCallbackNames(c.ctlType, c.iPropIndex))
+            if (!cb.isEmpty() && !isCIdentifier(cb))
+                fail(c, QStringLiteral("callback [") + cb + QStringLiteral("] is not a C identifier"));
+    }
+}
+
+// Media names that the form's compiled records hold in fixed fields: the
+// background name (32 bytes) and file names of the controls (33 bytes).
+void CheckMediaNames(const QString& formName, const Dictionary& media, int firstNew) {
+    const auto& entries = media.entries();
+    for (int i = firstNew; i < int(entries.size()); ++i) {
+        const QString name = platform::baseName(entries[size_t(i)].first);
+        const QString kind = entries[size_t(i)].second.toString();
+        if (kind == QLatin1String("FRM")) continue;
+        if (name.size() > 33)
+            generateError(QStringLiteral("form [") + formName + QStringLiteral("]: media file name [") + name +
+                          QStringLiteral("] is longer than the 33 characters of its compiled field"));
+    }
+}
+
+// A download list entry that a package could not hold as the list names it.
+QString PackageEntryProblem(const QString& folder, const QString& name) {
+    if (!isSingleByteText(name)) return QStringLiteral("cannot be written in the download list's single-byte text");
+    if (!bIsBarePackageName(name)) return QStringLiteral("is not a plain file name of the application folder");
+    const QFileInfo fi(join(folder, name));
+    if (!fi.exists() && !fi.isSymLink()) {
+        QDir d(folder);
+        for (const QString& e : d.entryList(QDir::Files | QDir::System | QDir::Hidden))
+            if (e.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("is found only as [") + e + QStringLiteral("] (other letter case)");
+        return QStringLiteral("is not in the application folder");
+    }
+    if (fi.isSymLink() && !fi.exists()) return QStringLiteral("is a link to nothing");
+    if (!fi.isFile()) return QStringLiteral("is not a regular file");
+    return QString();
+}
+
+// Leftovers of an interrupted run: the Jq6xx control folder, the list
+// copies and the packing intermediates.
+void RemovePackageLeftovers(const QString& folder, const QString& appName) {
+    const QString control = join(folder, QStringLiteral("CONTROL"));
+    const QFileInfo ci(control);
+    if (ci.isSymLink() || ci.isFile()) QFile::remove(control);
+    else if (ci.isDir()) QDir(control).removeRecursively();
+    QDir d(folder);
+    const QStringList patterns = {QStringLiteral("NEW_*.DWN"), QStringLiteral("*.pkglist"),
+                                  QStringLiteral("*_files.tar"), QStringLiteral("*_files.tar.gz"),
+                                  QStringLiteral("dl-*.tar"), QStringLiteral("dl-*.tar.gz"),
+                                  QStringLiteral("JQ6XX_") + appName + QStringLiteral("_files.tgz")};
+    for (const QString& e : d.entryList(patterns, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive))
+        QFile::remove(join(folder, e));
+}
+
 } // namespace
 
 QString GenerationAppName(const QString& strAppFile) {
@@ -118,36 +222,73 @@ QString GenerationAppName(const QString& strAppFile) {
     return dot < 0 ? name : name.left(dot);
 }
 
-bool modGenerate::mnuGenerate_Click() {
+GenerateOptions GenerateOptionsFromSettings() {
+    const DesignerState& s = g();
+    GenerateOptions o;
+    o.jq4xx = s.gbGenerateJq4xxFormDeck != 0;
+    o.jq6xx = s.gbGenerateJq6xxFormDeck != 0;
+    o.zipFile = s.gbGenerateZipFile != 0;
+    o.pkgName = s.gstrJq6xxFormDeckPackageName;
+    o.pkgVersion = s.gstrJq6xxFormDeckPackageVersion;
+    o.pkgUser = s.gstrJq6xxFormDeckPackageUser;
+    return o;
+}
+
+GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions& o) {
     DesignerState& s = g();
+    GenerateResult result;
     const QString title = kProgramTitle;
-    if (!s.gbGenerateJq4xxFormDeck && !s.gbGenerateJq6xxFormDeck) {
+    if (!o.jq4xx && !o.jq6xx) {
         platform::MsgBox(QStringLiteral("At least one formdeck generate option MUST be checked!"),
                          platform::vbExclamation, title);
-        return false;
+        return result;
     }
     if (!bCloseForm()) {
         platform::MsgBox(QStringLiteral("Generate operation cancelled!"), platform::vbInformation, title);
-        return false;
+        return result;
     }
 
+    const QString appPath = QFileInfo(appFile).absoluteFilePath();
+    const QString folder = QFileInfo(appPath).absolutePath();
+    const QString appName = GenerationAppName(appPath);
+    const QString dwnPath = join(folder, appName + QStringLiteral(".DWN"));
+
+    // One run at a time in an application folder.
+    QLockFile lock(join(folder, QStringLiteral(".panelwright-generate.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        WriteLog(QStringLiteral("Generate - another generation is running in folder [") + folder +
+                     QStringLiteral("]; waiting for it to end..."),
+                 kTrue);
+        if (!lock.tryLock(o.lockTimeoutMs)) {
+            const QString msg = QStringLiteral("Another generation is still running in folder [") + folder +
+                                QStringLiteral("]. Generate operation cancelled!");
+            WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
+            platform::MsgBox(msg, platform::vbCritical, title);
+            result.errors = 1;
+            return result;
+        }
+    }
+    result.started = true;
+
     bool runOK = true;
+    bool packagesFailed = false;
     s.giGenerateErrorCount = 0;
     s.giCallbackCounter = 0;
     const auto savedForms = s.gApp.Forms;
     const int16_t savedNumForms = s.gApp.NumForms;
     CopyFormTable(s.gApp.Forms, s.gAppFileOrder.Forms);
     s.glProcessingMode = 3;
+    // The run's own switches are what the rest of the designer sees meanwhile.
+    s.gbGenerateJq4xxFormDeck = o.jq4xx ? kTrue : kFalse;
+    s.gbGenerateJq6xxFormDeck = o.jq6xx ? kTrue : kFalse;
 
-    const QString folder = QFileInfo(s.gApp.strAppFile).absolutePath();
-    const QString appName = GenerationAppName(s.gApp.strAppFile);
-    const QString dwnPath = join(folder, appName + QStringLiteral(".DWN"));
-    bool finished = false;
     try {
         s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
         if (s.gbGenerateLog) ReopenLogFile();
         WriteLog(QStringLiteral("Generate - begin ---"), kTrue);
-        WriteLog(QStringLiteral("Generate - generating files for application: ") + s.gApp.strAppFile, kTrue);
+        WriteLog(QStringLiteral("Generate - generating files for application: ") + appPath, kTrue);
+        RemovePackageLeftovers(folder, appName);
 
         s.gdicFontIndex = Dictionary();
         SetFontDictionaryIndex(-1);
@@ -159,6 +300,7 @@ bool modGenerate::mnuGenerate_Click() {
                 s.gdicFontIndex.Add(file, int(GetNewFontDictionaryIndex()));
         }
 
+        WriteLog(QStringLiteral("Generate - created FileSystemObject"));
         TextStream cbH, cbC, ctrlIds;
         s.gdicMediaFiles.RemoveAll();
         WriteLog(QStringLiteral("Generate - opened files"));
@@ -169,6 +311,9 @@ bool modGenerate::mnuGenerate_Click() {
         QByteArray trailer;
         SetFormTrailerSignature(trailer);
 
+        // Compiled names already given out in this run (upper case), with the
+        // source that took each.
+        QHash<QString, QString> compiledNames;
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
@@ -178,18 +323,56 @@ bool modGenerate::mnuGenerate_Click() {
             WriteLog(QStringLiteral("Generate - Form# ") + QString::number(i) + QStringLiteral(", FormName = ") +
                          frmPath,
                      kTrue);
-            ResetFormInfo();
-            WriteLog(QStringLiteral("Generate - reset form info"));
             // The source as the application file names it (forms may live in
             // sub-folders of the application folder).
             QString source = s.gApp.Forms[size_t(i)].FormName;
             if (source.isEmpty()) source = join(folder, formName + QStringLiteral(".SCR"));
-            ReadFormFile(source);
+            if (!isSingleByteText(formName)) {
+                generateError(QStringLiteral("form name [") + formName +
+                              QStringLiteral("] cannot be written in the download list's single-byte text"));
+                continue;
+            }
+            const QString key = formName.toUpper() + QStringLiteral(".FRM");
+            if (compiledNames.contains(key)) {
+                generateError(QStringLiteral("forms [") + compiledNames.value(key) + QStringLiteral("] and [") +
+                              source + QStringLiteral("] both compile to [") + formName +
+                              QStringLiteral(".FRM]; the second is not compiled"));
+                continue;
+            }
+            compiledNames.insert(key, source);
+            WriteLog(QStringLiteral("Generate - opened form file for writing"));
+            ResetFormInfo();
+            WriteLog(QStringLiteral("Generate - reset form info"));
+
+            // A source that is there but cannot be read as a form leaves the
+            // old compiled form as it was. (A missing one is counted by the
+            // reader and compiled as an empty form.)
+            const int16_t errorsBefore = s.giGenerateErrorCount;
+            bool read = false;
+            QString why;
+            try {
+                read = ReadFormFile(source);
+                if (!read && s.giGenerateErrorCount == errorsBefore)
+                    why = QStringLiteral("line 1: not a form of a known terminal type");
+            } catch (...) {
+                why = LastErrorDescription();
+                ResetTraceState();
+            }
+            if (!why.isEmpty()) {
+                generateError(QStringLiteral("form source [") + source + QStringLiteral("] cannot be read as a form: ") +
+                              why);
+                ResetFormInfo();
+                continue;
+            }
+            CheckFormForCode(formName);
+
             const QString frmKey = formName + QStringLiteral(".FRM");
             if (!s.gdicMediaFiles.Exists(frmKey)) s.gdicMediaFiles.Add(frmKey, QStringLiteral("FRM"));
             ctrlIds.WriteLine(QString());
             ctrlIds.WriteLine(QStringLiteral("/* Control IDs for Form ") + formName + QStringLiteral(" */"));
+            const int mediaBefore = int(s.gdicMediaFiles.entries().size());
             const QByteArray frm = CompileCurrentForm(i, formName, folder, cbH, cbC, ctrlIds, trailer);
+            CheckMediaNames(formName, s.gdicMediaFiles, mediaBefore);
             files::WriteFileWhole(frmPath, frm);
             WriteLog(QStringLiteral("Generate - closed form file"));
         }
@@ -223,8 +406,7 @@ bool modGenerate::mnuGenerate_Click() {
             CopyFile(folder, src);
             const QString copied = join(folder, platform::baseName(source));
             if (platform::baseName(source) != name) {
-                QFile::remove(join(folder, name));
-                if (!QFile::rename(copied, join(folder, name)))
+                if (::rename(QFile::encodeName(copied).constData(), QFile::encodeName(join(folder, name)).constData()) != 0)
                     RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + copied);
             }
             WriteLog(QStringLiteral("Generate - font name added to font table: [") + name + QStringLiteral("]"));
@@ -238,6 +420,10 @@ bool modGenerate::mnuGenerate_Click() {
             if (!s.gdicMediaFiles.Exists(QStringLiteral("GUIFONTS.TBL")))
                 s.gdicMediaFiles.Add(QStringLiteral("GUIFONTS.TBL"), QStringLiteral("TBL"));
         }
+        for (const QString& e : dwn)
+            if (!isSingleByteText(e))
+                generateError(QStringLiteral("download list entry [") + e +
+                              QStringLiteral("] cannot be written in the list's single-byte text"));
         files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
         if (runOK) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
         files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
@@ -245,36 +431,58 @@ bool modGenerate::mnuGenerate_Click() {
         files::WriteFileWhole(join(folder, QStringLiteral("ctrlids.h")), platform::toWindows1252(ctrlIds.text()));
         WriteLog(QStringLiteral("Generate - closed files"));
         s.gdicFontIndex = Dictionary();
+
+        // Batch runs make the packages that the series switches name; the
+        // menu command follows the zip switch and makes the Jq4xx package
+        // whenever it packs.
+        const bool pack = o.packagesFromSwitches ? (o.jq4xx || o.jq6xx) : o.zipFile;
+        const bool pack4 = o.packagesFromSwitches ? o.jq4xx : true;
+        if (s.giGenerateErrorCount == 0 && runOK && pack) {
+            // Every entry of the download list must reach the packages.
+            for (const QString& e : dwn) {
+                const QString problem = PackageEntryProblem(folder, e);
+                if (!problem.isEmpty())
+                    generateError(QStringLiteral("package entry [") + e + QStringLiteral("] ") + problem);
+            }
+        }
         if (s.giGenerateErrorCount > 0) runOK = false;
 
-        if (runOK && s.gbGenerateZipFile) {
-            const int32_t packaged = BuildFormDeckPackages(folder, appName, s.gbGenerateJq6xxFormDeck != 0,
-                                                           s.gstrJq6xxFormDeckPackageName,
-                                                           s.gstrJq6xxFormDeckPackageVersion,
-                                                           s.gstrJq6xxFormDeckPackageUser);
-            if (packaged != 1) {
+        if (runOK && pack) {
+            QString failed;
+            result.packageResult = BuildFormDeckPackages(folder, appName, o.jq6xx, o.pkgName, o.pkgVersion,
+                                                         o.pkgUser, pack4, &failed);
+            if (result.packageResult != 1) {
+                result.failedPackage = failed;
                 countError();
                 runOK = false;
+                packagesFailed = true;
             }
         }
         WriteLog(QStringLiteral("Generate - end ---"), kTrue);
-        finished = true;
+        result.finished = true;
     } catch (...) {
         s.gApp.Forms = savedForms;
         s.gApp.NumForms = savedNumForms;
         WriteLog(QStringLiteral("Generate - deleted FileSystemObject"));
         s.glProcessingMode = 0;
         countError();
+        result.errors = s.giGenerateErrorCount;
         ErrorIn(QStringLiteral("frmMain.mnuGenerate_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
         CloseLogFile();
-        return false;
+        return result;
     }
 
     s.gApp.Forms = savedForms;
     s.gApp.NumForms = savedNumForms;
-    if (!runOK) {
-        QFile::remove(join(folder, appName + QStringLiteral("_files.tgz")));
+    if (result.packageResult >= 1) {
+        platform::playSound(platform::Sound::Information);
+    } else if (runOK) {
+        platform::playSound(platform::Sound::Error);
+    } else {
+        // A failed package step keeps what the other package made; a run
+        // that failed before packing leaves no package of the old outputs.
+        if (!packagesFailed) QFile::remove(join(folder, appName + QStringLiteral("_files.tgz")));
         const QString report = QStringLiteral("CRITICAL ERROR(S) DURING GENERATION!\r\nNumber of errors: ") +
                                QString::number(s.giGenerateErrorCount) +
                                QStringLiteral("\r\nTarball NOT generated.\r\nPlease fix the errors and re-generate.");
@@ -287,7 +495,31 @@ bool modGenerate::mnuGenerate_Click() {
     ResetFormInfo();
     s.glProcessingMode = 0;
     CloseLogFile();
-    return finished && runOK;
+    result.errors = s.giGenerateErrorCount;
+    return result;
+}
+
+bool modGenerate::mnuGenerate_Click() {
+    // The generation writes its own log beside the application and closes
+    // it; afterwards the designer's log takes the following lines again.
+    DesignerState& s = g();
+    const QString logBefore = s.gstrLogFile;
+    const bool openBefore = s.giLogFileNum > 0;
+    struct Restore {
+        DesignerState& s;
+        const QString& path;
+        bool open;
+        ~Restore() {
+            try {
+                if (s.gstrLogFile == path) return;
+                CloseLogFile();
+                s.gstrLogFile = path;
+                if (open) OpenLogFile(kFalse);
+            } catch (...) {
+            }
+        }
+    } restore{s, logBefore, openBefore};
+    return GenerateApplication(s.gApp.strAppFile, GenerateOptionsFromSettings()).ok();
 }
 
 } // namespace pw

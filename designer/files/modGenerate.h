@@ -1,14 +1,46 @@
 #pragma once
 // The Generate command: compiled forms, C fragments, download list, font
-// table, generation log and packages of the open application.
+// table, generation log and packages of an application.
 #include <QString>
 
 namespace pw {
 
+// What one generation run is asked to make.
+struct GenerateOptions {
+    bool jq4xx = true;    // the Jq4xx form deck (and, in batch runs, its package)
+    bool jq6xx = true;    // the Jq6xx form deck and package
+    bool zipFile = true;  // build the packages after a run without errors
+    // Batch runs: the series switches alone decide which packages are made.
+    bool packagesFromSwitches = false;
+    QString pkgName, pkgVersion, pkgUser;  // the Jq6xx package's control file
+    // How long to wait for another run on the same application folder.
+    int lockTimeoutMs = 120000;
+};
+
+// The outcome of a run.
+struct GenerateResult {
+    bool started = false;   // the preconditions held and the run began
+    bool finished = false;  // it ran to its end (no error ended it)
+    int errors = 0;         // problems counted on the way
+    int packageResult = 0;  // 1 when the last package step succeeded
+    QString failedPackage;  // "Jq4xx" or "Jq6xx" when a package failed
+    bool ok() const { return started && finished && errors == 0; }
+};
+
+// The generation entry: generates the application held in the designer's
+// record (read from appFile), writing every output beside appFile. appFile
+// must be the path of the file that was read (absolute or relative to the
+// current folder); the outputs take its file name.
+GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions& options);
+
+// The generation options the saved settings give (the menu command's).
+GenerateOptions GenerateOptionsFromSettings();
+
 namespace modGenerate {
-// Runs the whole generation of the open application. True when it ran to its
-// end without a counted problem (giGenerateErrorCount holds the count). The
-// start-up and the main window reach it through pw::mnuGenerate_Click.
+// The menu command "&Generate!": generates the open application with the
+// saved settings. True when it ran to its end without a counted problem
+// (giGenerateErrorCount holds the count). Afterwards the log is the one that
+// was in use before.
 bool mnuGenerate_Click();
 } // namespace modGenerate
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -37,7 +38,7 @@ bool runTool(const QString& tool, const QStringList& args, const QString& folder
 
 // Writes the list file for tar: only bare names that exist in the folder.
 bool writeSafeList(const QString& folder, const QString& sourceList, const QString& listPath,
-                   const QStringList& extra = {}) {
+                   const QStringList& extra = {}, bool logSkipped = true) {
     QFile in(sourceList);
     if (!in.open(QIODevice::ReadOnly)) return false;
     const QList<QByteArray> lines = in.readAll().split('\n');
@@ -46,7 +47,8 @@ bool writeSafeList(const QString& folder, const QString& sourceList, const QStri
         const QString name = platform::fromWindows1252(raw);
         if (name.isEmpty()) continue;
         if (!bIsBarePackageName(name) || !QFileInfo::exists(join(folder, name))) {
-            WriteLog(QStringLiteral("Generate - skipped package entry [") + name + QStringLiteral("]"));
+            if (logSkipped)
+                WriteLog(QStringLiteral("Generate - skipped package entry [") + name + QStringLiteral("]"));
             continue;
         }
         out += raw + '\n';
@@ -55,9 +57,17 @@ bool writeSafeList(const QString& folder, const QString& sourceList, const QStri
     return platform::writeFileWhole(listPath, out);
 }
 
+// Renames over the old file in one step: the old one stays until the new
+// one takes its name (a link at the destination is replaced, not followed).
 bool replaceFile(const QString& from, const QString& to) {
-    if (QFile::exists(to) && !QFile::remove(to)) return false;
-    return QFile::rename(from, to);
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Removes a file, a link or a whole folder without following links.
+void removeEntry(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isDir()) QFile::remove(path);
+    else QDir(path).removeRecursively();
 }
 
 } // namespace
@@ -99,8 +109,9 @@ void TarGzipFormDeck(const QString& strApplBase, QString& strPackage, int32_t& l
         if (!writeSafeList(folder, strApplBase + QStringLiteral(".DWN"), listPath)) return;
         WriteLog(QStringLiteral("Generate - tar'ing files..."));
         const bool tarOk = runTool(QStringLiteral("tar"),
-                                   {QStringLiteral("-cv"), QStringLiteral("--verbatim-files-from"),
-                                    QStringLiteral("-T"), listName, QStringLiteral("-f"), tarName},
+                                   {QStringLiteral("-cv"), QStringLiteral("--dereference"),
+                                    QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), listName,
+                                    QStringLiteral("-f"), tarName},
                                    folder);
         QFile::remove(listPath);
         if (!tarOk || !QFile::exists(tarPath)) {
@@ -143,8 +154,8 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
         WriteLog(QStringLiteral("Generate - tar'ing files..."));
         const bool tarOk =
             runTool(QStringLiteral("tar"),
-                    {QStringLiteral("-cv"), QStringLiteral("--exclude"), app + QStringLiteral("_files.tgz"),
-                     QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), listName, QStringLiteral("-f"),
+                    {QStringLiteral("-cv"), QStringLiteral("--dereference"), QStringLiteral("--exclude"),
+                     app + QStringLiteral("_files.tgz"), QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), listName, QStringLiteral("-f"),
                      tarName},
                     folder);
         if (!tarOk || !QFile::exists(join(folder, tarName))) return;
@@ -182,19 +193,19 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
 }
 
 int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strApplName, bool bJq6xx,
-                              const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser) {
+                              const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser,
+                              bool bJq4xx, QString* failedPackage) {
     const QString base = join(strApplFolder, strApplName);
     const QString dwn = base + QStringLiteral(".DWN");
     QString package = base + QStringLiteral("_files.tgz");
     const QString controlDir = join(strApplFolder, QStringLiteral("CONTROL"));
     const QString newList = join(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
     QString inner = join(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
-    const QString outer = join(strApplFolder, QStringLiteral("dl-JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
+    // Removes the Jq6xx intermediates only; the finished packages stay.
     auto cleanup = [&]() {
         QFile::remove(inner);
         QFile::remove(newList);
-        QString dir = controlDir;
-        if (QFileInfo(dir).isDir()) DeleteFolderTree(dir, true);
+        removeEntry(controlDir);
     };
 
     // The Jq6xx inputs (control file and list) are made first, so that the
@@ -207,11 +218,12 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
         if (!BuildPackageControlFile(strPkgName, strPkgVersion, strPkgUser, control)) {
             jq6Refused = true;
         } else {
+            // CONTROL is made afresh as a real folder: whatever had the name
+            // (a link, a file) is removed, never followed.
             cleanup();
-            QFile::remove(outer);
-            jq6Ready = QDir().mkpath(controlDir) &&
+            jq6Ready = QDir().mkdir(controlDir) && !QFileInfo(controlDir).isSymLink() &&
                        platform::writeFileWhole(join(controlDir, QStringLiteral("control")), control) &&
-                       writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")});
+                       writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")}, !bJq4xx);
         }
     }
     int32_t result4 = 0, result6 = 0;
@@ -228,43 +240,54 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
             }
             SetThreadLogCapture(nullptr);
         });
-    try {
-        TarGzipFormDeck(base, package, result4);
-    } catch (...) {
-        if (worker.joinable()) worker.join();
-        cleanup();
-        throw;
+    if (bJq4xx) {
+        try {
+            TarGzipFormDeck(base, package, result4);
+        } catch (...) {
+            if (worker.joinable()) worker.join();
+            cleanup();
+            throw;
+        }
     }
     if (worker.joinable()) worker.join();
 
-    if (result4 == 1) {
-        WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
-        WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
-        WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
-    } else {
-        WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+    QStringList failed;
+    if (bJq4xx) {
+        if (result4 == 1) {
+            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
+        } else {
+            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+            WriteLog(QStringLiteral("Generate - the Jq4xx package [") + package + QStringLiteral("] was not made"),
+                     kTrue, -1, 0x0000FF);
+            failed << QStringLiteral("Jq4xx");
+        }
     }
-    if (!bJq6xx) return result4;
-    if (jq6Refused) {
-        WriteLog(QStringLiteral("Generate - package name, version or user holds a control character"), kTrue);
-        WriteLog(QStringLiteral("Failed to tar/gzip files!"));
-        return 0;
-    }
-    ReplayLog(log6);
-    if (error6) {
+    if (bJq6xx) {
+        if (jq6Refused)
+            WriteLog(QStringLiteral("Generate - package name, version or user holds a control character"), kTrue);
+        ReplayLog(log6);
+        if (error6) {
+            cleanup();
+            std::rethrow_exception(error6);
+        }
+        if (result6 == 1) {
+            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files for JQ6XX are tar/gzip'd in [dl-JQ6XX_") + strApplName +
+                         QStringLiteral("_files.tgz]"),
+                     kTrue);
+        } else {
+            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+            WriteLog(QStringLiteral("Generate - the Jq6xx package [dl-JQ6XX_") + strApplName +
+                         QStringLiteral("_files.tgz] was not made"),
+                     kTrue, -1, 0x0000FF);
+            failed << QStringLiteral("Jq6xx");
+        }
         cleanup();
-        std::rethrow_exception(error6);
     }
-    if (result6 == 1) {
-        WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
-        WriteLog(QStringLiteral("Files for JQ6XX are tar/gzip'd in [dl-JQ6XX_") + strApplName +
-                     QStringLiteral("_files.tgz]"),
-                 kTrue);
-    } else {
-        WriteLog(QStringLiteral("Failed to tar/gzip files!"));
-    }
-    cleanup();
-    return (result4 == 1 && result6 == 1) ? 1 : 0;
+    if (failedPackage) *failedPackage = failed.join(QStringLiteral(" and "));
+    return failed.isEmpty() ? 1 : 0;
 }
 
 } // namespace pw

@@ -26,10 +26,14 @@ void TarGzipFormDeck(const QString& strApplBase, QString& strPackage, int32_t& l
 // strInnerPackage: the path of JQ6XX_<app>_files.tgz.
 void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, int32_t& lResult);
 
-// The packaging step of a generation: the Jq4xx package, and the Jq6xx
-// package when bJq6xx. Returns 1 when every package that was asked for was
-// built, else 0.
+// The packaging step of a generation: the Jq4xx package when bJq4xx, and the
+// Jq6xx package when bJq6xx. Returns 1 when every package that was asked for
+// was built, else 0; failedPackage then names the one that failed ("Jq4xx",
+// "Jq6xx" or both joined by " and "). Each package is made under a passing
+// name and renamed over the old one only when whole: a failed package leaves
+// the old one, and never touches the other package.
 int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strApplName, bool bJq6xx,
-                              const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser);
+                              const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser,
+                              bool bJq4xx = true, QString* failedPackage = nullptr);
 
 } // namespace pw

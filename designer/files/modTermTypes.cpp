@@ -51,7 +51,7 @@ void GetTermTypeInfo(int32_t lTermType, int16_t& iWidth, int16_t& iHeight, QStri
 void SetCanvasSizeForTermType(int32_t lTermType) {
     const TermTypeRow* r = FindTermType(lTermType);
     if (!r) return;
-    MainWindowModel& w = g().frmMain;
+    FormDocument& w = g().doc;
     w.picCanvasWidthTwips = r->twipsWidth;
     w.picCanvasHeightTwips = r->twipsHeight;
 }
@@ -70,7 +70,7 @@ void SetFormTermType(const QString& strTermType, int16_t& iFormNum) {
                 break;
             }
         }
-        MainWindowModel& w = g().frmMain;
+        FormDocument& w = g().doc;
         w.canvasScaleWidth = e.MaxWidth;
         w.canvasScaleHeight = e.MaxHeight;
     } catch (...) {

@@ -1,13 +1,13 @@
 #include "designer/shared/EetReader.h"
 
 #include "designer/shared/HuntERR31.h"
+#include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -43,14 +43,10 @@ bool bIsSafeEetName(const QString& name) {
 
 namespace {
 
+// The frame goes to a new file that is renamed over an older one; the private
+// folder is scratch space, so the bytes are not synced to disk.
 bool writeWholeFile(const QString& path, const char* data, qint64 size) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (size > 0 && out.write(data, size) != size) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return platform::writeFileWhole(path, QByteArray::fromRawData(data, qsizetype(size)));
 }
 
 } // namespace

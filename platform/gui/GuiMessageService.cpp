@@ -42,4 +42,7 @@ int GuiMessageService::show(const QString& text, int flags, const QString& title
     return unattendedAnswer(flags);
 }
 
+// The platform has one bell for both sounds.
+void GuiMessageService::sound(Sound) { QApplication::beep(); }
+
 } // namespace platform

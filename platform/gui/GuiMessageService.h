@@ -8,6 +8,7 @@ class GuiMessageService : public MessageService {
 public:
     int show(const QString& text, int flags, const QString& title) override;
     bool interactive() const override { return true; }
+    void sound(Sound s) override;
 };
 
 } // namespace platform

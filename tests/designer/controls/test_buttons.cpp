@@ -102,10 +102,10 @@ TEST_F(ButtonTest, RedrawLoadsImagesWithoutChangingTheRecord) {
     EXPECT_EQ(el->picture.width(), 12);
     EXPECT_EQ(el->tag, "__BTN|1|A&B|" + pics + "/face.png||1");
     EXPECT_EQ(el->caption, "A&B");  // drawn as text, not doubled
-    EXPECT_EQ(el->extra.value("captionAlign").toString(), "DR");
+    EXPECT_EQ(el->captionAlign, "DR");
     EXPECT_EQ(el->left, 3);
     EXPECT_EQ(el->width, 80);  // the slot's rectangle again after the image
-    EXPECT_TRUE(g().frmMain.ImageListHasKey("face.png_1"));
+    EXPECT_TRUE(g().doc.ImageListHasKey("face.png_1"));
     // A missing image is reported and the redraw goes on.
     r.strImageFile = "nothere.png";
     pwtest::messages().clear();
@@ -269,7 +269,7 @@ TEST_F(FnKeyBtnTest, ReadingSkipsBadFieldsAndDefaultsMissingFlags) {
     EXPECT_EQ(a.lAlignFlags, 72);    // default position, not -4097
     EXPECT_TRUE(pwtest::messages().shown().empty());
     EXPECT_TRUE(g().ControlArray[size_t(b2)].ctlCanvas->visible);
-    EXPECT_EQ(g().ControlArray[size_t(b2)].ctlCanvas->extra.value("captionAlign").toString(), "MC");
+    EXPECT_EQ(g().ControlArray[size_t(b2)].ctlCanvas->captionAlign, "MC");
 }
 
 TEST_F(FnKeyBtnTest, ReusedRecordStartsWithTheDefaultAlignment) {
@@ -278,7 +278,7 @@ TEST_F(FnKeyBtnTest, ReusedRecordStartsWithTheDefaultAlignment) {
     int16_t k = 1;
     g().giCurrControlIndex = a;
     H(a).DeleteArraySlot(k);
-    g().frmMain.Unload(g().ControlArray[size_t(a)].ctlCanvas);
+    g().doc.Unload(g().ControlArray[size_t(a)].ctlCanvas);
     g().ControlArray[size_t(a)] = ControlSlot{};
     const int16_t b = Place("fnkeybtn", 0, 0, 60, 30);
     EXPECT_EQ(K(b), 1);

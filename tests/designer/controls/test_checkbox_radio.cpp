@@ -122,7 +122,7 @@ TEST_F(CheckBoxTest, HiddenCheckBoxIsListedAndClearsTheOptionBit) {
     g().CheckBoxProps[1].bVisible = kFalse;
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
-    EXPECT_EQ(g().frmMain.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_CHK_1"});
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_CHK_1"});
     EXPECT_EQ(Compile(slot).mid(20, 2), pwtest::hex("00 00"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(RadioTest, NewRadioButtonDefaults) {
     EXPECT_EQ(r.bSelected, kFalse);
     EXPECT_EQ(r.iHotSpotID, 0);
     EXPECT_EQ(r.lBackColor, 0xFFFFFF);
-    const CanvasElement* opt = g().frmMain.Element("optRB", 1);
+    const CanvasElement* opt = g().doc.Element("optRB", 1);
     ASSERT_NE(opt, nullptr);
     EXPECT_EQ(opt->tag, "__OPT|1");
     EXPECT_EQ(g().ControlArray[5].ctlCanvas->tag, "__OPT|1");
@@ -209,8 +209,8 @@ TEST_F(RadioTest, ReadingKeepsTheGroupTable) {
     EXPECT_EQ(g().RadioButtonProps[K(rb)].bSelected, kTrue);
     EXPECT_EQ(g().gRadioGroups[2].bSelected, kTrue);
     EXPECT_EQ(g().gRadioGroups[2].iSelectedIndex, rb);
-    EXPECT_EQ(g().frmMain.Element("optRB", K(rb))->value, 1);
-    EXPECT_FALSE(g().frmMain.optionClickGuard);
+    EXPECT_EQ(g().doc.Element("optRB", K(rb))->value, 1);
+    EXPECT_FALSE(g().doc.optionClickGuard);
     // Deleting the named button leaves no entry.
     int16_t k = K(rb);
     H(rb).DeleteArraySlot(k);
@@ -261,7 +261,7 @@ TEST_F(RadioTest, PasteOfASelectedButtonIsUnselected) {
     EXPECT_EQ(p.iHotSpotID, 12);
     EXPECT_EQ(p.strCaption, "Option2");
     EXPECT_EQ(g().gRadioGroups[1].iSelectedIndex, a);
-    EXPECT_EQ(g().frmMain.Element("optRB", 2)->value, 0);
+    EXPECT_EQ(g().doc.Element("optRB", 2)->value, 0);
 }
 
 TEST_F(RadioTest, DialogListsTheGroups) {
@@ -280,17 +280,17 @@ TEST_F(RadioTest, DialogListsTheGroups) {
 TEST_F(RadioTest, TransparentKeepsTheBackColour) {
     const int16_t slot = Place("radiobutton", 0, 0, 80, 20);
     TRadioButtonProps& r = g().RadioButtonProps[1];
-    CanvasElement* opt = g().frmMain.Element("optRB", 1);
+    CanvasElement* opt = g().doc.Element("optRB", 1);
     r.bTransparent = kTrue;
     r.lBackColor = 0x0000FF;
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
     EXPECT_EQ(opt->backColor, 0xFFFFFF);
-    EXPECT_EQ(opt->extra.value("appearance").toInt(), 1);
+    EXPECT_EQ(opt->appearance, 1);
     r.bTransparent = kFalse;
     H(slot).UpdateControl(i, k);
     EXPECT_EQ(opt->backColor, 0x0000FF);
-    EXPECT_EQ(opt->extra.value("appearance").toInt(), 0);
+    EXPECT_EQ(opt->appearance, 0);
 }
 
 } // namespace

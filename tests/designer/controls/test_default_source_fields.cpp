@@ -53,7 +53,7 @@ TEST_F(DefaultSourceFieldsTest, AReusedRecordKeepsNothingOfTheDeletedControl) {
     g().CheckBoxProps[1].lForeColor = 0x55;
     int16_t k = 1;
     H(a).DeleteArraySlot(k);
-    g().frmMain.Unload(g().ControlArray[size_t(a)].ctlCanvas);
+    g().doc.Unload(g().ControlArray[size_t(a)].ctlCanvas);
     g().ControlArray[size_t(a)] = ControlSlot{};
     const int16_t b = Place("checkbox", 0, 0, 60, 20);
     EXPECT_EQ(K(b), 1);

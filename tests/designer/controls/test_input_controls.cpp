@@ -27,7 +27,7 @@ TEST_F(InputControlTest, DefaultListBoxCompilesTo41BytesWithThreeCallbacks) {
     EXPECT_EQ(QList<int>({r.iHotSpotID_OnSelect, r.iHotSpotID_OnUp, r.iHotSpotID_OnDown}), QList<int>({1, 2, 3}));
     EXPECT_EQ(g().gdicHotSpotIDs.Keys(), QStringList({"1:1", "1:2", "1:3"}));
     const CanvasElement* el = g().ControlArray[1].ctlCanvas;
-    EXPECT_EQ(el->extra.value("rows").toStringList().size(), 25);
+    EXPECT_EQ(el->rows.size(), 25);
     EXPECT_EQ(Scr(slot), QStringList({"F", "10", "False", "False", "False", "FORM1_LST_1_OnSelect", "1", "1",
                                       "FORM1_LST_1_OnUp", "2", "2", "FORM1_LST_1_OnDown", "3", "3", "True", "True",
                                       "True", "False", "False", "1", "16777215", "0"})
@@ -81,7 +81,7 @@ TEST_F(InputControlTest, ListBoxSourceRoundTripRegistersItsKeys) {
     EXPECT_EQ(b.lBackColor, -5);
     EXPECT_EQ(b.iCBIndex_OnDown, 3);
     EXPECT_EQ(g().gdicHotSpotIDs.Keys(), QStringList({"1:1", "1:2", "1:3"}));
-    EXPECT_EQ(g().ControlArray[size_t(back)].ctlCanvas->extra.value("verticalScrollBar").toBool(), false);
+    EXPECT_EQ(g().ControlArray[size_t(back)].ctlCanvas->verticalScrollBar, false);
     EXPECT_EQ(Scr(back), line.mid(7).join(s));
     // Deleting drops the three keys.
     int16_t k = 1;
@@ -125,7 +125,7 @@ TEST_F(InputControlTest, DefaultTextBoxCompilesWithOption4003) {
                                     .bytes();
     EXPECT_EQ(Compile(slot).toHex(' '), expected.toHex(' '));
     EXPECT_EQ(cbH.text(), Decl("FORM1_TXT_1_OnUp") + Decl("FORM1_TXT_1_OnDown"));
-    EXPECT_EQ(g().ControlArray[1].ctlCanvas->extra.value("rows").toStringList().value(0).left(5), "Text ");
+    EXPECT_EQ(g().ControlArray[1].ctlCanvas->rows.value(0).left(5), "Text ");
 }
 
 TEST_F(InputControlTest, TextBoxOptionWordTable) {
@@ -166,7 +166,7 @@ TEST_F(InputControlTest, TextBoxSourceOrderPutsTheScrollJumpFirst) {
     int i = back, k = 1;
     g().TextBoxProps[1].bVisible = kFalse;
     H(back).UpdateControl(i, k);
-    EXPECT_EQ(g().frmMain.lstHiddenCtlsItemData, QList<int>{back});
+    EXPECT_EQ(g().doc.lstHiddenCtlsItemData, QList<int>{back});
 }
 
 // ---- Hardware keypad -----------------------------------------------------------------
@@ -174,7 +174,7 @@ TEST_F(InputControlTest, TextBoxSourceOrderPutsTheScrollJumpFirst) {
 TEST_F(InputControlTest, DefaultHardKeyPadCompilesTo28BytesAlsoAfterAReload) {
     const int16_t slot = Place("hardkeypad", 0, 0, 0, 0);
     EXPECT_EQ(g().ControlArray[1].strName, "FORM1_HKP_1");
-    EXPECT_EQ(g().ControlArray[1].ctlCanvas->extra.value("toolTip").toString(), "FORM1_HKP_1");
+    EXPECT_EQ(g().ControlArray[1].ctlCanvas->toolTip, "FORM1_HKP_1");
     EXPECT_EQ(Scr(slot), "FORM1_HKP_1_OnKeyPress" + s + "0" + s + "0" + s + "2" + s + "");
     const QByteArray expected = Bytes()
                                     .h("14 01 00")  // type 20, ControlID 1, no rectangle
@@ -278,7 +278,7 @@ TEST_F(InputControlTest, EditFieldFlagsReachRecordAndCanvas) {
     H(slot).UpdateControl(i, k);
     EXPECT_FALSE(el->visible);
     EXPECT_FALSE(H(slot).bVisible(i, k));
-    EXPECT_EQ(g().frmMain.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
 }
 
 TEST_F(InputControlTest, EditFieldSourceRoundTripAndPaste) {

@@ -70,7 +70,7 @@ TEST_F(KeyPadTest, NewKeyPadTakesTheNumericPictureSizeAndItsLabelSitsAbove) {
     EXPECT_EQ(r.iKeyPadType, KP_NUMERIC);
     EXPECT_EQ(r.strCallbackFunction, "FORM1_KBD_1_OnKeyEntry");
     EXPECT_EQ(r.strDisplayString, "__________");
-    const CanvasElement* lbl = g().frmMain.Element("kbdTextTemplate", 1);
+    const CanvasElement* lbl = g().doc.Element("kbdTextTemplate", 1);
     ASSERT_NE(lbl, nullptr);
     EXPECT_EQ(lbl->tag, "CTL_KEYPAD_TEXTBOX");
     EXPECT_EQ(lbl->top + lbl->height, 100 - 2);
@@ -238,17 +238,17 @@ TEST_F(KeyPadTest, DrawingFontSizeZeroAndHiding) {
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
     H(slot).UpdateControl(i, k);
-    const CanvasElement* lbl = g().frmMain.Element("kbdTextTemplate", 1);
+    const CanvasElement* lbl = g().doc.Element("kbdTextTemplate", 1);
     EXPECT_EQ(lbl->fontSize, 10);
     EXPECT_EQ(r.iFontSize, 0);
     EXPECT_FALSE(lbl->visible);
     EXPECT_FALSE(g().ControlArray[1].ctlCanvas->visible);
     EXPECT_EQ(lbl->foreColor, 0xFF);
-    EXPECT_EQ(g().frmMain.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
     r.bVisible = kTrue;
     H(slot).UpdateControl(i, k);
     EXPECT_TRUE(lbl->visible);
-    EXPECT_TRUE(g().frmMain.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
 }
 
 TEST_F(KeyPadTest, DialogShowsTheKeypadTypeAndFlags) {
@@ -285,7 +285,7 @@ TEST_F(KeyPadTest, DeletingDropsTheHotspotKeyAndAReusedRecordIsCleared) {
     g().giCurrControlIndex = slot;
     H(slot).DeleteArraySlot(k);
     EXPECT_FALSE(g().gdicHotSpotIDs.Exists("1:1"));
-    g().frmMain.Unload(g().ControlArray[1].ctlCanvas);
+    g().doc.Unload(g().ControlArray[1].ctlCanvas);
     g().ControlArray[1] = ControlSlot{};
     const int16_t again = Place("keypad", 10, 100, 50, 50);
     EXPECT_EQ(K(again), 1);

@@ -115,12 +115,12 @@ TEST_F(LabelTest, UpdateControlDrawsTheRecordAndKeepsTheHiddenList) {
     EXPECT_EQ(el->alignment, 2);  // centred
     EXPECT_EQ(el->borderStyle, 0);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().frmMain.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LBL_1"});
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LBL_1"});
     EXPECT_FALSE(H(slot).bVisible(i, k));
     r.bVisible = kTrue;
     H(slot).UpdateControl(i, k);
     EXPECT_TRUE(el->visible);
-    EXPECT_TRUE(g().frmMain.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
     // The hidden label's record clears option bit 1.
     r.bVisible = kFalse;
     EXPECT_EQ(static_cast<uint8_t>(Compile(slot)[16]) & 1, 0);
@@ -203,7 +203,7 @@ TEST_F(LabelTest, FreedRecordIsReusedCleared) {
     g().LabelProps[2].bTransparent = kTrue;
     int16_t k = 2;
     H(b).DeleteArraySlot(k);
-    g().frmMain.Unload(g().ControlArray[size_t(b)].ctlCanvas);
+    g().doc.Unload(g().ControlArray[size_t(b)].ctlCanvas);
     g().ControlArray[size_t(b)] = ControlSlot{};
     const int16_t n = Place("label", 100, 0, 50, 20);
     EXPECT_EQ(n, b);

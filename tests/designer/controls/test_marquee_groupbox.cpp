@@ -80,7 +80,7 @@ TEST_F(MarqueeTest, RoundTripAndHiddenList) {
     const CanvasElement* el = g().ControlArray[size_t(back)].ctlCanvas;
     EXPECT_EQ(el->caption, "News && more");
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().frmMain.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_MRQ_1"});
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_MRQ_1"});
     EXPECT_EQ(Scr(back), Scr(slot));
 }
 
@@ -113,8 +113,8 @@ TEST_F(GroupBoxTest, DefaultRecordIs83BytesWithTheCaptionFirst) {
     EXPECT_EQ(g().giCallbackCounter, 0);
     // Frames go behind other elements.
     const int16_t lbl = Place("label", 200, 0, 40, 20);
-    EXPECT_LT(g().ControlArray[size_t(slot)].ctlCanvas->extra.value("zOrder").toInt(),
-              g().ControlArray[size_t(lbl)].ctlCanvas->extra.value("zOrder").toInt());
+    EXPECT_LT(g().ControlArray[size_t(slot)].ctlCanvas->zOrder,
+              g().ControlArray[size_t(lbl)].ctlCanvas->zOrder);
 }
 
 TEST_F(GroupBoxTest, HiddenGroupBoxIsSavedAndLoadedHidden) {
@@ -131,7 +131,7 @@ TEST_F(GroupBoxTest, HiddenGroupBoxIsSavedAndLoadedHidden) {
     EXPECT_FALSE(el->visible);
     EXPECT_EQ(el->caption, "A&&B");
     EXPECT_EQ(g().GroupBoxProps[K(back)].strCaption, "A&B");
-    EXPECT_EQ(g().frmMain.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
 }
 
 TEST_F(GroupBoxTest, PasteTakesTheSourceCaptionToo) {

@@ -2,7 +2,6 @@
 // batch run over a stand-in file layer.
 #include "designer/core/BatchMessageService.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/FileLayer.h"
 #include "designer/core/modConsole.h"
 #include "designer/core/modSettings.h"
 #include "designer/core/modStartup.h"
@@ -26,15 +25,12 @@ class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDesignerState();
-        ResetCommandLine();
         pwtest::resetMessages();
         console.clear();
         SetConsoleSink([this](const QByteArray& b) { console += b; });
-        RegisterFileLayer({});
     }
     void TearDown() override {
         SetConsoleSink({});
-        RegisterFileLayer({});
         CloseLogFile();
     }
     QByteArray console;
@@ -104,8 +100,9 @@ TEST_F(CommandLine, OptionsTable) {
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.words.join(QLatin1Char('|')).toStdString());
         SetUp();
-        EXPECT_EQ(ReadCommandLineOptions(c.words), c.goOn);
-        const CommandLineState& s = cmdLine();
+        CommandLineState s;
+        s.gstrCmdAppName = QStringLiteral("left over");
+        EXPECT_EQ(ReadCommandLineOptions(c.words, s), c.goOn);
         EXPECT_EQ(s.gstrCmdAppName, QString::fromLatin1(c.app));
         EXPECT_EQ(s.gbCmdJq4xx != 0, c.jq4);
         EXPECT_EQ(s.gbCmdJq6xx != 0, c.jq6);
@@ -168,136 +165,27 @@ TEST_F(CommandLine, StartupShowsWindowOnlyOutsideBatch) {
     EXPECT_EQ(g().gbBatchMode, kTrue);
 }
 
-namespace {
-struct BatchRun {
-    int reads = 0, generations = 0;
-    QString readName;
-    int16_t jq4 = 0, jq6 = 0;
-    QString pkgName, pkgVer, pkgUser;
-    int16_t formIndex = 0;
-    QString appFile;
-};
-} // namespace
-
-TEST_F(CommandLine, BatchWithUnreadableApplicationFailsWithoutGenerating) {
-    BatchRun run;
-    RegisterFileLayer({[&](QString& name) { ++run.reads; run.readName = name; return false; },
-                       [&] { ++run.generations; return true; }});
-    EXPECT_EQ(Startup({"-APP", "missing.APP", "-Jq4xx"}, {}), kExitFailed);
-    EXPECT_EQ(run.reads, 1);
-    EXPECT_EQ(run.readName, QStringLiteral("missing.APP"));
-    EXPECT_EQ(run.generations, 0);
-    EXPECT_TRUE(console.contains("Unable to read application file [missing.APP]\n"));
-    EXPECT_TRUE(console.endsWith("\n\nDONE. Please press ENTER to continue...\n"));
-    EXPECT_TRUE(pwtest::messages().shown().empty());
+TEST_F(CommandLine, BatchRunGetsTheOptionsReadAndItsExitCodeIsTheProgramsCode) {
+    CommandLineState seen;
+    int runs = 0;
+    auto batch = [&](const CommandLineState& c) { ++runs; seen = c; return 7; };
+    EXPECT_EQ(Startup({"-APP", "My.APP", "-jq6xx", "-pkgname", "deck", "-pkguser", "usr3"}, {}, batch), 7);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen.gstrCmdAppName, QStringLiteral("My.APP"));
+    EXPECT_EQ(seen.gbCmdJq4xx, kFalse);
+    EXPECT_EQ(seen.gbCmdJq6xx, kTrue);
+    EXPECT_EQ(seen.gstrCmdPkgName, QStringLiteral("deck"));
+    EXPECT_EQ(seen.gstrCmdPkgVer, QString());
+    EXPECT_EQ(seen.gstrCmdPkgUser, QStringLiteral("usr3"));
+    EXPECT_EQ(g().gbBatchMode, kTrue);
+    // A refused line never reaches the batch run.
+    EXPECT_EQ(Startup({"-APP", "x.TXT", "-Jq4xx"}, {}, batch), kExitCommandLine);
+    EXPECT_EQ(runs, 1);
 }
 
-TEST_F(CommandLine, BatchWithoutFileLayerFails) {
+TEST_F(CommandLine, BatchWithoutBatchRunFails) {
     EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
     EXPECT_TRUE(console.endsWith("DONE. Please press ENTER to continue...\n"));
-}
-
-TEST_F(CommandLine, BatchOverridesSettingsForTheRunOnly) {
-    // Saved settings: both decks off, a saved package.
-    for (auto [k, v] : std::vector<std::pair<const char*, const char*>>{
-             {"GenerateJq4xxFormDeck", "False"}, {"GenerateJq6xxFormDeck", "False"},
-             {"Jq6xxFormDeckPackageName", "saved"}, {"Jq6xxFormDeckPackageVersion", "9"},
-             {"Jq6xxFormDeckPackageUser", "sys2"}})
-        platform::SaveSetting(kSettingsAppName, kSettingsSection, QString::fromLatin1(k), QString::fromLatin1(v));
-    const QByteArray before = pwtest::readFile(platform::userSettingsFile(kSettingsAppName));
-
-    BatchRun run;
-    RegisterFileLayer({[&](QString&) { ++run.reads; return true; },
-                       [&] {
-                           ++run.generations;
-                           const DesignerState& s = g();
-                           run.jq4 = s.gbGenerateJq4xxFormDeck;
-                           run.jq6 = s.gbGenerateJq6xxFormDeck;
-                           run.pkgName = s.gstrJq6xxFormDeckPackageName;
-                           run.pkgVer = s.gstrJq6xxFormDeckPackageVersion;
-                           run.pkgUser = s.gstrJq6xxFormDeckPackageUser;
-                           run.formIndex = s.giCurrFormIndex;
-                           run.appFile = s.gApp.strAppFile;
-                           return true;
-                       }});
-    EXPECT_EQ(Startup({"-APP", "My.APP", "-jq6xx", "-pkgname", "deck", "-pkguser", "usr3"}, {}), kExitOk);
-    EXPECT_EQ(run.generations, 1);
-    EXPECT_EQ(run.jq4, kFalse);
-    EXPECT_EQ(run.jq6, kTrue);
-    EXPECT_EQ(run.pkgName, QStringLiteral("deck"));
-    EXPECT_EQ(run.pkgVer, QString());  // empty ones replace the saved ones too
-    EXPECT_EQ(run.pkgUser, QStringLiteral("usr3"));
-    EXPECT_EQ(run.formIndex, 1);
-    EXPECT_EQ(run.appFile, QStringLiteral("My.APP"));
-    EXPECT_EQ(pwtest::readFile(platform::userSettingsFile(kSettingsAppName)), before);
-}
-
-TEST_F(CommandLine, BatchWithoutSeriesSwitchesTurnsBothDecksOffAndKeepsPackage) {
-    platform::SaveSetting(kSettingsAppName, kSettingsSection, QStringLiteral("Jq6xxFormDeckPackageName"),
-                          QStringLiteral("saved"));
-    int16_t jq4 = -5, jq6 = -5;
-    QString pkg;
-    RegisterFileLayer({[](QString&) { return true; }, [&] {
-                           jq4 = g().gbGenerateJq4xxFormDeck;
-                           jq6 = g().gbGenerateJq6xxFormDeck;
-                           pkg = g().gstrJq6xxFormDeckPackageName;
-                           return true;
-                       }});
-    EXPECT_EQ(Startup({"-APP", "a.APP", "x"}, {}), kExitOk);
-    EXPECT_EQ(jq4, kFalse);
-    EXPECT_EQ(jq6, kFalse);
-    EXPECT_EQ(pkg, QStringLiteral("saved"));
-    platform::DeleteSetting(kSettingsAppName, kSettingsSection);
-}
-
-TEST_F(CommandLine, BatchWithCountedGenerationProblemsFails) {
-    RegisterFileLayer({[](QString&) { return true; }, [] {
-                           g().giGenerateErrorCount = 2;
-                           return true;
-                       }});
-    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
-    // A generation that did not run to its end fails as well.
-    RegisterFileLayer({[](QString&) { return true; }, [] { return false; }});
-    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitFailed);
-}
-
-TEST_F(CommandLine, BatchLogLinesGoToTheConsoleAndTheLog) {
-    RegisterFileLayer({[](QString&) { return true; }, [] {
-                           WriteLog(QStringLiteral("Generate - begin ---"));
-                           return true;
-                       }});
-    EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, {}), kExitOk);
-    CloseLogFile();
-    const QByteArray log = pwtest::readFile(DefaultLogFilePath());
-    EXPECT_TRUE(log.contains(" Generate - begin ---\r\n"));
-    EXPECT_TRUE(log.contains(" Running on OS: "));
-    // Each log line appears on the console exactly as in the file.
-    for (const QByteArray& line : log.split('\n')) {
-        if (line.isEmpty()) continue;
-        EXPECT_TRUE(console.contains(line.chopped(1) + '\n')) << line.constData();
-    }
-}
-
-TEST_F(CommandLine, LogReturnsToTheDesignerLogAfterGeneration) {
-    const QString appDir = pwtest::freshDir(QStringLiteral("gen"));
-    RegisterFileLayer({[](QString&) { return true; }, [&] {
-                           // What the generation does with the log.
-                           g().gstrLogFile = appDir + QStringLiteral("/DECK_GEN.LOG");
-                           ReopenLogFile();
-                           WriteLog(QStringLiteral("Generate - begin ---"));
-                           CloseLogFile();
-                           return true;
-                       }});
-    LoadDesignerCore(DefaultMainWindowInfo());
-    EXPECT_TRUE(mnuGenerate_Click());
-    EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
-    EXPECT_GT(g().giLogFileNum, 0);
-    WriteLog(QStringLiteral("after the generation"));
-    const QByteArray log = pwtest::readFile(DefaultLogFilePath());
-    EXPECT_TRUE(log.contains(" Running on OS: "));  // appended, not emptied
-    EXPECT_TRUE(log.endsWith(" after the generation\r\n"));
-    EXPECT_FALSE(log.contains("Generate - begin"));
-    EXPECT_TRUE(pwtest::readFile(appDir + QStringLiteral("/DECK_GEN.LOG")).endsWith(" Generate - begin ---\r\n"));
 }
 
 TEST_F(CommandLine, BatchBoxesGoToTheLogAndTheConsole) {

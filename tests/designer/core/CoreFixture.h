@@ -12,21 +12,21 @@ namespace pwtest {
 
 class StubHandler : public pw::IBrevoControl {
 public:
-    void BuildSCRRecord(int16_t&, QString&, QString&) override {}
-    int16_t BuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
+    void DoBuildSCRRecord(int16_t&, QString&, QString&) override {}
+    int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
                            QString&) override {
         return 0;
     }
-    void CopyRecord(int16_t&, int16_t&) override {}
-    void DisplayProps(int16_t&) override {}
-    void DeleteArraySlot(int16_t&) override {}
-    void LoadSCRRecord(int16_t&, QStringList&) override {}
-    void RegenerateControlHotSpot(int16_t&) override {}
-    QString SetTag() override { return "label"; }
-    QString GetTag() override { return "label"; }
-    void InitProps(int16_t&, int16_t&, int16_t&, int16_t&, int16_t&, bool&) override {}
-    void UpdateControl(int&, int&) override {}
-    bool bVisible(int& slot, int&) override {
+    void DoCopyRecord(int16_t&, int16_t&) override {}
+    void DoDisplayProps(int16_t&) override {}
+    void DoDeleteArraySlot(int16_t&) override {}
+    void DoLoadSCRRecord(int16_t&, QStringList&) override {}
+    void DoRegenerateControlHotSpot(int16_t&) override {}
+    QString DoSetTag() override { return "label"; }
+    QString DoGetTag() override { return "label"; }
+    void DoInitProps(int16_t&, int16_t&, int16_t&, int16_t&, int16_t&, bool&) override {}
+    void DoUpdateControl(int&, int&) override {}
+    bool DobVisible(int& slot, int&) override {
         const pw::ControlSlot& c = pw::g().ControlArray[size_t(slot)];
         if (c.ctlType == pw::CTL_KEYPAD || c.ctlType == pw::CTL_KEYPAD_TEXTBOX)
             return pw::g().KeyPadProps[c.iPropIndex].bVisible != 0;
@@ -67,7 +67,7 @@ protected:
         c.iHeight = h;
         c.iPropIndex = int16_t(slot);
         c.iCanvasIndex = int16_t(slot);
-        c.ctlCanvas = s.frmMain.Load("LabelTemplate", slot);
+        c.ctlCanvas = s.doc.Load("LabelTemplate", slot);
         c.objHandler = std::make_shared<StubHandler>();
     }
 };

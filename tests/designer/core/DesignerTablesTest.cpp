@@ -36,18 +36,18 @@ protected:
         case CTL_RADIOBUTTON:
             k = s.RadioButtonProps.TakeFreeRecord();
             s.RadioButtonProps[k].bInUse = kTrue;
-            s.frmMain.Load(QStringLiteral("optRB"), k);
+            s.doc.Load(QStringLiteral("optRB"), k);
             break;
         case CTL_KEYPAD:
             k = s.KeyPadProps.TakeFreeRecord();
             s.KeyPadProps[k].bInUse = kTrue;
             s.KeyPadProps[k].iTextBoxIndex = k;
-            s.frmMain.Load(QStringLiteral("kbdTextTemplate"), k);
+            s.doc.Load(QStringLiteral("kbdTextTemplate"), k);
             break;
         default: break;
         }
         c.iPropIndex = c.iCanvasIndex = k;
-        c.ctlCanvas = s.frmMain.Load(TemplateArrayName(type), k);
+        c.ctlCanvas = s.doc.Load(TemplateArrayName(type), k);
     }
 };
 
@@ -81,20 +81,20 @@ TEST_F(Tables, ResetUnloadsGroupBoxesLastAndEmptiesEverything) {
     place(2, CTL_LABEL);
     place(3, CTL_RADIOBUTTON);
     place(4, CTL_KEYPAD);
-    g().frmMain.lstHiddenCtls << QStringLiteral("ID=2,NAME=C2");
-    g().frmMain.ImageListAdd(QStringLiteral("a.png_5"), QImage());
+    g().doc.lstHiddenCtls << QStringLiteral("ID=2,NAME=C2");
+    g().doc.ImageListAdd(QStringLiteral("a.png_5"), QImage());
     g().gRadioGroups[2] = RadioGroup{kTrue, 3};
     GetNewHotSpotID(2);
     g().giNextCallbackIndex = 7;
 
     ResetFormInfo();
 
-    const auto& log = g().frmMain.unloadLog;
+    const auto& log = g().doc.unloadLog;
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), QStringLiteral("GroupBoxTemplate(1)"));
     EXPECT_NE(std::find(log.begin(), log.end(), QStringLiteral("optRB(1)")), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), QStringLiteral("kbdTextTemplate(1)")), log.end());
-    EXPECT_EQ(g().frmMain.LoadedCount(), 0);
+    EXPECT_EQ(g().doc.LoadedCount(), 0);
     EXPECT_EQ(GetNumControls(), 0);
     EXPECT_FALSE(bIsLabelPropsDimensioned());
     EXPECT_EQ(GetLabelPropsUBound(), 0);
@@ -104,8 +104,8 @@ TEST_F(Tables, ResetUnloadsGroupBoxesLastAndEmptiesEverything) {
         EXPECT_EQ(rg.iSelectedIndex, -1);
     }
     EXPECT_EQ(g().gdicHotSpotIDs.Count(), 0);
-    EXPECT_TRUE(g().frmMain.lstHiddenCtls.isEmpty());
-    EXPECT_TRUE(g().frmMain.ImageList1.empty());
+    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().doc.ImageList1.empty());
     EXPECT_EQ(g().giNextHotSpotID, 0);
     EXPECT_EQ(g().giNextCallbackIndex, 7);  // kept across forms
 }

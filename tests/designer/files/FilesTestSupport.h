@@ -4,7 +4,6 @@
 // handlers record what the reader gives them and hand back fixed type fields.
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
-#include "designer/core/FileLayer.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormSave.h"
@@ -29,34 +28,34 @@ public:
     int16_t initSlot = 0;
     bool initAutoIDs = true;
 
-    void BuildSCRRecord(int16_t&, QString&, QString& strSpecificRec) override {
+    void DoBuildSCRRecord(int16_t&, QString&, QString& strSpecificRec) override {
         if (throwOnBuild) pw::RaiseError(pw::errDeviceIO, QStringLiteral("disk gone"));
         strSpecificRec = specific;
     }
-    int16_t BuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
+    int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
                            QString&) override {
         return 0;
     }
-    void CopyRecord(int16_t&, int16_t&) override {}
-    void DisplayProps(int16_t&) override {}
-    void DeleteArraySlot(int16_t&) override {}
-    void LoadSCRRecord(int16_t&, QStringList& arrRetVal) override {
+    void DoCopyRecord(int16_t&, int16_t&) override {}
+    void DoDisplayProps(int16_t&) override {}
+    void DoDeleteArraySlot(int16_t&) override {}
+    void DoLoadSCRRecord(int16_t&, QStringList& arrRetVal) override {
         loaded = arrRetVal;
         modeWhileLoading = pw::g().glProcessingMode;
         specific = QStringList(arrRetVal.mid(7)).join(pw::g().gstrSEP);
     }
-    void RegenerateControlHotSpot(int16_t&) override {}
-    QString SetTag() override { return tag_; }
-    QString GetTag() override { return tag_; }
-    void InitProps(int16_t& iControlIndex, int16_t&, int16_t&, int16_t&, int16_t&, bool& bAutoGenIDs) override {
+    void DoRegenerateControlHotSpot(int16_t&) override {}
+    QString DoSetTag() override { return tag_; }
+    QString DoGetTag() override { return tag_; }
+    void DoInitProps(int16_t& iControlIndex, int16_t&, int16_t&, int16_t&, int16_t&, bool& bAutoGenIDs) override {
         initSlot = iControlIndex;
         initAutoIDs = bAutoGenIDs;
         pw::ControlSlot& c = pw::g().ControlArray[size_t(iControlIndex)];
         c.iPropIndex = iControlIndex;
         c.strName = QStringLiteral("init-name");
     }
-    void UpdateControl(int&, int&) override {}
-    bool bVisible(int&, int&) override { return true; }
+    void DoUpdateControl(int&, int&) override {}
+    bool DobVisible(int&, int&) override { return true; }
 
 private:
     QString tag_;
@@ -128,8 +127,6 @@ protected:
         // The fake controls do not overlap (the real test is used where a
         // test clears this).
         pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
-        pw::RegisterFileLayer({});
-        pw::InstallFileLayer();
     }
     QString dir;
 };

@@ -1,8 +1,8 @@
-#include "designer/canvas/model/MainWindowModel.h"
+#include "designer/core/FormDocument.h"
 
 namespace pw {
 
-CanvasElement* MainWindowModel::Load(const QString& arrayName, int index) {
+CanvasElement* FormDocument::Load(const QString& arrayName, int index) {
     auto& slot = arrays_[arrayName][index];
     if (!slot) {
         slot = std::make_unique<CanvasElement>();
@@ -12,7 +12,7 @@ CanvasElement* MainWindowModel::Load(const QString& arrayName, int index) {
     return slot.get();
 }
 
-void MainWindowModel::Unload(CanvasElement* element) {
+void FormDocument::Unload(CanvasElement* element) {
     if (!element) return;
     auto a = arrays_.find(element->arrayName);
     if (a == arrays_.end()) return;
@@ -23,38 +23,60 @@ void MainWindowModel::Unload(CanvasElement* element) {
     a->second.erase(e);
 }
 
-CanvasElement* MainWindowModel::Element(const QString& arrayName, int index) const {
+CanvasElement* FormDocument::Element(const QString& arrayName, int index) const {
     auto a = arrays_.find(arrayName);
     if (a == arrays_.end()) return nullptr;
     auto e = a->second.find(index);
     return e == a->second.end() ? nullptr : e->second.get();
 }
 
-std::vector<CanvasElement*> MainWindowModel::LoadedElements() const {
+std::vector<CanvasElement*> FormDocument::LoadedElements() const {
     std::vector<CanvasElement*> out;
     for (const auto& [name, arr] : arrays_)
         for (const auto& [k, el] : arr) out.push_back(el.get());
     return out;
 }
 
-int MainWindowModel::LoadedCount() const {
+int FormDocument::LoadedCount() const {
     int n = 0;
     for (const auto& [name, arr] : arrays_) n += int(arr.size());
     return n;
 }
 
-void MainWindowModel::SetDefaultCanvas() {
+void FormDocument::SetDefaultCanvas() {
     ++canvasResets;
     lblDebug.clear();
+    emit formReset();
 }
 
-bool MainWindowModel::ImageListHasKey(const QString& key) const {
+void FormDocument::ControlCreated(int slot) {
+    if (!NotificationsHeld()) emit controlCreated(slot);
+}
+
+void FormDocument::ControlChanged(int slot) {
+    if (!NotificationsHeld()) emit controlChanged(slot);
+}
+
+void FormDocument::ControlMoved(int slot) {
+    if (!NotificationsHeld()) emit controlMoved(slot);
+}
+
+void FormDocument::ControlDeleted(int slot) {
+    if (!NotificationsHeld()) emit controlDeleted(slot);
+}
+
+void FormDocument::FormLoadEnded(bool bLoaded) {
+    ResumeNotifications();
+    if (bLoaded) emit formLoaded();
+}
+
+bool FormDocument::ImageListHasKey(const QString& key) const {
     for (const auto& [k, img] : ImageList1)
         if (k == key) return true;
     return false;
 }
 
-void MainWindowModel::ImageListAdd(const QString& key, const QImage& image) {
+void FormDocument::ImageListAdd(const QString& key, const QImage& image) {
     if (!ImageListHasKey(key)) ImageList1.emplace_back(key, image);
 }
 

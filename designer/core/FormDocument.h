@@ -1,0 +1,170 @@
+#pragma once
+// The form document: the canvas elements of the form being edited and the
+// main window's state that the rest of the designer writes without a window.
+//
+// Each control shows as one or more canvas elements, held in named template
+// arrays ("LabelTemplate", "ButtonTemplate", "kbdTextTemplate", "optRB", ...)
+// by element index; a ControlArray slot points at its main element
+// (ControlSlot::ctlCanvas). The control handlers write the elements through
+// IBrevoControl; the Qt canvas widget draws them and listens to the signals
+// below. Batch generation uses the document and never creates a window.
+//
+// Signals, and who sends them:
+//  - controlCreated(slot): CreateControl, once the new control's handler has
+//    set up its elements and the slot holds its rectangle.
+//  - controlChanged(slot): after every IBrevoControl::UpdateControl for that
+//    slot (a property dialog's write-back, a copy, a paste).
+//  - controlMoved(slot): whoever changes a control's rectangle in ControlArray
+//    (moving, sizing, aligning) calls ControlMoved(slot) afterwards.
+//  - controlDeleted(slot): whoever frees a slot calls ControlDeleted(slot)
+//    after the slot and its elements are gone.
+//  - formReset(): SetDefaultCanvas, at the start of ResetFormInfo; every
+//    element is about to be unloaded.
+//  - formLoaded(): once, when a form source has been read completely
+//    (ReadFormFile). While a form is being read the per-control signals are
+//    held back: the canvas redraws the whole form on formLoaded.
+//
+// The document lives in the designer's state (g().doc) for the whole run;
+// ResetDesignerState (program start, tests) replaces it, so connect after it.
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pw {
+
+// The play state of a video element.
+enum class VideoPlayState { Closed, Stopped, Playing, Paused };
+
+// One element of a template array, as the handlers set it.
+struct CanvasElement {
+    QString arrayName;   // "LabelTemplate", "kbdTextTemplate", "optRB", ...
+    int index = 0;       // element index k
+    int left = 0, top = 0, width = 0, height = 0;  // terminal pixels
+    bool visible = false;
+    QString caption;     // caption or text
+    QString tag;
+    QString fontName;
+    double fontSize = 0;
+    bool fontBold = false, fontItalic = false, fontUnderline = false;
+    int32_t backColor = 0xFFFFFF;  // red in the lowest byte
+    int32_t foreColor = 0;
+    int borderStyle = 0;           // 0 none, 1 fixed single
+    bool transparent = false;      // back style transparent
+    bool autoSize = false;
+    int alignment = 0;             // 0 left, 1 right, 2 centre
+    int value = 0;                 // check box / option button state
+    QImage picture;
+    QString pictureFile;
+
+    // Drawing and behaviour of particular types.
+    int zOrder = 0;                // stacking: higher in front; frames go behind
+    bool tabStop = false;          // takes the keyboard focus
+    QString toolTip;               // hardware keypad: its control name
+    int appearance = 0;            // check box, option button: 0 flat, 1 sunken 3-D
+    bool look3D = false;           // list box, text box: sunken 3-D border
+    bool verticalScrollBar = false;  // list box, text box
+    QStringList rows;              // list box, text box: the rows shown
+    QString captionAlign;          // button faces: caption position ("MC", "UL", ...)
+    QString pressedPictureFile;    // button faces: picture shown while pressed
+    bool raisedEdge = false;       // button faces without a picture
+    QString containerArray;        // option button: template array of its frame
+    bool stretch = false;          // image: picture stretched to the element
+    QImage paintedPicture;         // animation, video: the frame painted on it
+    QString paintedFile;           // ... and the file it came from
+    QString videoUrl;              // video: the file played
+    bool stretchToFit = false;     // video
+    VideoPlayState playState = VideoPlayState::Closed;  // video
+};
+
+class FormDocument : public QObject {
+    Q_OBJECT
+public:
+    FormDocument() = default;
+    FormDocument(const FormDocument&) = delete;
+    FormDocument& operator=(const FormDocument&) = delete;
+
+    // ---- Canvas elements ----------------------------------------------------
+
+    // Loads element k of a template array (a fresh element; an element already
+    // loaded is returned as it is).
+    CanvasElement* Load(const QString& arrayName, int index);
+    // Unloads an element (nullptr is ignored). The pointer is invalid afterwards.
+    void Unload(CanvasElement* element);
+    CanvasElement* Element(const QString& arrayName, int index) const;
+    bool IsLoaded(const QString& arrayName, int index) const { return Element(arrayName, index) != nullptr; }
+    // Loaded elements in array-name then index order.
+    std::vector<CanvasElement*> LoadedElements() const;
+    int LoadedCount() const;
+
+    // Returns the canvas to its empty state (SetDefaultCanvas); emits formReset.
+    void SetDefaultCanvas();
+
+    // ---- Change notifications -------------------------------------------------
+
+    // Emit the matching signal unless notifications are held back.
+    void ControlCreated(int slot);
+    void ControlChanged(int slot);
+    void ControlMoved(int slot);
+    void ControlDeleted(int slot);
+    // Holds the per-control signals back until the matching resume (nests).
+    void HoldNotifications() { ++held_; }
+    void ResumeNotifications() {
+        if (held_ > 0) --held_;
+    }
+    bool NotificationsHeld() const { return held_ > 0; }
+    // A form is being read: holds the per-control signals back; FormLoadEnded
+    // resumes them and, when bLoaded, emits formLoaded.
+    void FormLoadStarted() { HoldNotifications(); }
+    void FormLoadEnded(bool bLoaded);
+
+    // ---- Main window state ------------------------------------------------------
+
+    // Names of unloaded elements, in order, for tests of the unload order.
+    std::vector<QString> unloadLog;
+
+    QString picCanvasTag;            // armed control type tag
+    QStringList lstHiddenCtls;       // hidden-controls list
+    QList<int> lstHiddenCtlsItemData;  // item data of each entry: the ControlArray slot
+    std::vector<std::pair<QString, QImage>> ImageList1;  // button images by key
+    bool gbKeyPad_Textbox = false;
+    int16_t giBandLeft = 0, giBandTop = 0, giBandRight = 0, giBandBottom = 0;
+    QString lblDebug;                // status line
+    bool optionClickGuard = false;
+    bool videoTimerEnabled = false;
+    int canvasScaleWidth = 320, canvasScaleHeight = 240;
+    int canvasResets = 0;            // how often SetDefaultCanvas ran
+
+    // Form list and file commands (the file layer writes these).
+    QStringList lstForms;            // form list, one entry per form
+    bool btnModifyFormEnabled = false, btnDeleteFormEnabled = false;
+    int picCanvasWidthTwips = 6165, picCanvasHeightTwips = 4982;  // canvas size
+    bool picCanvasVisible = true, picCanvasEnabled = true;
+    bool fraHiddenCtlsVisible = true;
+    QString lblGenerate;             // progress caption laid over the canvas
+    int mousePointer = 0;            // 0 default, 11 hourglass
+
+    bool ImageListHasKey(const QString& key) const;
+    void ImageListAdd(const QString& key, const QImage& image);
+    void ImageListClear() { ImageList1.clear(); }
+
+signals:
+    void controlCreated(int slot);
+    void controlChanged(int slot);
+    void controlMoved(int slot);
+    void controlDeleted(int slot);
+    void formReset();
+    void formLoaded();
+
+private:
+    std::map<QString, std::map<int, std::unique_ptr<CanvasElement>>> arrays_;
+    int held_ = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,84 @@
+#include "designer/files/BatchRun.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modConsole.h"
+#include "designer/core/modSettings.h"
+#include "designer/files/modAppFile.h"
+
+#include <QFileInfo>
+
+namespace pw {
+
+GenerateOptions BatchGenerateOptions(const CommandLineState& c) {
+    GenerateOptions o;
+    o.jq4xx = c.gbCmdJq4xx != 0;
+    o.jq6xx = c.gbCmdJq6xx != 0;
+    o.packagesFromSwitches = true;
+    const DesignerState& s = g();
+    o.pkgName = s.gstrJq6xxFormDeckPackageName;
+    o.pkgVersion = s.gstrJq6xxFormDeckPackageVersion;
+    o.pkgUser = s.gstrJq6xxFormDeckPackageUser;
+    if (c.gbCmdJq6xx) {
+        o.pkgName = c.gstrCmdPkgName;
+        o.pkgVersion = c.gstrCmdPkgVer;
+        o.pkgUser = c.gstrCmdPkgUser;
+    }
+    return o;
+}
+
+int RunBatch(const CommandLineState& c) {
+    DesignerState& s = g();
+    bool read = false;
+    bool generated = false;
+    // Errors that reach the start-up itself are ignored: each step goes on.
+    try {
+        LoadMainWindowHidden();
+    } catch (...) {
+    }
+    GenerateOptions options;
+    try {
+        // Overrides for this run only: nothing saves them.
+        s.gbGenerateJq4xxFormDeck = c.gbCmdJq4xx;
+        s.gbGenerateJq6xxFormDeck = c.gbCmdJq6xx;
+        options = BatchGenerateOptions(c);
+        if (c.gbCmdJq6xx) {
+            s.gstrJq6xxFormDeckPackageName = c.gstrCmdPkgName;
+            s.gstrJq6xxFormDeckPackageVersion = c.gstrCmdPkgVer;
+            s.gstrJq6xxFormDeckPackageUser = c.gstrCmdPkgUser;
+        }
+    } catch (...) {
+    }
+    // The path as the user typed it, taken from the current folder; once
+    // read, the application is the file found (its letter case names the
+    // outputs).
+    QString appFile = c.gstrCmdAppName.isEmpty() ? QString() : QFileInfo(c.gstrCmdAppName).absoluteFilePath();
+    try {
+        s.gApp.strAppFile = appFile;
+        read = !appFile.isEmpty() && ReadApplicationFile(appFile);
+        if (read) s.gApp.strAppFile = appFile;
+        else
+            WriteLog(QStringLiteral("Unable to read application file [") + c.gstrCmdAppName + QStringLiteral("]"));
+    } catch (...) {
+        read = false;
+    }
+    try {
+        s.giCurrFormIndex = 1;
+        ConsoleWriteLine(QString(), -1);
+    } catch (...) {
+    }
+    try {
+        // Generating from an application that was not read would write its
+        // output beside nothing; the run fails instead.
+        if (read) generated = GenerateApplication(appFile, options).ok();
+    } catch (...) {
+        generated = false;
+    }
+    try {
+        ConsoleWriteLine(QStringLiteral("\r\nDONE. Please press ENTER to continue..."), -1);
+        CloseConsole();
+    } catch (...) {
+    }
+    return read && generated ? kExitOk : kExitFailed;
+}
+
+} // namespace pw

@@ -1,0 +1,158 @@
+// The Eet tool: the bytes it writes (worked out from the layout), the
+// designer's reader on what it packs, unpacking with its list file, and its
+// refusals of bad command lines and hostile files.
+#include "FlipbookTestSupport.h"
+#include "animation_editor/EetTool.h"
+#include "designer/shared/EetReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace flipbook;
+using pwtest::hex;
+
+namespace {
+
+void put32(QByteArray& b, uint32_t v) {
+    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+// A hand-made file: entries stored as they are (flag 0).
+QByteArray storedEet(const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
+    QByteArray dir, data;
+    qsizetype dirSize = 0;
+    for (const auto& e : entries) dirSize += 20 + e.first.size();
+    qsizetype offset = 12 + dirSize;
+    for (const auto& e : entries) {
+        put32(dir, uint32_t(offset));
+        put32(dir, 0);
+        put32(dir, uint32_t(e.second.size()));
+        put32(dir, uint32_t(e.second.size()));
+        put32(dir, uint32_t(e.first.size()));
+        dir += e.first;
+        data += e.second;
+        offset += e.second.size();
+    }
+    QByteArray f = hex("1E E7 FF 00");
+    put32(f, uint32_t(entries.size()));
+    put32(f, uint32_t(dirSize));
+    return f + dir + data;
+}
+
+int runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PW_BINARY_DIR "/bin/flipbook-eet"), args);
+    if (!p.waitForFinished(30000)) return -100;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -101;
+}
+
+} // namespace
+
+TEST(EetToolBytes, StoredEntriesFollowTheLayoutByteForByte) {
+    // "abcd" and "xy" do not shrink under zlib, so both are stored.
+    const QByteArray got = BuildEetFile({{"a.png", "abcd"}, {"b.png", "xy"}});
+    const QByteArray want = hex(
+        "1E E7 FF 00  00 00 00 02  00 00 00 32"             // magic, 2 entries, directory 2 x 25 bytes
+        " 00 00 00 3E  00 00 00 00  00 00 00 04  00 00 00 04  00 00 00 05  61 2E 70 6E 67"  // at 62
+        " 00 00 00 42  00 00 00 00  00 00 00 02  00 00 00 02  00 00 00 05  62 2E 70 6E 67"  // at 66
+        " 61 62 63 64  78 79");
+    EXPECT_EQ(got.toHex(' '), want.toHex(' '));
+}
+
+TEST(EetToolBytes, CompressibleEntryIsDeflatedWithFlagOne) {
+    const QByteArray data(1000, 'a');
+    const QByteArray got = BuildEetFile({{"f.png", data}});
+    ASSERT_GE(got.size(), 37);
+    EXPECT_EQ(got.left(12).toHex(' '), hex("1E E7 FF 00 00 00 00 01 00 00 00 19").toHex(' '));
+    auto be = [&](int at) {
+        return (uint32_t(uchar(got[at])) << 24) | (uint32_t(uchar(got[at + 1])) << 16) |
+               (uint32_t(uchar(got[at + 2])) << 8) | uint32_t(uchar(got[at + 3]));
+    };
+    EXPECT_EQ(be(12), 37u);     // data right after the directory
+    EXPECT_EQ(be(16), 1u);      // compressed
+    const uint32_t stored = be(20);
+    EXPECT_EQ(be(24), 1000u);   // data size
+    EXPECT_EQ(be(28), 5u);
+    EXPECT_EQ(got.mid(32, 5), QByteArray("f.png"));
+    ASSERT_EQ(qsizetype(37 + stored), got.size());
+    QByteArray out(1000, '\0');
+    uLongf len = 1000;
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &len,
+                         reinterpret_cast<const Bytef*>(got.constData() + 37), stored), Z_OK);
+    EXPECT_EQ(out, data);
+}
+
+TEST(EetToolPack, DesignerReaderTakesEveryPackedFrameBack) {
+    const QString dir = pwtest::freshDir(QStringLiteral("pack"));
+    const QByteArray big(5000, 'z');
+    pwtest::writeFile(dir + "/001_b.png", big);
+    pwtest::writeFile(dir + "/002_A.png", "tiny");
+    const QString out = dir + "/anim.eet";
+    ASSERT_EQ(runTool({"-c", out, dir + "/001_b.png", dir + "/002_A.png"}), 0);
+    // Frame 1 of the designer is the name that sorts first without regard to case.
+    QString path = out, image;
+    int16_t n = 1;
+    ASSERT_TRUE(pw::GetImageFromEETFile(path, n, image));
+    EXPECT_EQ(QFileInfo(image).fileName(), "001_b.png");
+    EXPECT_EQ(pwtest::readFile(image), big);
+    n = 2;
+    ASSERT_TRUE(pw::GetImageFromEETFile(path, n, image));
+    EXPECT_EQ(pwtest::readFile(image), QByteArray("tiny"));
+}
+
+TEST(EetToolPack, RefusesMissingFilesAndSameNamesAndLeavesNoOutput) {
+    const QString dir = pwtest::freshDir(QStringLiteral("packbad"));
+    pwtest::writeFile(dir + "/a/x.png", "1");
+    pwtest::writeFile(dir + "/b/x.png", "2");
+    EXPECT_EQ(runTool({"-c", dir + "/o.eet", dir + "/a/x.png", dir + "/b/x.png"}), 1);
+    EXPECT_EQ(runTool({"-c", dir + "/o.eet", dir + "/missing.png"}), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir + "/o.eet"));
+    pwtest::writeFile(dir + "/old.eet", "old");
+    EXPECT_EQ(runTool({"-c", dir + "/old.eet", dir + "/nothere.png"}), 1);
+    EXPECT_EQ(pwtest::readFile(dir + "/old.eet"), QByteArray("old"));
+}
+
+TEST(EetToolCommandLine, BadFormsExitWithTwo) {
+    for (const QStringList& args : std::vector<QStringList>{{}, {"-c", "out.eet"}, {"-x", "a", "b"}, {"-q", "a", "b", "c"},
+                                                            {"-x", "a", "b", "c", "d"}})
+        EXPECT_EQ(runTool(args), 2) << args.join(' ').toStdString();
+}
+
+TEST(EetToolUnpack, WritesEveryEntryAndTheListFile) {
+    const QString dir = pwtest::freshDir(QStringLiteral("unpack"));
+    pwtest::writeFile(dir + "/in.eet", storedEet({{"002_b.png", "BB"}, {"anim/001_a.png", "A"}}));
+    QDir().mkpath(dir + "/out");
+    ASSERT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 0);
+    EXPECT_EQ(pwtest::readFile(dir + "/out/002_b.png"), QByteArray("BB"));
+    EXPECT_EQ(pwtest::readFile(dir + "/out/001_a.png"), QByteArray("A"));
+    EXPECT_EQ(pwtest::readFile(dir + "/list.txt"), QByteArray("exported: 002_b.png\r\nexported: 001_a.png\r\n"));
+}
+
+TEST(EetToolUnpack, HostileOrDamagedFilesAreRefusedWithoutLeftovers) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+    };
+    QByteArray truncated = storedEet({{"a.png", "0123456789"}});
+    truncated.chop(4);
+    const std::vector<Case> cases = {
+        {"dot-dot name", storedEet({{"ok.png", "1"}, {"x\\..", "2"}})},
+        {"same name twice", storedEet({{"a.png", "1"}, {"dir/a.png", "2"}})},
+        {"later layout magic", hex("1E E7 FF 01 00 00 00 01 00 00 00 19")},
+        {"truncated data", truncated},
+        {"empty", QByteArray()},
+        {"no entries", hex("1E E7 FF 00 00 00 00 00 00 00 00 00")},
+    };
+    for (const Case& c : cases) {
+        const QString dir = pwtest::freshDir(QStringLiteral("hostile"));
+        pwtest::writeFile(dir + "/in.eet", c.file);
+        QDir().mkpath(dir + "/out");
+        EXPECT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 1) << c.what;
+        EXPECT_TRUE(QDir(dir + "/out").isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt")) << c.what;
+    }
+}
