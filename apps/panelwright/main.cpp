@@ -3,7 +3,7 @@
 // No arguments: the main window. One or two words: the main window, modal.
 // Three or more: the batch generation, without a display and without a
 // window; its outcome is the exit code.
-#include "designer/canvas/frmMainShell.h"
+#include "designer/canvas/frmMain.h"
 #include "designer/core/BatchMessageService.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/MediaDuration.h"
@@ -12,6 +12,8 @@
 #include "designer/dialogs/frmMessage.h"
 #include "designer/files/MessageWindow.h"
 #include "designer/files/BatchRun.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -48,10 +51,23 @@ int main(int argc, char** argv) {
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
 
     const int code = pw::Startup(words, [&](bool modal) {
-        auto* w = new pw::frmMainShell();
+        auto* w = new pw::frmMain();
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
+        // An application named on the command line is opened in the window.
+        pw::CommandLineState options;
+        const QString app = modal && pw::ReadCommandLineOptions(words, options) ? options.gstrCmdAppName : QString();
+        if (!app.isEmpty())
+            QTimer::singleShot(0, w, [w, app] {
+                try {
+                    pw::OpenApplicationFile(app);
+                } catch (...) {
+                    pw::ErrorIn(QStringLiteral("frmMain.mnuAppOpen_Click"), {}, pw::ERR_REPORT);
+                    pw::ShowErrorMessage();
+                }
+                w->RefreshFromModel();
+            });
         return QCoreApplication::exec();
     }, [](const pw::CommandLineState& options) { return pw::RunBatch(options); });
     return code;

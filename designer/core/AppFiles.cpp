@@ -77,7 +77,11 @@ void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) 
 
         const QString srcDisk = DiskPath(source);
         const QString destDisk = DiskPath(dest);
-        const QFileInfo srcInfo(srcDisk), destInfo(destDisk);
+        const QFileInfo srcInfo(srcDisk);
+        // A link at the destination is replaced by the file: its target is
+        // never written and never gets the mode.
+        if (QFileInfo(destDisk).isSymLink() && !QFile::remove(destDisk)) RaiseError(errPermissionDenied);
+        const QFileInfo destInfo(destDisk);
         if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) return;
 
         // A copy that is already there with the same bytes is not written

@@ -20,8 +20,10 @@ struct ProgramRun {
 // Runs the program with a closed standard input and no display at all: a
 // window or a QApplication would fail to start, so a pass also shows that
 // batch mode never creates one.
-ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const QString& configDir) {
+ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const QString& configDir,
+                          const QString& workDir = QString()) {
     QProcess p;
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -57,7 +59,9 @@ protected:
         data = pwtest::freshDir(QStringLiteral("data"));
         config = pwtest::freshDir(QStringLiteral("config"));
     }
-    ProgramRun run(const QStringList& args) { return runPanelwright(args, data, config); }
+    ProgramRun run(const QStringList& args, const QString& workDir = QString()) {
+        return runPanelwright(args, data, config, workDir);
+    }
     QString data, config;
 };
 
@@ -162,4 +166,34 @@ TEST_F(PanelwrightCli, BatchWithAMissingFormSourceEndsNonZero) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains("CRITICAL ERROR(S) DURING GENERATION!")) << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(app + "/GOLD_files.tgz"));
+}
+
+// Every form of path a shell user types names the same application, and the
+// outputs take the name of the file found.
+TEST_F(PanelwrightCli, ApplicationPathsAsTypedInAShell) {
+    struct Case { const char* typed; const char* from; };  // from: relative to the fixture's parent
+    const Case cases[] = {
+        {"gold/GOLD.APP", "."},
+        {"./gold/GOLD.APP", "."},
+        {"GOLD.APP", "gold"},
+        {"../gold/GOLD.APP", "gold"},
+        {"gold/gold.app", "."},
+        {"Gold.App", "gold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString parent = pwtest::freshDir(QStringLiteral("shell"));
+        const QString app = parent + QStringLiteral("/gold");
+        QDir().rename(copyGoldFixture(), app);
+        const ProgramRun r = run(QStringList{"-APP", QLatin1String(c.typed)} + kGoldArgs,
+                                 QDir::cleanPath(parent + "/" + QLatin1String(c.from)));
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains("Unable to read application file"));
+        EXPECT_TRUE(QFile::exists(app + "/GOLD.DWN"));
+        EXPECT_TRUE(QFile::exists(app + "/GOLD_files.tgz"));
+        // No second set under the typed letter case.
+        const QStringList dwn = QDir(app).entryList({QStringLiteral("*.DWN"), QStringLiteral("*_GEN.LOG")});
+        EXPECT_EQ(dwn, QStringList({"GOLD.DWN", "GOLD_GEN.LOG"}));
+    }
 }

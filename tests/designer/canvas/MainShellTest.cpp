@@ -1,6 +1,6 @@
 // The plain main window: start-up loads the settings and starts the log, log
 // lines reach its progress box, closing saves the settings and closes the log.
-#include "designer/canvas/frmMainShell.h"
+#include "designer/canvas/frmMain.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modSettings.h"
 #include "platform/SettingsStore.h"
@@ -17,13 +17,13 @@ TEST(MainShell, LoadsShowsLogAndSavesOnClose) {
     platform::DeleteSetting(kSettingsAppName, kSettingsSection);
     platform::SaveSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowGrid"), QStringLiteral("True"));
     {
-        frmMainShell w;
+        frmMain w;
         EXPECT_EQ(g().gbShowGrid, kTrue);
         EXPECT_GT(g().giLogFileNum, 0);
         EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
         WriteLog(QStringLiteral("shown in the box"));
-        EXPECT_TRUE(w.rtxtProgress()->toPlainText().contains(QStringLiteral(" shown in the box")));
-        EXPECT_TRUE(w.rtxtProgress()->toPlainText().contains(QStringLiteral(" Running on OS: ")));
+        EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" shown in the box")));
+        EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" Running on OS: ")));
         g().giGridSize = 6;
         w.close();
         EXPECT_EQ(g().giLogFileNum, 0);

@@ -1,7 +1,7 @@
 // A whole generation run of the fixture application GOLD through the real
 // reader, handlers and driver, compared byte for byte with outputs worked out
 // by hand (fixtures/generation/GoldenExpected.h).
-#include "FilesTestSupport.h"
+#include "GenerationTestSupport.h"
 
 #include "designer/core/FontRegistry.h"
 #include "designer/core/FontTableOverride.h"
@@ -15,75 +15,9 @@
 
 using namespace pw;
 using namespace pwtest;
+using namespace pwgentest;
 
 namespace {
-
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QString& f : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + "/" + f, to + "/" + f)) << f.toStdString();
-}
-
-QStringList tarList(const QString& archive, const QString& dir) {
-    auto r = platform::runProcess(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-tzf"), archive}, 30000, dir);
-    EXPECT_TRUE(r.finished && r.exitCode == 0) << r.standardError.toStdString();
-    QStringList out = QString::fromUtf8(r.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    out.sort();
-    return out;
-}
-
-QByteArray tarMember(const QString& archive, const QString& member, const QString& dir) {
-    auto r = platform::runProcess(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-xzOf"), archive, member}, 30000,
-                                  dir);
-    EXPECT_TRUE(r.finished && r.exitCode == 0) << r.standardError.toStdString();
-    return r.standardOutput;
-}
-
-class GenerationGolden : public FilesTest {
-protected:
-    void SetUp() override {
-        FilesTest::SetUp();
-        ResetFileLayerHooks();  // the real control factory
-        FontRegistry::setCurrent(nullptr);  // the fonts installed on this machine
-        dir = freshDir(QStringLiteral("gold"));
-        copyFolder(QStringLiteral(PW_FIXTURES_DIR "/generation/GOLD"), dir);
-        DesignerState& s = g();
-        s.gbBatchMode = kTrue;
-        s.gbFormSaved = kTrue;  // no form open: nothing to save
-        s.gbGenerateLog = kTrue;
-        s.gbGenerateZipFile = kTrue;
-        s.gbGenerateJq4xxFormDeck = kTrue;
-        s.gbGenerateJq6xxFormDeck = kTrue;
-        s.gbGenerateUTF8Text = kFalse;
-        s.gstrJq6xxFormDeckPackageName = QStringLiteral("gold-formdeck");
-        s.gstrJq6xxFormDeckPackageVersion = QStringLiteral("1.0.0");
-        s.gstrJq6xxFormDeckPackageUser = QStringLiteral("usr1");
-        GetInstalledFonts(s.gdicInstalledFonts, s.gdicFixedPitchFonts);
-        ASSERT_TRUE(s.gdicInstalledFonts.Exists(QStringLiteral("Bitstream Vera Sans Mono")));
-        s.gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-        s.giDefFontSize = 10;
-    }
-
-    void TearDown() override { ResetFontTableOverride(); }
-
-    bool Generate() {
-        QString app = dir + QStringLiteral("/GOLD.APP");
-        g().gApp.strAppFile = app;
-        if (!ReadApplicationFile(app)) {
-            ADD_FAILURE() << "the application file was not read";
-            return false;
-        }
-        return modGenerate::mnuGenerate_Click();
-    }
-
-    void ExpectGoldenOutputs() {
-        for (const pwgold::ExpectedFile& f : pwgold::kExpectedFiles) {
-            const QByteArray actual = readFile(dir + "/" + QLatin1String(f.name));
-            const QByteArray expected = f.bytes();
-            EXPECT_EQ(actual.toHex(' ').toStdString(), expected.toHex(' ').toStdString()) << f.name;
-        }
-    }
-};
 
 TEST_F(GenerationGolden, OutputsMatchTheHandWorkedBytes) {
     ASSERT_TRUE(Generate());

@@ -1,0 +1,974 @@
+#include "designer/canvas/frmMain.h"
+
+#include "designer/controls/ControlCommon.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/files/modGenerate.h"
+#include "designer/shared/HuntERR31.h"
+#include "designer/core/modMediaFiles.h"
+#include "designer/core/modStartup.h"
+#include "designer/dialogs/frmHelpAbout.h"
+#include "designer/dialogs/frmInfoDialogs.h"
+#include "designer/dialogs/frmSetDefaultFont.h"
+#include "designer/files/FileLayerHooks.h"
+#include "designer/files/FileLayerUtil.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/files/modAppFile.h"
+#include "designer/files/modDecompile.h"
+#include "designer/files/modFormSave.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <cmath>
+
+namespace pw {
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+int px(int twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+// The window's controls as the layout class sees them, anchored by the
+// "Tag" property.
+class WidgetLayoutControl : public LayoutControl {
+public:
+    explicit WidgetLayoutControl(QWidget* w) : w_(w) {}
+    QString tag() const override { return w_->property("Tag").toString(); }
+    int32_t left() const override { return w_->x(); }
+    int32_t top() const override { return w_->y(); }
+    int32_t width() const override { return w_->width(); }
+    int32_t height() const override { return w_->height(); }
+    void setLeft(double v) override { w_->move(int(v), w_->y()); }
+    void setTop(double v) override { w_->move(w_->x(), int(v)); }
+    void setWidth(double v) override { w_->resize(int(v), w_->height()); }
+    void setHeight(double v) override { w_->resize(w_->width(), int(v)); }
+private:
+    QWidget* w_;
+};
+
+class WindowLayout : public LayoutWindow {
+public:
+    explicit WindowLayout(QWidget* central) : central_(central) {
+        for (QWidget* w : central->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            controls_.push_back(std::make_unique<WidgetLayoutControl>(w));
+    }
+    int32_t width() const override { return central_->width(); }
+    int32_t height() const override { return central_->height(); }
+    std::vector<LayoutControl*> controls() const override {
+        std::vector<LayoutControl*> out;
+        for (const auto& c : controls_) out.push_back(c.get());
+        return out;
+    }
+private:
+    QWidget* central_;
+    std::vector<std::unique_ptr<WidgetLayoutControl>> controls_;
+};
+
+void Report(const char* where) {
+    ErrorIn(QLatin1String(where), {}, ERR_REPORT);
+    ShowErrorMessage();
+}
+} // namespace
+
+const std::vector<ToolButtonInfo>& ToolButtons() {
+    static const std::vector<ToolButtonInfo> table = {
+        {"btnDefault", "<default>", 0, false, 360, true, "Click to deselect current control selection", "\u2196"},
+        {"btnLabel", "label", CTL_LABEL, true, 360, true, "Click to select LABEL control", "A"},
+        {"btnButton", "button", CTL_BUTTON, false, 1080, true, "Click to select BUTTON control", "OK"},
+        {"btnCheckBox", "checkbox", CTL_CHECKBOX, true, 1080, true, "Click to select CHECKBOX control", "\u2611"},
+        {"btnListBox", "listbox", CTL_LISTBOX, false, 1800, true, "Click to select LISTBOX control", "\u2261"},
+        {"btnBox", "box", CTL_BOX, true, 1800, true, "Click to select BOX control", "\u25A0"},
+        {"btnImage", "image", CTL_IMAGE, false, 2520, true, "Click to select IMAGE control", "\u25A3"},
+        {"btnLine", "line", CTL_LINE, true, 2520, true, "Click to select LINE control", "\u2571"},
+        {"btnAnimation", "animation", CTL_ANIMATION, false, 3240, true, "Click to select ANIMATION control", "\u25B6"},
+        {"btnKeyPad", "keypad", CTL_KEYPAD, true, 3240, true, "Click to select KEYPAD control", "\u2328"},
+        {"btnTextBox", "textbox", CTL_TEXTBOX, false, 3960, true, "Click to select TEXTBOX control", "T"},
+        {"btnMarquee", "marquee", CTL_MARQUEE, true, 3960, true, "Click to select MARQUEE control", "\u00BB"},
+        {"btnVideo", "video", CTL_VIDEO, false, 4590, true, "Click to select VIDEO control", "\u25B7"},
+        {"btnEditField", "editfield", CTL_EDITFIELD, true, 4590, true, "Click to select EDITFIELD control", "ab|"},
+        {"btnFnKeyBtn", "fnkeybtn", CTL_FNKEYBTN, false, 5220, true, "Click to select FUNCTIONKEYBUTTON control", "F1"},
+        {"btnHardKeyPad", "hardkeypad", CTL_HARDKEYPAD, true, 5220, true, "Click to select HARDKEYPAD control", "HK"},
+        {"btnGroupBox", "groupbox", CTL_GROUPBOX, false, 5805, false, "Click to add GROUPBOX control", "[ ]"},
+        {"btnRadioButton", "radiobutton", CTL_RADIOBUTTON, true, 5805, true, "Click to add RADIOBUTTON control", "\u25C9"},
+        {"btnMSR", "msr", CTL_TOOL, true, 5850, false, "", "MSR"},
+        {"btnSigCap", nullptr, 0, true, 6120, false, "", "SigCap"},
+        {"btnPINPad", nullptr, 0, true, 5985, false, "", "PINPad"},
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------- canvas
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    SetScale(800, 480);
+}
+
+void CanvasWidget::SetScale(int maxWidth, int maxHeight) {
+    maxWidth_ = std::max(1, maxWidth);
+    maxHeight_ = std::max(1, maxHeight);
+    setFixedSize(maxWidth_ + 1, maxHeight_ + 1);
+    update();
+}
+
+void CanvasWidget::SetFormBackground() {
+    DesignerState& s = g();
+    if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
+    const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
+    switch (e.BackgroundType) {
+    case 1: {
+        bool ok = false;
+        const qlonglong v = e.BackgroundValue.trimmed().toLongLong(&ok);
+        if (!ok || v < INT32_MIN || v > INT32_MAX)
+            RaiseError(errTypeMismatch, QStringLiteral("Type mismatch: background colour [") + e.BackgroundValue +
+                                            QLatin1Char(']'));
+        background_.picture = QImage();
+        background_.backColor = canvas::FromWinColor(int32_t(v));
+        break;
+    }
+    case 2: {
+        files::EnterApplFolder();
+        const QString path = files::ResolvePath(e.BackgroundValue);
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            // Named once for this form; the form is drawn without it.
+            background_.picture = QImage();
+            if (!reportedMissing_.contains(e.BackgroundValue)) {
+                reportedMissing_ << e.BackgroundValue;
+                platform::MsgBox(QStringLiteral("File [") + e.BackgroundValue + QStringLiteral("] does NOT exist!"),
+                                 platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
+            }
+            break;
+        }
+        background_.picture = LoadPictureFile(path);
+        break;
+    }
+    case 3:
+        background_.picture = QImage();  // theme keys name no picture
+        break;
+    default: break;
+    }
+    update();
+}
+
+void CanvasWidget::SetGridVisible(bool visible) {
+    gridVisible_ = visible;
+    update();
+}
+
+void CanvasWidget::SetSizingBoxColor(const QColor& c) {
+    sizingColor_ = c;
+    update();
+}
+
+void CanvasWidget::SetSizingSlot(int slot) {
+    sizingSlot_ = slot;
+    update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_,
+                        gridVisible_ ? g().giGridSize : 0);
+    if (sizingSlot_ >= 1 && sizingSlot_ <= kMaxControlSlot) {
+        const ControlSlot& c = g().ControlArray[size_t(sizingSlot_)];
+        if (c.bInUse) {
+            QList<QPoint> points;
+            if (c.ctlType == CTL_LINE) {
+                points = {QPoint(c.iLeft, c.iTop), QPoint(c.iWidth, c.iHeight)};
+            } else {
+                const int l = c.iLeft, t = c.iTop, r = c.iLeft + c.iWidth, b = c.iTop + c.iHeight;
+                const int mx = (l + r) / 2, my = (t + b) / 2;
+                points = {{l, t}, {mx, t}, {r, t}, {l, my}, {r, my}, {l, b}, {mx, b}, {r, b}};
+            }
+            p.setPen(Qt::black);
+            p.setBrush(sizingColor_);
+            for (const QPoint& pt : points) p.drawRect(pt.x() - 2, pt.y() - 2, 4, 4);
+        }
+    }
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF pos = e->position();
+    emit pointerMoved(int(std::floor(pos.x())), int(std::floor(pos.y())));
+}
+
+// ---------------------------------------------------------------- window
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kProgramTitle);
+    BuildWidgets();
+    BuildMenus();
+    InstallHooks();
+    Form_Load();
+}
+
+frmMain::~frmMain() {
+    SetProgressSink({});
+    ResetFileLayerHooks();
+    ResetAppCommandHooks();
+}
+
+QAction* frmMain::item(const char* name) const {
+    auto it = menuItems.find(QLatin1String(name));
+    return it == menuItems.end() ? nullptr : it->second;
+}
+
+WindowInfo frmMain::windowInfo() const {
+    WindowInfo w;
+    w.name = QStringLiteral("frmMain");
+    const QRect r = geometry();
+    w.left = r.x();
+    w.top = r.y();
+    w.width = r.width();
+    w.height = r.height();
+    w.minimized = isMinimized();
+    return w;
+}
+
+template <class F> void frmMain::Run(F&& command) {
+    command();
+    RefreshFromModel();
+}
+
+void frmMain::BuildWidgets() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    setCentralWidget(central);
+    auto frame = [&](const char* name, const QString& caption, int l, int t, int w, int h) {
+        auto* f = new QGroupBox(caption, central);
+        f->setObjectName(QLatin1String(name));
+        f->setGeometry(px(l), px(t), px(w), px(h));
+        return f;
+    };
+    auto button = [&](QWidget* parent, const char* name, const QString& caption, const QString& tip = QString()) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        if (!tip.isEmpty()) b->setToolTip(tip);
+        return b;
+    };
+
+    Line1 = new QFrame(central);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setGeometry(0, 0, px(6060), 2);
+    Line1->setProperty("Tag", QStringLiteral("fixLeft + fixRight + varWidth"));
+
+    fraToolbox = frame("fraToolbox", QStringLiteral("TOOLBOX:"), 45, 540, 1335, 6570);
+    for (const ToolButtonInfo& t : ToolButtons()) {
+        auto* b = new QToolButton(fraToolbox);
+        b->setObjectName(QLatin1String(t.name));
+        b->setText(QString::fromUtf8(t.glyph));
+        const int left = t.rightColumn ? 720 : (QLatin1String(t.name) == QLatin1String("btnVideo") ? 120 : 135);
+        b->setGeometry(px(left), px(t.topTwips), px(480), px(480));
+        if (*t.tip) b->setToolTip(QString::fromUtf8(t.tip));
+        b->setVisible(t.visible);
+        toolButtons[QLatin1String(t.name)] = b;
+        if (!t.word) continue;  // no handler
+        b->installEventFilter(this);
+    }
+
+    picCanvas = new CanvasWidget(central);
+    picCanvas->move(px(1395), px(585));
+    picCanvas->setProperty("Tag", QString());
+    connect(picCanvas, &CanvasWidget::pointerMoved, this, [this](int x, int y) {
+        lblCurrX->setText(QStringLiteral("Current X: ") + QString::number(x));
+        lblCurrY->setText(QStringLiteral("Current Y: ") + QString::number(y));
+    });
+
+    fraButtons = frame("fraButtons", QStringLiteral("Control menu"), 9855, 600, 1410, 4965);
+    {
+        const std::pair<QPushButton**, std::pair<const char*, const char*>> rows[] = {
+            {&btnShowAll, {"btnShowAll", "Show All &Controls"}}, {&btnLockControls, {"btnLockControls", "Loc&k Controls"}},
+            {&btnGrid, {"btnGrid", "Show &Grid"}},               {&btnSave, {"btnSave", "&Save Form"}},
+            {&btnSaveAs, {"btnSaveAs", "Save Form &As"}},        {&btnDelete, {"btnDelete", "&Delete"}},
+            {&btnPaste, {"btnPaste", "&Paste"}},                 {&btnCopy, {"btnCopy", "Cop&y"}},
+            {&btnCut, {"btnCut", "Cu&t"}},                       {&btnClose, {"btnClose", "&Close Form"}},
+        };
+        int top = 18;
+        const int h = (fraButtons->height() - 24) / 10;
+        QFont small = fraButtons->font();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+        for (const auto& [ptr, names] : rows) {
+            *ptr = button(fraButtons, names.first, QString::fromUtf8(names.second));
+            (*ptr)->setGeometry(2, top, fraButtons->width() - 4, h - 2);
+            (*ptr)->setFont(small);
+            top += h;
+        }
+        btnSave->setToolTip(QStringLiteral("Save form"));
+        btnSaveAs->setToolTip(QStringLiteral("Save form with new name"));
+        btnClose->setToolTip(QStringLiteral("Close form"));
+    }
+
+    fraAppForms = frame("fraAppForms", QStringLiteral("APPLICATION FORMS:"), 11205, 540, 4035, 4965);
+    fraAppForms->setProperty("Tag", QStringLiteral("fixRight"));
+    lstForms = new QListWidget(fraAppForms);
+    lstForms->setObjectName(QStringLiteral("lstForms"));
+    lstForms->setGeometry(px(45), px(225), px(3915), px(4590));
+    lstForms->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnNewForm = button(fraAppForms, "btnNewForm", QStringLiteral("&New Form"), QStringLiteral("Create new form"));
+    btnAddForm = button(fraAppForms, "btnAddForm", QStringLiteral("Add &Form"),
+                        QStringLiteral("Add existing form to application"));
+    btnModifyForm = button(fraAppForms, "btnModifyForm", QStringLiteral("&Modify Form"),
+                           QStringLiteral("Modify existing form in application"));
+    btnDeleteForm = button(fraAppForms, "btnDeleteForm", QStringLiteral("De&lete Form"),
+                           QStringLiteral("Delete existing form in application"));
+    btnRenameForm = button(fraAppForms, "btnRenameForm", QStringLiteral("&Rename Form"),
+                           QStringLiteral("Rename existing form in application"));
+    btnCopyForm = button(fraAppForms, "btnCopyForm", QStringLiteral("&Copy Form"),
+                         QStringLiteral("Copy existing form in application"));
+
+    fraHiddenCtls = frame("fraHiddenCtls", QStringLiteral("HIDDEN CONTROLS:"), 11205, 6030, 4035, 1620);
+    fraHiddenCtls->setProperty("Tag", QStringLiteral("fixRight"));
+    lstHiddenCtls = new QListWidget(fraHiddenCtls);
+    lstHiddenCtls->setObjectName(QStringLiteral("lstHiddenCtls"));
+    lstHiddenCtls->setGeometry(px(45), px(180), px(3915), px(1230));
+    lstHiddenCtls->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstHiddenCtls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    fraVideoControls = frame("fraVideoControls", QStringLiteral("Video control:"), 9810, 8910, 1635, 1095);
+
+    lblCurrX = new QLabel(QStringLiteral("Current X: 0"), central);
+    lblCurrX->setObjectName(QStringLiteral("lblCurrX"));
+    lblCurrX->setGeometry(px(45), px(7560), px(1335), px(255));
+    lblCurrY = new QLabel(QStringLiteral("Current Y: 0"), central);
+    lblCurrY->setObjectName(QStringLiteral("lblCurrY"));
+    lblCurrY->setGeometry(px(45), px(7815), px(1335), px(255));
+
+    Line2 = new QFrame(central);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setFrameShape(QFrame::HLine);
+    Line2->setGeometry(px(45), px(8910), px(9585 - 45), 2);
+
+    rtxtProgress = new QTextEdit(central);
+    rtxtProgress->setObjectName(QStringLiteral("rtxtProgress"));
+    rtxtProgress->setReadOnly(true);
+    rtxtProgress->setLineWrapMode(QTextEdit::NoWrap);  // its lines never wrap
+    rtxtProgress->setGeometry(px(1125), px(9180), px(7485), px(330));
+    rtxtProgress->setProperty("Tag", QStringLiteral("fixBottom"));
+
+    lblDebug = new QLabel(QStringLiteral("<Debug messages>"), central);
+    lblDebug->setObjectName(QStringLiteral("lblDebug"));
+    lblDebug->setGeometry(0, px(9690), px(12555), px(270));
+    lblDebug->setVisible(false);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+
+    // Events.
+    connect(btnShowAll, &QPushButton::clicked, this, [this] { btnShowAll_Click(); });
+    connect(btnLockControls, &QPushButton::clicked, this, [this] { btnLockControls_Click(); });
+    connect(btnGrid, &QPushButton::clicked, this, [this] { btnGrid_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { Run([] { btnSave_Click(); }); });
+    connect(btnSaveAs, &QPushButton::clicked, this, [this] { Run([] { btnSaveAs_Click(); }); });
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        Run([] { btnClose_Click(); });
+        picCanvas->SetSizingSlot(0);
+    });
+    connect(btnNewForm, &QPushButton::clicked, this, [this] { Run([] { btnNewForm_Click(); }); });
+    connect(btnAddForm, &QPushButton::clicked, this, [this] { Run([] { btnAddForm_Click(); }); });
+    connect(btnModifyForm, &QPushButton::clicked, this, [this] { Run([] { btnModifyForm_Click(); }); });
+    connect(btnDeleteForm, &QPushButton::clicked, this, [this] { Run([] { btnDeleteForm_Click(); }); });
+    connect(btnRenameForm, &QPushButton::clicked, this, [] { btnRenameForm_Click(); });
+    connect(btnCopyForm, &QPushButton::clicked, this, [] { btnCopyForm_Click(); });
+    connect(lstForms, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (refreshing_) return;
+        mainWindowState().lstFormsListIndex = row;
+        UpdateButtonState();
+        RefreshFromModel();
+    });
+    connect(lstForms, &QListWidget::itemDoubleClicked, this, [this] { Run([] { btnModifyForm_Click(); }); });
+    connect(lstHiddenCtls, &QListWidget::itemPressed, this, [this] {
+        lstHiddenCtls_MouseDown((QApplication::mouseButtons() & Qt::RightButton) ? 2 : 1);
+    });
+    connect(lstHiddenCtls, &QListWidget::itemDoubleClicked, this, [this] { lstHiddenCtls_MouseDown(2); });
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [&](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {},
+                   bool checkable = false) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        a->setCheckable(checkable);
+        menuItems[QLatin1String(name)] = a;
+        return a;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    connect(add(file, "mnuAppNew", QStringLiteral("&New Application"), QKeySequence(QStringLiteral("Ctrl+N"))),
+            &QAction::triggered, this, [this] { Run([] { mnuAppNew_Click(); }); });
+    connect(add(file, "mnuAppOpen", QStringLiteral("&Open Application..."), QKeySequence(QStringLiteral("Ctrl+O"))),
+            &QAction::triggered, this, [this] { Run([] { mnuAppOpen_Click(); }); });
+    connect(add(file, "mnuAppSave", QStringLiteral("&Save Application"), QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, [this] { Run([] { mnuAppSave_Click(); }); });
+    connect(add(file, "mnuAppSaveAs", QStringLiteral("Save Application &As..."),
+                QKeySequence(QStringLiteral("Ctrl+A"))),
+            &QAction::triggered, this, [this] { Run([] { mnuAppSaveAs_Click(); }); });
+    connect(add(file, "mnuAppDecompile", QStringLiteral("&Decompile FormDeck...")), &QAction::triggered, this,
+            [this] { Run([] { mnuAppDecompile_Click(); }); });
+    file->addSeparator();
+    connect(add(file, "mnuExit", QStringLiteral("&Exit"), QKeySequence(QStringLiteral("Ctrl+E"))),
+            &QAction::triggered, this, [this] { close(); });
+
+    QMenu* form = bar->addMenu(QStringLiteral("F&orm"));
+    connect(add(form, "mnuFormNew", QStringLiteral("&New Form")), &QAction::triggered, btnNewForm, &QPushButton::click);
+    connect(add(form, "mnuFormAdd", QStringLiteral("&Add Form")), &QAction::triggered, btnAddForm, &QPushButton::click);
+    connect(add(form, "mnuFormModify", QStringLiteral("&Modify Form")), &QAction::triggered, btnModifyForm,
+            &QPushButton::click);
+    connect(add(form, "mnuFormDelete", QStringLiteral("&Delete Form")), &QAction::triggered, btnDeleteForm,
+            &QPushButton::click);
+    connect(add(form, "mnuFormRename", QStringLiteral("&Rename Form")), &QAction::triggered, btnRenameForm,
+            &QPushButton::click);
+    connect(add(form, "mnuFormCopy", QStringLiteral("&Copy Form")), &QAction::triggered, btnCopyForm,
+            &QPushButton::click);
+
+    QMenu* options = bar->addMenu(QStringLiteral("O&ptions"));
+    connect(add(options, "mnuShowGrid", QStringLiteral("Show &Grid"), {}, true), &QAction::triggered, this,
+            [this] { mnuShowGrid_Click(); });
+    connect(add(options, "mnuSnapToGrid", QStringLiteral("&Snap To Grid"), {}, true), &QAction::triggered, this,
+            [](bool on) { g().gbSnapToGrid = on ? kTrue : kFalse; });
+    options->addSeparator();
+    connect(add(options, "mnuShowFormType", QStringLiteral("Show Form &Type"), {}, true), &QAction::triggered, this,
+            [this] { Run([] { mnuShowFormType_Click(); }); });
+    connect(add(options, "mnuSortFormsByModel", QStringLiteral("Sort Forms By &Model+Name"), {}, true),
+            &QAction::triggered, this, [this] { Run([] { mnuSortFormsByModel_Click(); }); });
+    connect(add(options, "mnuSortFormsByName", QStringLiteral("Sort Forms By Nam&e"), {}, true), &QAction::triggered,
+            this, [this] { Run([] { mnuSortFormsByName_Click(); }); });
+    options->addSeparator();
+    connect(add(options, "mnuGenerateLog", QStringLiteral("Generate &Log"), {}, true), &QAction::triggered, this,
+            [](bool on) { g().gbGenerateLog = on ? kTrue : kFalse; });
+    connect(add(options, "mnuGenerateZipFile", QStringLiteral("Generate tar/g&zip file"), {}, true),
+            &QAction::triggered, this, [](bool on) { g().gbGenerateZipFile = on ? kTrue : kFalse; });
+    connect(add(options, "mnuGenerateUTF8Text", QStringLiteral("Generate &UTF-8 Text"), {}, true), &QAction::triggered,
+            this, [](bool on) {
+                try {
+                    g().gbGenerateUTF8Text = on ? kTrue : kFalse;
+                } catch (...) {
+                    Report("frmMain.mnuGenerateUTF8Text_Click");
+                }
+            });
+    connect(add(options, "mnuShowAnimControlBorders", QStringLiteral("Show &Animation Control Borders"), {}, true),
+            &QAction::triggered, this, [this](bool on) {
+                try {
+                    g().gbShowAnimControlBorders = on ? kTrue : kFalse;
+                    if (CanvasElement* el = g().doc.Element(QStringLiteral("AnimationTemplate"), 0))
+                        el->borderStyle = on ? 1 : 0;
+                    picCanvas->SetFormBackground();
+                    RedrawAllControls(true);
+                    RedrawGrid();
+                } catch (...) {
+                    Report("frmMain.mnuShowAnimControlBorders_Click");
+                }
+            });
+    options->addSeparator();
+    connect(add(options, "mnuSetDefaultFont", QStringLiteral("Set Default &Font...")), &QAction::triggered, this,
+            [this] {
+                try {
+                    frmSetDefaultFont dlg(this);
+                    dlg.Prepare();
+                    dlg.exec();
+                } catch (...) {
+                    Report("frmMain.mnuSetDefaultFont_Click");
+                }
+            });
+
+    QAction* gen = bar->addAction(QStringLiteral("&Generate!"));
+    gen->setObjectName(QStringLiteral("mnuGenerate"));
+    menuItems[QStringLiteral("mnuGenerate")] = gen;
+    connect(gen, &QAction::triggered, this, [this] {
+        gbGenerating = true;
+        Run([] { modGenerate::mnuGenerate_Click(); });
+        gbGenerating = false;
+    });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    connect(add(help, "mnuHelpDoc", QStringLiteral("&Documentation")), &QAction::triggered, this,
+            [this] { mnuHelpDoc_Click(); });
+    connect(add(help, "mnuHelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, [this] {
+        try {
+            frmHelpAbout dlg(this);
+            dlg.exec();
+        } catch (...) {
+            Report("frmMain.mnuHelpAbout_Click");
+        }
+    });
+}
+
+void frmMain::InstallHooks() {
+    SetProgressSink([this](const QString& line, bool bold, int32_t color) {
+        QTextCharFormat f;
+        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        f.setForeground(canvas::FromWinColor(color));
+        f.setFontFamilies({QStringLiteral("Courier New"), QStringLiteral("monospace")});
+        f.setFontPointSize(9);
+        QTextCursor c(rtxtProgress->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(line + QStringLiteral("\n"), f);
+        rtxtProgress->moveCursor(QTextCursor::End);
+    });
+    FileLayerHooks& h = fileLayerHooks();
+    h.ShowFormInfo = [this] {
+        frmFormInfo dlg(this);
+        dlg.exec();
+    };
+    h.SetMainFormCaption = [this] {
+        SetMainFormCaption();
+        setWindowTitle(mainWindowState().caption);
+    };
+    // The canvas follows the form document.
+    FormDocument* doc = &g().doc;
+    connect(doc, &FormDocument::formLoaded, this, [this] {
+        // A new form: a missing background picture is named again.
+        picCanvas->ForgetReportedBackground();
+        try {
+            picCanvas->SetFormBackground();
+        } catch (...) {
+            Report("frmMain.RedrawForm");
+        }
+        picCanvas->SetSizingSlot(0);
+        gbStickyTool = false;
+        DrawGrid();
+        RefreshFromModel();
+    });
+    connect(doc, &FormDocument::formReset, this, [this] {
+        picCanvas->SetSizingSlot(0);
+        picCanvas->update();
+    });
+    for (auto sig : {&FormDocument::controlCreated, &FormDocument::controlChanged, &FormDocument::controlMoved,
+                     &FormDocument::controlDeleted})
+        connect(doc, sig, picCanvas, [this](int) { picCanvas->update(); });
+    AppCommandHooks& a = appCommandHooks();
+    a.ShowApplicationInfo = [this](const QString& folder) {
+        frmApplicationInfo dlg(this);
+        dlg.txtApplPath->setText(folder);
+        dlg.exec();
+    };
+    a.LockChanged = [this](bool locked) {
+        picCanvas->SetSizingBoxColor(locked ? QColor(255, 0, 0) : QColor(0, 255, 0));
+        btnLockControls->setText(locked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
+    };
+}
+
+void frmMain::Form_Load() {
+    try {
+        LoadDesignerCore(windowInfo());
+        DesignerState& s = g();
+        layoutWindow_ = std::make_unique<WindowLayout>(centralWidget());
+        layout_ = std::make_unique<clsLayout>();
+        layout_->SetLayout(*layoutWindow_);
+        item("mnuSortFormsByModel")->setVisible(true);
+        item("mnuSortFormsByName")->setVisible(true);
+        item("mnuAppNew")->setEnabled(true);
+        item("mnuAppSave")->setEnabled(false);
+        item("mnuAppSaveAs")->setEnabled(true);
+        // The window fills the screen's work area.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        item("mnuShowGrid")->setChecked(s.gbShowGrid != 0);
+        item("mnuSnapToGrid")->setChecked(s.gbSnapToGrid != 0);
+        item("mnuGenerateLog")->setChecked(s.gbGenerateLog != 0);
+        item("mnuGenerateZipFile")->setChecked(s.gbGenerateZipFile != 0);
+        item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
+        item("mnuGenerateUTF8Text")->setChecked(s.gbGenerateUTF8Text != 0);
+        item("mnuShowAnimControlBorders")->setChecked(s.gbShowAnimControlBorders != 0);
+        item("mnuGenerate")->setEnabled(false);
+        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.glCurrCtlType = 0;
+        s.giCurrFormIndex = 0;
+        s.gbFormSaved = kTrue;
+        FormClosedFlag() = true;
+        // The canvas of the application's terminal type; any other type becomes 9.
+        switch (s.gApp.TermType) {
+        case 4: case 5: s.gApp.MaxWidth = 320; s.gApp.MaxHeight = 240; break;
+        case 6: case 8: s.gApp.MaxWidth = 480; s.gApp.MaxHeight = 272; break;
+        case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
+        default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
+        }
+        s.doc.canvasScaleWidth = s.gApp.MaxWidth;
+        s.doc.canvasScaleHeight = s.gApp.MaxHeight;
+        picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
+        SetMainFormCaption();
+        DrawGrid();
+        loaded_ = true;
+        RefreshFromModel();
+    } catch (...) {
+        Report("frmMain.Form_Load");
+    }
+}
+
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && loaded_) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void frmMain::Form_Activate() {
+    try {
+        SetMainFormCaption();
+        const DesignerState& s = g();
+        if (FormIsOpen() && s.gApp.Forms[size_t(s.giCurrFormIndex)].LockFlag) {
+            ControlLock();
+            btnLockControls->setText(QStringLiteral("&Unlock Controls"));
+        }
+        gbShowAllControls = false;
+        for (QPushButton* b : {btnCut, btnCopy, btnPaste, btnDelete, btnSaveAs}) b->setEnabled(false);
+        gbGenerating = false;
+        Form_Resize();
+        RefreshFromModel();
+    } catch (...) {
+        Report("frmMain.Form_Activate");
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    try {
+        Form_Resize();
+    } catch (...) {
+        Report("frmMain.Form_Resize");
+    }
+}
+
+void frmMain::Form_Resize() {
+    QWidget* c = centralWidget();
+    if (!c || !picCanvas) return;
+    const int W = c->width(), H = c->height();
+    if (!isMinimized()) lblDebug->resize(std::max(0, W - lblDebug->x()), lblDebug->height());
+    Line1->resize(W, Line1->height());
+    if (layout_) layout_->RedrawLayout();
+    // Below the largest canvas (800 by 480) whatever terminal is shown.
+    const int largest = px(7800);
+    lblCurrY->move(lblCurrY->x(), picCanvas->y() + largest - lblCurrY->height() + 1);
+    lblCurrX->move(lblCurrX->x(), lblCurrY->y() - lblCurrX->height());
+    const int progressTop = lblCurrY->y() + lblCurrY->height() + 3;
+    rtxtProgress->setGeometry(0, progressTop, std::max(0, W - px(260)), std::max(20, H - progressTop));
+    fraAppForms->move(W - fraAppForms->width(), fraAppForms->y());
+    fraHiddenCtls->move(W - fraHiddenCtls->width() - px(120), rtxtProgress->y() - fraHiddenCtls->height());
+    fraHiddenCtls->move(fraAppForms->x(), fraHiddenCtls->y());
+    fraAppForms->resize(fraAppForms->width(), std::max(60, std::abs(fraHiddenCtls->y() - fraAppForms->y())));
+    const int buttonRows = 2, rowH = 26;
+    const int listH = std::max(20, fraAppForms->height() - lstForms->y() - buttonRows * rowH - 6);
+    lstForms->setGeometry(lstForms->x(), lstForms->y(), fraAppForms->width() - px(120), listH);
+    const QPushButton* order[] = {btnNewForm, btnAddForm, btnModifyForm, btnDeleteForm, btnRenameForm, btnCopyForm};
+    const int bw = (fraAppForms->width() - 8) / 3;
+    for (int i = 0; i < 6; ++i)
+        const_cast<QPushButton*>(order[i])
+            ->setGeometry(4 + (i % 3) * bw, lstForms->y() + listH + 3 + (i / 3) * rowH, bw - 2, rowH - 2);
+    Line2->resize(std::max(0, fraHiddenCtls->x() - Line2->x()), Line2->height());
+    Line2->move(Line2->x(), rtxtProgress->y() - 4);
+    fraButtons->move(fraAppForms->x() - fraButtons->width(), fraButtons->y());
+    fraVideoControls->move(fraButtons->x() + fraButtons->width() - fraVideoControls->width(),
+                           fraButtons->y() + fraButtons->height());
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    try {
+        // Form_QueryUnload: an unsaved form is asked about; Cancel keeps the window.
+        if (!bCloseForm()) {
+            event->ignore();
+            RefreshFromModel();
+            return;
+        }
+    } catch (...) {
+        Report("frmMain.Form_QueryUnload(Cancel,UnloadMode)");
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() {
+    unloaded_ = true;
+    try {
+        mainWindowState().gbControlsLocked = false;
+        CleanupTempFiles();
+    } catch (...) {
+        Report("frmMain.Form_Unload(Cancel)");
+    }
+    UnloadDesignerCore(windowInfo());
+}
+
+void frmMain::RefreshFromModel() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    const DesignerState& s = g();
+    const MainWindowState& w = mainWindowState();
+    setWindowTitle(w.caption.isEmpty() ? kProgramTitle : w.caption);
+    QStringList shown;
+    for (int i = 0; i < lstForms->count(); ++i) shown << lstForms->item(i)->text();
+    if (shown != s.doc.lstForms) {
+        lstForms->clear();
+        lstForms->addItems(s.doc.lstForms);
+    }
+    lstForms->setCurrentRow(w.lstFormsListIndex);
+    btnModifyForm->setEnabled(s.doc.btnModifyFormEnabled);
+    btnDeleteForm->setEnabled(s.doc.btnDeleteFormEnabled);
+    for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled);
+    for (QWidget* c : {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnGrid),
+                       static_cast<QWidget*>(btnLockControls), static_cast<QWidget*>(fraHiddenCtls)})
+        c->setEnabled(w.appControlsEnabled);
+    item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel);
+    item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName);
+    item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
+    btnLockControls->setText(w.gbControlsLocked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
+    picCanvas->SetSizingBoxColor(w.gbControlsLocked ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    if (picCanvas->scaleWidth() != s.doc.canvasScaleWidth || picCanvas->scaleHeight() != s.doc.canvasScaleHeight)
+        picCanvas->SetScale(s.doc.canvasScaleWidth, s.doc.canvasScaleHeight);
+    RefreshHiddenList();
+    UpdateToolboxState();
+    picCanvas->update();
+    refreshing_ = false;
+}
+
+void frmMain::RefreshHiddenList() {
+    const FormDocument& m = g().doc;
+    bool same = lstHiddenCtls->count() == m.lstHiddenCtls.size();
+    for (int i = 0; same && i < lstHiddenCtls->count(); ++i)
+        same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls[i] &&
+               lstHiddenCtls->item(i)->data(Qt::UserRole).toInt() == m.lstHiddenCtlsItemData.value(i);
+    if (same) return;
+    lstHiddenCtls->clear();
+    for (int i = 0; i < m.lstHiddenCtls.size(); ++i) {
+        auto* it = new QListWidgetItem(m.lstHiddenCtls[i], lstHiddenCtls);
+        it->setData(Qt::UserRole, m.lstHiddenCtlsItemData.value(i));
+    }
+}
+
+void frmMain::UpdateToolboxState() {
+    // The toolbox answers while a form is open; the armed tool's button (or
+    // the pointer's) shows disabled.
+    const bool open = FormIsOpen();
+    fraToolbox->setEnabled(open);
+    const QString word = g().doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : g().doc.picCanvasTag;
+    for (const ToolButtonInfo& t : ToolButtons()) {
+        QToolButton* b = toolButtons[QLatin1String(t.name)];
+        b->setEnabled(open && !(t.word && word == QLatin1String(t.word)));
+    }
+}
+
+void frmMain::DisableToolboxButtons() {
+    for (auto& [name, b] : toolButtons) b->setEnabled(false);
+}
+
+bool frmMain::bCanAddControl() {
+    try {
+        if (GetEmptyControlIndex() == 0 && GetNumControls() >= 100) {
+            platform::MsgBox(QStringLiteral("Cannot add more controls to the form!"), platform::vbExclamation,
+                             kProgramTitle);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.bCanAddControl"), {}, ERR_RERAISE);
+    }
+    return false;
+}
+
+void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString, int32_t ctlType, int shiftState) {
+    try {
+        if (!bCanAddControl()) return;
+        gbStickyTool = (shiftState & 1) != 0;
+        DesignerState& s = g();
+        picCanvas->setCursor(Qt::ArrowCursor);
+        s.giCurrControlIndex = 0;
+        s.glCurrCtlType = 0;
+        (void)btn;
+        s.doc.picCanvasTag = ctlString;
+        s.glCurrCtlType = ctlType;
+        picCanvas->setCursor(Qt::CrossCursor);
+        UpdateToolboxState();
+    } catch (...) {
+        Report("frmMain.ToolBoxControlSelection(btn,ctlString,ctlType,ButtonState,ShiftState)");
+    }
+}
+
+void frmMain::SetDefaultSelection() {
+    try {
+        DesignerState& s = g();
+        picCanvas->setCursor(Qt::ArrowCursor);
+        s.giCurrControlIndex = 0;
+        s.glCurrCtlType = 0;
+        s.doc.picCanvasTag = QStringLiteral("<default>");
+        gbStickyTool = false;
+        UpdateToolboxState();
+    } catch (...) {
+        Report("frmMain.SetDefaultSelection");
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto* b = qobject_cast<QToolButton*>(watched);
+        if (b && b->isEnabled()) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            const QString name = b->objectName();
+            for (const ToolButtonInfo& t : ToolButtons()) {
+                if (name != QLatin1String(t.name) || !t.word) continue;
+                if (t.code == 0) SetDefaultSelection();
+                else
+                    ToolBoxControlSelection(b, QLatin1String(t.word), t.code,
+                                            (me->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::DrawGrid() {
+    const bool show = g().gbShowGrid != 0;
+    picCanvas->SetGridVisible(show);
+    btnGrid->setText(show ? QStringLiteral("Hide &Grid") : QStringLiteral("Show &Grid"));
+}
+
+void frmMain::RedrawGrid() { picCanvas->SetGridVisible(picCanvas->gridVisible()); }
+
+void frmMain::RedrawForm() {
+    picCanvas->SetFormBackground();
+    RedrawAllControls(false);
+}
+
+void frmMain::btnGrid_Click() {
+    try {
+        if (FormIsOpen()) RedrawForm();
+        const bool show = btnGrid->text() == QLatin1String("Show &Grid");
+        picCanvas->SetGridVisible(show);
+        btnGrid->setText(show ? QStringLiteral("Hide &Grid") : QStringLiteral("Show &Grid"));
+    } catch (...) {
+        Report("frmMain.btnGrid_Click");
+    }
+}
+
+void frmMain::mnuShowGrid_Click() {
+    try {
+        DesignerState& s = g();
+        s.gbShowGrid = item("mnuShowGrid")->isChecked() ? kTrue : kFalse;
+        if (FormIsOpen()) RedrawForm();
+        picCanvas->SetGridVisible(s.gbShowGrid != 0);
+    } catch (...) {
+        Report("frmMain.mnuShowGrid_Click");
+    }
+}
+
+void frmMain::btnLockControls_Click() {
+    try {
+        if (!mainWindowState().gbControlsLocked) ControlLock();
+        else ControlUnLock();
+        RefreshFromModel();
+    } catch (...) {
+        Report("frmMain.btnLockControls_Click");
+    }
+}
+
+void frmMain::lstHiddenCtls_MouseDown(int button) {
+    try {
+        const int row = lstHiddenCtls->currentRow();
+        if (row < 0) return;
+        DesignerState& s = g();
+        const int slot = lstHiddenCtls->item(row)->data(Qt::UserRole).toInt();
+        if (slot < 1 || slot > kMaxControlSlot) return;
+        s.giCurrControlIndex = int16_t(slot);
+        picCanvas->SetSizingSlot(slot);
+        if (button & 2) {
+            ControlSlot& c = s.ControlArray[size_t(slot)];
+            if (c.bInUse && c.objHandler) {
+                int16_t index = c.iCanvasIndex;
+                c.objHandler->DisplayProps(index);
+            }
+            Form_Activate();
+        }
+    } catch (...) {
+        Report("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)");
+    }
+}
+
+void frmMain::btnShowAll_Click() {
+    try {
+        DesignerState& s = g();
+        auto isPicture = [](int32_t t) { return t == CTL_ANIMATION || t == CTL_IMAGE || t == CTL_KEYPAD; };
+        if (!gbShowAllControls) {
+            btnShowAll->setText(QStringLiteral("Hide Invisible Controls"));
+            for (int i = 1; i <= kMaxControlSlot; ++i) {
+                ControlSlot& c = s.ControlArray[size_t(i)];
+                if (!c.bInUse || !c.objHandler) continue;
+                if (c.ctlCanvas) c.ctlCanvas->visible = true;
+                int slot = i, prop = c.iPropIndex;
+                const bool kept = c.objHandler->bVisible(slot, prop);
+                if (isPicture(c.ctlType)) {
+                    SetControlVisibleFlag(int16_t(i), kTrue);
+                    slot = i;
+                    prop = c.iPropIndex;
+                    c.objHandler->UpdateControl(slot, prop);
+                    SetControlVisibleFlag(int16_t(i), kept ? kTrue : kFalse);
+                }
+                if (c.ctlCanvas) c.ctlCanvas->visible = true;
+            }
+            gbShowAllControls = true;
+        } else {
+            btnShowAll->setText(QStringLiteral("Show All Controls"));
+            RedrawForm();
+            RedrawGrid();
+            for (int i = 1; i <= kMaxControlSlot; ++i) {
+                ControlSlot& c = s.ControlArray[size_t(i)];
+                if (!c.bInUse || !c.objHandler) continue;
+                int slot = i, prop = c.iPropIndex;
+                const bool visible = c.objHandler->bVisible(slot, prop);
+                if (c.ctlCanvas) c.ctlCanvas->visible = visible;
+                if (isPicture(c.ctlType)) {
+                    slot = i;
+                    prop = c.iPropIndex;
+                    c.objHandler->UpdateControl(slot, prop);
+                }
+            }
+            gbShowAllControls = false;
+        }
+        RefreshFromModel();
+    } catch (...) {
+        Report("frmMain.btnShowAll_Click");
+    }
+}
+
+void frmMain::mnuHelpDoc_Click() {
+    try {
+        const QString path = ProgramDataFolder() + QStringLiteral("/Help/Designer/TOCFrame.html");
+        const bool opened = QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (!opened) {
+            const QString why = QFileInfo(path).isFile() ? QStringLiteral("No application is associated with the file.")
+                                                         : QStringLiteral("The system cannot find the file specified.");
+            WriteLog(QStringLiteral("Failed to launch help documentation file [") + path + QStringLiteral("]\r\n") +
+                         QStringLiteral("Windows error message: [") + why + QStringLiteral("]"),
+                     kTrue, -1, 255);
+        }
+    } catch (...) {
+        Report("frmMain.mnuHelpDoc_Click()");
+    }
+}
+
+} // namespace pw

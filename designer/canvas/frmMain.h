@@ -1,0 +1,162 @@
+#pragma once
+// The designer's main window: the toolbox, the design canvas, the control
+// buttons, the form list, the hidden-controls list, the progress box and the
+// status bar, with the File, Form, Options, Generate and Help menus.
+//
+// The window runs the designer's start-up when it is created and its unload
+// when it closes; the commands live in the model layers and the window shows
+// their state after each one.
+#include "designer/canvas/CanvasPainter.h"
+#include "designer/core/clsLayout.h"
+#include "designer/core/modSettings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTextEdit;
+class QToolButton;
+class QFrame;
+
+namespace pw {
+
+// The design canvas picCanvas: paints the form at one terminal pixel per
+// screen pixel and reports the pointer position.
+class CanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasWidget(QWidget* parent = nullptr);
+    // Sizes the canvas for a screen of maxWidth by maxHeight terminal pixels
+    // (the edge lines at maxWidth and maxHeight included).
+    void SetScale(int maxWidth, int maxHeight);
+    int scaleWidth() const { return maxWidth_; }
+    int scaleHeight() const { return maxHeight_; }
+    // The form background of the current form entry (SetFormBackground); a
+    // missing picture is named once per form.
+    void SetFormBackground();
+    // A new form was read: a missing background picture is named again.
+    void ForgetReportedBackground() { reportedMissing_.clear(); }
+    void SetGridVisible(bool visible);
+    bool gridVisible() const { return gridVisible_; }
+    void SetSizingBoxColor(const QColor& c);
+    QColor sizingBoxColor() const { return sizingColor_; }
+    // The sizing handles around a slot (0 hides them).
+    void SetSizingSlot(int slot);
+    int sizingSlot() const { return sizingSlot_; }
+    const canvas::CanvasBackground& background() const { return background_; }
+
+signals:
+    void pointerMoved(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    int maxWidth_ = 800, maxHeight_ = 480;
+    canvas::CanvasBackground background_;
+    bool gridVisible_ = false;
+    QColor sizingColor_ = QColor(0, 255, 0);
+    int sizingSlot_ = 0;
+    QStringList reportedMissing_;
+};
+
+// One tool button of the toolbox.
+struct ToolButtonInfo {
+    const char* name;
+    const char* word;   // tool word, nullptr for none
+    int32_t code;
+    bool rightColumn;
+    int topTwips;
+    bool visible;
+    const char* tip;
+    const char* glyph;  // what the button shows
+};
+const std::vector<ToolButtonInfo>& ToolButtons();
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    WindowInfo windowInfo() const;
+    // Shows the commands' state: caption, lists, enabled controls, canvas.
+    void RefreshFromModel();
+
+    // Window procedures other parts call.
+    void SetDefaultSelection();
+    void ToolBoxControlSelection(QToolButton* btn, const QString& ctlString, int32_t ctlType, int shiftState);
+    bool bCanAddControl();
+    void DrawGrid();
+    void RedrawGrid();
+    void RedrawForm();
+    void DisableToolboxButtons();
+    void Form_Activate();
+    void btnShowAll_Click();
+    void btnGrid_Click();
+    void btnLockControls_Click();
+    void lstHiddenCtls_MouseDown(int button);
+    void mnuHelpDoc_Click();
+    void mnuShowGrid_Click();
+
+    // Widgets (names as the designer's window has them).
+    CanvasWidget* picCanvas = nullptr;
+    QGroupBox* fraToolbox = nullptr;
+    std::map<QString, QToolButton*> toolButtons;
+    QGroupBox* fraButtons = nullptr;
+    QPushButton *btnShowAll = nullptr, *btnLockControls = nullptr, *btnGrid = nullptr, *btnSave = nullptr,
+                *btnSaveAs = nullptr, *btnDelete = nullptr, *btnPaste = nullptr, *btnCopy = nullptr,
+                *btnCut = nullptr, *btnClose = nullptr;
+    QGroupBox* fraAppForms = nullptr;
+    QListWidget* lstForms = nullptr;
+    QPushButton *btnNewForm = nullptr, *btnAddForm = nullptr, *btnModifyForm = nullptr, *btnDeleteForm = nullptr,
+                *btnRenameForm = nullptr, *btnCopyForm = nullptr;
+    QGroupBox* fraHiddenCtls = nullptr;
+    QListWidget* lstHiddenCtls = nullptr;
+    QGroupBox* fraVideoControls = nullptr;
+    QLabel *lblCurrX = nullptr, *lblCurrY = nullptr, *lblDebug = nullptr;
+    QTextEdit* rtxtProgress = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QFrame *Line1 = nullptr, *Line2 = nullptr;
+    std::map<QString, QAction*> menuItems;  // mnuAppNew, mnuShowGrid, ...
+    QAction* item(const char* name) const;
+
+    bool gbShowAllControls = false;
+    bool gbGenerating = false;
+    bool gbStickyTool = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildWidgets();
+    void BuildMenus();
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void InstallHooks();
+    void RefreshHiddenList();
+    void UpdateToolboxState();
+    // Runs a command and shows its outcome.
+    template <class F> void Run(F&& command);
+
+    std::unique_ptr<clsLayout> layout_;
+    std::unique_ptr<LayoutWindow> layoutWindow_;
+    bool unloaded_ = false;
+    bool refreshing_ = false;
+    bool loaded_ = false;
+};
+
+} // namespace pw

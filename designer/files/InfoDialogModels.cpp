@@ -1,0 +1,73 @@
+#include "designer/files/InfoDialogModels.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/shared/modPaths.h"
+#include "designer/core/AppFiles.h"
+#include "designer/files/modTermTypes.h"
+
+namespace pw {
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+}
+
+QString ValidateApplicationInfo(const ApplicationInfoEdit& e) {
+    if (e.txtApplName.contains(QLatin1Char('/')) || e.txtApplName.contains(QLatin1Char('\\')))
+        return QStringLiteral("Invalid application name.") + kCRLF +
+               QStringLiteral("Application name should be a valid filename.");
+    return QString();
+}
+
+bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e) {
+    return !e.txtApplPath.isEmpty() && !e.txtApplName.isEmpty();
+}
+
+void ApplyApplicationInfo(const ApplicationInfoEdit& e) {
+    DesignerState& s = g();
+    s.gApp.strAppFile = JoinPath(e.txtApplPath, e.txtApplName);
+    if (e.optBREVO260) {
+        s.gApp.TermType = 3;
+        s.gApp.MaxWidth = 320;
+        s.gApp.MaxHeight = 234;
+    } else {
+        s.gApp.TermType = 1;
+        s.gApp.MaxWidth = 127;
+        s.gApp.MaxHeight = 63;
+    }
+    s.doc.canvasScaleWidth = s.gApp.MaxWidth;
+    s.doc.canvasScaleHeight = s.gApp.MaxHeight;
+}
+
+QStringList FormTypeChoices() {
+    return {QStringLiteral("JQ440"), QStringLiteral("JQ430"), QStringLiteral("JQ420"), QStringLiteral("JQ410"),
+            QStringLiteral("Common (all JQ400 platforms)"), QStringLiteral("JQ610"), QStringLiteral("JQ620")};
+}
+
+QString ValidateFormInfo(const FormInfoEdit& e) {
+    QString name = e.txtFormName;
+    StripPathName(name);
+    const int dot = int(name.indexOf(QLatin1Char('.')));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const bool badExt = dot >= 0 && name.mid(dot + 1) != QLatin1String("SCR");
+    if (badExt || base.size() > 8)
+        return QStringLiteral("Invalid form name.") + kCRLF +
+               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and optionally "
+                              "have a .SCR extension.");
+    return QString();
+}
+
+void ApplyFormInfo(const FormInfoEdit& e) {
+    DesignerState& s = g();
+    int16_t k = s.giCurrFormIndex;
+    if (k < 0 || k > kMaxForms) RaiseError(errSubscript);
+    FormEntry& f = s.gApp.Forms[size_t(k)];
+    f.FormName = e.txtFormName;
+    // "Common (all JQ400 platforms)" stands for the whole JQ4xx series.
+    const bool common = e.cboFormType == FormTypeChoices()[4];
+    f.TermType = common ? 7 : GetTermTypeEnum(e.cboFormType);
+    QString model;
+    GetTermTypeInfo(f.TermType, f.MaxWidth, f.MaxHeight, model);
+    SetFormTermType(common ? QStringLiteral("JQ4XX") : e.cboFormType, k);
+}
+
+} // namespace pw

@@ -1,0 +1,35 @@
+#pragma once
+// What the new-application and new-form dialogs check and hand back; the
+// windows (designer/dialogs) show the fields and call these on OK.
+#include <QString>
+#include <QStringList>
+
+namespace pw {
+
+// frmApplicationInfo.
+struct ApplicationInfoEdit {
+    QString txtApplPath;
+    QString txtApplName;
+    bool optBREVO260 = true;  // else "BREVO 250"
+};
+// The message that refuses the entry, empty when it is accepted.
+QString ValidateApplicationInfo(const ApplicationInfoEdit& e);
+// OK is enabled while both fields hold text.
+bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e);
+// Writes the application path, default terminal type and size, and scales
+// the canvas to that size.
+void ApplyApplicationInfo(const ApplicationInfoEdit& e);
+
+// frmFormInfo.
+struct FormInfoEdit {
+    QString txtFormName;
+    QString cboFormType = QStringLiteral("JQ440");
+};
+// The models of the form type list, in their order.
+QStringList FormTypeChoices();
+QString ValidateFormInfo(const FormInfoEdit& e);
+// Writes the name as typed, terminal type and size into form entry
+// giCurrFormIndex and sizes the canvas.
+void ApplyFormInfo(const FormInfoEdit& e);
+
+} // namespace pw

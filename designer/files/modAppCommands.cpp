@@ -1,0 +1,634 @@
+#include "designer/files/modAppCommands.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/modPaths.h"
+#include "designer/core/AppFiles.h"
+#include "designer/core/modSettings.h"
+#include "designer/shared/modStringSortRoutines.h"
+#include "designer/files/FileLayerHooks.h"
+#include "designer/files/FileLayerUtil.h"
+#include "designer/files/modAppFile.h"
+#include "designer/files/modFormFile.h"
+#include "designer/files/modFormSave.h"
+#include "designer/files/modTermTypes.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <vector>
+
+namespace pw {
+
+using namespace files;
+
+MainWindowState& mainWindowState() {
+    static MainWindowState state;
+    return state;
+}
+void ResetMainWindowState() { mainWindowState() = MainWindowState{}; }
+
+AppCommandHooks& appCommandHooks() {
+    static AppCommandHooks hooks;
+    return hooks;
+}
+void ResetAppCommandHooks() { appCommandHooks() = AppCommandHooks{}; }
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+
+// The text after the last folder separator of either kind.
+QString AfterFolder(const QString& path) {
+    const int p = int(std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))));
+    return path.mid(p + 1);
+}
+
+int Warn(const QString& text, int buttons = platform::vbOKOnly) {
+    return platform::MsgBox(text, buttons | platform::vbExclamation, kProgramTitle);
+}
+
+QString WithExt(const QString& path, const QString& ext) {
+    return path.right(4).toUpper() == ext ? path : path + ext;
+}
+
+QString ModelName(int32_t termType) { return GetTermTypeName(termType); }
+
+QString ListEntryText(const FormEntry& e, bool withModel) {
+    QString text = FormDisplayName(e.FormName);
+    if (withModel) text += QStringLiteral(" - ") + ModelName(e.TermType);
+    return text;
+}
+
+// A typed form name as a full path in the application folder (a path that
+// already names a folder is kept).
+QString CompleteFormPath(const QString& typed) {
+    const bool hasFolder = typed.contains(QLatin1Char('\\')) || typed.contains(QLatin1Char('/'));
+    return WithExt(hasFolder ? typed : LongFileName(typed), QStringLiteral(".SCR"));
+}
+
+// Index (1-based) of the working entry that names the same file, 0 when none.
+int FindFormByFile(const QString& path) {
+    const DesignerState& s = g();
+    const QString want = ResolvePath(path);
+    for (int i = 1; i <= s.gApp.NumForms; ++i) {
+        const QString& name = s.gApp.Forms[size_t(i)].FormName;
+        if (name == path || (!want.isEmpty() && ResolvePath(name) == want)) return i;
+    }
+    return 0;
+}
+
+void CloseQuietlyIfOpen() { FormClosedFlag() = true; }
+} // namespace
+
+bool FormIsOpen() {
+    const DesignerState& s = g();
+    return !FormClosedFlag() && s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= s.gApp.NumForms &&
+           !s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName.isEmpty();
+}
+
+QString FormDisplayName(const QString& path) {
+    QString name = AfterFolder(path);
+    if (name.right(4).toUpper() == QLatin1String(".SCR")) name.chop(4);
+    return name;
+}
+
+void SetFormCaption(const QString& strApplName) {
+    try {
+        mainWindowState().caption =
+            strApplName.isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + strApplName;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.SetFormCaption(strApplName)"), {strApplName}, ERR_RERAISE);
+    }
+}
+
+void SetMainFormCaption() {
+    try {
+        const DesignerState& s = g();
+        if (s.gApp.strAppFile.isEmpty()) {
+            mainWindowState().caption = kProgramTitle + QStringLiteral(" - <No Application>");
+            return;
+        }
+        QString form;
+        if (s.giCurrFormIndex >= 0 && s.giCurrFormIndex <= kMaxForms)
+            form = AfterFolder(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
+        mainWindowState().caption =
+            kProgramTitle + QStringLiteral(" - ") + AfterFolder(s.gApp.strAppFile) + QStringLiteral(" - ") + form;
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.SetMainFormCaption"), {}, ERR_RERAISE);
+    }
+}
+
+void EnableAppControls() { mainWindowState().appControlsEnabled = true; }
+
+void InitApplication() {
+    try {
+        AppRecord& a = g().gApp;
+        switch (a.TermType) {
+        case 4: case 5: a.MaxWidth = 320; a.MaxHeight = 240; break;
+        case 6: case 8: a.MaxWidth = 480; a.MaxHeight = 272; break;
+        case 9: a.MaxWidth = 800; a.MaxHeight = 480; break;
+        case 3: a.MaxWidth = 320; a.MaxHeight = 234; break;
+        default: a.TermType = 3; a.MaxWidth = 320; a.MaxHeight = 234; break;
+        }
+        a.NumForms = 0;
+        a.strAppFile.clear();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.InitApplication"), {}, ERR_RERAISE);
+    }
+}
+
+void mnuAppNew_Click() {
+    try {
+        DesignerState& s = g();
+        if (!bCloseForm()) return;
+        CloseQuietlyIfOpen();
+        const QString oldPath = s.gApp.strAppFile;
+        const int16_t oldCount = s.gApp.NumForms;
+        InitApplication();
+        if (appCommandHooks().ShowApplicationInfo)
+            appCommandHooks().ShowApplicationInfo(QCoreApplication::applicationDirPath());
+        if (s.gApp.strAppFile.isEmpty()) {
+            s.gApp.strAppFile = oldPath;
+            s.gApp.NumForms = oldCount;
+            return;
+        }
+        const QString path = WithExt(s.gApp.strAppFile, QStringLiteral(".APP"));
+        s.gApp.strAppFile = path;
+        if (QFileInfo::exists(ResolvePath(path))) {
+            if (Warn(QStringLiteral("Application [") + path + QStringLiteral("] already exists!") + kCRLF +
+                         QStringLiteral("Over-write?"),
+                     platform::vbYesNo) != platform::vbYes) {
+                s.gApp.strAppFile = oldPath;
+                s.gApp.NumForms = oldCount;
+                return;
+            }
+        }
+        SetFormCaption(AfterFolder(path));
+        s.doc.lstForms.clear();
+        mainWindowState().lstFormsListIndex = -1;
+        s.giCurrFormIndex = 0;
+        EnableAppControls();
+        CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
+        s.gAppFileOrder.NumForms = 0;
+        UpdateButtonState();
+        WriteApplicationFile();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuAppNew_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void OpenApplicationFile(const QString& chosen) {
+    DesignerState& s = g();
+    const QString path = WithExt(chosen, QStringLiteral(".APP"));
+    if (!QFileInfo(ResolvePath(path)).isFile()) {
+        Warn(QStringLiteral("Application [") + path + QStringLiteral("] does not exist!"));
+        return;
+    }
+    const QString previous = s.gApp.strAppFile;
+    s.gApp.strAppFile = ResolvePath(path);
+    ReopenLogFile();
+    QString name = s.gApp.strAppFile;
+    bool read = false;
+    try {
+        read = modAppFile::ReadApplicationFile(name);
+    } catch (...) {
+        s.gApp.strAppFile = previous;  // the application that was open stays the one saved to
+        throw;
+    }
+    if (!read) {
+        s.gApp.strAppFile = previous;
+        return;
+    }
+    mainWindowState().lstFormsListIndex = -1;
+    s.giCurrFormIndex = 0;
+    if (mainWindowState().mnuSortFormsByModel) SortFormList(SortItem::ByModel, false);
+    if (mainWindowState().mnuSortFormsByName) SortFormList(SortItem::ByName, false);
+    SetFormCaption(AfterFolder(s.gApp.strAppFile));
+    EnableAppControls();
+    if (s.gApp.NumForms > 0) {
+        s.giCurrFormIndex = 1;
+        mainWindowState().lstFormsListIndex = 0;
+        btnModifyForm_Click();
+    }
+}
+
+void mnuAppOpen_Click() {
+    try {
+        if (!bCloseForm()) return;
+        CloseQuietlyIfOpen();
+        platform::FileDialogRequest r;
+        r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
+        r.defaultExt = QStringLiteral(".APP");
+        r.title = QStringLiteral("Please select an application file");
+        const QString chosen = platform::fileDialogService().showOpen(r);
+        if (chosen.isEmpty()) return;
+        OpenApplicationFile(chosen);
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuAppOpen_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void mnuAppSave_Click() {
+    try {
+        if (g().gApp.strAppFile.isEmpty()) return;
+        WriteApplicationFile();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuAppSave_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void mnuAppSaveAs_Click() {
+    try {
+        DesignerState& s = g();
+        platform::FileDialogRequest r;
+        r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
+        r.defaultExt = QStringLiteral(".APP");
+        r.title = QStringLiteral("Please enter application filename");
+        QString chosen = platform::fileDialogService().showOpen(r);
+        if (chosen.isEmpty()) return;
+        // The dialog's default extension: added when the name has none.
+        if (QFileInfo(AfterFolder(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
+        const QString previous = s.gApp.strAppFile;
+        s.gApp.strAppFile = chosen;
+        try {
+            WriteApplicationFile();
+        } catch (...) {
+            s.gApp.strAppFile = previous;
+            throw;
+        }
+        SetFormCaption(AfterFolder(chosen));
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuAppSaveAs_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void btnNewForm_Click() {
+    try {
+        DesignerState& s = g();
+        if (s.gApp.NumForms >= kMaxForms) {
+            Warn(QStringLiteral("Maximum number of forms reached! Cannot add more forms."));
+            return;
+        }
+        // The open form is closed first, so an unsaved change is never lost.
+        if (!bCloseForm()) return;
+        CloseQuietlyIfOpen();
+        const int16_t remembered = s.giCurrFormIndex;
+        const int16_t k = int16_t(s.gApp.NumForms + 1);
+        s.giCurrFormIndex = k;
+        FormEntry& e = s.gApp.Forms[size_t(k)];
+        e.FormName.clear();
+        if (fileLayerHooks().ShowFormInfo) fileLayerHooks().ShowFormInfo();
+        if (e.FormName.isEmpty()) {
+            s.giCurrFormIndex = remembered;
+            return;
+        }
+        const QString path = CompleteFormPath(e.FormName);
+        if (FindFormByFile(path) != 0) {
+            Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists in the application!"));
+            e.FormName.clear();
+            s.giCurrFormIndex = remembered;
+            return;
+        }
+        if (QFileInfo::exists(ResolvePath(path))) {
+            if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + kCRLF +
+                         QStringLiteral("Over-write?"),
+                     platform::vbYesNo) != platform::vbYes) {
+                e.FormName.clear();
+                s.giCurrFormIndex = remembered;
+                return;
+            }
+            QFile::remove(ResolvePath(path));
+        }
+        const QString display = FormDisplayName(path);
+        e.FormName = GetFileName(path);
+        e.LockFlag = 0;
+        e.BackgroundType = 1;
+        e.BackgroundValue = QString::number(0xFFFFFF);
+        s.gAppFileOrder.Forms[size_t(k)] = e;
+        s.doc.lstForms << display + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.gApp.NumForms = k;
+        s.gAppFileOrder.NumForms = k;
+        e.FormName = path.left(path.size() - 4);
+        ResetFormInfo();
+        int32_t mode = 1;
+        SaveFormInfo(mode, e.FormName);
+        // Both tables hold the completed path, so later look-ups by path agree.
+        s.gAppFileOrder.Forms[size_t(k)].FormName = e.FormName;
+        ResetFormInfo();
+        mainWindowState().lstFormsListIndex = k - 1;
+        UpdateButtonState();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.btnNewForm_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void btnAddForm_Click() {
+    try {
+        DesignerState& s = g();
+        if (s.gApp.NumForms >= kMaxForms) {
+            Warn(QStringLiteral("Maximum number of forms reached! Cannot add more forms."));
+            return;
+        }
+        const int16_t remembered = s.giCurrFormIndex;
+        platform::FileDialogRequest r;
+        r.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
+        r.defaultExt = QStringLiteral(".SCR");
+        r.title = QStringLiteral("Please select a form file");
+        QString chosen = platform::fileDialogService().showOpen(r);
+        if (chosen.isEmpty()) return;
+        if (chosen.right(4).toUpper() != QLatin1String(".SCR"))
+            chosen = LongFileName(AfterFolder(chosen)) + QStringLiteral(".SCR");
+        // A form of the same file name would be replaced by the copy: refused.
+        const QString copy = LongFileName(GetFileName(chosen));
+        if (FindFormByFile(chosen) != 0 || FindFormByFile(copy) != 0) {
+            Warn(QStringLiteral("Form [") + chosen + QStringLiteral("] already exists in the application!"));
+            return;
+        }
+        if (!bCloseForm()) return;
+        CloseQuietlyIfOpen();
+        QString source = chosen;
+        CopyFile(GetApplPath(), source);
+        const int16_t k = int16_t(s.gApp.NumForms + 1);
+        s.giCurrFormIndex = k;
+        ResetFormInfo();
+        QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
+        s.gApp.Forms[size_t(k)].FormName = readName;
+        if (!ReadFormFile(readName)) {
+            s.gApp.Forms[size_t(k)].FormName.clear();
+            s.giCurrFormIndex = remembered;
+            FormClosedFlag() = true;
+            return;
+        }
+        FormEntry& e = s.gApp.Forms[size_t(k)];
+        e.FormName = readName;
+        e.LockFlag = 0;
+        s.gAppFileOrder.Forms[size_t(k)] = e;
+        s.doc.lstForms << FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.gApp.NumForms = k;
+        s.gAppFileOrder.NumForms = k;
+        UpdateButtonState();
+        WriteApplicationFile();
+        mainWindowState().lstFormsListIndex = k - 1;
+        btnModifyForm_Click();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.btnAddForm_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void btnModifyForm_Click() {
+    try {
+        DesignerState& s = g();
+        MainWindowState& w = mainWindowState();
+        if (w.lstFormsListIndex < 0 || w.lstFormsListIndex >= s.doc.lstForms.size()) {
+            Warn(QStringLiteral("No form currently selected!"));
+            return;
+        }
+        if (!bCloseForm()) return;
+        CloseQuietlyIfOpen();
+        // The pointer tool is armed.
+        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.glCurrCtlType = 0;
+        s.giCurrControlIndex = 0;
+        s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
+        QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
+        if (!ReadFormFile(path)) return;
+        SetMainFormCaption();
+        if (s.gApp.Forms[size_t(s.giCurrFormIndex)].LockFlag) ControlLock();
+        else ControlUnLock();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.btnModifyForm_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void btnDeleteForm_Click() {
+    try {
+        DesignerState& s = g();
+        MainWindowState& w = mainWindowState();
+        const int sel = w.lstFormsListIndex;
+        if (sel < 0 || sel >= s.doc.lstForms.size() || sel >= s.gApp.NumForms) {
+            Warn(QStringLiteral("No form currently selected!"));
+            return;
+        }
+        const bool isOpen = s.giCurrFormIndex == sel + 1;
+        const QString path = s.gApp.Forms[size_t(sel + 1)].FormName;
+        if (platform::MsgBox(QStringLiteral("Remove form [") + path + QStringLiteral("] from the application?"),
+                             platform::vbYesNo | platform::vbQuestion, kProgramTitle) != platform::vbYes)
+            return;
+        // The open form is closed first: its unsaved change is saved or
+        // dropped as the user answers, and Cancel keeps everything.
+        if (isOpen) {
+            if (!bCloseForm()) return;
+            CloseQuietlyIfOpen();
+        }
+        QString folder = GetPathName(path);
+        if (folder.isEmpty()) folder = GetApplPath();
+        QString base = GetFileName(path);
+        StripFileExtn(base);
+        base = JoinPath(folder, base);
+        if (platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
+                                 QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
+                                 base + QStringLiteral(".FRM]"),
+                             platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes) {
+            for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
+                const QString f = ResolvePath(base + ext);
+                if (!f.isEmpty() && QFileInfo::exists(f)) QFile::remove(f);
+            }
+        }
+        auto removeFrom = [&](AppRecord& table) {
+            int to = 1;
+            const int n = s.gApp.NumForms;
+            bool removed = false;
+            for (int from = 1; from <= n; ++from) {
+                if (!removed && table.Forms[size_t(from)].FormName == path) {
+                    removed = true;
+                    continue;
+                }
+                if (to != from) table.Forms[size_t(to)] = table.Forms[size_t(from)];
+                ++to;
+            }
+            if (removed) table.Forms[size_t(n)] = FormEntry{};
+        };
+        removeFrom(s.gApp);
+        removeFrom(s.gAppFileOrder);
+        s.gApp.NumForms = int16_t(s.gApp.NumForms - 1);
+        s.gAppFileOrder.NumForms = s.gApp.NumForms;
+        s.doc.lstForms.removeAt(sel);
+        UpdateButtonState();
+        WriteApplicationFile();
+        if (isOpen) {
+            ResetFormInfo();
+            s.gbFormSaved = kTrue;
+            FormClosedFlag() = true;
+            s.giCurrFormIndex = 0;
+        } else if (s.giCurrFormIndex > sel + 1) {
+            s.giCurrFormIndex = int16_t(s.giCurrFormIndex - 1);
+        }
+        w.lstFormsListIndex = sel - 1;
+        if (w.lstFormsListIndex >= 0) btnModifyForm_Click();
+        SetMainFormCaption();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.btnDeleteForm_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void SetBlockedFlagForForm(const QString& strFormName, int16_t iLockFlag) {
+    DesignerState& s = g();
+    for (int k = 1; k <= s.gApp.NumForms; ++k)
+        if (s.gAppFileOrder.Forms[size_t(k)].FormName == strFormName) {
+            s.gAppFileOrder.Forms[size_t(k)].LockFlag = iLockFlag;
+            return;
+        }
+}
+
+void SetFormBackGroundAttribs(const QString& strFormName, int32_t lBackgroundType, const QString& strBackgroundValue) {
+    DesignerState& s = g();
+    QString path = strFormName;
+    if (!path.contains(QLatin1Char('\\')) && !path.contains(QLatin1Char('/')))
+        path = WithExt(JoinPath(GetApplPath(), path), QStringLiteral(".SCR"));
+    for (int k = 1; k <= s.gApp.NumForms; ++k)
+        if (s.gAppFileOrder.Forms[size_t(k)].FormName == path) {
+            s.gAppFileOrder.Forms[size_t(k)].BackgroundType = lBackgroundType;
+            s.gAppFileOrder.Forms[size_t(k)].BackgroundValue = strBackgroundValue;
+            return;
+        }
+}
+
+namespace {
+void SetLock(bool locked) {
+    try {
+        DesignerState& s = g();
+        mainWindowState().gbControlsLocked = locked;
+        if (appCommandHooks().LockChanged) appCommandHooks().LockChanged(locked);
+        if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
+        FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
+        e.LockFlag = locked ? kTrue : kFalse;
+        SetBlockedFlagForForm(e.FormName, e.LockFlag);
+    } catch (...) {
+        ErrorIn(locked ? QStringLiteral("frmMain.ControlLock") : QStringLiteral("frmMain.ControlUnLock"), {},
+                ERR_RERAISE);
+    }
+}
+} // namespace
+
+void ControlLock() { SetLock(true); }
+void ControlUnLock() { SetLock(false); }
+
+void mnuShowFormType_Click() {
+    try {
+        DesignerState& s = g();
+        s.gbShowFormType = s.gbShowFormType ? kFalse : kTrue;
+        QStringList& list = s.doc.lstForms;
+        for (int p = 0; p < list.size() && p + 1 <= kMaxForms; ++p) {
+            const FormEntry& e = s.gApp.Forms[size_t(p + 1)];
+            QString name = e.FormName;
+            if (name.right(4).toUpper() == QLatin1String(".SCR")) name = FormDisplayName(name);
+            if (s.gbShowFormType) name += QStringLiteral(" - ") + ModelName(e.TermType);
+            list[p] = name;
+        }
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuShowFormType_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void SortFormList(SortItem item, bool bToggle) {
+    try {
+        DesignerState& s = g();
+        MainWindowState& w = mainWindowState();
+        const int n = s.gApp.NumForms;
+        if (n == 0) return;
+        QStringList& list = s.doc.lstForms;
+        const int selPos = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size()) ? w.lstFormsListIndex : 0;
+        const QString selName = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size())
+                                    ? list[w.lstFormsListIndex].section(QStringLiteral(" - "), 0, 0)
+                                    : QString();
+        QString currentName;
+        if (s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= n)
+            currentName = FormDisplayName(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
+        if (bToggle) {
+            bool& mark = item == SortItem::ByModel ? w.mnuSortFormsByModel : w.mnuSortFormsByName;
+            mark = !mark;
+        }
+        const AppRecord before = s.gApp;
+        AppRecord copy = s.gApp;
+        list.clear();
+
+        // Each form's key; the sorted keys are matched back to the forms they
+        // came from, so a form keeps its own path whatever its folder.
+        std::vector<int> order;
+        if (w.mnuSortFormsByModel || w.mnuSortFormsByName) {
+            QStringList keys;
+            for (int k = 1; k <= n; ++k) {
+                const FormEntry& e = before.Forms[size_t(k)];
+                const QString name = FormDisplayName(e.FormName);
+                const QString model = ModelName(e.TermType);
+                const QString lock = e.LockFlag ? QStringLiteral("True") : QStringLiteral("False");
+                keys << (w.mnuSortFormsByModel ? model + QLatin1Char(':') + name : name + QLatin1Char(':') + model) +
+                            QLatin1Char(':') + lock;
+            }
+            QStringList sorted = keys;
+            SortStringArray(sorted, true, false);
+            std::vector<bool> used(size_t(n), false);
+            for (const QString& key : sorted)
+                for (int k = 0; k < n; ++k)
+                    if (!used[size_t(k)] && keys[k] == key) {
+                        used[size_t(k)] = true;
+                        order.push_back(k + 1);
+                        break;
+                    }
+        } else {
+            // Neither sort: the order of the application file.
+            for (int k = 1; k <= n; ++k) {
+                const QString& path = s.gAppFileOrder.Forms[size_t(k)].FormName;
+                int found = 0;
+                for (int j = 1; j <= n && !found; ++j)
+                    if (before.Forms[size_t(j)].FormName == path) found = j;
+                order.push_back(found ? found : k);
+            }
+        }
+        int newSel = -1;
+        int newCurrent = -1;
+        for (int k = 1; k <= n; ++k) {
+            const FormEntry& e = before.Forms[size_t(order[size_t(k - 1)])];
+            copy.Forms[size_t(k)] = e;
+            const QString name = FormDisplayName(e.FormName);
+            list << ListEntryText(e, s.gbShowFormType != 0);
+            if (newSel < 0 && name == selName) newSel = k - 1;
+            if (newCurrent < 0 && name == currentName) newCurrent = k;
+        }
+        s.gApp = copy;
+        if (newCurrent > 0) s.giCurrFormIndex = int16_t(newCurrent);
+        w.lstFormsListIndex = newSel >= 0 ? newSel : std::min(selPos, n - 1);
+        btnModifyForm_Click();
+    } catch (...) {
+        ErrorIn(QStringLiteral("frmMain.mnuSortFormsByModel_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void mnuSortFormsByModel_Click() { SortFormList(SortItem::ByModel, true); }
+void mnuSortFormsByName_Click() { SortFormList(SortItem::ByName, true); }
+
+} // namespace pw
+
+namespace pw {
+void RedrawAllControls(bool bAllControls) {
+    DesignerState& s = g();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || !c.objHandler) continue;
+        if (!bAllControls && c.ctlType != CTL_IMAGE && c.ctlType != CTL_KEYPAD && c.ctlType != CTL_ANIMATION) continue;
+        int slot = i, prop = c.iPropIndex;
+        c.objHandler->UpdateControl(slot, prop);
+    }
+}
+} // namespace pw

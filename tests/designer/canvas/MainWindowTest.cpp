@@ -1,0 +1,311 @@
+// The designer's main window, headless with real widgets and events: start-up
+// without an application, opening the example application, the canvas as
+// drawn (pixels fixed by the form sources), the toolbox, grid, lock, the
+// hidden-controls list and closing with an unsaved form.
+#include "designer/canvas/frmMain.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modSettings.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/files/modFormSave.h"
+#include "platform/FileDialogService.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+QString CopyDemo() {
+    const QString dir = pwtest::freshDir(QStringLiteral("demo"));
+    const QDir src(QStringLiteral(PW_SOURCE_DIR "/examples/demo"));
+    for (const QString& f : src.entryList(QDir::Files)) QFile::copy(src.filePath(f), dir + QLatin1Char('/') + f);
+    return dir;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetMainWindowState();
+        FormClosedFlag() = false;
+        pwtest::resetMessages();
+        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+        dialogs_ = new platform::ScriptedFileDialogService();
+        platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(dialogs_));
+    }
+    void TearDown() override {
+        platform::setFileDialogService(nullptr);
+        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+    }
+    std::unique_ptr<frmMain> OpenDemo() {
+        auto w = std::make_unique<frmMain>();
+        demo_ = CopyDemo();
+        OpenApplicationFile(demo_ + QStringLiteral("/DEMO.APP"));
+        w->RefreshFromModel();
+        return w;
+    }
+    QImage Canvas(frmMain& w) { return w.picCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    platform::ScriptedFileDialogService* dialogs_ = nullptr;
+    QString demo_;
+};
+
+QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithoutApplicationAtTheLargestTerminal) {
+    platform::SaveSetting(kSettingsAppName, kSettingsSection, QStringLiteral("GridSize"), QStringLiteral("0"));
+    frmMain w;
+    const DesignerState& s = g();
+    EXPECT_EQ(s.gApp.TermType, 9);
+    EXPECT_EQ(s.gApp.MaxWidth, 800);
+    EXPECT_EQ(s.gApp.MaxHeight, 480);
+    // One terminal pixel per screen pixel, edge lines included.
+    EXPECT_EQ(w.picCanvas->size(), QSize(801, 481));
+    EXPECT_EQ(s.giGridSize, 4);
+    EXPECT_FALSE(s.gstrDefFontName.isEmpty());
+    EXPECT_EQ(s.giDefFontSize, 10);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+    EXPECT_FALSE(w.item("mnuAppSave")->isEnabled());
+    EXPECT_FALSE(w.item("mnuGenerate")->isEnabled());
+    EXPECT_FALSE(w.btnSave->isEnabled());
+    EXPECT_FALSE(w.fraToolbox->isEnabled());  // no form open
+    EXPECT_EQ(w.btnGrid->text(), QStringLiteral("Show &Grid"));
+    EXPECT_FALSE(w.item("mnuShowGrid")->isChecked());
+    EXPECT_TRUE(w.item("mnuSnapToGrid")->isChecked());
+    EXPECT_EQ(w.fraToolbox->title(), QStringLiteral("TOOLBOX:"));
+    EXPECT_EQ(w.fraAppForms->title(), QStringLiteral("APPLICATION FORMS:"));
+    EXPECT_EQ(w.fraHiddenCtls->title(), QStringLiteral("HIDDEN CONTROLS:"));
+    EXPECT_EQ(w.toolButtons.at(QStringLiteral("btnLabel"))->toolTip(), QStringLiteral("Click to select LABEL control"));
+    EXPECT_FALSE(w.toolButtons.at(QStringLiteral("btnGroupBox"))->isVisibleTo(&w));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(MainWindowTest, OpeningTheExampleListsItsFormsAndOpensTheFirst) {
+    auto w = OpenDemo();
+    ASSERT_EQ(w->lstForms->count(), 3);
+    EXPECT_EQ(w->lstForms->item(0)->text(), QStringLiteral("MAIN - JQ620"));
+    EXPECT_EQ(w->lstForms->item(1)->text(), QStringLiteral("PINPAD - JQ430"));
+    EXPECT_EQ(w->lstForms->item(2)->text(), QStringLiteral("DONE - JQ440"));
+    EXPECT_EQ(w->lstForms->currentRow(), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - DEMO.APP - MAIN.SCR"));
+    EXPECT_TRUE(w->item("mnuAppSave")->isEnabled());
+    EXPECT_TRUE(w->item("mnuGenerate")->isEnabled());
+    EXPECT_EQ(GetNumControls(), 17);
+    EXPECT_EQ(w->picCanvas->size(), QSize(801, 481));
+    // Toolbox answers with a form open; the pointer shows armed.
+    EXPECT_TRUE(w->fraToolbox->isEnabled());
+    EXPECT_FALSE(w->toolButtons.at(QStringLiteral("btnDefault"))->isEnabled());
+    EXPECT_TRUE(w->toolButtons.at(QStringLiteral("btnLabel"))->isEnabled());
+
+    // Sorted by name: DONE, MAIN, PINPAD; the open form stays open.
+    w->item("mnuSortFormsByName")->trigger();
+    ASSERT_EQ(w->lstForms->count(), 3);
+    EXPECT_EQ(w->lstForms->item(0)->text(), QStringLiteral("DONE - JQ440"));
+    EXPECT_EQ(w->lstForms->item(1)->text(), QStringLiteral("MAIN - JQ620"));
+    EXPECT_EQ(w->lstForms->item(2)->text(), QStringLiteral("PINPAD - JQ430"));
+    EXPECT_EQ(w->lstForms->currentRow(), 1);
+    EXPECT_EQ(g().giCurrFormIndex, 2);
+    // Without the form type only the names are shown.
+    w->item("mnuShowFormType")->trigger();
+    EXPECT_EQ(w->lstForms->item(0)->text(), QStringLiteral("DONE"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(MainWindowTest, CanvasShowsTheFormsControlsBackgroundAndGrid) {
+    auto w = OpenDemo();
+    QImage img = Canvas(*w);
+    ASSERT_EQ(img.size(), QSize(801, 481));
+    // MAIN (800 x 480, white): the black box at (330, 90) 100 x 40.
+    EXPECT_EQ(img.pixel(380, 110), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(330, 90), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(429, 129), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(430, 110), Rgb(255, 255, 255));
+    // The black line from (10, 70) to (790, 70).
+    EXPECT_EQ(img.pixel(400, 70), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(400, 71), Rgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(5, 70), Rgb(255, 255, 255));
+    // The form's white background where nothing stands.
+    EXPECT_EQ(img.pixel(450, 350), Rgb(255, 255, 255));
+
+    // The grid: a dot at every 4 pixels up to and including 800 and 480.
+    w->item("mnuShowGrid")->trigger();
+    img = Canvas(*w);
+    EXPECT_EQ(img.pixel(800, 480), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(448, 348), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(449, 348), Rgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(450, 350), Rgb(255, 255, 255));
+    EXPECT_EQ(g().gbShowGrid, kTrue);
+    // The button hides it without changing the setting.
+    w->btnGrid->setText(QStringLiteral("Hide &Grid"));
+    QTest::mouseClick(w->btnGrid, Qt::LeftButton);
+    EXPECT_EQ(w->btnGrid->text(), QStringLiteral("Show &Grid"));
+    EXPECT_EQ(Canvas(*w).pixel(448, 348), Rgb(255, 255, 255));
+    EXPECT_EQ(g().gbShowGrid, kTrue);
+
+    // PINPAD (480 x 272) has the picture back.png stretched over the canvas.
+    w->lstForms->setCurrentRow(1);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    w->item("mnuShowGrid")->trigger();  // no dots over the corners
+    img = Canvas(*w);
+    ASSERT_EQ(img.size(), QSize(481, 273));
+    const QImage back = QImage(demo_ + QStringLiteral("/back.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(img.pixel(0, 0), back.pixel(0, 0));
+    EXPECT_EQ(img.pixel(480, 272), back.pixel(back.width() - 1, back.height() - 1));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(MainWindowTest, MissingBackgroundPictureIsNamedOnceAndTheFormIsDrawn) {
+    auto w = OpenDemo();
+    QFile::remove(demo_ + QStringLiteral("/back.png"));
+    w->lstForms->setCurrentRow(1);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("File [back.png] does NOT exist!"));
+    // Later repaints say nothing more, and nothing reaches the error report.
+    QTest::mouseClick(w->btnGrid, Qt::LeftButton);
+    QTest::mouseClick(w->btnGrid, Qt::LeftButton);
+    w->item("mnuShowGrid")->trigger();
+    EXPECT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(Canvas(*w).pixel(470, 260), Rgb(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
+    auto w = OpenDemo();
+    QToolButton* label = w->toolButtons.at(QStringLiteral("btnLabel"));
+    QToolButton* box = w->toolButtons.at(QStringLiteral("btnBox"));
+    QToolButton* pointer = w->toolButtons.at(QStringLiteral("btnDefault"));
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().glCurrCtlType, 1);
+    EXPECT_FALSE(w->gbStickyTool);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_TRUE(pointer->isEnabled());
+    QTest::mousePress(box, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("box"));
+    EXPECT_EQ(g().glCurrCtlType, 5);
+    EXPECT_TRUE(w->gbStickyTool);
+    EXPECT_TRUE(label->isEnabled());
+    EXPECT_FALSE(box->isEnabled());
+    QTest::mousePress(box->isEnabled() ? box : label, Qt::LeftButton);
+    EXPECT_FALSE(w->gbStickyTool);
+    QTest::mousePress(pointer, Qt::LeftButton);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().glCurrCtlType, 0);
+    EXPECT_FALSE(pointer->isEnabled());
+    // Closing the form disables the toolbox.
+    QTest::mouseClick(w->btnClose, Qt::LeftButton);
+    EXPECT_FALSE(w->fraToolbox->isEnabled());
+}
+
+TEST_F(MainWindowTest, LockTurnsHandlesRedAndIsSavedWithTheApplication) {
+    auto w = OpenDemo();
+    EXPECT_EQ(w->btnLockControls->text(), QStringLiteral("&Lock Controls"));
+    EXPECT_EQ(w->picCanvas->sizingBoxColor(), QColor(0, 255, 0));
+    QTest::mouseClick(w->btnLockControls, Qt::LeftButton);
+    EXPECT_EQ(w->btnLockControls->text(), QStringLiteral("&Unlock Controls"));
+    EXPECT_EQ(w->picCanvas->sizingBoxColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(mainWindowState().gbControlsLocked);
+    EXPECT_EQ(g().gApp.Forms[1].LockFlag, kTrue);
+    EXPECT_EQ(g().gAppFileOrder.Forms[1].LockFlag, kTrue);
+    // The handles of the box are drawn red.
+    g().giCurrControlIndex = 6;
+    w->picCanvas->SetSizingSlot(6);
+    EXPECT_EQ(Canvas(*w).pixel(380, 90), Rgb(255, 0, 0));
+    w->item("mnuAppSave")->trigger();
+    EXPECT_TRUE(pwtest::readFile(demo_ + QStringLiteral("/DEMO.APP")).contains("Form1=MAIN.SCR;1;"));
+    QTest::mouseClick(w->btnLockControls, Qt::LeftButton);
+    EXPECT_EQ(w->btnLockControls->text(), QStringLiteral("&Lock Controls"));
+    EXPECT_EQ(w->picCanvas->sizingBoxColor(), QColor(0, 255, 0));
+}
+
+TEST_F(MainWindowTest, HiddenControlsAreListedAndShowAllShowsThem) {
+    auto w = OpenDemo();
+    // Hide the box (slot 6) and the image (slot 2) through their records.
+    g().BoxProps[g().ControlArray[6].iPropIndex].bVisible = kFalse;
+    g().ImageProps[g().ControlArray[2].iPropIndex].bVisible = kFalse;
+    RedrawAllControls(true);
+    w->RefreshFromModel();
+    ASSERT_EQ(w->lstHiddenCtls->count(), 2);
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) texts << w->lstHiddenCtls->item(i)->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ID=6,NAME=MAIN_BOX_1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("ID=2,NAME=MAIN_IMG_1")));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
+
+    QTest::mouseClick(w->btnShowAll, Qt::LeftButton);
+    EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Hide Invisible Controls"));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(0, 0, 0));
+    // The records still say hidden.
+    EXPECT_EQ(g().BoxProps[g().ControlArray[6].iPropIndex].bVisible, kFalse);
+    QTest::mouseClick(w->btnShowAll, Qt::LeftButton);
+    EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
+
+    // A left click on an entry selects its control.
+    w->show();
+    const auto found = w->lstHiddenCtls->findItems(QStringLiteral("ID=6,NAME=MAIN_BOX_1"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QListWidgetItem* it = found[0];
+    const QRect r = w->lstHiddenCtls->visualItemRect(it);
+    QTest::mouseClick(w->lstHiddenCtls->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(g().giCurrControlIndex, 6);
+    EXPECT_EQ(w->picCanvas->sizingSlot(), 6);
+}
+
+TEST_F(MainWindowTest, ClosingWithAnUnsavedFormAsksAndEachAnswerHolds) {
+    struct Case {
+        int answer;
+        bool closes;
+        bool saved;
+    };
+    for (const Case& c : {Case{platform::vbCancel, false, false}, Case{platform::vbNo, true, false},
+                          Case{platform::vbYes, true, true}}) {
+        SetUp();
+        auto w = OpenDemo();
+        w->show();
+        const QByteArray before = pwtest::readFile(demo_ + QStringLiteral("/MAIN.SCR"));
+        // An unsaved change: the box moved.
+        g().ControlArray[6].iLeft = 332;
+        g().gbFormSaved = kFalse;
+        pwtest::messages().queueAnswer(c.answer);
+        const bool closed = w->close();
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u) << c.answer;
+        EXPECT_EQ(pwtest::messages().shown()[0].text,
+                  QStringLiteral("Form [MAIN] not saved after modification!\r\nSave Form?"));
+        EXPECT_EQ(closed, c.closes) << c.answer;
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        const QByteArray after = pwtest::readFile(demo_ + QStringLiteral("/MAIN.SCR"));
+        EXPECT_EQ(after != before, c.saved) << c.answer;
+        if (c.saved) EXPECT_TRUE(after.contains("\x1c" "332\x1c" "90\x1c"));
+        if (!c.closes) {
+            EXPECT_EQ(g().gbFormSaved, kFalse);
+            EXPECT_EQ(GetNumControls(), 17);
+            pwtest::messages().queueAnswer(platform::vbNo);
+            w->close();
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
+    frmMain w;
+    w.mnuHelpDoc_Click();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("Failed to launch help documentation file [")));
+    EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("/Help/Designer/TOCFrame.html]")));
+}

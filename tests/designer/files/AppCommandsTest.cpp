@@ -1,0 +1,207 @@
+// The application and form-list commands with the real control handlers:
+// the form list, both form tables and the saved .APP stay in step through
+// New, Add, Open and Delete; captions; the sorts; unsaved forms are asked about.
+#include "designer/core/DesignerTables.h"
+#include "designer/files/FileLayerHooks.h"
+#include "designer/files/InfoDialogModels.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/files/modFormSave.h"
+#include "platform/FileDialogService.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+class AppCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetMainWindowState();
+        ResetFileLayerHooks();
+        ResetAppCommandHooks();
+        FormClosedFlag() = true;
+        g().gbFormSaved = kTrue;  // as the main window's start-up leaves it
+        pwtest::resetMessages();
+        dialogs_ = new platform::ScriptedFileDialogService();
+        platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(dialogs_));
+        dir_ = pwtest::freshDir(QStringLiteral("app"));
+        // The new-form dialog answers with the next queued name and model.
+        fileLayerHooks().ShowFormInfo = [this] {
+            if (formAnswers_.isEmpty()) return;
+            const auto [name, model] = formAnswers_.takeFirst();
+            ApplyFormInfo({name, model});
+        };
+        appCommandHooks().ShowApplicationInfo = [this](const QString&) {
+            ApplyApplicationInfo({dir_, QStringLiteral("SHOP"), true});
+        };
+    }
+    void TearDown() override {
+        platform::setFileDialogService(nullptr);
+        ResetFileLayerHooks();
+        ResetAppCommandHooks();
+    }
+    QString AppText() { return QString::fromLatin1(pwtest::readFile(dir_ + QStringLiteral("/SHOP.APP"))); }
+    platform::ScriptedFileDialogService* dialogs_ = nullptr;
+    QString dir_;
+    QList<std::pair<QString, QString>> formAnswers_;
+};
+} // namespace
+
+TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
+    mnuAppNew_Click();
+    ASSERT_EQ(g().gApp.strAppFile, dir_ + QStringLiteral("/SHOP.APP"));
+    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP"));
+    EXPECT_TRUE(mainWindowState().appControlsEnabled);
+    EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=0\r\n")));
+
+    formAnswers_ = {{QStringLiteral("MAIN"), QStringLiteral("JQ620")}, {QStringLiteral("PAY.SCR"), QStringLiteral("JQ410")},
+                    {QStringLiteral("END"), QStringLiteral("JQ430")}};
+    for (int i = 0; i < 3; ++i) btnNewForm_Click();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_EQ(g().doc.lstForms,
+              QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
+    EXPECT_EQ(g().gApp.NumForms, 3);
+    EXPECT_EQ(g().gAppFileOrder.NumForms, 3);
+    EXPECT_EQ(mainWindowState().lstFormsListIndex, 2);
+    const QByteArray src = pwtest::readFile(dir_ + QStringLiteral("/PAY.SCR"));
+    EXPECT_EQ(src, QByteArray("TermType=JQ410\r\nBackgroundType=1\r\nBackgroundValue=16777215\r\nNumControls=0\r\n"));
+    QString app = AppText();
+    EXPECT_TRUE(app.contains(QStringLiteral("NumForms=3\r\n")));
+    EXPECT_TRUE(app.contains(QStringLiteral("Form1=MAIN.SCR;0;JQ620\r\nForm2=PAY.SCR;0;JQ410\r\nForm3=END.SCR;0;JQ430\r\n")));
+
+    // A name already in the application is refused, nothing changes.
+    formAnswers_ = {{QStringLiteral("PAY"), QStringLiteral("JQ410")}};
+    btnNewForm_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("Form [") + dir_ + QStringLiteral("/PAY.SCR] already exists in the application!"));
+    EXPECT_EQ(g().gApp.NumForms, 3);
+
+    // Open PAY, lock it, then delete MAIN: PAY stays open as entry 1.
+    mainWindowState().lstFormsListIndex = 1;
+    btnModifyForm_Click();
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    ControlLock();
+    pwtest::resetMessages();
+    mainWindowState().lstFormsListIndex = 0;
+    pwtest::messages().queueAnswer(platform::vbYes);  // remove from the application
+    pwtest::messages().queueAnswer(platform::vbYes);  // and from disk
+    btnDeleteForm_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 2u);
+    EXPECT_EQ(pwtest::messages().shown()[1].text,
+              QStringLiteral("Remove the following files from disk as well?\r\n[") + dir_ + QStringLiteral("/MAIN.SCR]\r\n[") +
+                  dir_ + QStringLiteral("/MAIN.FRM]"));
+    EXPECT_FALSE(QFile::exists(dir_ + QStringLiteral("/MAIN.SCR")));
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
+    EXPECT_EQ(g().gApp.NumForms, 2);
+    EXPECT_EQ(g().giCurrFormIndex, 1);
+    app = AppText();
+    EXPECT_TRUE(app.contains(QStringLiteral("Form1=PAY.SCR;1;JQ410\r\nForm2=END.SCR;0;JQ430\r\n")))
+        << app.toStdString();
+    EXPECT_FALSE(app.contains(QStringLiteral("MAIN")));
+}
+
+TEST_F(AppCommands, DeletingTheOpenUnsavedFormAsksAndCancelKeepsEverything) {
+    mnuAppNew_Click();
+    formAnswers_ = {{QStringLiteral("ONE"), QStringLiteral("JQ620")}, {QStringLiteral("TWO"), QStringLiteral("JQ620")}};
+    btnNewForm_Click();
+    btnNewForm_Click();
+    mainWindowState().lstFormsListIndex = 1;
+    btnModifyForm_Click();
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    g().gbFormSaved = kFalse;  // an unsaved change
+    pwtest::resetMessages();
+    pwtest::messages().queueAnswer(platform::vbYes);     // remove from the application
+    pwtest::messages().queueAnswer(platform::vbCancel);  // save question
+    btnDeleteForm_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 2u);
+    EXPECT_EQ(pwtest::messages().shown()[1].text,
+              QStringLiteral("Form [TWO] not saved after modification!\r\nSave Form?"));
+    EXPECT_EQ(g().gApp.NumForms, 2);
+    EXPECT_EQ(g().doc.lstForms.size(), 2);
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/TWO.SCR")));
+    EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=2\r\n")));
+}
+
+TEST_F(AppCommands, OpenCancelledOrMissingLeavesTheApplication) {
+    mnuAppNew_Click();
+    const QString path = g().gApp.strAppFile;
+    mnuAppOpen_Click();  // cancelled
+    EXPECT_EQ(g().gApp.strAppFile, path);
+    dialogs_->queueAnswer(dir_ + QStringLiteral("/NONE"));
+    mnuAppOpen_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("Application [") + dir_ + QStringLiteral("/NONE.APP] does not exist!"));
+    EXPECT_EQ(g().gApp.strAppFile, path);
+    EXPECT_EQ(dialogs_->requests()[0].title, QStringLiteral("Please select an application file"));
+    EXPECT_EQ(dialogs_->requests()[0].filter, QStringLiteral("Application Files (*.APP)|*.APP"));
+}
+
+TEST_F(AppCommands, SortsByModelAndByNameAndBackToFileOrder) {
+    mnuAppNew_Click();
+    formAnswers_ = {{QStringLiteral("ZED"), QStringLiteral("JQ410")}, {QStringLiteral("ALPHA"), QStringLiteral("JQ620")},
+                    {QStringLiteral("MID"), QStringLiteral("JQ410")}};
+    for (int i = 0; i < 3; ++i) btnNewForm_Click();
+    SortFormList(SortItem::ByModel, true);
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("MID - JQ410"), QStringLiteral("ZED - JQ410"),
+                                                 QStringLiteral("ALPHA - JQ620")}));
+    SortFormList(SortItem::ByModel, true);  // cleared: the order of the file
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ZED - JQ410"), QStringLiteral("ALPHA - JQ620"),
+                                                 QStringLiteral("MID - JQ410")}));
+    SortFormList(SortItem::ByName, true);
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA - JQ620"), QStringLiteral("MID - JQ410"),
+                                                 QStringLiteral("ZED - JQ410")}));
+    EXPECT_TRUE(mainWindowState().mnuSortFormsByName);
+    // The file keeps the order in which the forms were added.
+    mnuAppSave_Click();
+    EXPECT_TRUE(AppText().contains(QStringLiteral("Form1=ZED.SCR;0;JQ410\r\nForm2=ALPHA.SCR;0;JQ620\r\nForm3=MID.SCR;0;JQ410")));
+    mnuShowFormType_Click();
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA"), QStringLiteral("MID"), QStringLiteral("ZED")}));
+}
+
+TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
+    EXPECT_EQ(FormDisplayName(QStringLiteral("C:\\APP\\MAIN.SCR")), QStringLiteral("MAIN"));
+    EXPECT_EQ(FormDisplayName(QStringLiteral("/x/y/Main.scr")), QStringLiteral("Main"));
+    EXPECT_EQ(FormDisplayName(QStringLiteral("/x/y/MAIN.TXT")), QStringLiteral("MAIN.TXT"));
+    SetMainFormCaption();
+    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+    g().gApp.strAppFile = QStringLiteral("/a/SHOP.APP");
+    g().giCurrFormIndex = 0;
+    SetMainFormCaption();
+    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP - "));
+    struct Row { int32_t before; int16_t w, h; int32_t after; };
+    for (const Row& r : {Row{3, 320, 234, 3}, Row{4, 320, 240, 4}, Row{5, 320, 240, 5}, Row{6, 480, 272, 6},
+                         Row{8, 480, 272, 8}, Row{9, 800, 480, 9}, Row{7, 320, 234, 3}, Row{0, 320, 234, 3}}) {
+        g().gApp.TermType = r.before;
+        g().gApp.NumForms = 5;
+        InitApplication();
+        EXPECT_EQ(g().gApp.TermType, r.after) << r.before;
+        EXPECT_EQ(g().gApp.MaxWidth, r.w) << r.before;
+        EXPECT_EQ(g().gApp.MaxHeight, r.h) << r.before;
+        EXPECT_EQ(g().gApp.NumForms, 0);
+        EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
+    }
+}
+
+TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
+    struct Case { const char* name; bool ok; };
+    for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", true},
+                          Case{"FORM1.scr", false}, Case{"FORM1.TXT", false}, Case{"NINECHARS", false},
+                          Case{"EIGHTCHR", true}})
+        EXPECT_EQ(ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).isEmpty(), c.ok) << c.name;
+    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true}).isEmpty());
+    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).isEmpty());
+    EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a.b"), true}).isEmpty());
+    EXPECT_FALSE(ApplicationInfoOkEnabled({QString(), QStringLiteral("A"), true}));
+    ApplyApplicationInfo({QStringLiteral("/a"), QStringLiteral("X"), false});
+    EXPECT_EQ(g().gApp.TermType, 1);
+    EXPECT_EQ(g().gApp.MaxWidth, 127);
+    EXPECT_EQ(g().gApp.MaxHeight, 63);
+    EXPECT_EQ(g().gApp.strAppFile, QStringLiteral("/a/X"));
+}
