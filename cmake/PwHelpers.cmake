@@ -1,9 +1,10 @@
 # pw_library(<name> [DEPS <targets...>])
-# Builds every .cpp/.h in the calling folder (not below it) into one library.
+# Builds every .cpp/.h/.ui in the calling folder (not below it) into one
+# library; a window's .ui file becomes its ui_<name>.h (AUTOUIC).
 function(pw_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   if(NOT _src)
     set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-image-formats-plugins
   libgl-dev
-  zlib1g-dev libfontconfig-dev fontconfig ttf-bitstream-vera fonts-dejavu-core
+  zlib1g-dev libfontconfig-dev fontconfig ttf-bitstream-vera fonts-dejavu-core fonts-dejavu-extra
   googletest libgtest-dev libgmock-dev
   tar gzip bzip2 binutils coreutils findutils dos2unix
 )

@@ -10,6 +10,7 @@
 #include "designer/shared/modPaths.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmMessage.h"
+#include "designer/dialogs/frmShowError.h"
 #include "designer/files/MessageWindow.h"
 #include "designer/files/BatchRun.h"
 #include "designer/files/modAppCommands.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         platform::setMessageService(std::make_unique<pw::BatchMessageService>());
     } else {
         app = std::make_unique<QApplication>(argc, argv);
-        platform::setMessageService(std::make_unique<platform::GuiMessageService>());
+        platform::setMessageService(std::make_unique<pw::DesignerMessageService>());
         platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
         pw::setMessageWindow(std::make_unique<pw::frmMessage>());
         pw::SetFolderPicker([](QObject* owner, const QString& title, const QString& start) {

@@ -267,14 +267,24 @@ void SetDefaultFontModel::Open() {
     }
 }
 
+FieldCheck ValidateSetDefaultFont(const SetDefaultFontEdit&) { return std::nullopt; }
+
+void ApplySetDefaultFont(const SetDefaultFontEdit& edit) {
+    g().gstrDefFontName = edit.strFontName;
+    bool ok = false;
+    const int size = edit.strFontSize.trimmed().toInt(&ok);
+    if (ok && size > 0 && size <= 32767) g().giDefFontSize = int16_t(size);
+    g().glDefFontAttribs = (edit.bBold ? 2 : 0) + (edit.bItalic ? 1 : 0);
+    SetDefaultFont();
+}
+
+SetDefaultFontEdit SetDefaultFontModel::Edit() const {
+    return {cboFontName.text, cboFontSize.text, chkBoldFont.value == 1, chkItalicFont.value == 1};
+}
+
 void SetDefaultFontModel::btnOK_Click() {
     try {
-        g().gstrDefFontName = cboFontName.text;
-        bool ok = false;
-        const int size = cboFontSize.text.trimmed().toInt(&ok);
-        if (ok && size > 0 && size <= 32767) g().giDefFontSize = int16_t(size);
-        g().glDefFontAttribs = (chkBoldFont.value == 1 ? 2 : 0) + (chkItalicFont.value == 1 ? 1 : 0);
-        SetDefaultFont();
+        ApplySetDefaultFont(Edit());
         unloaded = true;
     } catch (...) {
         ErrorIn(QStringLiteral("frmSetDefaultFont.btnOK_Click()"), {}, ERR_REPORT);

@@ -6,6 +6,7 @@
 //
 // The dialogs' font fields are modelled without widgets: a combo box is its
 // item list, list index and text; a check box its value and enabled state.
+#include "designer/core/DialogEdit.h"
 #include "designer/shared/Dictionary.h"
 
 #include <QString>
@@ -70,7 +71,22 @@ void ChooseStartupDefaultFont();
 // The compiled-record writers pass their 16-bit fields through this.
 inline int16_t ScaleCoordinate(int16_t iValue) { return iValue; }
 
-// The default-font dialog's model (frmSetDefaultFont).
+// What the default-font dialog edits (frmSetDefaultFont).
+struct SetDefaultFontEdit {
+    QString strFontName;   // cboFontName
+    QString strFontSize;   // cboFontSize
+    bool bBold = false;    // chkBoldFont
+    bool bItalic = false;  // chkItalicFont
+};
+// The dialog's checks: none can fail, as both lists offer only their own
+// entries.
+FieldCheck ValidateSetDefaultFont(const SetDefaultFontEdit& edit);
+// OK's write-back: gstrDefFontName, giDefFontSize (kept when the size is not
+// a whole number from 1 to 32767), glDefFontAttribs (2 bold + 1 italic), then
+// the default-font log line.
+void ApplySetDefaultFont(const SetDefaultFontEdit& edit);
+
+// The default-font dialog's state as its controls show it (frmSetDefaultFont).
 class SetDefaultFontModel {
 public:
     ComboBoxModel cboFontName;
@@ -95,6 +111,9 @@ public:
     void chkItalicFont_Click() { txtSample.italic = chkItalicFont.value == 1; }
     // Selects a face as a click in the list does.
     void SelectFontName(int index);
+    // The edit that the controls show.
+    SetDefaultFontEdit Edit() const;
+    // Applies Edit() and unloads.
     void btnOK_Click();
     void btnCancel_Click() { unloaded = true; }
 

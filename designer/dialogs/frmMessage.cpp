@@ -1,25 +1,30 @@
 #include "designer/dialogs/frmMessage.h"
 
 #include "designer/shared/ErrorReport.h"
+#include "ui_frmMessage.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QDialog>
 
 namespace pw {
 
+frmMessage::frmMessage() = default;
+
 frmMessage::~frmMessage() { Unload(); }
+
+QWidget* frmMessage::window() const { return window_.data(); }
+
+QLabel* frmMessage::lblMessage() const { return window_ ? ui_->lblMessage : nullptr; }
 
 void frmMessage::Load() {
     if (window_) return;
-    auto* w = new QWidget(QApplication::activeWindow(), Qt::Dialog);
-    w->setWindowTitle(kProgramTitle);   // loading sets the program's title
-    lblMessage_ = new QLabel(w);
-    lblMessage_->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage_->setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(w);
-    layout->addWidget(lblMessage_);
+    // A fixed dialog frame without minimize and maximize buttons.
+    auto* w = new QDialog(QApplication::activeWindow(),
+                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui_ = std::make_unique<Ui::frmMessage>();
+    ui_->setupUi(w);
+    w->setModal(false);
+    w->setWindowTitle(kProgramTitle);  // loading sets the program's title
     window_ = w;
 }
 
@@ -30,7 +35,7 @@ void frmMessage::SetCaption(const QString& caption) {
 
 void frmMessage::ShowMessage(const QString& message) {
     Load();
-    lblMessage_->setText(message);
+    ui_->lblMessage->setText(message);
     window_->show();
     // Let the window paint before the next form is read.
     QCoreApplication::processEvents();
@@ -41,7 +46,7 @@ void frmMessage::Unload() {
         window_->close();
         delete window_.data();
     }
-    lblMessage_ = nullptr;
+    ui_.reset();
 }
 
 } // namespace pw

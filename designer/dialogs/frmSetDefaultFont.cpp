@@ -1,69 +1,19 @@
 #include "designer/dialogs/frmSetDefaultFont.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "designer/dialogs/DialogSupport.h"
+#include "ui_frmSetDefaultFont.h"
 
 namespace pw {
 
-frmSetDefaultFont::frmSetDefaultFont(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmSetDefaultFont"));
-    setWindowTitle(QStringLiteral("Select Default Font"));
-    setModal(true);
-
-    Label7 = new QLabel(QStringLiteral("Name:"), this);
-    cboFontName = new QComboBox(this);
-    cboFontName->setObjectName(QStringLiteral("cboFontName"));
-    Label8 = new QLabel(QStringLiteral("Font Size:"), this);
-    cboFontSize = new QComboBox(this);
-    cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
-    fraFontProps = new QGroupBox(QStringLiteral("Font Properties:"), this);
-    chkBoldFont = new QCheckBox(QStringLiteral("Bold"), fraFontProps);
-    chkBoldFont->setObjectName(QStringLiteral("chkBoldFont"));
-    chkItalicFont = new QCheckBox(QStringLiteral("Italic"), fraFontProps);
-    chkItalicFont->setObjectName(QStringLiteral("chkItalicFont"));
-    Frame1 = new QGroupBox(QStringLiteral("Sample"), this);
-    txtSample = new QLineEdit(model_.txtSample.text, Frame1);
-    txtSample->setObjectName(QStringLiteral("txtSample"));
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(Label7, 0, 0);
-    grid->addWidget(cboFontName, 0, 1);
-    grid->addWidget(Label8, 1, 0);
-    grid->addWidget(cboFontSize, 1, 1);
-    auto* props = new QHBoxLayout(fraFontProps);
-    props->addWidget(chkBoldFont);
-    props->addWidget(chkItalicFont);
-    auto* sample = new QVBoxLayout(Frame1);
-    sample->addWidget(txtSample);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
-    top->addWidget(fraFontProps);
-    top->addWidget(Frame1);
-    top->addLayout(buttons);
-
-    connect(cboFontName, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontName_Click);
-    connect(cboFontSize, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontSize_Click);
-    connect(chkBoldFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkBoldFont_Click);
-    connect(chkItalicFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkItalicFont_Click);
-    connect(btnOK, &QPushButton::clicked, this, &frmSetDefaultFont::btnOK_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmSetDefaultFont::btnCancel_Click);
+frmSetDefaultFont::frmSetDefaultFont(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSetDefaultFont>()) {
+    ui_->setupUi(this);
+    connect(ui_->cboFontName, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontName_Click);
+    connect(ui_->cboFontSize, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontSize_Click);
+    connect(ui_->chkBoldFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkBoldFont_Click);
+    connect(ui_->chkItalicFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkItalicFont_Click);
 }
+
+frmSetDefaultFont::~frmSetDefaultFont() = default;
 
 void frmSetDefaultFont::Prepare() {
     model_.Open();
@@ -71,22 +21,24 @@ void frmSetDefaultFont::Prepare() {
 }
 
 void frmSetDefaultFont::showModel() {
+    Ui::frmSetDefaultFont& u = *ui_;
     showing_ = true;
-    cboFontName->clear();
-    cboFontName->addItems(model_.cboFontName.items);
-    cboFontName->setCurrentIndex(model_.cboFontName.listIndex);
-    cboFontSize->clear();
-    cboFontSize->addItems(model_.cboFontSize.items);
-    cboFontSize->setCurrentIndex(model_.cboFontSize.listIndex);
-    chkBoldFont->setChecked(model_.chkBoldFont.value == 1);
-    chkBoldFont->setEnabled(model_.chkBoldFont.enabled);
-    chkItalicFont->setChecked(model_.chkItalicFont.value == 1);
-    chkItalicFont->setEnabled(model_.chkItalicFont.enabled);
+    u.cboFontName->clear();
+    u.cboFontName->addItems(model_.cboFontName.items);
+    u.cboFontName->setCurrentIndex(model_.cboFontName.listIndex);
+    u.cboFontSize->clear();
+    u.cboFontSize->addItems(model_.cboFontSize.items);
+    u.cboFontSize->setCurrentIndex(model_.cboFontSize.listIndex);
+    u.chkBoldFont->setChecked(model_.chkBoldFont.value == 1);
+    u.chkBoldFont->setEnabled(model_.chkBoldFont.enabled);
+    u.chkItalicFont->setChecked(model_.chkItalicFont.value == 1);
+    u.chkItalicFont->setEnabled(model_.chkItalicFont.enabled);
+    u.txtSample->setText(model_.txtSample.text);
     QFont f(model_.txtSample.fontName);
     if (model_.txtSample.fontSize > 0) f.setPointSize(model_.txtSample.fontSize);
     f.setBold(model_.txtSample.bold);
     f.setItalic(model_.txtSample.italic);
-    txtSample->setFont(f);
+    u.txtSample->setFont(f);
     showing_ = false;
 }
 
@@ -117,14 +69,18 @@ void frmSetDefaultFont::chkItalicFont_Click(bool checked) {
     showModel();
 }
 
-void frmSetDefaultFont::btnOK_Click() {
+void frmSetDefaultFont::accept() {
+    if (const FieldCheck failed = ValidateSetDefaultFont(model_.Edit())) {
+        ShowFieldError(this, *failed);
+        return;
+    }
     model_.btnOK_Click();
-    accept();
+    QDialog::accept();
 }
 
-void frmSetDefaultFont::btnCancel_Click() {
+void frmSetDefaultFont::reject() {
     model_.btnCancel_Click();
-    reject();
+    QDialog::reject();
 }
 
 } // namespace pw

@@ -31,13 +31,17 @@ void ShowErrorMessage() {
     } catch (...) {
     }
     const QString crlf = QStringLiteral("\r\n");
-    QString text = ErrorReportText() + crlf + QStringLiteral("Error logged to ") + QStringLiteral("ERRORS.TXT") +
-                   crlf + QStringLiteral("It is recommended that you fix the source of the error before continuing.") +
-                   crlf + crlf + QStringLiteral("*** DO YOU WANT TO CONTINUE? ***") + crlf +
-                   QStringLiteral("(Selecting 'No' will terminate the program)");
+    const QString report = ErrorReportText() + crlf + QStringLiteral("Error logged to ") +
+                           QStringLiteral("ERRORS.TXT") + crlf +
+                           QStringLiteral("It is recommended that you fix the source of the error before continuing.") +
+                           crlf;
+    const QString question = crlf + QStringLiteral("*** DO YOU WANT TO CONTINUE? ***") + crlf +
+                             QStringLiteral("(Selecting 'No' will terminate the program)");
     int answer = platform::vbNo;
     try {
-        answer = platform::MsgBox(text, platform::vbYesNo | platform::vbExclamation, kProgramTitle);
+        // A window run shows the report in frmShowError; batch runs and tests
+        // get one box of report and question.
+        answer = platform::MsgBoxReport(report, question, platform::vbYesNo | platform::vbExclamation, kProgramTitle);
     } catch (...) {
     }
     if (answer == platform::vbNo) platform::terminateProgram(1);

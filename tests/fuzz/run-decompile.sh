@@ -19,15 +19,14 @@ cmake -S "$ROOT" -B "$OUT" -G Ninja \
   -DCMAKE_CXX_FLAGS="$SAN -fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$OUT" --target designer_files -j"$JOBS"
 
-LIBS=""
-for l in designer_files designer_controls designer_core designer_canvas_model pw_platform; do
-  LIBS="$LIBS $OUT/lib/lib$l.a"
-done
+# Every static library the target builds, in one group: the order of the
+# designer's layers does not matter then.
+LIBS=$(find "$OUT/lib" -maxdepth 1 -name 'lib*.a' | sort | tr '\n' ' ')
 # shellcheck disable=SC2046,SC2086
 clang++ -std=c++20 -g -O1 -fPIC $SAN -fsanitize=fuzzer -I"$ROOT" \
-  $(pkg-config --cflags Qt6Core Qt6Gui) \
-  "$ROOT/tests/fuzz/fuzz_decompile.cpp" $LIBS \
-  $(pkg-config --libs Qt6Core Qt6Gui fontconfig zlib) \
+  $(pkg-config --cflags Qt6Core Qt6Gui Qt6Multimedia) \
+  "$ROOT/tests/fuzz/fuzz_decompile.cpp" -Wl,--start-group $LIBS -Wl,--end-group \
+  $(pkg-config --libs Qt6Core Qt6Gui Qt6Multimedia fontconfig zlib) \
   -o "$OUT/fuzz_decompile"
 
 mkdir -p "$OUT/corpus-decompile" "$OUT/artifacts-decompile"

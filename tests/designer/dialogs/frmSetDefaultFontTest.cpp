@@ -12,6 +12,16 @@
 
 using namespace pw;
 
+namespace {
+// A control of the dialog by its name.
+template <class W>
+W* C(QWidget& dlg, const char* name) {
+    W* w = dlg.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+} // namespace
+
 TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     ResetDesignerState();
     for (const char* f : {"Bitstream Vera Sans Mono", "Bitstream Vera Serif", "DejaVu Sans"})
@@ -25,23 +35,23 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     frmSetDefaultFont dlg;
     dlg.Prepare();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Select Default Font"));
-    EXPECT_EQ(dlg.cboFontName->currentText(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(dlg.cboFontSize->currentText(), QStringLiteral("10"));
-    EXPECT_EQ(dlg.cboFontSize->count(), 16);
-    EXPECT_TRUE(dlg.chkItalicFont->isChecked());
-    EXPECT_EQ(dlg.txtSample->text(), QStringLiteral("This is an example"));
-    EXPECT_TRUE(dlg.txtSample->font().italic());
+    EXPECT_EQ(C<QComboBox>(dlg, "cboFontName")->currentText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(C<QComboBox>(dlg, "cboFontSize")->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(C<QComboBox>(dlg, "cboFontSize")->count(), 16);
+    EXPECT_TRUE(C<QCheckBox>(dlg, "chkItalicFont")->isChecked());
+    EXPECT_EQ(C<QLineEdit>(dlg, "txtSample")->text(), QStringLiteral("This is an example"));
+    EXPECT_TRUE(C<QLineEdit>(dlg, "txtSample")->font().italic());
 
     // Vera Serif has no italic: the box is cleared and disabled.
-    dlg.cboFontName->setCurrentIndex(1);
-    EXPECT_FALSE(dlg.chkItalicFont->isChecked());
-    EXPECT_FALSE(dlg.chkItalicFont->isEnabled());
-    EXPECT_TRUE(dlg.chkBoldFont->isEnabled());
-    dlg.chkBoldFont->setChecked(true);
-    EXPECT_TRUE(dlg.txtSample->font().bold());
-    dlg.cboFontSize->setCurrentIndex(dlg.cboFontSize->findText(QStringLiteral("18")));
-    EXPECT_EQ(dlg.txtSample->font().pointSize(), 18);
-    dlg.btnOK->click();
+    C<QComboBox>(dlg, "cboFontName")->setCurrentIndex(1);
+    EXPECT_FALSE(C<QCheckBox>(dlg, "chkItalicFont")->isChecked());
+    EXPECT_FALSE(C<QCheckBox>(dlg, "chkItalicFont")->isEnabled());
+    EXPECT_TRUE(C<QCheckBox>(dlg, "chkBoldFont")->isEnabled());
+    C<QCheckBox>(dlg, "chkBoldFont")->setChecked(true);
+    EXPECT_TRUE(C<QLineEdit>(dlg, "txtSample")->font().bold());
+    C<QComboBox>(dlg, "cboFontSize")->setCurrentIndex(C<QComboBox>(dlg, "cboFontSize")->findText(QStringLiteral("18")));
+    EXPECT_EQ(C<QLineEdit>(dlg, "txtSample")->font().pointSize(), 18);
+    C<QPushButton>(dlg, "btnOK")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
     EXPECT_EQ(g().giDefFontSize, 18);
@@ -56,8 +66,8 @@ TEST(frmSetDefaultFont, CancelChangesNothing) {
     g().gdicInstalledFonts.Add(QStringLiteral("Bitstream Vera Sans Mono"), QStringLiteral("Bitstream Vera Sans Mono"));
     frmSetDefaultFont dlg;
     dlg.Prepare();
-    dlg.chkBoldFont->setChecked(true);
-    dlg.btnCancel->click();
+    C<QCheckBox>(dlg, "chkBoldFont")->setChecked(true);
+    C<QPushButton>(dlg, "btnCancel")->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(g().glDefFontAttribs, 0);
     EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));

@@ -1,0 +1,39 @@
+#pragma once
+// frmShowError: the error report window. A sizable window "Error Report"
+// whose multi-line text box txtError (fixed-pitch face, both scroll bars)
+// fills the client area. ErrorReport shows a report modeless; Ask shows a
+// report with a question below it and Yes and No buttons, modal, and answers
+// vbYes or vbNo.
+#include "platform/gui/GuiMessageService.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pw {
+
+class frmShowError : public QDialog {
+public:
+    explicit frmShowError(QWidget* parent = nullptr);
+    // Puts the text into txtError and shows the window when it is hidden.
+    void ErrorReport(const QString& text);
+    // The report, the question and the Yes/No answer (No when the window is
+    // closed without an answer).
+    int Ask(const QString& report, const QString& question);
+
+    QPlainTextEdit* txtError = nullptr;
+    QLabel* lblQuestion = nullptr;
+    QPushButton* cmdYes = nullptr;
+    QPushButton* cmdNo = nullptr;
+};
+
+// The designer's window form of the message service: error reports go to
+// frmShowError, every other box to a message box.
+class DesignerMessageService : public platform::GuiMessageService {
+public:
+    int showReport(const QString& report, const QString& question, int flags, const QString& title) override;
+};
+
+} // namespace pw
