@@ -256,6 +256,15 @@ TEST_F(MainWindowTest, HiddenControlsAreListedAndShowAllShowsThem) {
     EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
     EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
 
+    // An activation (a property dialog closing) undoes Show all: the state,
+    // the caption and the canvas together.
+    QTest::mouseClick(w->btnShowAll, Qt::LeftButton);
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(0, 0, 0));
+    w->Form_Activate();
+    EXPECT_FALSE(w->gbShowAllControls);
+    EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
+
     // A left click on an entry selects its control.
     w->show();
     const auto found = w->lstHiddenCtls->findItems(QStringLiteral("ID=6,NAME=MAIN_BOX_1"), Qt::MatchExactly);
