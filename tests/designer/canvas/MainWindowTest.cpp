@@ -335,3 +335,19 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     EXPECT_TRUE(w->fraToolbox->isEnabled());
     EXPECT_TRUE(pwtest::messages().shown().empty());
 }
+
+TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
+    auto w = OpenDemo();
+    // The animation at (680, 330) shows its first frame; its corner is the frame's.
+    const QRgb before = Canvas(*w).pixel(680, 330);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(g().gbShowAnimControlBorders, kTrue);
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), Rgb(0, 0, 0));
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), before);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    pwtest::messages().queueAnswer(platform::vbNo);
+    w->close();
+    EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowAnimControlBorders")),
+              QStringLiteral("True"));
+}
