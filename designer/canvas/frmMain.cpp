@@ -9,7 +9,8 @@
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmHelpAbout.h"
-#include "designer/dialogs/frmInfoDialogs.h"
+#include "designer/dialogs/frmApplicationInfo.h"
+#include "designer/dialogs/frmFormInfo.h"
 #include "designer/dialogs/frmSetDefaultFont.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -499,11 +500,7 @@ void frmMain::BuildMenus() {
     QAction* gen = bar->addAction(QStringLiteral("&Generate!"));
     gen->setObjectName(QStringLiteral("mnuGenerate"));
     menuItems[QStringLiteral("mnuGenerate")] = gen;
-    connect(gen, &QAction::triggered, this, [this] {
-        gbGenerating = true;
-        Run([] { modGenerate::mnuGenerate_Click(); });
-        gbGenerating = false;
-    });
+    connect(gen, &QAction::triggered, this, [this] { mnuGenerate_Click(); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     connect(add(help, "mnuHelpDoc", QStringLiteral("&Documentation")), &QAction::triggered, this,
@@ -564,7 +561,7 @@ void frmMain::InstallHooks() {
     AppCommandHooks& a = appCommandHooks();
     a.ShowApplicationInfo = [this](const QString& folder) {
         frmApplicationInfo dlg(this);
-        dlg.txtApplPath->setText(folder);
+        dlg.SetApplPath(folder);
         dlg.exec();
     };
     a.LockChanged = [this](bool locked) {
@@ -953,6 +950,26 @@ void frmMain::btnShowAll_Click() {
     } catch (...) {
         Report("frmMain.btnShowAll_Click");
     }
+}
+
+void frmMain::mnuGenerate_Click() {
+    // The window takes no commands while the forms are generated; afterwards
+    // the selected form is opened again (the run leaves the canvas empty).
+    const int resetsBefore = g().doc.canvasResets;
+    gbGenerating = true;
+    setEnabled(false);
+    try {
+        modGenerate::mnuGenerate_Click();
+    } catch (...) {
+        Report("frmMain.mnuGenerate_Click");
+    }
+    setEnabled(true);
+    gbGenerating = false;
+    if (g().doc.canvasResets != resetsBefore) {
+        if (mainWindowState().lstFormsListIndex >= 0) btnModifyForm_Click();
+        else FormClosedFlag() = true;
+    }
+    RefreshFromModel();
 }
 
 void frmMain::mnuHelpDoc_Click() {

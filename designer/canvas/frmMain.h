@@ -106,6 +106,7 @@ public:
     void btnLockControls_Click();
     void lstHiddenCtls_MouseDown(int button);
     void mnuHelpDoc_Click();
+    void mnuGenerate_Click();
     void mnuShowGrid_Click();
 
     // Widgets (names as the designer's window has them).

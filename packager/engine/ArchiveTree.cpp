@@ -245,11 +245,18 @@ QString ArchiveTreeModel::fullPath(const Node* node) {
 
 ArchiveTreeModel::Node* ArchiveTreeModel::findPath(const QString& path) const {
     Node* parent = nullptr;
+    QString pending;
     for (const QString& part : path.split(QLatin1Char('/'))) {
+        pending += part;
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            pending += QLatin1Char('/');
+            continue;
+        }
         ParentIndex* idx = existingIndex(parent);
-        Node* found = idx ? idx->firstByText.value(part, nullptr) : nullptr;
+        Node* found = idx ? idx->firstByText.value(pending, nullptr) : nullptr;
         if (!found) return nullptr;
         parent = found;
+        pending.clear();
     }
     return parent;
 }

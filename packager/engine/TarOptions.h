@@ -37,6 +37,7 @@ struct TarOptions {
     bool usr8Support = true;       // from the machine-wide value "usr8"
     QString selectionSummary;      // lblAdd
     QString saveDialogFolder;      // DialogOut's starting folder
+    bool selectOutputText = false; // set by packTar: select txtFileOut's text and focus it
 
     // txtFileOut_Change: "Append to file" only for a name ending with ".tar".
     void outputFileChanged();

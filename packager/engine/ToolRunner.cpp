@@ -1,6 +1,7 @@
 #include "packager/engine/ToolRunner.h"
 
 #include <QEventLoop>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace crateon {
@@ -46,6 +47,11 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     proc.setArguments(arguments);
     if (!workingFolder.isEmpty()) proc.setWorkingDirectory(workingFolder);
     proc.setStandardInputFile(QProcess::nullDevice());
+    // The tools speak the C locale, so the texts the engine reads (tar's
+    // listing, dos2unix's notes) do not depend on the user's language.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    proc.setProcessEnvironment(env);
     process_ = &proc;
 
     QEventLoop loop;
@@ -53,11 +59,15 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     timer.setSingleShot(true);
     bool timedOut = false;
 
+    // Names reach the tools as UTF-8 (QProcess arguments), so their output
+    // is read as UTF-8 too; one decoder per channel keeps a character split
+    // between two reads whole.
+    QStringDecoder outDecoder(QStringDecoder::Utf8), errDecoder(QStringDecoder::Utf8);
     auto take = [&](QProcess::ProcessChannel ch) {
         proc.setReadChannel(ch);
         const QByteArray bytes = proc.readAll();
         if (bytes.isEmpty()) return;
-        const QString text = QString::fromLatin1(bytes);
+        const QString text = (ch == QProcess::StandardOutput ? outDecoder : errDecoder)(bytes);
         r.output += text;
         (ch == QProcess::StandardOutput ? r.standardOutput : r.standardError) += text;
         if (onOutput) onOutput(text);

@@ -46,8 +46,7 @@ public:
 
     // Runs program (an absolute path) with arguments in workingFolder (the
     // current folder when empty). onOutput, when given, receives each piece
-    // of output as it arrives (for the log pane). Output bytes are read as
-    // Latin-1 (one character per byte) unless utf8 is set.
+    // of output as it arrives (for the log pane). Output is read as UTF-8.
     ToolResult run(const QString& program, const QStringList& arguments,
                    const QString& workingFolder = QString(),
                    const std::function<void(const QString&)>& onOutput = {},

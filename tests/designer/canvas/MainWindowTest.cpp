@@ -309,3 +309,20 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
     EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("Failed to launch help documentation file [")));
     EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("/Help/Designer/TOCFrame.html]")));
 }
+
+TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
+    auto w = OpenDemo();
+    w->lstForms->setCurrentRow(1);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    w->item("mnuGenerate")->trigger();
+    for (const char* f : {"/MAIN.FRM", "/PINPAD.FRM", "/DONE.FRM", "/ctrlids.h", "/cb_fns.c"})
+        EXPECT_TRUE(QFile::exists(demo_ + QLatin1String(f))) << f;
+    // The selected form is open again, its controls on the canvas.
+    EXPECT_EQ(g().giCurrFormIndex, 2);
+    EXPECT_EQ(GetNumControls(), 2);
+    EXPECT_EQ(w->picCanvas->size(), QSize(481, 273));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->fraToolbox->isEnabled());
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}

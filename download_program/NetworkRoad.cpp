@@ -1,0 +1,873 @@
+// The network road: the quaylinkd client, and the Screen Runner road over TCP.
+#include "download_program/MainModel.h"
+
+#include "download_program/modLog.h"
+#include "platform/MessageService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTimer>
+
+using platform::MsgBox;
+using platform::vbCritical;
+using platform::vbExclamation;
+using platform::vbQuestion;
+using platform::vbYes;
+using platform::vbYesNo;
+
+namespace fieldcast {
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+
+bool isWholeNumber(const QString& text, int min, int max) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok && v >= min && v <= max;
+}
+
+} // namespace
+
+bool MainModel::tcpConnected() const { return tcpClient_->state() == QAbstractSocket::ConnectedState; }
+
+// --- time-outs and pauses ------------------------------------------------------
+
+void MainModel::startTimeout(double limitMs, bool showProgress) {
+    tmrTimeout_.stop();
+    st.gotTimeout = false;
+    timeoutLimit_ = limitMs;
+    showProgress_ = showProgress;
+    timeoutClock_.start();
+    tmrTimeout_.start();
+}
+
+void MainModel::stopTimeout() { tmrTimeout_.stop(); }
+
+void MainModel::tmrTimeout_Timer() {
+    const double elapsed = static_cast<double>(timeoutClock_.elapsed());
+    if (elapsed >= timeoutLimit_) {
+        if (showProgress_) ui.ProgBar = 100;
+        tmrTimeout_.stop();
+        st.gotTimeout = true;
+        writeLog(QStringLiteral("Got timeout"));
+        wake();
+    } else if (showProgress_ && timeoutLimit_ > 0) {
+        ui.ProgBar = static_cast<int>(elapsed / timeoutLimit_ * 100);
+    }
+    emit changed();
+}
+
+void MainModel::delayMs(int ms) {
+    if (ms <= 0) {
+        letEventsRun();
+        return;
+    }
+    bool done = false;
+    QTimer t;
+    t.setSingleShot(true);
+    connect(&t, &QTimer::timeout, this, [&] {
+        done = true;
+        wake();
+    });
+    t.start(ms);
+    waitUntil([&] { return done; });
+}
+
+// --- sending -------------------------------------------------------------------------
+
+bool MainModel::sendCommand(const QByteArray& text, bool quiet) {
+    doDebug(text, false);
+    if (!quiet) writeLog(QStringLiteral("Sending command: ") + showControlChars(text));
+    return sendDataBytes(text);
+}
+
+bool MainModel::sendDataBytes(const QByteArray& bytes) {
+    st.sendComplete = false;
+    auto failed = [this] {
+        resetAll(true);
+        status(QStringLiteral("Download FAILED"));
+        st.loaderState = kFailed;
+        downloadResultCode = kResultFailed;
+        return false;
+    };
+    if (!tcpConnected()) {
+        if (st.silent) doExitProcess(kExitTimeout);
+        if (!st.cancelled)
+            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("The connection was closed unexpectedly"),
+                   vbCritical, QStringLiteral("Connection to Jq Lost"));
+        return failed();
+    }
+    st.gotTimeout = false;
+    tcpClient_->write(bytes);
+    tcpClient_->flush();  // hand the bytes to the system now
+    if (tcpClient_->bytesToWrite() == 0) st.sendComplete = true;
+    if (!st.sendComplete) {
+        tmrNetSendTimeout_.start();
+        waitUntil([this] {
+            return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.cancelled || st.sendComplete ||
+                   st.gotTimeout;
+        });
+        tmrNetSendTimeout_.stop();
+    }
+    if (!st.gotTimeout) return !st.cancelled;
+    if (st.silent) doExitProcess(kExitTimeout);
+    if (!st.cancelled)
+        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send request timed out"), vbCritical,
+               QStringLiteral("Connection to Jq Lost"));
+    return failed();
+}
+
+// --- connection -------------------------------------------------------------------------
+
+bool MainModel::connectHost() {
+    letEventsRun();
+    if (tcpClient_->state() != QAbstractSocket::UnconnectedState) return true;
+    ui.cmdSendEnabled = false;
+    status(QStringLiteral("Connecting.."));
+    ui.cmdExitNCaption = QStringLiteral("Cancel");
+    ui.frameSFLNEnabled = false;
+    st.replyReceived = false;
+    const QString address = isValidIP(ui.comboIP);
+    const quint16 port = static_cast<quint16>((srRoad_ ? ui.txtSFLPort : ui.txtPort).trimmed().toUInt());
+    quaylinkReader_.clear();
+    srReader_.clear();
+    quietTimer_.stop();
+    tcpClient_->connectToHost(address, port);
+    st.loaderState = kConnecting;
+    startTimeout(st.timeout, true);
+    waitUntil([this] {
+        const auto s = tcpClient_->state();
+        return (s != QAbstractSocket::ConnectingState && s != QAbstractSocket::HostLookupState) || st.cancelled ||
+               st.gotTimeout;
+    });
+    stopTimeout();
+    letEventsRun();
+    if (tcpConnected() && !st.cancelled && !st.gotTimeout) {
+        writeLog(QStringLiteral("Connected to ") + address);
+        status(QStringLiteral("Connected"));
+        delayMs(200);
+        return true;
+    }
+    if (st.silent) doExitProcess(kExitTimeout);
+    if (!st.cancelled) {
+        QString reason, box;
+        const auto s = tcpClient_->state();
+        if (s == QAbstractSocket::ConnectingState || s == QAbstractSocket::HostLookupState) {
+            reason = QStringLiteral(" (timeout occurred)");
+            box = QStringLiteral("Timeout occurred trying to connect to remote server.");
+        } else if (tcpClient_->error() == QAbstractSocket::ConnectionRefusedError) {
+            reason = QStringLiteral(" (connection rejected)");
+            box = QStringLiteral("Unable to connect to remote server.") + kCR +
+                  QStringLiteral("The connection attempt has been rejected.");
+        } else if (tcpClient_->error() != QAbstractSocket::UnknownSocketError) {
+            reason = QStringLiteral(" (host not ready)");
+            box = QStringLiteral("Unable to connect to remote server.") + kCR +
+                  QStringLiteral("Verify Network Download is enabled on the device.");
+        } else {
+            reason = QStringLiteral(" (host unavailable)");
+            box = QStringLiteral("Unable to connect to remote server.");
+        }
+        writeLog(QStringLiteral("ERROR connecting to ") + address + reason);
+        MsgBox(box, vbCritical, QStringLiteral("Connection Error"));
+    }
+    resetAll(true);
+    st.cancelled = false;
+    downloadResultCode = kResultFailed;
+    return false;
+}
+
+// Closes the connection from this side (no "closed by the terminal" handling).
+static void closeOwnConnection(QTcpSocket* s, bool* closingFlag) {
+    *closingFlag = true;
+    s->abort();
+    *closingFlag = false;
+    writeLog(QStringLiteral("Connection closed"));
+}
+
+// --- the send ----------------------------------------------------------------------------
+
+void MainModel::cmdSend_Click() {
+    st.timeout = 5000;
+    st.cancelled = false;
+    st.hostVersion.clear();
+    srRoad_ = ui.chkSFLN;
+    const QString path = ui.txtfilen;
+    auto standardWait = [this] {
+        waitUntil([this] {
+            return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.gotTimeout || st.replyReceived ||
+                   st.cancelled;
+        });
+    };
+    auto closeIfOldHost = [this] {
+        if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
+            closeOwnConnection(tcpClient_, &closingOurselves_);
+    };
+    auto endCancelled = [this] {
+        resetAll(true);
+        st.cancelled = false;
+    };
+
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        if (st.silent) doExitProcess(kExitBadFile);
+        MsgBox(QStringLiteral("The selected file does not exist.") + kCR + QStringLiteral("Please select a valid file to send."),
+               vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
+    if (info.size() == 0) {
+        if (st.silent) doExitProcess(kExitBadFile);
+        MsgBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
+                   QStringLiteral("Please select a valid file to send."),
+               vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
+    const QString address = isValidIP(ui.comboIP);
+    if (address.isEmpty()) {
+        if (st.silent) doExitProcess(kExitBadAddress);
+        MsgBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
+    ui.comboIP = address;
+    if (!isWholeNumber(srRoad_ ? ui.txtSFLPort : ui.txtPort, 1, 65535)) {
+        if (st.silent) doExitProcess(kExitBadArgs);
+        MsgBox(QStringLiteral("Please Enter A Valid Destination Port"), vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
+    // A block must carry data, and its frame must fit the two length bytes.
+    if (srRoad_ && !isWholeNumber(ui.comboSFLBlockSizeN, 1, 65518)) {
+        if (st.silent) doExitProcess(kExitBadArgs);
+        MsgBox(QStringLiteral("Please Enter A Valid Block Size"), vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
+    st.commandsUnsupported = false;
+
+    if (!srRoad_) {
+        if (!connectHost()) return;
+        st.replyReceived = false;
+        st.loaderState = kVerSent;
+        status(QStringLiteral("Checking Version.."));
+        if (!sendCommand("VER:", false)) return;
+        startTimeout(2500, false);
+        standardWait();
+        stopTimeout();
+        if (st.gotTimeout) {
+            if (tcpConnected()) closeOwnConnection(tcpClient_, &closingOurselves_);
+        } else if (st.cancelled) {
+            endCancelled();
+            return;
+        } else {
+            closeIfOldHost();
+        }
+        writeLog(st.hostVersion.isEmpty() ? QStringLiteral("Host is running an older quaylinkd version")
+                                          : QStringLiteral("Host quaylinkd version: ") + st.hostVersion);
+        if (st.hostVersion.isEmpty() && ui.optNetworkFull) {
+            if (!st.silent &&
+                MsgBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
+                           QStringLiteral("Continue sending file as a 'Partial' download?"),
+                       vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
+                endCancelled();
+                return;
+            }
+            ui.optNetworkFull = false;
+            ui.optNetworkPartial = true;
+        }
+    } else {
+        st.hostVersion = QStringLiteral("99.99.99");
+    }
+
+    if (ui.chkSetRTC && !versionBelow(st.hostVersion, QStringLiteral("01.02.00"))) {
+        if (!connectHost()) return;
+        st.replyReceived = false;
+        st.loaderState = kRtcSent;
+        status(QStringLiteral("Setting Time / Date"));
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!(srRoad_ ? frameSRMsg(sr::xclockMessage(now), false) : sendCommand(rtcCommand(now), false))) return;
+        startTimeout(5000, false);
+        standardWait();
+        stopTimeout();
+        if (st.cancelled) {
+            endCancelled();
+            return;
+        }
+        closeIfOldHost();
+        if (st.replyReceived) writeLog(QStringLiteral("Date & Time set"));
+    }
+
+    if (!srRoad_ && ui.chkKillApps) {
+        if (!connectHost()) return;
+        st.replyReceived = false;
+        st.loaderState = kAspSent;
+        status(QStringLiteral("Killing Apps.."));
+        if (!sendCommand("ASP:", false)) return;
+        startTimeout(10000, false);
+        standardWait();
+        stopTimeout();
+        if (st.cancelled) {
+            endCancelled();
+            return;
+        }
+        closeIfOldHost();
+        if (!st.commandsUnsupported) delayMs(4000);
+        writeLog(QStringLiteral("Killed running applications on host device"));
+    }
+
+    if (!connectHost()) return;
+    QByteArray request;
+    if (!srRoad_) {
+        DldRequest r;
+        r.name = GetFileName(path);
+        r.size = info.size();
+        r.mode = ui.permissionMode();
+        r.owner = ui.owner();
+        if (!st.hostVersion.isEmpty()) r.type = ui.optNetworkPartial ? 'P' : 'F';
+        request = buildDldPacket(r);
+    } else {
+        st.replyReceived = false;
+        st.loaderState = kXsetvarSent;
+        status(QStringLiteral("Configuring device.."));
+        if (!frameSRMsg(sr::xsetvarSfl(ui.chkSFLXDATN, ui.chkSFLStreamN), false)) return;
+        startTimeout(5000, false);
+        standardWait();
+        stopTimeout();
+        if (st.cancelled) {
+            endCancelled();
+            return;
+        }
+        if (st.gotTimeout) {
+            if (st.silent) doExitProcess(kExitTimeout);
+            MsgBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
+        }
+        request = sr::sflMessage(GetFileName(path), info.size(), ui.comboSFLBlockSizeN.trimmed());
+    }
+    saveLastIP();
+
+    st.replyReceived = false;
+    st.loaderState = kDldSent;
+    status(QStringLiteral("Initializing transfer.."));
+    if (!(srRoad_ ? frameSRMsg(request, false) : sendCommand(request, false))) return;
+    ui.ProgBar = 0;
+    startTimeout(5000, false);
+    standardWait();
+    stopTimeout();
+    if (st.cancelled) {
+        endCancelled();
+        return;
+    }
+    if (st.gotTimeout) {
+        if (st.silent) doExitProcess(kExitTimeout);
+        st.cancelled = true;
+        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
+               QStringLiteral("Connection to Jq Lost"));
+        resetAll(true);
+        st.cancelled = false;
+        downloadResultCode = kResultFailed;
+        return;
+    }
+    if (st.loaderState != kTransferring) return;  // the dispatcher has handled the refusal
+    if (!srRoad_) SendFile(path, kFileBlockSize);
+    else SendFileSFL(path, ui.comboSFLBlockSizeN.trimmed().toInt());
+}
+
+void MainModel::sendRuntimeError(const QString& description) {
+    if (st.silent) doExitProcess(kExitTransfer);
+    st.cancelled = true;
+    MsgBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description, vbCritical,
+           QStringLiteral("Unable to send file"));
+    resetAll(true);
+    st.cancelled = false;
+    downloadResultCode = kResultFailed;
+}
+
+void MainModel::SendFile(const QString& fname, int chunkSize) {
+    st.bytesSent = st.prevBytesSent = 0;
+    st.fileLength = QFileInfo(fname).size();
+    status(QStringLiteral("Sending.."));
+    writeLog(QStringLiteral("Sending file: ") + GetFileName(fname) +
+             (ui.optNetworkPartial ? QStringLiteral(" (partial)") : QStringLiteral(" (full)")));
+    letEventsRun();
+    delayMs(200);
+    tmrTime_.start();
+
+    QFile file(fname);
+    if (!file.open(QIODevice::ReadOnly)) {
+        sendRuntimeError(file.errorString());
+        return;
+    }
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    int lastProgress = -1;
+    while (!file.atEnd() && st.bytesSent < st.fileLength && !st.cancelled) {
+        const qint64 n = std::min<qint64>(chunkSize, st.fileLength - st.bytesSent);
+        const QByteArray block = file.read(n);
+        if (block.size() != n) {
+            sendRuntimeError(file.errorString().isEmpty() ? QStringLiteral("Input past end of file") : file.errorString());
+            return;
+        }
+        if (traceAttached())
+            doDebug("Len=" + QByteArray::number(n) + ", Data=" + block, false);
+        if (!sendDataBytes(block)) {
+            resetAll(true);
+            if (st.cancelled) {
+                status(QStringLiteral("Download CANCELLED"));
+                downloadResultCode = kResultCancelled;
+                st.cancelled = false;
+            } else {
+                status(QStringLiteral("Download FAILED"));
+                downloadResultCode = kResultFailed;
+            }
+            return;
+        }
+        st.bytesSent += n;
+        // Events run a few hundred times a second, not after every block.
+        if (sinceEvents.elapsed() >= 5 || st.bytesSent == st.fileLength) {
+            const int progress = static_cast<int>(st.bytesSent * 100 / st.fileLength);
+            if (progress != lastProgress) {
+                ui.ProgBar = lastProgress = progress;
+                emit changed();
+            }
+            letEventsRun();
+            sinceEvents.restart();
+        }
+    }
+    file.close();
+    letEventsRun();
+    if (st.loaderState != kTransferring) return;  // failed or answered meanwhile
+    if (st.bytesSent != st.fileLength) {
+        // The file ended early (it shrank while it was sent).
+        if (st.silent && !st.cancelled) doExitProcess(kExitTransfer);
+        if (ui.chkAuto && !st.cancelled) {
+            downloadResultCode = kResultIdle;
+            return;
+        }
+        resetAll(true);
+        if (st.cancelled) {
+            status(QStringLiteral("Download CANCELLED"));
+            downloadResultCode = kResultCancelled;
+            st.cancelled = false;
+        }
+        return;
+    }
+    if (st.silent && st.noWait) doExitProcess(kExitComplete);
+    // The terminal's result decides; it has ten minutes to give it.
+    writeLog(QStringLiteral("Send complete, installing files..."));
+    st.loaderState = kInstalling;
+    resultTimer_.start();
+    status(QStringLiteral("Installing Files.."));
+    ui.cmdExitNCaption = QStringLiteral("Exit");
+    ui.lbletlVisible = ui.lblTimeVisible = false;
+    emit changed();
+}
+
+void MainModel::postDownload() {
+    auto restart = [this](const QByteArray& command, const QByteArray& srMessage, int state, int exitCode,
+                          const QString& statusText, const QString& logText) {
+        if (!connectHost()) return;
+        st.replyReceived = false;
+        st.loaderState = state;
+        status(QStringLiteral("Installing Files.."));
+        if (!(srRoad_ ? frameSRMsg(srMessage, false) : sendCommand(command, false))) return;
+        startTimeout(10000, false);
+        waitUntil([this] {
+            return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.gotTimeout || st.replyReceived ||
+                   st.cancelled;
+        });
+        stopTimeout();
+        if (st.cancelled) {
+            resetAll(true);
+            st.cancelled = false;
+            return;
+        }
+        if (st.silent) doExitProcess(exitCode);
+        resetAll(true);
+        st.loaderState = kComplete;
+        status(statusText);
+        writeLog(logText);
+        downloadResultCode = kResultComplete;
+    };
+    if (ui.chkReboot) {
+        restart("RST:", "XRST", kRstSent, kExitRebooting, QStringLiteral("Download Complete (device rebooting)"),
+                QStringLiteral("Download complete (device rebooted)"));
+    } else if (ui.chkRunApp) {
+        restart("ART:", "XRSTAPP", kArtSent, kExitAppRestarted, QStringLiteral("Download Complete (Running App)"),
+                QStringLiteral("Download complete (application started)"));
+    } else {
+        if (st.silent) doExitProcess(kExitComplete);
+        resetAll(true);
+        status(QStringLiteral("Download Complete"));
+        st.loaderState = kComplete;
+        writeLog(QStringLiteral("Download complete"));
+        downloadResultCode = kResultComplete;
+    }
+}
+
+// --- replies ------------------------------------------------------------------------------
+
+void MainModel::onReadyRead() {
+    // Only collect here: a handler that waits must not run inside the
+    // socket's own read notification.
+    const QByteArray data = tcpClient_->readAll();
+    if (data.isEmpty()) return;
+    doDebug(data, true);
+    if (srRoad_) srReader_.append(data);
+    else quaylinkReader_.append(data);
+    if (!dispatchQueued_) {
+        dispatchQueued_ = true;
+        QTimer::singleShot(0, this, [this] { guarded([this] { dispatchPending(); }); });
+    }
+}
+
+void MainModel::dispatchPending() {
+    dispatchQueued_ = false;
+    if (srRoad_) {
+        while (auto unit = srReader_.next()) dispatchScreenRunner(*unit);
+        return;
+    }
+    while (auto reply = quaylinkReader_.next()) dispatchQuaylink(*reply);
+    // A reply without a terminator (a version text) is taken once the
+    // terminal has gone quiet.
+    if (quaylinkReader_.hasPending()) quietTimer_.start();
+}
+
+void MainModel::failDownload(int exitCode, const QString& box, const QString& title, const QString& logLine) {
+    resultTimer_.stop();
+    if (st.silent) doExitProcess(exitCode);
+    if (!st.cancelled) {
+        st.cancelled = true;
+        MsgBox(box, vbCritical, title);
+        resetAll(true);
+        status(QStringLiteral("Download FAILED"));
+        st.loaderState = kFailed;
+        writeLog(logLine);
+        downloadResultCode = kResultFailed;
+    }
+    wake();
+}
+
+void MainModel::downloadSucceeded() {
+    resultTimer_.stop();
+    if (ui.chkAuto) {  // the automatic download restarts nothing
+        resetAll(true);
+        status(QStringLiteral("Download Complete"));
+        st.loaderState = kComplete;
+        writeLog(QStringLiteral("Download complete"));
+        downloadResultCode = kResultComplete;
+        return;
+    }
+    if (st.hostVersion.isEmpty() && st.commandsUnsupported) {
+        if (st.silent) doExitProcess(kExitComplete);
+        MsgBox(QStringLiteral("File Sucessfully Sent!"), vbExclamation, QStringLiteral("Send Complete"));
+        resetAll(true);
+        st.loaderState = kComplete;
+        writeLog(QStringLiteral("Finished sending file"));
+        downloadResultCode = kResultComplete;
+        return;
+    }
+    postDownload();
+}
+
+void MainModel::dispatchQuaylink(const QByteArray& reply) {
+    const int state = st.loaderState;
+    if (state == kConnecting || state == kFailed) return;
+    auto unsupported = [this](const QString& what, const QString& needs) {
+        if (!st.silent && !st.commandsUnsupported)
+            MsgBox(what + kCRLF + needs, vbCritical, QStringLiteral("Unsupported Command"));
+    };
+    switch (state) {
+    case kDldSent:
+        if (reply.startsWith("OK")) {
+            st.replyReceived = true;
+            if (tcpConnected()) {
+                status(QStringLiteral("Connected"));
+                st.loaderState = kTransferring;
+                ui.lbletlVisible = ui.lblTimeVisible = true;
+            }
+        } else if (reply.startsWith("NOSPACE")) {
+            st.replyReceived = true;
+            if (st.silent) doExitProcess(kExitNoSpace);
+            MsgBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
+                   QStringLiteral("Unable to send file"));
+            resetAll(true);
+            downloadResultCode = kResultFailed;
+        } else if (reply.startsWith("BADARGS")) {
+            st.replyReceived = true;
+            if (st.silent) doExitProcess(kExitBadArgs);
+            MsgBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
+                       QStringLiteral("Are you trying to overwrite a directory on the device?"),
+                   vbCritical, QStringLiteral("Unable to send file"));
+            resetAll(true);
+            downloadResultCode = kResultFailed;
+        }
+        break;
+    case kVerSent:
+        if (reply.startsWith("BADARGS")) st.hostVersion.clear();
+        else if (!reply.isEmpty()) st.hostVersion = hostVersionFromReply(reply);
+        if (!reply.isEmpty()) st.replyReceived = true;
+        break;
+    case kTransferring:
+    case kInstalling:
+    case kComplete:
+        if (reply.startsWith("DNLD_DONE") || reply.startsWith("DNLD_EXP")) {
+            if (state == kComplete) break;  // answered already
+            if (st.bytesSent != st.fileLength) {
+                writeLog(QStringLiteral("Ignored a result before the whole file was sent: ") + QString::fromLatin1(reply));
+                break;
+            }
+            resultTimer_.stop();
+            st.loaderState = kComplete;
+            delayMs(500);
+            if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
+                closeOwnConnection(tcpClient_, &closingOurselves_);
+            downloadSucceeded();
+        } else if (reply.startsWith("DNLD_FAIL")) {
+            failDownload(kExitTransfer, QStringLiteral("The download failed on the terminal side: timeout"),
+                         QStringLiteral("File transfer failed"), QStringLiteral("ERROR: download timeout on the host"));
+        }
+        break;
+    case kAspSent:
+        if (reply.startsWith("OK")) {
+            st.replyReceived = true;
+        } else if (reply.startsWith("BADARGS")) {
+            st.replyReceived = true;
+            if (!st.silent) {
+                QString q = QStringLiteral("The following commands are not supported by the connected device:") + kCRLF;
+                for (const char* caption : {"Kill Running Apps", "Run App", "Reboot Jq"})
+                    q += QStringLiteral("   - ") + QLatin1String(caption) + kCRLF;
+                q += QStringLiteral("(Requires JQL00041 SP1 or later)") + kCRLF + kCRLF + QStringLiteral("\t\t      Continue download?");
+                if (MsgBox(q, vbYesNo | vbQuestion, QStringLiteral("Unsupported Command. Continue?")) != vbYes)
+                    st.cancelled = true;
+            }
+            st.commandsUnsupported = true;
+        }
+        break;
+    case kArtSent:
+    case kRstSent:
+        if (reply.startsWith("OK")) {
+            st.replyReceived = true;
+        } else if (reply.startsWith("BADARGS")) {
+            st.replyReceived = true;
+            unsupported(QStringLiteral("Error: '") + (state == kArtSent ? "Run App" : "Reboot Jq") +
+                            QStringLiteral("' not supported by the connected device"),
+                        QStringLiteral("(Requires JQL00041 SP1 or later)"));
+        }
+        break;
+    case kRtcSent:
+        if (reply.startsWith("OK")) {
+            st.replyReceived = true;
+        } else if (reply.startsWith("BADARGS")) {
+            st.replyReceived = true;
+            unsupported(QStringLiteral("Error: Set Time/Date not supported by the connected device"),
+                        QStringLiteral("(Requires JQL00043 or later)"));
+        }
+        break;
+    default:
+        break;
+    }
+    wake();
+}
+
+void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
+    const int state = st.loaderState;
+    if (state == kConnecting || state == kFailed) return;
+    if (unit.kind == sr::Unit::BadFrame) {  // damaged: ask for it again
+        frameSRMsg(QByteArray(1, sr::NAK), true);
+        return;
+    }
+    const QByteArray& m = unit.message;
+    const bool frame = unit.kind == sr::Unit::Frame;
+    auto ack = [this] { frameSRMsg(QByteArray(1, sr::ACK), true); };
+    auto deviceText = [&m] { return QString::fromLatin1(m.mid(6)); };
+    switch (state) {
+    case kXsetvarSent:
+        if (frame && m.startsWith("XSETVAR")) {
+            ack();
+            st.replyReceived = true;
+        }
+        break;
+    case kDldSent:
+        if (frame && m.startsWith("SFL")) {
+            ack();
+            if (m.mid(4, 1) == "0") {
+                st.replyReceived = true;
+                if (st.silent) doExitProcess(kExitTransfer);
+                MsgBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
+                       QStringLiteral("Unable to send file"));
+                resetAll(true);
+                downloadResultCode = kResultFailed;
+            } else if (tcpConnected()) {
+                status(QStringLiteral("Connected"));
+                st.loaderState = kTransferring;
+                ui.lbletlVisible = ui.lblTimeVisible = true;
+            }
+            st.replyReceived = true;
+        }
+        break;
+    case kTransferring:
+    case kInstalling:
+    case kComplete:
+        if (unit.kind == sr::Unit::Ack && !ui.chkSFLStreamN) {
+            if (!ui.chkSFLXDATN) st.replyReceived = true;
+        } else if (unit.kind == sr::Unit::Nak && !ui.chkSFLStreamN) {
+            st.replyReceived = true;
+            st.gotTimeout = true;
+        } else if (frame && m.startsWith("XDAT") && ui.chkSFLXDATN) {
+            ack();
+            st.replyReceived = true;
+        } else if (frame && m.startsWith("SFL")) {
+            ack();
+            if (state == kComplete) break;
+            if (m.mid(4, 1) == "1") {
+                if (st.bytesSent != st.fileLength) {
+                    writeLog(QStringLiteral("Ignored a result before the whole file was sent"));
+                    break;
+                }
+                resultTimer_.stop();
+                st.loaderState = kComplete;
+                delayMs(500);
+                downloadSucceeded();
+            } else {
+                failDownload(kExitTransfer, QStringLiteral("The download failed on the terminal side: ") + deviceText(),
+                             QStringLiteral("File transfer failed"), QStringLiteral("ERROR: ") + deviceText());
+            }
+        }
+        break;
+    case kArtSent:
+    case kRstSent:
+        if (unit.kind == sr::Unit::Ack) st.replyReceived = true;
+        break;
+    case kRtcSent:
+        if (frame && m.startsWith("XCLOCK")) {
+            ack();
+            st.replyReceived = true;
+        }
+        break;
+    default:
+        break;
+    }
+    wake();
+}
+
+void MainModel::onDisconnected() {
+    if (closingOurselves_) return;
+    // Whatever came with the close is read first: a result followed at once
+    // by the close is still a result.
+    onReadyRead();
+    dispatchPending();
+    if (st.loaderState == kInstalling) {
+        failDownload(kExitTimeout,
+                     QStringLiteral("Unable to complete file transfer") + kCR +
+                         QStringLiteral("The connection was closed unexpectedly"),
+                     QStringLiteral("Connection to Jq Lost"),
+                     QStringLiteral("ERROR: the connection closed before the download result"));
+        return;
+    }
+    if (st.loaderState == kTransferring) {
+        wake();  // the next block finds the connection gone
+        return;
+    }
+    if (ui.cmdExitNCaption == QLatin1String("Exit")) resetAll(true);
+    wake();
+}
+
+// --- Screen Runner over TCP ------------------------------------------------------------
+
+bool MainModel::frameSRMsg(const QByteArray& message, bool quiet) { return sendCommand(sr::tcpFrame(message), quiet); }
+
+void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
+    st.bytesSent = st.prevBytesSent = 0;
+    st.fileLength = QFileInfo(fname).size();
+    int blockNumber = 0;
+    status(QStringLiteral("Sending.."));
+    writeLog(QStringLiteral("Sending file using SFL: ") + GetFileName(fname));
+    letEventsRun();
+    delayMs(200);
+    tmrTime_.start();
+    QFile file(fname);
+    if (!file.open(QIODevice::ReadOnly)) {
+        sendRuntimeError(file.errorString());
+        return;
+    }
+    while (!file.atEnd() && !st.cancelled) {
+        delayMs(st.sflDelayNetwork);
+        const QByteArray data = file.read(chunkSize);
+        if (data.isEmpty()) {
+            sendRuntimeError(file.errorString());
+            return;
+        }
+        st.bytesSent += data.size();
+        blockNumber = sr::nextBlockNumber(blockNumber);
+        const QByteArray message = sr::xdatMessage(st.bytesSent < st.fileLength, data, blockNumber);
+        int naks = 0;
+        for (;;) {
+            st.replyReceived = false;
+            if (!frameSRMsg(message, true)) {
+                resetAll(true);
+                if (st.cancelled) {
+                    status(QStringLiteral("Download CANCELLED"));
+                    downloadResultCode = kResultCancelled;
+                } else {
+                    status(QStringLiteral("Download FAILED"));
+                    downloadResultCode = kResultFailed;
+                }
+                return;
+            }
+            ui.ProgBar = static_cast<int>(st.bytesSent * 100 / std::max<qint64>(st.fileLength, 1));
+            emit changed();
+            if (!ui.chkSFLXDATN && ui.chkSFLStreamN) break;
+            startTimeout(5000, false);
+            waitUntil([this] {
+                return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.replyReceived || st.gotTimeout ||
+                       st.cancelled;
+            });
+            stopTimeout();
+            if (st.cancelled) {
+                if (st.loaderState == kFailed) return;
+                resetAll(true);
+                status(QStringLiteral("Download CANCELLED"));
+                st.cancelled = false;
+                downloadResultCode = kResultCancelled;
+                return;
+            }
+            if (!st.gotTimeout) break;
+            if (st.replyReceived) {  // NAK: the same block again, a few times
+                if (++naks <= 5) continue;
+                if (st.silent) doExitProcess(kExitTransfer);
+                MsgBox(QStringLiteral("Unable to complete file transfer") + kCR +
+                           QStringLiteral("The terminal refused a block repeatedly"),
+                       vbCritical, QStringLiteral("Connection to Jq Lost"));
+                resetAll(true);
+                status(QStringLiteral("Download FAILED"));
+                writeLog(QStringLiteral("ERROR: block ") + QString::number(blockNumber) + QStringLiteral(" refused 6 times"));
+                downloadResultCode = kResultFailed;
+                return;
+            }
+            if (st.silent) doExitProcess(kExitTimeout);
+            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
+                   QStringLiteral("Connection to Jq Lost"));
+            resetAll(true);
+            st.cancelled = false;
+            downloadResultCode = kResultFailed;
+            return;
+        }
+    }
+    file.close();
+    if (st.loaderState != kTransferring) return;
+    if (st.bytesSent != st.fileLength) {
+        if (st.silent) doExitProcess(kExitTransfer);
+        if (ui.chkAuto) downloadResultCode = kResultIdle;
+        else resetAll(true);
+        return;
+    }
+    if (st.silent && st.noWait) doExitProcess(kExitComplete);
+    st.replyReceived = false;
+    st.loaderState = kInstalling;
+    resultTimer_.start();
+    writeLog(QStringLiteral("Send complete, installing files..."));
+    status(QStringLiteral("Installing Files.."));
+    ui.cmdExitNCaption = QStringLiteral("Exit");
+    ui.lbletlVisible = ui.lblTimeVisible = false;
+    emit changed();
+}
+
+} // namespace fieldcast

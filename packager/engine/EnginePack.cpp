@@ -1,0 +1,313 @@
+// Package building: prepareTar, the package dialog's start values and the
+// packing itself.
+#include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/ToolEnvironment.h"
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTime>
+
+#include <cstdio>
+
+using namespace platform;
+
+namespace crateon {
+
+namespace {
+const QChar kCr(13);
+
+QString noSlash(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
+    return f;
+}
+
+// A free name beside the target for the package being written.
+QString temporaryNameBeside(const QString& target) {
+    const QFileInfo fi(target);
+    for (;;) {
+        const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                             QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
+                                                              QLatin1Char('0'));
+        if (!QFileInfo::exists(name)) return name;
+    }
+}
+} // namespace
+
+bool ArchiveEngine::prepareTar(bool show) {
+    const QStringList sel = ws_.dirPaneSelection();
+    if (!sel.isEmpty()) {
+        for (const QString& p : sel) {
+            const QFileInfo fi(p);
+            if (!fi.exists() && !fi.isSymLink()) {
+                MsgBox(QStringLiteral("One or more selected files no longer exist") + kCr +
+                           QStringLiteral("Try clicking Refresh"),
+                       vbCritical, QStringLiteral("Unable to locate files"));
+                return false;
+            }
+        }
+    } else {
+        const QString folder = ws_.currentFolder();
+        if (!QFileInfo(folder).isDir()) {
+            MsgBox(QStringLiteral("The selected directory no longer exists") + kCr +
+                       QStringLiteral("Try clicking Refresh"),
+                   vbCritical, QStringLiteral("Unable to locate path"));
+            return false;
+        }
+        if (MsgBox(QStringLiteral("This will create a tar file for all files and subdirectories under:") + kCr +
+                       noSlash(folder),
+                   vbOKCancel, QStringLiteral("Warning..")) != vbOK)
+            return false;
+        ws_.checkAll();
+    }
+    if (show) {
+        TarOptions options = frmTarLoad();
+        dlg_.showTarDialog(*this, options);
+    }
+    return true;
+}
+
+TarOptions ArchiveEngine::frmTarLoad() {
+    TarOptions o;
+    o.appendMode = false;
+    o.setOwner = o.setGroup = true;
+    o.includeParent = false;
+    o.includeParentVisible = true;
+    o.contentsOnly = true;
+    o.contentsOnlyVisible = false;
+    const QString folder = ws_.currentFolder();
+    o.saveDialogFolder = folder;
+    o.selectionSummary = ws_.selectionSummary();
+    o.ownerCount = ws_.isControlVisible(WsControl::SetOwner) ? 9 : 8;
+    o.ownerTopIndex = 0;
+
+    const QStringList sel = ws_.dirPaneSelection();
+    if (sel.size() == 1 && QFileInfo(sel.front()).isDir()) {
+        o.outputFile = noSlash(sel.front()) + QStringLiteral(".tgz");
+        o.includeParentVisible = false;
+        o.contentsOnlyVisible = true;
+    } else if (sel.size() == 1 && sel.front().contains(QLatin1Char('.'))) {
+        const QString& p = sel.front();
+        o.outputFile = p.left(p.lastIndexOf(QLatin1Char('.')) + 1) + QStringLiteral("tgz");
+    } else if (sel.size() == 1) {
+        o.outputFile = sel.front() + QStringLiteral(".tgz");
+    } else {
+        o.outputFile = withSlash(folder) + GetFileName(noSlash(folder)) + QStringLiteral(".tgz");
+    }
+    const QString usr8 = regGetString(kCrateonKey, QStringLiteral("usr8"));
+    o.usr8Support = usr8.isEmpty() || usr8 == QLatin1String("1");
+    o.outputFileChanged();
+    return o;
+}
+
+void ArchiveEngine::quickPack() {
+    if (!prepareTar(false)) return;
+    TarOptions options = frmTarLoad();
+    packTar(options);
+}
+
+bool ArchiveEngine::packTar(TarOptions& o) {
+    o.selectOutputText = false;
+    const ArchiveKind kind = archiveKind(o.outputFile, false);
+    if (kind == ArchiveKind::Unknown) {
+        MsgBox(QStringLiteral("Unrecognized Tar file extension"), vbCritical, QStringLiteral("Output file error.."));
+        o.selectOutputText = true;
+        return false;
+    }
+    const QString current = withSlash(ws_.currentFolder());
+    QString output = o.outputFile;
+    if (QFileInfo(output).isRelative()) output = current + output;
+    output = QFileInfo(output).absoluteFilePath();
+    const bool existed = QFileInfo::exists(output);
+    if (existed &&
+        MsgBox(QLatin1Char('\'') + o.outputFile + QStringLiteral("' already exists.") + kCr + QStringLiteral("Overwrite?"),
+               vbYesNo, QStringLiteral("Crateon")) != vbYes)
+        return false;
+    QString mode = QStringLiteral("c");
+    if (o.appendMode) {
+        if (!o.outputFile.endsWith(QLatin1String("tar"))) {
+            if (MsgBox(QStringLiteral("Unable to append to a compressed tar archive") + kCr +
+                           QStringLiteral("Create a new file instead?"),
+                       vbOKCancel, QStringLiteral("Unable to Append")) != vbOK)
+                return false;
+            o.appendMode = false;
+        } else {
+            mode = QStringLiteral("r");
+        }
+    }
+    const QStringList ownerArgs = ownerGroupArguments(o);
+
+    // Base folder and prefix.
+    QString base = current;
+    QString prefix;
+    const QStringList sel = ws_.dirPaneSelection();
+    bool contentsOnly = false;
+    if (o.includeParent && current != QLatin1String("/")) {
+        const QString dir = noSlash(current);
+        prefix = GetFileName(dir) + QLatin1Char('/');
+        base = dir.left(dir.lastIndexOf(QLatin1Char('/')) + 1);
+    } else if (sel.size() == 1 && QFileInfo(sel.front()).isDir() && o.contentsOnly) {
+        contentsOnly = true;
+        base = withSlash(sel.front());
+    }
+
+    // Item list and the usr8 decision.
+    QStringList items;
+    bool usr8 = false;
+    bool emptyForm = false;
+    if (!sel.isEmpty() && !contentsOnly) {
+        for (const QString& p : sel) {
+            const QString name = p.startsWith(current) ? p.mid(current.size()) : GetFileName(p);
+            if (name == QLatin1String("usr8") && o.usr8Support) usr8 = true;
+            else items << prefix + name;
+        }
+        if (o.usr8Support && base.endsWith(QLatin1String("/usr8/"))) usr8 = true;
+    } else if (contentsOnly) {
+        const QString dir = noSlash(sel.front());
+        if (GetFileName(dir) == QLatin1String("usr8") && o.usr8Support) {
+            usr8 = true;
+            base = dir.left(dir.size() - 5) + QLatin1Char('/');
+            base = withSlash(noSlash(base));
+        } else {
+            const QDir d(dir);
+            const auto filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+            for (const QString& f : d.entryList(QDir::Dirs | filters, QDir::Unsorted)) {
+                if (f == QLatin1String("usr8") && o.usr8Support) usr8 = true;
+                else items << f;
+            }
+            for (const QString& f : d.entryList(QDir::Files | filters, QDir::Unsorted)) items << f;
+        }
+    } else {
+        emptyForm = true;
+        if (o.includeParent) {
+            if (!prefix.isEmpty()) items << prefix;
+        } else {
+            items << ws_.dirPaneEntries();
+        }
+    }
+
+    QStringList badNames;
+    for (const QString& i : items)
+        if (!isSafeOperandName(i)) badNames << i;
+    if (!badNames.isEmpty()) {
+        MsgBox(QStringLiteral("These names cannot be packed because they hold a line break:") + kCr +
+                   badNames.join(kCr),
+               vbCritical, QStringLiteral("Create Tar File"));
+        return false;
+    }
+
+    // The package is written beside the target and renamed over it only
+    // when tar succeeds, so a failure never harms an existing package.
+    const QString partial = temporaryNameBeside(output);
+    if (mode == QLatin1String("r") && existed && !QFile::copy(output, partial)) {
+        MsgBox(QStringLiteral("Unable to read ") + output, vbCritical, QStringLiteral("Crateon"));
+        return false;
+    }
+
+    const QString letterMode = QStringLiteral("-") + compressionLetter(kind) + mode;
+    QStringList args;
+    QString staging;
+    emit busyChanged(true);
+    if (usr8 && !emptyForm) {
+        staging = GetTempDir() + QStringLiteral("_CR") + QTime::currentTime().toString(QStringLiteral("hhmmss")) +
+                  QStringLiteral(".tmp");
+        for (int n = 2; QFileInfo::exists(staging); ++n)
+            staging = GetTempDir() + QStringLiteral("_CR%1-%2.tmp")
+                                         .arg(QTime::currentTime().toString(QStringLiteral("hhmmss")))
+                                         .arg(n);
+        QDir().mkpath(staging + QStringLiteral("/tmp"));
+        auto copy = [&](const QString& into, const QStringList& what) {
+            const ToolResult r = runTool(QStringLiteral("cp"),
+                                         QStringList{QStringLiteral("-rpt"), into, QStringLiteral("--")} << what, base);
+            if (!r.succeeded()) ws_.appendLog(r.output.trimmed().isEmpty() ? r.commandLine + QStringLiteral(": ") +
+                                                                                 r.failureText()
+                                                                           : r.output.trimmed());
+        };
+        if (base.endsWith(QLatin1String("/usr8/"))) {
+            QDir().mkpath(staging + QStringLiteral("/usr8"));
+            if (!items.isEmpty()) copy(staging + QStringLiteral("/usr8"), items);
+            items.clear();
+        } else {
+            if (!items.isEmpty()) copy(staging + QStringLiteral("/tmp"), items);
+            copy(staging, {QStringLiteral("usr8")});
+        }
+        args << QStringLiteral("-C") << staging + QStringLiteral("/tmp") << letterMode + QStringLiteral("vP")
+             << ownerArgs << QStringLiteral("--numeric-owner") << QStringLiteral("-f") << partial
+             << QStringLiteral("--") << items << QStringLiteral("../usr8");
+    } else {
+        QStringList exclude;
+        // An old package inside what is packed is left out (tar would
+        // otherwise pack the previous package into the new one).
+        if (existed && output.startsWith(base)) {
+            const QString rel = output.mid(base.size());
+            bool packed = false;
+            for (const QString& i : items)
+                if (rel == i || rel.startsWith(withSlash(i))) packed = true;
+            if (packed)
+                exclude << QStringLiteral("--no-wildcards") << QStringLiteral("--anchored")
+                        << QStringLiteral("--exclude=") + rel;
+        }
+        args << QStringLiteral("-C") << base;
+        if (emptyForm)
+            args << letterMode + QStringLiteral("v") << QStringLiteral("--numeric-owner") << ownerArgs << exclude;
+        else
+            args << letterMode + QStringLiteral("v") << ownerArgs << exclude << QStringLiteral("--numeric-owner");
+        args << QStringLiteral("-f") << partial << QStringLiteral("--") << items;
+    }
+
+    const ToolResult r = runTool(QStringLiteral("tar"), args, toolsFolder_, true);
+    if (!staging.isEmpty()) QDir(staging).removeRecursively();
+
+    bool ok = r.succeeded();
+    if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(output).constData()) != 0) {
+        ok = false;
+        MsgBox(QStringLiteral("Unable to write ") + output, vbCritical, QStringLiteral("Crateon"));
+    }
+    if (!ok) {
+        QFile::remove(partial);
+        if (!r.started) {
+            MsgBox(QStringLiteral("Error: Unable to locate necessary program files.") + kCr +
+                       QStringLiteral("Try reinstalling the application"),
+                   vbCritical, QStringLiteral("Crateon"));
+        } else if (r.finished && r.exitCode == 2) {
+            dlg_.showCommandInputBox(
+                QStringLiteral("Crateon: Error"),
+                QStringLiteral("Error: Unable to run necessary program files.") + kCr + kCr +
+                    QStringLiteral("If Cygwin is installed, make sure that the 'tar' package was also installed.") +
+                    kCr + QStringLiteral("Otherwise, try reinstalling Crateon") + kCr + kCr +
+                    QStringLiteral("The command that attempted to run is below:"),
+                r.commandLine);
+        } else if (r.finished && r.exitCode != 0) {
+            MsgBox(QStringLiteral("Error: An unknown error occurred.") + kCr +
+                       QStringLiteral("Try reinstalling Crateon or Cygwin"),
+                   vbOKOnly, QStringLiteral("Crateon"));
+        }
+        if (r.succeeded()) {
+            appendLogLine(QStringLiteral(" FAILED to create file: ") + output);
+        } else {
+            appendLogLine(QStringLiteral(" FAILED to create file: ") + output + QStringLiteral(" (tar: ") +
+                          r.failureText() + QLatin1Char(')'));
+        }
+        emit busyChanged(false);
+        return false;
+    }
+
+    appendLogLine(QStringLiteral(" Created file: ") + output);
+    ws_.refreshKeepList();
+    if (o.copyToClipboard) dlg_.copyFileToClipboard(output);
+    if (o.serialDownload) {
+        ws_.setDownloadFile(output);
+        ws_.showSerialDownload();
+    }
+    if (o.networkDownload) {
+        ws_.setDownloadFile(output);
+        ws_.netSetFile();
+    }
+    emit busyChanged(false);
+    return true;
+}
+
+} // namespace crateon

@@ -1,0 +1,75 @@
+// The fieldcast program itself: exit statuses and standard output.
+#include "DownloadFixture.h"
+
+#include <QProcess>
+
+using namespace fctest;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// Runs build/bin/fieldcast while this process's event loop serves the peers.
+ProgramRun runProgram(const QStringList& args, const QMap<QString, QString>& env = {}) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    p.start(QStringLiteral(PW_BINARY_DIR "/bin/fieldcast"), args);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ProgramRun r;
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+TEST_F(DownloadTest, ProgramExitStatuses) {
+    peers::QuaylinkdPeer peer;
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::number(peer.port())}};
+    const QByteArray content = randomBytes(9000);
+    const QString path = file("pkg one.tgz", content);
+    EXPECT_EQ(runProgram({"-n", path, "-ip", "127.0.0.1", "-silent"}, env).status, 0);
+    ASSERT_EQ(peer.connections().size(), 1);
+    EXPECT_EQ(peer.connections()[0].data, content);
+    EXPECT_EQ(peer.connections()[0].commands.value(1).left(17), QByteArray("DLD:pkg_one.tgz\0" "9", 17));
+    EXPECT_EQ(runProgram({"-n", path, "-ip", "127.0.0.1", "-silent", "-reboot"}, env).status, 2);
+    peer.script.dld = "NOSPACE";
+    EXPECT_EQ(runProgram({"-n", path, "-ip", "127.0.0.1", "-silent"}, env).status, 251);  // -5
+    EXPECT_EQ(runProgram({"-n", path, "-ip", "10.0.0", "-silent"}, env).status, 253);     // -3
+    EXPECT_EQ(runProgram({"-n", dir + "/none.tgz", "-ip", "127.0.0.1", "-silent"}, env).status, 254);  // -2
+    EXPECT_EQ(peer.connections().size(), 3);
+}
+
+TEST_F(DownloadTest, ProgramQueryWritesStandardOutput) {
+    peers::ScreenRunnerSerialPeer peer;
+    ASSERT_TRUE(peer.ok());
+    const ProgramRun r = runProgram({"-xver", "-xgks", "-port", "3"}, {{"FIELDCAST_COM3", peer.devicePath()}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray("XVER<FS>2.8.3<FS>B1234\r\nXGKS<FS>0\r\n"));
+    const ProgramRun busy = runProgram({"-xver", "-port", "4"}, {{"FIELDCAST_COM4", dir + "/no-such-tty"}});
+    EXPECT_EQ(busy.status, 249);  // -7
+    EXPECT_TRUE(busy.out.isEmpty());
+}
+
+TEST_F(DownloadTest, ProgramHelpAndWindowModes) {
+    const ProgramRun help = runProgram({"-help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("fieldcast -n")) << help.out.constData();
+    // Without -silent the network mode needs the main window.
+    EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}).status, 255);
+}

@@ -1,0 +1,302 @@
+// Listing into the tree and extraction with the real tar: the exact
+// extraction command, overwrite questions, and hostile archives.
+#include "EngineFixture.h"
+#include "packager/engine/ExtractionSafety.h"
+
+#include <QFileInfo>
+
+using namespace crateon;
+using namespace enginetest;
+
+namespace {
+
+class ExtractTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pwtest::resetMessages();
+        for (const char* t : {"tar", "ar"}) tools.passThrough(t);
+        s.engine.setToolsFolder(tools.path());
+        src = pwtest::freshDir("src");
+        pwtest::writeFile(src + "/usr8/bin/app", "#!/bin/sh\n");
+        pwtest::writeFile(src + "/usr8/readme", "read me\n");
+        pwtest::writeFile(src + "/top.txt", "top\n");
+        pkg = pwtest::freshDir("pkg") + "/app.tgz";
+        runReal("/usr/bin/tar", {"-C", src, "-czf", pkg, "./usr8", "./top.txt"});
+        out = pwtest::freshDir("out");
+    }
+    void list() {
+        s.ws.archive = pkg;
+        s.ws.output = out;
+        s.engine.cmdRefresh_Click();
+    }
+    QStringList lastExtractArgs() {
+        const auto calls = tools.callsOf("tar");
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->size() > 3 && it->at(3).contains('x')) return *it;
+        return {};
+    }
+    ToolsFolder tools{"extracttools"};
+    EngineSetup s;
+    QString src, pkg, out;
+};
+
+} // namespace
+
+TEST_F(ExtractTest, ListingFillsTreeWithDescriptions) {
+    list();
+    EXPECT_EQ(tools.callsOf("tar").at(0), (QStringList{"-i", "-Ptzvf", pkg}));
+    auto& t = s.engine.tarTree();
+    const auto* app = t.findPath("./usr8/bin/app");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->tag.startsWith("Size:                 10 bytes"));
+    EXPECT_NE(t.findPath("./top.txt"), nullptr);
+    EXPECT_TRUE(s.ws.enabled.value(WsControl::UnTar));
+    EXPECT_TRUE(s.ws.enabled.value(WsControl::Refresh));
+    EXPECT_FALSE(s.ws.shown.value(WsControl::RefreshLabel));
+    EXPECT_TRUE(s.ws.shown.value(WsControl::TarTree));
+    EXPECT_EQ(s.ws.progress, 100);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(ExtractTest, ExtractSelectedNamesOneCheckedMember) {
+    list();
+    auto& t = s.engine.tarTree();
+    t.setAllChecked(false);
+    t.nodeCheck(t.findPath("./usr8/bin/app"), true);
+    s.engine.cmdUnTarSelected_Click();
+    const QStringList a = lastExtractArgs();
+    EXPECT_EQ(a, (QStringList{"-i", "-C", out, "-zxv", "--preserve-permissions", "-f", pkg, "--", "./usr8/bin/app"}));
+    EXPECT_TRUE(QFileInfo(out + "/usr8/bin/app").isFile());
+    EXPECT_FALSE(QFileInfo::exists(out + "/usr8/readme"));
+    EXPECT_TRUE(s.ws.logContains(" Extracted file: " + pkg));
+    EXPECT_FALSE(s.ws.shown.value(WsControl::FrameUntar));
+    EXPECT_TRUE(s.ws.calls.contains("refreshKeepList"));
+}
+
+TEST_F(ExtractTest, OverwriteQuestions) {
+    list();
+    pwtest::writeFile(out + "/top.txt", "old");
+    QDir().mkpath(out + "/usr8");
+    // Folder ./usr8 first (folders sort first): No; then top.txt: Yes.
+    s.dlg.overwriteAnswers = {2, 0};
+    s.engine.cmdUnTar_Click();
+    ASSERT_EQ(s.dlg.questions.size(), 2);
+    EXPECT_EQ(s.dlg.questions[0], out + "/./usr8" + QChar(13));
+    EXPECT_TRUE(s.dlg.questions[1].startsWith(out + "/./top.txt" + QChar(13) + "3 bytes, "));
+    EXPECT_EQ(s.dlg.questionsInTar[1].section(QChar(13), 1), QStringLiteral("4 bytes, ") +
+                                                                 s.dlg.questionsInTar[1].section(", ", 1));
+    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./top.txt"}));
+    EXPECT_EQ(pwtest::readFile(out + "/top.txt"), QByteArray("top\n"));
+
+    // Cancel on the first question extracts nothing and focuses the folder box.
+    tools.clearCalls();
+    s.ws.log.clear();
+    s.dlg.questions.clear();
+    s.dlg.overwriteAnswers = {3};
+    s.ws.shown[WsControl::FrameUntar] = true;
+    s.engine.cmdUnTar_Click();
+    EXPECT_TRUE(lastExtractArgs().isEmpty());
+    EXPECT_FALSE(s.ws.logContains("Extracted"));
+    EXPECT_EQ(s.ws.focused.last(), WsControl::OutLocation);
+
+    // Yes to All asks once.
+    s.dlg.questions.clear();
+    s.dlg.overwriteAnswers = {1};
+    s.engine.cmdUnTar_Click();
+    EXPECT_EQ(s.dlg.questions.size(), 1);
+    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./usr8", "./top.txt"}));
+}
+
+TEST_F(ExtractTest, NewOutputFolderCreatedAfterQuestion) {
+    list();
+    s.ws.output = out + "/a/b";
+    pwtest::messages().queueAnswer(platform::vbOK);
+    s.engine.cmdUnTar_Click();
+    EXPECT_EQ(pwtest::messages().shown().at(0).title, QStringLiteral("Create folder?"));
+    EXPECT_TRUE(QFileInfo(out + "/a/b/usr8/readme").isFile());
+    EXPECT_TRUE(s.dlg.questions.isEmpty());
+}
+
+TEST_F(ExtractTest, QuickExtractWholeArchiveIntoNewFolder) {
+    s.ws.visible = false;
+    s.ws.archive = pkg;
+    s.ws.output = out + "/new";
+    s.engine.quickExtract();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_EQ(lastExtractArgs(), (QStringList{"-i", "-C", out + "/new", "-zxv", "--preserve-permissions", "-f", pkg}));
+    EXPECT_TRUE(QFileInfo(out + "/new/usr8/bin/app").isFile());
+    EXPECT_TRUE(s.ws.logContains(" Extracted file: "));
+}
+
+TEST_F(ExtractTest, QuickExtractAsksAboutTopLevelEntries) {
+    s.ws.visible = false;
+    s.ws.archive = pkg;
+    s.ws.output = out;
+    pwtest::writeFile(out + "/top.txt", "old");
+    QDir().mkpath(out + "/usr8");
+    s.dlg.overwriteAnswers = {0, 2};  // ./usr8/ yes, ./top.txt no
+    s.engine.quickExtract();
+    ASSERT_EQ(s.dlg.questions.size(), 2);
+    EXPECT_EQ(s.dlg.questionsInTar[1], out + "/top.txt" + QChar(13) + "?");
+    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./usr8/"}));
+    EXPECT_EQ(pwtest::readFile(out + "/top.txt"), QByteArray("old"));
+}
+
+TEST_F(ExtractTest, FailedExtractionIsNotReportedAsExtracted) {
+    list();
+    tools.scripted("tar", "case \"$4\" in *x*) echo 'tar: write error' >&2; exit 2;; esac; exec /usr/bin/tar \"$@\"");
+    s.engine.cmdUnTar_Click();
+    EXPECT_FALSE(s.ws.logContains(" Extracted file: "));
+    EXPECT_TRUE(s.ws.logContains(" FAILED to extract file: "));
+    EXPECT_EQ(pwtest::messages().shown().back().title, QStringLiteral("Unable To Extract"));
+}
+
+TEST_F(ExtractTest, ListingErrorsComeFromExitStatus) {
+    // A member whose name holds "tar: " lists fine.
+    pwtest::writeFile(src + "/tar: odd", "x");
+    runReal("/usr/bin/tar", {"-C", src, "-czf", pkg, "tar: odd"});
+    list();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_NE(s.engine.tarTree().findPath("tar: odd"), nullptr);
+
+    // A damaged archive gives the tar-package error.
+    pwtest::writeFile(pkg, QByteArray("\x1f\x8b\x08\x00garbage", 12));
+    list();
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().title, QStringLiteral("Error Opening Package"));
+    EXPECT_TRUE(pwtest::messages().shown().back().text.startsWith(
+        "An error occurred when attempting to open tar package:"));
+    EXPECT_FALSE(s.ws.enabled.value(WsControl::UnTar));
+    EXPECT_TRUE(s.ws.enabled.value(WsControl::Refresh));
+
+    // A tool that cannot start gives a message, not an empty tree.
+    pwtest::resetMessages();
+    QFile::remove(tools.path() + "tar");
+    list();
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(pwtest::messages().shown().back().text.startsWith("Error: Unable to locate 'tar'."));
+}
+
+TEST_F(ExtractTest, BadNamesAndKinds) {
+    struct Case { QString archive; QString text; };
+    pwtest::writeFile(out + "/pkg.TGZ", "x");
+    QDir().mkpath(out + "/a.b");
+    pwtest::writeFile(out + "/a.b/archive", "x");
+    const Case cases[] = {
+        {"Select Tar File To Extract", "Please select a Tar file first"},
+        {out + "/missing.tgz", "Invalid tar file " + out + "/missing.tgz"},
+        {out + "/pkg.TGZ", "Unrecognized Tar file extension"},
+        {out + "/a.b/archive", "Unrecognized Tar file extension"},
+    };
+    for (const Case& c : cases) {
+        pwtest::resetMessages();
+        s.ws.archive = c.archive;
+        s.engine.cmdRefresh_Click();
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, c.text);
+    }
+    EXPECT_TRUE(tools.calls().isEmpty());
+}
+
+TEST_F(ExtractTest, OpeningTheViewListsOneSelectedArchive) {
+    s.ws.selection = {pkg};
+    s.engine.cmdExtract_Click();
+    EXPECT_EQ(s.ws.output, pkg.left(pkg.lastIndexOf('.')) + "/");
+    EXPECT_NE(s.engine.tarTree().findPath("./top.txt"), nullptr);
+    EXPECT_FALSE(s.ws.enabled.value(WsControl::FrameMain));
+
+    s.ws.selection = {pkg, pkg};
+    s.engine.cmdExtract_Click();
+    EXPECT_EQ(s.ws.archive, QStringLiteral("Select Tar File To Extract"));
+    EXPECT_EQ(s.engine.tarTree().rowCount(), 1);  // the instruction node
+    // The instruction node is nothing to extract.
+    s.ws.output = out;
+    s.ws.archive = pkg;
+    s.engine.cmdUnTar_Click();
+    EXPECT_EQ(pwtest::messages().shown().back().title, QStringLiteral("Unable To Extract"));
+    EXPECT_TRUE(lastExtractArgs().isEmpty());
+}
+
+// A hostile archive: an absolute member, a "../" member, and a link that
+// leads out followed by a file written through it.
+TEST_F(ExtractTest, HostileArchiveExtractsNothingOutside) {
+    const QString outside = pwtest::freshDir("outside");
+    const QString mk = pwtest::freshDir("mk");
+    pwtest::writeFile(mk + "/sub/up.txt", "up");
+    pwtest::writeFile(mk + "/abs.txt", "abs");
+    QFile::link(outside, mk + "/link");
+    const QString mk2 = pwtest::freshDir("mk2");
+    pwtest::writeFile(mk2 + "/link/evil", "evil");
+    pkg = pwtest::freshDir("hostile") + "/bad.tar";
+    runReal("/usr/bin/tar", {"-C", mk + "/sub", "-cPf", pkg, "../abs.txt"});
+    runReal("/usr/bin/tar", {"-rPf", pkg, mk + "/abs.txt"});
+    runReal("/usr/bin/tar", {"-C", mk, "-rf", pkg, "link"});
+    runReal("/usr/bin/tar", {"-C", mk2, "-rf", pkg, "link/evil"});
+    runReal("/usr/bin/tar", {"-C", mk, "-rf", pkg, "sub"});
+
+    list();
+    ASSERT_TRUE(pwtest::messages().shown().empty());
+    s.dlg.overwriteAnswers = {1};  // the absolute member's top node is the output folder itself
+    s.engine.cmdUnTar_Click();
+    ASSERT_FALSE(pwtest::messages().shown().empty()) << s.ws.log.join("\n").toStdString()
+        << runReal("/usr/bin/tar", {"-tvf", pkg}).toStdString();
+    const QString text = pwtest::messages().shown().back().text;
+    EXPECT_TRUE(text.contains("../abs.txt"));
+    EXPECT_TRUE(text.contains(mk + "/abs.txt"));
+    EXPECT_TRUE(text.contains("\nlink\r") || text.contains("\nlink"));
+    EXPECT_TRUE(text.contains("link/evil"));
+    EXPECT_FALSE(text.contains("sub/up.txt"));
+    EXPECT_TRUE(lastExtractArgs().isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_FALSE(s.ws.logContains(" Extracted file: "));
+
+    // The quick extraction refuses the same archive.
+    s.ws.visible = false;
+    s.dlg.overwriteAnswers = {1};
+    s.engine.quickExtract();
+    EXPECT_TRUE(pwtest::messages().shown().back().text.contains("link/evil"));
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+
+    // Only the safe member chosen: it is extracted.
+    pwtest::resetMessages();
+    s.ws.visible = true;
+    auto& t = s.engine.tarTree();
+    t.setAllChecked(false);
+    t.nodeCheck(t.findPath("sub"), true);
+    s.engine.cmdUnTarSelected_Click();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(QFileInfo(out + "/sub/up.txt").isFile());
+    EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
+TEST(ExtractionSafety, LinkChainsAndLinksOnDisk) {
+    auto member = [](const QString& name, const QString& link = {}) {
+        ListedMember m;
+        m.listedName = m.name = name;
+        m.linkTarget = link;
+        return m;
+    };
+    const QString out = pwtest::freshDir("safety");
+    struct Case { std::vector<ListedMember> listing; bool safe; };
+    const Case cases[] = {
+        {{member("a", "b"), member("b/c")}, true},
+        {{member("d/x", "../y")}, true},
+        {{member("d/x", "../../y")}, false},
+        {{member("y", "."), member("x", "y/..")}, false},     // y resolves to ".", so y/.. is outside
+        {{member("y", "d/e"), member("x", "y/../..")}, true}, // really d/e/../.. = "."
+        {{member("l", "/etc")}, false},
+        {{member("l", "sub"), member("l/f")}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<const ListedMember*> all;
+        for (const auto& m : c.listing) all.push_back(&m);
+        EXPECT_EQ(unsafeMembers(c.listing, all, out).isEmpty(), c.safe) << c.listing.back().name.toStdString();
+    }
+    // A link already in the output folder that leads out.
+    const QString outside = pwtest::freshDir("safety-outside");
+    QFile::link(outside, out + "/old");
+    std::vector<ListedMember> through{member("old/f")};
+    EXPECT_FALSE(unsafeMembers(through, {&through[0]}, out).isEmpty());
+}

@@ -1,0 +1,369 @@
+#include "peers/TerminalPeers.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace peers {
+namespace {
+
+constexpr char STX = 2, ETX = 3, ACK = 6, NAK = 21, FS = 28;
+
+char xorOf(const QByteArray& bytes, qsizetype from, qsizetype to) {  // [from, to)
+    unsigned char x = 0;
+    for (qsizetype i = from; i < to; ++i) x ^= static_cast<unsigned char>(bytes[i]);
+    return static_cast<char>(x);
+}
+
+// The line form of one outgoing unit: a lone byte, or STX message ETX check.
+QByteArray lineUnit(const QByteArray& unit, bool corrupt) {
+    if (unit.size() <= 1) return unit;
+    QByteArray f;
+    f.append(STX).append(unit).append(ETX);
+    char check = xorOf(f, 1, f.size());
+    if (corrupt) check = static_cast<char>(check ^ 0x55);
+    f.append(check);
+    return f;
+}
+
+} // namespace
+
+// --- quaylinkd ---------------------------------------------------------------------
+
+struct QuaylinkdPeer::Session {
+    QTcpSocket* socket = nullptr;
+    int index = 0;
+    QByteArray buffer;
+    bool inData = false;
+    qint64 remaining = 0;
+    bool closing = false;
+};
+
+QuaylinkdPeer::QuaylinkdPeer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_, &QTcpServer::newConnection, this, &QuaylinkdPeer::onConnection);
+}
+
+QuaylinkdPeer::~QuaylinkdPeer() = default;
+
+quint16 QuaylinkdPeer::port() const { return server_->serverPort(); }
+
+QList<QByteArray> QuaylinkdPeer::commands() const {
+    QList<QByteArray> all;
+    for (const auto& c : connections_) all += c.commands;
+    return all;
+}
+
+void QuaylinkdPeer::onConnection() {
+    while (QTcpSocket* sock = server_->nextPendingConnection()) {
+        auto s = std::make_unique<Session>();
+        s->socket = sock;
+        s->index = connections_.size();
+        connections_.append(QuaylinkdConnection());
+        Session* raw = s.get();
+        sessions_.push_back(std::move(s));
+        connect(sock, &QTcpSocket::readyRead, this, [this, raw] {
+            const QByteArray bytes = raw->socket->readAll();
+            connections_[raw->index].received += bytes;
+            raw->buffer += bytes;
+            process(*raw);
+        });
+    }
+}
+
+void QuaylinkdPeer::reply(Session& s, const QByteArray& text) {
+    if (text.isEmpty() || s.closing) return;
+    if (!script.splitReplies || text.size() < 2) {
+        s.socket->write(text);
+        return;
+    }
+    const qsizetype half = text.size() / 2;
+    s.socket->write(text.left(half));
+    s.socket->flush();
+    QPointer<QTcpSocket> sock = s.socket;
+    const QByteArray rest = text.mid(half);
+    QTimer::singleShot(30, this, [sock, rest] {
+        if (sock) sock->write(rest);
+    });
+}
+
+void QuaylinkdPeer::process(Session& s) {
+    QuaylinkdConnection& conn = connections_[s.index];
+    auto closeSoon = [this, &s] {
+        s.closing = true;
+        QPointer<QTcpSocket> sock = s.socket;
+        QTimer::singleShot(script.splitReplies ? 80 : 0, this, [sock] {
+            if (sock) sock->disconnectFromHost();
+        });
+    };
+    while (!s.closing) {
+        if (s.inData) {
+            if (s.buffer.isEmpty()) return;
+            const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            conn.data += s.buffer.left(n);
+            s.buffer.remove(0, n);
+            s.remaining -= n;
+            if (script.closeAfterDataBytes >= 0 && conn.data.size() >= script.closeAfterDataBytes) {
+                s.socket->abort();
+                s.closing = true;
+                return;
+            }
+            if (s.remaining > 0) return;
+            s.inData = false;
+            if (script.closeInsteadOfResult) {
+                closeSoon();
+                return;
+            }
+            reply(s, script.result);
+            if (script.closeAfterEachCommand && !script.result.isEmpty()) closeSoon();
+            continue;
+        }
+        if (s.buffer.size() < 4) return;
+        const QByteArray cmd = s.buffer.left(4);
+        QByteArray answer;
+        bool closeAfter = script.closeAfterEachCommand;
+        if (cmd == "RTC:") {
+            if (s.buffer.size() < 4 + 15) return;
+            conn.commands << s.buffer.left(19);
+            s.buffer.remove(0, 19);
+            answer = script.rtc;
+        } else if (cmd == "DLD:") {
+            const bool oldLoader = script.version.isEmpty() || script.version.startsWith("BADARGS");
+            const int fields = oldLoader ? 5 : 6;
+            qsizetype pos = 4;
+            for (int i = 0; i < fields; ++i) {
+                pos = s.buffer.indexOf('\0', pos);
+                if (pos < 0) return;  // the request is still on its way
+                ++pos;
+            }
+            const QByteArray request = s.buffer.left(pos);
+            s.buffer.remove(0, pos);
+            conn.commands << request;
+            answer = script.dld;
+            const QList<QByteArray> f = request.mid(4).split('\0');
+            if (answer.startsWith("OK")) {
+                s.inData = true;
+                s.remaining = f.value(1).toLongLong();
+                closeAfter = false;
+            }
+        } else if (cmd == "VER:" || cmd == "ASP:" || cmd == "RST:" || cmd == "ART:" || cmd == "WHO:") {
+            conn.commands << cmd;
+            s.buffer.remove(0, 4);
+            answer = cmd == "VER:" ? script.version
+                   : cmd == "ASP:" ? script.asp
+                   : cmd == "RST:" ? script.rst
+                   : cmd == "ART:" ? script.art
+                                   : script.who;
+        } else {
+            conn.commands << s.buffer;
+            s.buffer.clear();
+            answer = "BADARGS";
+        }
+        reply(s, answer);
+        if (closeAfter) closeSoon();
+    }
+}
+
+// --- Screen Runner ---------------------------------------------------------------
+
+QList<QByteArray> ScreenRunnerLogic::handle(const QByteArray& unit, bool isFrame, bool checkOk) {
+    QList<QByteArray> out = answer(unit, isFrame, checkOk);
+    for (const QByteArray& u : out)
+        if (u.size() > 1) lastReply_ = u;
+    return out;
+}
+
+QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame, bool checkOk) {
+    if (!isFrame) {
+        if (unit == QByteArray(1, ACK)) ++acksReceived;
+        if (unit == QByteArray(1, NAK)) {  // the client asks for the last reply again
+            ++naksReceived;
+            if (!lastReply_.isEmpty()) return {lastReply_};
+        }
+        return {};
+    }
+    if (!checkOk) {
+        ++badFramesReceived;
+        return {QByteArray(1, NAK)};
+    }
+    messages << unit;
+    if (script.silent) return {};
+    const QByteArray ack(1, ACK);
+    const QList<QByteArray> f = unit.split(FS);
+    const QByteArray& word = f.value(0);
+    if (word == "XSETVAR") {
+        for (const QByteArray& item : f.mid(1)) {
+            if (item.startsWith("SFLXDAT=")) xdat = item.mid(8) == "1";
+            if (item.startsWith("SFLSTREAM=")) stream = item.mid(10) == "1";
+        }
+        return {ack, QByteArray("XSETVAR") + FS + "0"};
+    }
+    if (word == "XCLOCK") return {ack, QByteArray("XCLOCK") + FS + "0"};
+    if (word == "SFL") {
+        file.clear();
+        xdatBlocks.clear();
+        nakked_.clear();
+        return {ack, script.sflReply};
+    }
+    if (unit.startsWith(QByteArray("XDAT") + FS)) {
+        const int number = unit.mid(10, 4).toInt();
+        if (script.nakAlways || (script.nakOnce.contains(number) && !nakked_.contains(number))) {
+            nakked_.insert(number);
+            return {QByteArray(1, NAK)};
+        }
+        xdatBlocks << unit;
+        file += unit.mid(14);
+        QList<QByteArray> out;
+        if (!stream || xdat) out << ack;
+        if (xdat) out << QByteArray("XDAT") + FS + "OK";
+        if (unit[5] == 'N') out << script.finalReply;
+        return out;
+    }
+    if (word == "XVER") return {ack, script.xver};
+    if (word == "XGKS") return {ack, script.xgks};
+    if (word == "XGETVAR") {
+        QStringList names;
+        for (const QByteArray& n : f.mid(1))
+            if (!n.isEmpty()) names << QString::fromLatin1(n);
+        if (script.xgetvar) return {ack, script.xgetvar(names)};
+        QByteArray r("XGETVAR");
+        int i = 1;
+        for (const QString& n : names) r += FS + n.toLatin1() + "=value" + QByteArray::number(i++);
+        return {ack, r};
+    }
+    return {ack};
+}
+
+ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* sock = server_->nextPendingConnection()) {
+            client_ = sock;
+            buffer_.clear();
+            connect(sock, &QTcpSocket::readyRead, this, [this, sock] {
+                const QByteArray bytes = sock->readAll();
+                received += bytes;
+                buffer_ += bytes;
+                while (buffer_.size() >= 2) {
+                    const int len = (static_cast<unsigned char>(buffer_[0]) << 8) | static_cast<unsigned char>(buffer_[1]);
+                    if (buffer_.size() < 2 + len) return;
+                    const QByteArray body = buffer_.mid(2, len);
+                    buffer_.remove(0, 2 + len);
+                    QList<QByteArray> out;
+                    if (len <= 1) {
+                        out = logic.handle(body, false, true);
+                    } else {
+                        const bool shaped = body[0] == STX && body[len - 2] == ETX;
+                        const bool ok = shaped && xorOf(body, 1, len - 1) == body[len - 1];
+                        out = logic.handle(shaped ? body.mid(1, len - 3) : body, true, ok);
+                    }
+                    for (const QByteArray& u : out) {
+                        const QByteArray line = lineUnit(u, u.size() > 1 && logic.consumeCorruption());
+                        QByteArray framed;
+                        framed.append(static_cast<char>(line.size() >> 8)).append(static_cast<char>(line.size() & 0xFF));
+                        sock->write(framed + line);
+                    }
+                }
+            });
+        }
+    });
+}
+
+ScreenRunnerTcpPeer::~ScreenRunnerTcpPeer() = default;
+quint16 ScreenRunnerTcpPeer::port() const { return server_->serverPort(); }
+
+ScreenRunnerSerialPeer::ScreenRunnerSerialPeer(QObject* parent) : QObject(parent) {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    termios t{};
+    tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave_, TCSANOW, &t);
+    slavePath_ = QString::fromLocal8Bit(name);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
+}
+
+ScreenRunnerSerialPeer::~ScreenRunnerSerialPeer() {
+    delete notifier_;
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+}
+
+void ScreenRunnerSerialPeer::send(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n <= 0) break;
+        done += n;
+    }
+}
+
+void ScreenRunnerSerialPeer::poll() { onReadable(); }
+
+void ScreenRunnerSerialPeer::onReadable() {
+    char chunk[8192];
+    for (;;) {
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n <= 0) break;
+        received.append(chunk, n);
+        buffer_.append(chunk, n);
+    }
+    while (!buffer_.isEmpty()) {
+        QList<QByteArray> out;
+        if (buffer_[0] == ACK || buffer_[0] == NAK) {
+            out = logic.handle(buffer_.left(1), false, true);
+            buffer_.remove(0, 1);
+        } else if (buffer_[0] == STX) {
+            // An XDAT frame carries binary data: its length field says where
+            // it ends. Every other frame ends at its first ETX.
+            qsizetype etx = -1;
+            if (buffer_.mid(1, 5) == QByteArray("XDAT") + FS) {
+                if (buffer_.size() < 15) return;
+                etx = 15 + buffer_.mid(7, 4).toInt();
+                if (etx + 1 >= buffer_.size()) return;
+            } else {
+                etx = buffer_.indexOf(ETX, 1);
+                if (etx < 0 || etx + 1 >= buffer_.size()) return;
+            }
+            const QByteArray frame = buffer_.left(etx + 2);
+            buffer_.remove(0, etx + 2);
+            out = logic.handle(frame.mid(1, etx - 1), true, xorOf(frame, 1, etx + 1) == frame[etx + 1]);
+        } else {
+            buffer_.remove(0, 1);
+            continue;
+        }
+        for (const QByteArray& u : out) send(lineUnit(u, u.size() > 1 && logic.consumeCorruption()));
+    }
+}
+
+// --- broadcasts ------------------------------------------------------------------
+
+QByteArray broadcastRecord(const QStringList& fields) {
+    QByteArray r;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i) r.append(FS);
+        r.append(fields[i].toLatin1());
+    }
+    return r;
+}
+
+bool sendBroadcast(quint16 port, const QByteArray& record) {
+    QUdpSocket s;
+    return s.writeDatagram(record, QHostAddress::LocalHost, port) == record.size();
+}
+
+} // namespace peers

@@ -1,0 +1,147 @@
+#pragma once
+// A simulated terminal for tests and for trying the download program without
+// one: the loader service quaylinkd on TCP, the forms application Screen
+// Runner over TCP and over a pseudo-terminal, and the terminals' UDP
+// broadcast records. Everything listens on loopback only, on a port the
+// system chooses.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class QSocketNotifier;
+
+namespace peers {
+
+// --- quaylinkd ---------------------------------------------------------------
+
+struct QuaylinkdScript {
+    // Reply to "VER:" (version text and one extra character); "BADARGS" for
+    // an old loader; empty: no reply.
+    QByteArray version = QByteArray("01.02.05", 8) + '\0';
+    // Old loaders close the connection after each command's reply and after
+    // the result.
+    bool closeAfterEachCommand = false;
+    QByteArray dld = "OK";       // reply to "DLD:"
+    QByteArray result = "DNLD_DONE";  // after the last data byte; empty: silence
+    bool closeInsteadOfResult = false;  // close the connection after the data
+    int closeAfterDataBytes = -1;       // close once this many data bytes came
+    QByteArray rtc = "OK", asp = "OK", rst = "OK", art = "OK";
+    QByteArray who;              // reply to "WHO:" (a broadcast record)
+    bool splitReplies = false;   // each reply in two writes, 30 ms apart
+};
+
+struct QuaylinkdConnection {
+    QByteArray received;         // every byte, in order
+    QList<QByteArray> commands;  // each command as received (DLD: with its fields)
+    QByteArray data;             // file bytes after an accepted DLD:
+};
+
+class QuaylinkdPeer : public QObject {
+    Q_OBJECT
+public:
+    explicit QuaylinkdPeer(QObject* parent = nullptr);
+    ~QuaylinkdPeer() override;
+    quint16 port() const;
+    QuaylinkdScript script;
+    const QList<QuaylinkdConnection>& connections() const { return connections_; }
+    // All commands of all connections, in order.
+    QList<QByteArray> commands() const;
+
+private:
+    struct Session;
+    void onConnection();
+    void process(Session& s);
+    void reply(Session& s, const QByteArray& text);
+    QTcpServer* server_;
+    QList<QuaylinkdConnection> connections_;
+    std::vector<std::unique_ptr<Session>> sessions_;
+};
+
+// --- Screen Runner -------------------------------------------------------------
+
+struct ScreenRunnerScript {
+    QByteArray sflReply = QByteArray("SFL") + '\x1c' + "1" + '\x1c' + "READY";  // reply to SFL
+    QByteArray finalReply = QByteArray("SFL") + '\x1c' + "1" + '\x1c' + "INSTALLED";
+    QSet<int> nakOnce;            // block numbers answered once with NAK
+    bool nakAlways = false;       // every block answered with NAK
+    bool corruptFirstReply = false;  // the first reply frame goes with a wrong check byte
+    bool silent = false;          // answer nothing at all
+    QByteArray xver = QByteArray("XVER") + '\x1c' + "2.8.3" + '\x1c' + "B1234";
+    QByteArray xgks = QByteArray("XGKS") + '\x1c' + "0";
+    std::function<QByteArray(const QStringList&)> xgetvar;  // default: name=value1 per name
+};
+
+// The terminal's side of the Screen Runner dialogue, independent of the line.
+class ScreenRunnerLogic {
+public:
+    ScreenRunnerScript script;
+    QList<QByteArray> messages;     // every frame's message received, in order
+    QList<QByteArray> xdatBlocks;   // the XDAT messages
+    QByteArray file;                // the data of the XDAT blocks
+    int acksReceived = 0, naksReceived = 0;
+    int badFramesReceived = 0;
+    bool stream = false, xdat = false;
+    // Handles one unit from the client; returns the units to send back
+    // (each an ACK/NAK byte or a message to frame).
+    QList<QByteArray> handle(const QByteArray& unit, bool isFrame, bool checkOk);
+private:
+    QList<QByteArray> answer(const QByteArray& unit, bool isFrame, bool checkOk);
+    bool corrupted_ = false;
+    QByteArray lastReply_;
+    QSet<int> nakked_;
+public:
+    bool consumeCorruption() {
+        if (script.corruptFirstReply && !corrupted_) { corrupted_ = true; return true; }
+        return false;
+    }
+};
+
+class ScreenRunnerTcpPeer : public QObject {
+    Q_OBJECT
+public:
+    explicit ScreenRunnerTcpPeer(QObject* parent = nullptr);
+    ~ScreenRunnerTcpPeer() override;
+    quint16 port() const;
+    ScreenRunnerLogic logic;
+    QByteArray received;  // every byte from the client
+private:
+    QTcpServer* server_;
+    QTcpSocket* client_ = nullptr;
+    QByteArray buffer_;
+};
+
+class ScreenRunnerSerialPeer : public QObject {
+    Q_OBJECT
+public:
+    explicit ScreenRunnerSerialPeer(QObject* parent = nullptr);
+    ~ScreenRunnerSerialPeer() override;
+    bool ok() const { return master_ >= 0; }
+    QString devicePath() const { return slavePath_; }
+    // Reads what the client has written so far.
+    void poll();
+    ScreenRunnerLogic logic;
+    QByteArray received;
+private:
+    void onReadable();
+    void send(const QByteArray& bytes);
+    int master_ = -1, slave_ = -1;
+    QString slavePath_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray buffer_;
+};
+
+// --- broadcasts ----------------------------------------------------------------
+
+// A broadcast record: the fields joined by FS.
+QByteArray broadcastRecord(const QStringList& fields);
+// Sends one record as a UDP datagram to 127.0.0.1:port.
+bool sendBroadcast(quint16 port, const QByteArray& record);
+
+} // namespace peers
