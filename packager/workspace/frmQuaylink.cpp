@@ -138,7 +138,7 @@ frmQuaylink::frmQuaylink(frmMain& main, QWidget* parent) : QDialog(parent), main
         const QStringList parts = last.split(QLatin1Char('.'));
         for (int i = 0; i < 4 && i < parts.size(); ++i) txtIP[i]->setText(parts.at(i));
     }
-    package_ = isPackagePath(txtfile->text()) ;
+    package_ = fieldcast::isPackageName(txtfile->text());
     if (package_) {
         framePerms->setVisible(false);
         heightTw_ = 3210;

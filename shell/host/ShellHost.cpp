@@ -128,7 +128,10 @@ int ShellHost::Build(const QStringList& paths, const QString& folder, UINT flags
     auto* data = new FileDropDataObject(utf8);
     ITEMIDLIST* pidl = folder.isEmpty() ? nullptr : ILCreateFromPathA(folder.toUtf8().constData());
     UINT next = kFirstCommand;
-    for (const HandlerRef& ref : FindHandlers(paths, notes)) {
+    const std::vector<HandlerRef> handlers = FindHandlers(paths, notes);
+    if (handlers.empty() && notes)
+        *notes << QStringLiteral("no context-menu handler is registered for %1").arg(SelectionTypes(paths).join(QStringLiteral(", ")));
+    for (const HandlerRef& ref : handlers) {
         Loaded l;
         l.ref = ref;
         l.library = dlopen(ref.library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);

@@ -151,4 +151,18 @@ TEST_F(Registry, ValueNamesWithSeparatorsAndPercentSigns) {
     EXPECT_FALSE(reg::queryValue(HKEY_LOCAL_MACHINE, key, QString()).has_value());
 }
 
+TEST_F(Registry, TextsAndNamesSurviveTheFileFormat) {
+    const QString key = QStringLiteral("SOFTWARE\\Talvoren Inc\\Texts");
+    const QStringList texts = {QStringLiteral("  padded  "), QStringLiteral("a;b=c"), QStringLiteral("@Variant(x)"),
+                               QStringLiteral("line1\r\nline2"), QStringLiteral("\"quoted\""), QStringLiteral("[Values]"),
+                               QStringLiteral("/opt/Talvoren Inc/bin"), QStringLiteral("C:\\Program Files\\Tar\\"),
+                               QStringLiteral("#not a comment"), QStringLiteral("1,2,3")};
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString name = QStringLiteral("v%1 =;[x]#").arg(i);
+        ASSERT_TRUE(SetMachineValue(key, name, texts[i]));
+        EXPECT_EQ(GetMachineValue(key, name), texts[i]) << qPrintable(texts[i]);
+    }
+    EXPECT_EQ(reg::enumValues(HKEY_LOCAL_MACHINE, key)->size(), texts.size());
+}
+
 } // namespace
