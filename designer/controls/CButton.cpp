@@ -12,8 +12,7 @@ const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
-    return head + QLatin1Char('|') + r.strCaption + QLatin1Char('|') + r.strImageFile + QLatin1Char('|') +
-           r.strImageFilePressed + QLatin1Char('|') + QString::number(slot);
+    return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
 }
 } // namespace
 
