@@ -192,6 +192,10 @@ public:
     // Network road.
     void cmdSend_Click();
     bool connectHost();
+    // Connects when needed, sends one command (or framed Screen Runner
+    // message) for `state` and waits for its reply, a time-out, the close or
+    // a cancel; false when the road ends here (send failed or cancelled).
+    bool commandExchange(int state, const QString& statusText, const QByteArray& bytes, double limitMs);
     bool sendCommand(const QByteArray& text, bool quiet);
     bool sendDataBytes(const QByteArray& bytes);
     void SendFile(const QString& fname, int chunkSize);
