@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QTcpSocket;
 class QSerialPort;
 class QEventLoop;
@@ -252,6 +253,12 @@ private:
     void onDisconnected();
     void failDownload(int exitCode, const QString& box, const QString& title, const QString& logLine);
     void downloadSucceeded();
+    // The start of a file transfer (counts, status, log, the pause before the
+    // first block, the file opened); false when the file cannot be read.
+    bool beginTransfer(QFile& file, const QString& logLine);
+    void endTransferSendFailed();
+    // All data is out: the terminal's result is awaited.
+    void awaitResult();
     void sendRuntimeError(const QString& description);
     bool closingOurselves_ = false;
 

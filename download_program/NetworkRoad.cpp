@@ -346,21 +346,49 @@ void MainModel::sendRuntimeError(const QString& description) {
     downloadResultCode = kResultFailed;
 }
 
-void MainModel::SendFile(const QString& fname, int chunkSize) {
+bool MainModel::beginTransfer(QFile& file, const QString& logLine) {
     st.bytesSent = st.prevBytesSent = 0;
-    st.fileLength = QFileInfo(fname).size();
+    st.fileLength = QFileInfo(file.fileName()).size();
     status(QStringLiteral("Sending.."));
-    writeLog(QStringLiteral("Sending file: ") + GetFileName(fname) +
-             (ui.optNetworkPartial ? QStringLiteral(" (partial)") : QStringLiteral(" (full)")));
+    writeLog(logLine);
     letEventsRun();
     delayMs(200);
     tmrTime_.start();
+    if (file.open(QIODevice::ReadOnly)) return true;
+    sendRuntimeError(file.errorString());
+    return false;
+}
 
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sendRuntimeError(file.errorString());
-        return;
+void MainModel::endTransferSendFailed() {
+    resetAll(true);
+    if (st.cancelled) {
+        status(QStringLiteral("Download CANCELLED"));
+        downloadResultCode = kResultCancelled;
+        st.cancelled = false;
+    } else {
+        status(QStringLiteral("Download FAILED"));
+        downloadResultCode = kResultFailed;
     }
+}
+
+void MainModel::awaitResult() {
+    if (st.silent && st.noWait) doExitProcess(kExitComplete);
+    // The terminal's result decides; it has ten minutes to give it.
+    st.replyReceived = false;
+    st.loaderState = kInstalling;
+    resultTimer_.start();
+    writeLog(QStringLiteral("Send complete, installing files..."));
+    status(QStringLiteral("Installing Files.."));
+    ui.cmdExitNCaption = QStringLiteral("Exit");
+    ui.lbletlVisible = ui.lblTimeVisible = false;
+    emit changed();
+}
+
+void MainModel::SendFile(const QString& fname, int chunkSize) {
+    QFile file(fname);
+    if (!beginTransfer(file, QStringLiteral("Sending file: ") + GetFileName(fname) +
+                                 (ui.optNetworkPartial ? QStringLiteral(" (partial)") : QStringLiteral(" (full)"))))
+        return;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     int lastProgress = -1;
@@ -374,15 +402,7 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
         if (traceAttached())
             doDebug("Len=" + QByteArray::number(n) + ", Data=" + block, false);
         if (!sendDataBytes(block)) {
-            resetAll(true);
-            if (st.cancelled) {
-                status(QStringLiteral("Download CANCELLED"));
-                downloadResultCode = kResultCancelled;
-                st.cancelled = false;
-            } else {
-                status(QStringLiteral("Download FAILED"));
-                downloadResultCode = kResultFailed;
-            }
+            endTransferSendFailed();
             return;
         }
         st.bytesSent += n;
@@ -415,15 +435,7 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
         }
         return;
     }
-    if (st.silent && st.noWait) doExitProcess(kExitComplete);
-    // The terminal's result decides; it has ten minutes to give it.
-    writeLog(QStringLiteral("Send complete, installing files..."));
-    st.loaderState = kInstalling;
-    resultTimer_.start();
-    status(QStringLiteral("Installing Files.."));
-    ui.cmdExitNCaption = QStringLiteral("Exit");
-    ui.lbletlVisible = ui.lblTimeVisible = false;
-    emit changed();
+    awaitResult();
 }
 
 void MainModel::postDownload() {
@@ -729,19 +741,9 @@ void MainModel::onDisconnected() {
 bool MainModel::frameSRMsg(const QByteArray& message, bool quiet) { return sendCommand(sr::tcpFrame(message), quiet); }
 
 void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
-    st.bytesSent = st.prevBytesSent = 0;
-    st.fileLength = QFileInfo(fname).size();
     int blockNumber = 0;
-    status(QStringLiteral("Sending.."));
-    writeLog(QStringLiteral("Sending file using SFL: ") + GetFileName(fname));
-    letEventsRun();
-    delayMs(200);
-    tmrTime_.start();
     QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sendRuntimeError(file.errorString());
-        return;
-    }
+    if (!beginTransfer(file, QStringLiteral("Sending file using SFL: ") + GetFileName(fname))) return;
     while (!file.atEnd() && !st.cancelled) {
         delayMs(st.sflDelayNetwork);
         const QByteArray data = file.read(chunkSize);
@@ -756,14 +758,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
         for (;;) {
             st.replyReceived = false;
             if (!frameSRMsg(message, true)) {
-                resetAll(true);
-                if (st.cancelled) {
-                    status(QStringLiteral("Download CANCELLED"));
-                    downloadResultCode = kResultCancelled;
-                } else {
-                    status(QStringLiteral("Download FAILED"));
-                    downloadResultCode = kResultFailed;
-                }
+                endTransferSendFailed();
                 return;
             }
             ui.ProgBar = static_cast<int>(st.bytesSent * 100 / std::max<qint64>(st.fileLength, 1));
@@ -813,15 +808,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
         else resetAll(true);
         return;
     }
-    if (st.silent && st.noWait) doExitProcess(kExitComplete);
-    st.replyReceived = false;
-    st.loaderState = kInstalling;
-    resultTimer_.start();
-    writeLog(QStringLiteral("Send complete, installing files..."));
-    status(QStringLiteral("Installing Files.."));
-    ui.cmdExitNCaption = QStringLiteral("Exit");
-    ui.lbletlVisible = ui.lblTimeVisible = false;
-    emit changed();
+    awaitResult();
 }
 
 } // namespace fieldcast
