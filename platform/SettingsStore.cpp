@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Registry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -95,31 +97,20 @@ QStringList GetAllSettingKeys(const QString& appName, const QString& section) {
 }
 
 QString machineSettingsFile(const QString& keyPath) {
-    QString p = keyPath;
-    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    QStringList parts = p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty() && parts.first().compare(QLatin1String("SOFTWARE"), Qt::CaseInsensitive) == 0)
-        parts.removeFirst();
-    QString file = machineConfigDir();
-    for (const QString& part : parts) file += QLatin1Char('/') + safeFileName(part);
-    return file + QStringLiteral(".ini");
+    return registry::keyValuesFile(HKEY_LOCAL_MACHINE, keyPath);
 }
 
 QString GetMachineValue(const QString& keyPath, const QString& name, const QString& defaultValue,
                         bool* found) {
-    QSettings s(machineSettingsFile(keyPath), QSettings::IniFormat);
-    QVariant v = s.value(sectionKey(QStringLiteral("Values"), name));
-    if (found) *found = v.isValid();
-    return v.isValid() ? v.toString() : defaultValue;
+    // Like the original's string reader: only a REG_SZ value counts.
+    const std::optional<RegValue> v = registry::queryValue(HKEY_LOCAL_MACHINE, keyPath, name);
+    const bool ok = v && v->type == REG_SZ;
+    if (found) *found = ok;
+    return ok ? v->text : defaultValue;
 }
 
 bool SetMachineValue(const QString& keyPath, const QString& name, const QString& value) {
-    QString file = machineSettingsFile(keyPath);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(sectionKey(QStringLiteral("Values"), name), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return registry::setValue(HKEY_LOCAL_MACHINE, keyPath, name, RegValue::string(value));
 }
 
 } // namespace platform

@@ -30,7 +30,9 @@ QStringList GetAllSettingKeys(const QString& appName, const QString& section);
 // Path of the INI file behind an application name.
 QString userSettingsFile(const QString& appName);
 
-// Machine-wide store. keyPath is the original key ("SOFTWARE\Talvoren Inc\Crateon").
+// Machine-wide store: HKEY_LOCAL_MACHINE of the registry layer (Registry.h).
+// keyPath is the original key ("SOFTWARE\Talvoren Inc\Crateon"); values are
+// REG_SZ texts, and a value of another type reads as absent.
 QString GetMachineValue(const QString& keyPath, const QString& name,
                         const QString& defaultValue = QString(), bool* found = nullptr);
 bool SetMachineValue(const QString& keyPath, const QString& name, const QString& value);

@@ -88,8 +88,15 @@ void PaintCheckOrOption(QPainter& p, const CanvasElement& el, const QRect& r, bo
     if (!transparent) p.fillRect(r, FromWinColor(el.backColor));
     QStyle* style = QApplication::style();
     const int ind = 13;
-    const QRect box(r.left() + 1, r.top() + (r.height() - ind) / 2, ind, ind);
-    if (style) {
+    QRect box(r.left() + 1, r.top() + (r.height() - ind) / 2, ind, ind);
+    if (!el.picture.isNull()) {
+        // The checked picture stands in for the indicator, at its own size
+        // (shrunk to the element's height).
+        QSize size = el.picture.size();
+        if (size.height() > r.height()) size.scale(size.width(), r.height(), Qt::KeepAspectRatio);
+        box = QRect(r.left() + 1, r.top() + (r.height() - size.height()) / 2, size.width(), size.height());
+        p.drawImage(box, el.picture);
+    } else if (style) {
         QStyleOptionButton o;
         o.rect = box;
         o.state = QStyle::State_Enabled | (el.value ? QStyle::State_On : QStyle::State_Off);
@@ -300,10 +307,6 @@ void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& mode
         return;
     }
     if (a == QLatin1String("CheckBoxTemplate")) {
-        if (!el.picture.isNull()) {
-            p.drawImage(r, el.picture);
-            return;
-        }
         PaintCheckOrOption(p, el, r, false, false);
         return;
     }

@@ -9,7 +9,8 @@
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmHelpAbout.h"
-#include "designer/dialogs/frmInfoDialogs.h"
+#include "designer/dialogs/frmApplicationInfo.h"
+#include "designer/dialogs/frmFormInfo.h"
 #include "designer/dialogs/frmSetDefaultFont.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -499,11 +500,7 @@ void frmMain::BuildMenus() {
     QAction* gen = bar->addAction(QStringLiteral("&Generate!"));
     gen->setObjectName(QStringLiteral("mnuGenerate"));
     menuItems[QStringLiteral("mnuGenerate")] = gen;
-    connect(gen, &QAction::triggered, this, [this] {
-        gbGenerating = true;
-        Run([] { modGenerate::mnuGenerate_Click(); });
-        gbGenerating = false;
-    });
+    connect(gen, &QAction::triggered, this, [this] { mnuGenerate_Click(); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     connect(add(help, "mnuHelpDoc", QStringLiteral("&Documentation")), &QAction::triggered, this,
@@ -564,7 +561,7 @@ void frmMain::InstallHooks() {
     AppCommandHooks& a = appCommandHooks();
     a.ShowApplicationInfo = [this](const QString& folder) {
         frmApplicationInfo dlg(this);
-        dlg.txtApplPath->setText(folder);
+        dlg.SetApplPath(folder);
         dlg.exec();
     };
     a.LockChanged = [this](bool locked) {
@@ -632,6 +629,9 @@ void frmMain::Form_Activate() {
             ControlLock();
             btnLockControls->setText(QStringLiteral("&Unlock Controls"));
         }
+        // The show-all state, the button's caption and the elements go back
+        // together, so the caption never says the opposite of the canvas.
+        if (gbShowAllControls) ShowTrueVisibility();
         gbShowAllControls = false;
         for (QPushButton* b : {btnCut, btnCopy, btnPaste, btnDelete, btnSaveAs}) b->setEnabled(false);
         gbGenerating = false;
@@ -932,27 +932,53 @@ void frmMain::btnShowAll_Click() {
             }
             gbShowAllControls = true;
         } else {
-            btnShowAll->setText(QStringLiteral("Show All Controls"));
-            RedrawForm();
-            RedrawGrid();
-            for (int i = 1; i <= kMaxControlSlot; ++i) {
-                ControlSlot& c = s.ControlArray[size_t(i)];
-                if (!c.bInUse || !c.objHandler) continue;
-                int slot = i, prop = c.iPropIndex;
-                const bool visible = c.objHandler->bVisible(slot, prop);
-                if (c.ctlCanvas) c.ctlCanvas->visible = visible;
-                if (isPicture(c.ctlType)) {
-                    slot = i;
-                    prop = c.iPropIndex;
-                    c.objHandler->UpdateControl(slot, prop);
-                }
-            }
-            gbShowAllControls = false;
+            ShowTrueVisibility();
         }
         RefreshFromModel();
     } catch (...) {
         Report("frmMain.btnShowAll_Click");
     }
+}
+
+void frmMain::ShowTrueVisibility() {
+    DesignerState& s = g();
+    btnShowAll->setText(QStringLiteral("Show All Controls"));
+    if (FormIsOpen()) RedrawForm();
+    RedrawGrid();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || !c.objHandler) continue;
+        int slot = i, prop = c.iPropIndex;
+        const bool visible = c.objHandler->bVisible(slot, prop);
+        if (c.ctlCanvas) c.ctlCanvas->visible = visible;
+        if (c.ctlType == CTL_ANIMATION || c.ctlType == CTL_IMAGE || c.ctlType == CTL_KEYPAD) {
+            slot = i;
+            prop = c.iPropIndex;
+            c.objHandler->UpdateControl(slot, prop);
+        }
+    }
+    gbShowAllControls = false;
+    picCanvas->update();
+}
+
+void frmMain::mnuGenerate_Click() {
+    // The window takes no commands while the forms are generated; afterwards
+    // the selected form is opened again (the run leaves the canvas empty).
+    const int resetsBefore = g().doc.canvasResets;
+    gbGenerating = true;
+    setEnabled(false);
+    try {
+        modGenerate::mnuGenerate_Click();
+    } catch (...) {
+        Report("frmMain.mnuGenerate_Click");
+    }
+    setEnabled(true);
+    gbGenerating = false;
+    if (g().doc.canvasResets != resetsBefore) {
+        if (mainWindowState().lstFormsListIndex >= 0) btnModifyForm_Click();
+        else FormClosedFlag() = true;
+    }
+    RefreshFromModel();
 }
 
 void frmMain::mnuHelpDoc_Click() {

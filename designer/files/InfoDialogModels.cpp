@@ -11,11 +11,11 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 }
 
-QString ValidateApplicationInfo(const ApplicationInfoEdit& e) {
+FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
     if (e.txtApplName.contains(QLatin1Char('/')) || e.txtApplName.contains(QLatin1Char('\\')))
-        return QStringLiteral("Invalid application name.") + kCRLF +
-               QStringLiteral("Application name should be a valid filename.");
-    return QString();
+        return FieldError{QStringLiteral("txtApplName"), QStringLiteral("Invalid application name.") + kCRLF +
+                                                             QStringLiteral("Application name should be a valid filename.")};
+    return std::nullopt;
 }
 
 bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e) {
@@ -43,17 +43,18 @@ QStringList FormTypeChoices() {
             QStringLiteral("Common (all JQ400 platforms)"), QStringLiteral("JQ610"), QStringLiteral("JQ620")};
 }
 
-QString ValidateFormInfo(const FormInfoEdit& e) {
+FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
     QString name = e.txtFormName;
     StripPathName(name);
     const int dot = int(name.indexOf(QLatin1Char('.')));
     const QString base = dot < 0 ? name : name.left(dot);
     const bool badExt = dot >= 0 && name.mid(dot + 1) != QLatin1String("SCR");
     if (badExt || base.size() > 8)
-        return QStringLiteral("Invalid form name.") + kCRLF +
-               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and optionally "
-                              "have a .SCR extension.");
-    return QString();
+        return FieldError{QStringLiteral("txtFormName"),
+                          QStringLiteral("Invalid form name.") + kCRLF +
+                              QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "
+                                             "optionally have a .SCR extension.")};
+    return std::nullopt;
 }
 
 void ApplyFormInfo(const FormInfoEdit& e) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the new-application and new-form dialogs check and hand back; the
 // windows (designer/dialogs) show the fields and call these on OK.
+#include "designer/core/DialogEdit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,8 @@ struct ApplicationInfoEdit {
     QString txtApplName;
     bool optBREVO260 = true;  // else "BREVO 250"
 };
-// The message that refuses the entry, empty when it is accepted.
-QString ValidateApplicationInfo(const ApplicationInfoEdit& e);
+// The refusal of the entry (field and message), nothing when it is accepted.
+FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e);
 // OK is enabled while both fields hold text.
 bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e);
 // Writes the application path, default terminal type and size, and scales
@@ -27,7 +29,7 @@ struct FormInfoEdit {
 };
 // The models of the form type list, in their order.
 QStringList FormTypeChoices();
-QString ValidateFormInfo(const FormInfoEdit& e);
+FieldCheck ValidateFormInfo(const FormInfoEdit& e);
 // Writes the name as typed, terminal type and size into form entry
 // giCurrFormIndex and sizes the canvas.
 void ApplyFormInfo(const FormInfoEdit& e);

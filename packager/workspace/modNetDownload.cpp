@@ -9,49 +9,6 @@
 
 namespace crateon {
 
-namespace {
-const char* const kPackageEndings[] = {".tgz", ".tar", ".bz2", ".ipk", ".gz"};
-
-struct Word { const char* text; Reply reply; };
-// Longer words first where one begins another.
-const Word kWords[] = {
-    {"OK", Reply::Ok},           {"NOSPACE", Reply::NoSpace},   {"BADARGS", Reply::BadArgs},
-    {"DNLD_DONE", Reply::DnldDone}, {"DNLD_EXP", Reply::DnldExp}, {"DNLD_FAIL", Reply::DnldFail},
-};
-} // namespace
-
-bool isPackagePath(const QString& path) {
-    for (const char* e : kPackageEndings)
-        if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
-    return false;
-}
-
-QString terminalFileName(const QString& path) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QString();
-    QString name = path.mid(slash + 1);
-    if (isPackagePath(name)) name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return name;
-}
-
-Reply judgeReply(const QByteArray& buffer, int* used) {
-    if (used) *used = 0;
-    if (buffer.isEmpty()) return Reply::Incomplete;
-    bool couldGrow = false;
-    for (const Word& w : kWords) {
-        const QByteArray word(w.text);
-        if (buffer.startsWith(word)) {
-            // The reply is the word with whatever came with it in this read.
-            if (used) *used = int(buffer.size());
-            return w.reply;
-        }
-        if (word.startsWith(buffer)) couldGrow = true;
-    }
-    if (couldGrow) return Reply::Incomplete;
-    if (used) *used = int(buffer.size());
-    return Reply::Unknown;
-}
-
 QString modeDigits(const bool bits[9]) {
     QString s;
     for (int row = 0; row < 3; ++row)
@@ -82,11 +39,12 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
                            const QString& owner) {
     cancelled_ = false;
     replyReceived_ = false;
+    confirmed_ = false;
     replies_.clear();
     pieces_.clear();
     host_ = host;
     path_ = path;
-    name_ = terminalFileName(path);
+    name_ = fieldcast::GetFileName(path);
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly)) {
         platform::MsgBox(QStringLiteral("Please Select A Valid File to Send"), platform::vbCritical,
@@ -97,17 +55,12 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
     fileLength_ = file_.size();
     bytesSent_ = bytesAtLastTick_ = 0;
 
-    QByteArray request("DLD:");
-    request += platform::toWindows1252(name_);
-    request += '\0';
-    request += QByteArray::number(fileLength_);
-    request += '\0';
-    request += mode.toLatin1();
-    request += '\0';
-    request += owner.toLatin1();
-    request += '\0';
-    request += "users";
-    request += '\0';
+    fieldcast::DldRequest dld;
+    dld.name = name_;
+    dld.size = fileLength_;
+    dld.mode = mode;
+    dld.owner = owner;
+    const QByteArray request = fieldcast::buildDldPacket(dld);  // no type field
 
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, [this, request] {
@@ -166,17 +119,21 @@ void QuaylinkSender::onTick() {
 
 void QuaylinkSender::onReadyRead() {
     if (!socket_) return;
-    replies_ += socket_->readAll();
-    int used = 0;
-    const Reply r = judgeReply(replies_, &used);
-    if (r == Reply::Incomplete) return;
-    // A report that comes before the last piece is out waits in the buffer.
-    if (state_ == State::Sending && (r == Reply::DnldDone || r == Reply::DnldExp)) return;
-    replies_.remove(0, used);
+    replies_.append(socket_->readAll());
+    while (std::optional<QByteArray> r = replies_.next())
+        if (!handleReply(*r)) return;
+}
+
+// One reply word; false when the exchange has ended.
+bool QuaylinkSender::handleReply(const QByteArray& reply) {
     if (state_ == State::Requesting && !replyReceived_) {
-        switch (r) {
-        case Reply::Ok:
+        if (reply.startsWith("OK")) {
             replyReceived_ = true;
+            // The rest of that arrival belongs to the reply ("OKAY"), up to
+            // a report of the terminal that may already follow it.
+            const QByteArray rest = replies_.takePending();
+            const qsizetype report = rest.indexOf("DNLD_");
+            if (report >= 0) replies_.append(rest.mid(report));
             tick_.stop();
             emit statusChanged(QStringLiteral("Connected"));
             emit transferStarted();
@@ -186,44 +143,43 @@ void QuaylinkSender::onReadyRead() {
             QTimer::singleShot(200, this, [this] {
                 if (state_ == State::Sending) sendNextPiece();
             });
-            return;
-        case Reply::NoSpace:
+            return true;
+        }
+        if (reply.startsWith("NOSPACE")) {
             replyReceived_ = true;
             platform::MsgBox(QStringLiteral("There is not enough free flash space on the Jq400 series unit"),
                              platform::vbCritical, QStringLiteral("Unable to send file"));
             finish(false, false);
-            return;
-        case Reply::BadArgs:
+            return false;
+        }
+        if (reply.startsWith("BADARGS")) {
             replyReceived_ = true;
             platform::MsgBox(QStringLiteral("Bad arguments in the command packet"), platform::vbCritical,
                              QStringLiteral("Unable to send file"));
             finish(false, false);
-            return;
-        default:
-            // An unknown reply: drop the connection; the request clock
-            // reports the failure when it runs out.
-            if (socket_) {
-                socket_->disconnect(this);
-                socket_->abort();
-                socket_->deleteLater();
-                socket_ = nullptr;
-            }
-            emit statusChanged(QStringLiteral("Disconnected"));
-            return;
+            return false;
         }
+        // Anything else: the request clock reports the failure when it runs out.
+        return true;
     }
-    if (state_ == State::Sending || state_ == State::Confirming) {
-        if (r == Reply::DnldDone || r == Reply::DnldExp) {
-            deadline_.stop();
-            platform::MsgBox(QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
-                             QStringLiteral("Send Complete"));
-            emit logLine(QStringLiteral(" Successfully sent ") + GetFileName(path_) + QStringLiteral(" to ") + host_);
-            finish(true, true);
-        } else if (r == Reply::DnldFail) {
-            fail(QStringLiteral("The download failed on the terminal side"), QStringLiteral("File transfer failed"),
-                 true);
+    if (state_ != State::Sending && state_ != State::Confirming) return true;
+    if (reply.startsWith("DNLD_DONE") || reply.startsWith("DNLD_EXP")) {
+        if (state_ == State::Sending) {
+            confirmed_ = true;  // counted once every byte is out
+            return true;
         }
+        deadline_.stop();
+        platform::MsgBox(QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
+                         QStringLiteral("Send Complete"));
+        emit logLine(QStringLiteral(" Successfully sent ") + GetFileName(path_) + QStringLiteral(" to ") + host_);
+        finish(true, true);
+        return false;
     }
+    if (reply.startsWith("DNLD_FAIL")) {
+        fail(QStringLiteral("The download failed on the terminal side"), QStringLiteral("File transfer failed"), true);
+        return false;
+    }
+    return true;
 }
 
 void QuaylinkSender::onDisconnected() {
@@ -261,7 +217,7 @@ void QuaylinkSender::sendNextPiece() {
         state_ = State::Confirming;
         emit statusChanged(QStringLiteral("Installing.."));
         deadline_.start(timings_.resultMs);
-        onReadyRead();  // a report that came with the last piece
+        if (confirmed_) handleReply("DNLD_DONE");  // the report came with the last piece
         return;
     }
     pendingWrite_ = piece.size();

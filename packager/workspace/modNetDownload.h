@@ -1,6 +1,8 @@
 #pragma once
 // Sending one file to a terminal's quaylinkd: the "DLD:" request, the reply
 // words and the exchange itself over a TCP socket, driven by timers.
+#include "download_program/Quaylink.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,19 +16,10 @@ class QTcpSocket;
 
 namespace crateon {
 
-// The name the terminal stores the file under: the text after the last "/";
-// for the package extensions (".tgz", ".tar", ".bz2", ".ipk", ".gz", letter
-// case significant) every blank becomes "_". "" for a path without "/".
-QString terminalFileName(const QString& path);
-// True when the path ends in ".tgz", ".tar", ".gz", ".bz2" or ".ipk".
-bool isPackagePath(const QString& path);
-
-// One reply word of the service, judged on the bytes received so far.
-enum class Reply { Incomplete, Ok, NoSpace, BadArgs, DnldDone, DnldExp, DnldFail, Unknown };
-// Judges the text gathered so far: a known word at its start decides; a
-// text that could still grow into one is Incomplete; anything else Unknown.
-// *used gets the number of bytes the decided word took.
-Reply judgeReply(const QByteArray& buffer, int* used = nullptr);
+// The name the terminal stores the file under and the package test are the
+// download program's (fieldcast::GetFileName, fieldcast::isPackageName), as
+// is the request itself (fieldcast::buildDldPacket) and the reading of the
+// reply words (fieldcast::QuaylinkReplyReader).
 
 // Three octal digits from the nine boxes (owner, group, other; r w x each).
 QString modeDigits(const bool bits[9]);
@@ -90,7 +83,9 @@ private:
     State state_ = State::Idle;
     QString host_, path_, name_;
     QFile file_;
-    QByteArray replies_;
+    fieldcast::QuaylinkReplyReader replies_;
+    bool handleReply(const QByteArray& reply);
+    bool confirmed_ = false;  // the report came before the last piece was out
     qint64 fileLength_ = 0, bytesSent_ = 0, bytesAtLastTick_ = 0, pendingWrite_ = 0;
     int ticks_ = 0;
     bool cancelled_ = false;

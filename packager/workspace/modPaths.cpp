@@ -6,11 +6,6 @@
 
 namespace crateon {
 
-QString GetFileName(const QString& path) {
-    const int i = path.lastIndexOf(QLatin1Char('/'));
-    return i < 0 ? path : path.mid(i + 1);
-}
-
 QString getFilePath(const QString& path) {
     const int i = path.lastIndexOf(QLatin1Char('/'));
     return i < 0 ? QString() : path.left(i + 1);

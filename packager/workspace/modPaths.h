@@ -1,6 +1,7 @@
 #pragma once
 // Path procedures of the packager's main window, on "/" paths. Drives are
 // the mount points; the fallback folder is the home folder.
+#include "packager/engine/TarOptions.h"  // GetFileName
 #include "packager/engine/ToolEnvironment.h"
 
 #include <QString>
@@ -8,8 +9,6 @@
 
 namespace crateon {
 
-// Text after the last "/"; the whole text when there is none.
-QString GetFileName(const QString& path);
 // Text up to and including the last "/"; "" when there is none.
 QString getFilePath(const QString& path);
 // The name of the folder that holds the path's last component; "" when the

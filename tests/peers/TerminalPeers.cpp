@@ -108,7 +108,7 @@ void QuaylinkdPeer::process(Session& s) {
     };
     while (!s.closing) {
         if (s.inData) {
-            if (s.buffer.isEmpty()) return;
+            if (s.buffer.isEmpty() && s.remaining > 0) return;
             const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
             if (conn.dataFirstNs < 0) conn.dataFirstNs = clock_.nsecsElapsed();
             conn.data += s.buffer.left(n);

@@ -256,6 +256,15 @@ TEST_F(MainWindowTest, HiddenControlsAreListedAndShowAllShowsThem) {
     EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
     EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
 
+    // An activation (a property dialog closing) undoes Show all: the state,
+    // the caption and the canvas together.
+    QTest::mouseClick(w->btnShowAll, Qt::LeftButton);
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(0, 0, 0));
+    w->Form_Activate();
+    EXPECT_FALSE(w->gbShowAllControls);
+    EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
+
     // A left click on an entry selects its control.
     w->show();
     const auto found = w->lstHiddenCtls->findItems(QStringLiteral("ID=6,NAME=MAIN_BOX_1"), Qt::MatchExactly);
@@ -308,4 +317,37 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
     EXPECT_TRUE(pwtest::messages().shown().empty());
     EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("Failed to launch help documentation file [")));
     EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral("/Help/Designer/TOCFrame.html]")));
+}
+
+TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
+    auto w = OpenDemo();
+    w->lstForms->setCurrentRow(1);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 2);
+    w->item("mnuGenerate")->trigger();
+    for (const char* f : {"/MAIN.FRM", "/PINPAD.FRM", "/DONE.FRM", "/ctrlids.h", "/cb_fns.c"})
+        EXPECT_TRUE(QFile::exists(demo_ + QLatin1String(f))) << f;
+    // The selected form is open again, its controls on the canvas.
+    EXPECT_EQ(g().giCurrFormIndex, 2);
+    EXPECT_EQ(GetNumControls(), 2);
+    EXPECT_EQ(w->picCanvas->size(), QSize(481, 273));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->fraToolbox->isEnabled());
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
+    auto w = OpenDemo();
+    // The animation at (680, 330) shows its first frame; its corner is the frame's.
+    const QRgb before = Canvas(*w).pixel(680, 330);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(g().gbShowAnimControlBorders, kTrue);
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), Rgb(0, 0, 0));
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), before);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    pwtest::messages().queueAnswer(platform::vbNo);
+    w->close();
+    EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowAnimControlBorders")),
+              QStringLiteral("True"));
 }

@@ -194,10 +194,10 @@ TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
     for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", true},
                           Case{"FORM1.scr", false}, Case{"FORM1.TXT", false}, Case{"NINECHARS", false},
                           Case{"EIGHTCHR", true}})
-        EXPECT_EQ(ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).isEmpty(), c.ok) << c.name;
-    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true}).isEmpty());
-    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).isEmpty());
-    EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a.b"), true}).isEmpty());
+        EXPECT_EQ(!ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).has_value(), c.ok) << c.name;
+    EXPECT_EQ(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true})->field, QStringLiteral("txtApplName"));
+    EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).has_value());
+    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a.b"), true}).has_value());
     EXPECT_FALSE(ApplicationInfoOkEnabled({QString(), QStringLiteral("A"), true}));
     ApplyApplicationInfo({QStringLiteral("/a"), QStringLiteral("X"), false});
     EXPECT_EQ(g().gApp.TermType, 1);

@@ -1,5 +1,6 @@
 // Sending a file to a simulated quaylinkd on the loopback address.
 #include "packager/workspace/modNetDownload.h"
+#include "peers/TerminalPeers.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -11,61 +12,6 @@
 using namespace crateon;
 
 namespace {
-
-// A terminal's loader service: records the request and the file bytes,
-// answers the request with scripted pieces and, once the announced bytes are
-// in, with the final report.
-class FakeQuaylinkd : public QObject {
-public:
-    FakeQuaylinkd() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            sock = server.nextPendingConnection();
-            QObject::connect(sock, &QTcpSocket::readyRead, this, [this] { onRead(); });
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-
-    QList<QByteArray> replyPieces{"OK"};
-    QByteArray finalReply = "DNLD_DONE";
-    QByteArray request;
-    QByteArray data;
-    bool requestDone = false;
-    qint64 announced = -1;
-    QTcpServer server;
-    QTcpSocket* sock = nullptr;
-
-private:
-    void onRead() {
-        QByteArray in = sock->readAll();
-        if (!requestDone) {
-            request += in;
-            if (request.count('\0') < 5) return;
-            const int end = nthNul(request, 5) + 1;
-            data = request.mid(end);
-            request.truncate(end);
-            requestDone = true;
-            announced = request.split('\0').value(1).toLongLong();
-            int delay = 0;
-            for (const QByteArray& p : replyPieces) {
-                QTimer::singleShot(delay, sock, [s = sock, p] { s->write(p); s->flush(); });
-                delay += 50;
-            }
-        } else {
-            data += in;
-        }
-        if (requestDone && data.size() == announced && !finalReply.isEmpty() && replyPieces.value(0) == "OK") {
-            // After the request's reply pieces have gone out.
-            QTimer::singleShot(60 * int(replyPieces.size()), sock, [s = sock, f = finalReply] { s->write(f); });
-            finalReply.clear();
-        }
-    }
-    static int nthNul(const QByteArray& b, int n) {
-        int at = -1;
-        for (int i = 0; i < n; ++i) at = b.indexOf('\0', at + 1);
-        return at;
-    }
-};
 
 QuaylinkTimings fastTimings() {
     QuaylinkTimings t;
@@ -84,7 +30,7 @@ struct DownloadRun {
     QStringList statuses;
 };
 
-DownloadRun runDownload(FakeQuaylinkd& peer, const QString& path, const QString& mode = "400",
+DownloadRun runDownload(peers::QuaylinkdPeer& peer, const QString& path, const QString& mode = "400",
                 const QString& owner = "usr1", std::function<void(QuaylinkSender&)> during = {}) {
     QuaylinkSender s;
     s.setTimings(fastTimings());
@@ -117,42 +63,29 @@ protected:
     void SetUp() override { pwtest::resetMessages(); }
 };
 
-TEST(NetDownloadModel, TerminalFileNames) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/pkgs/my pkg.tgz", "my_pkg.tgz"}, {"/pkgs/my file.txt", "my file.txt"},
-        {"/pkgs/MY PKG.TGZ", "MY PKG.TGZ"}, {"/a/b c.tar", "b_c.tar"}, {"/a/b c.gz", "b_c.gz"},
-        {"/a/b c.bz2", "b_c.bz2"},          {"/a/b c.ipk", "b_c.ipk"}, {"no slash.tgz", ""},
-    };
-    for (const auto& [path, name] : cases) EXPECT_EQ(terminalFileName(path), QString::fromLatin1(name)) << path;
-    EXPECT_TRUE(isPackagePath("/x/a.tgz"));
-    EXPECT_FALSE(isPackagePath("/x/a.TGZ"));
-}
-
-TEST(NetDownloadModel, ReplyWords) {
-    const std::pair<const char*, Reply> cases[] = {
-        {"OK", Reply::Ok},           {"OKAY", Reply::Ok},          {"ok", Reply::Unknown},
-        {"NOSPACE", Reply::NoSpace}, {"NOSPACE more", Reply::NoSpace}, {"NOSP", Reply::Incomplete},
-        {"O", Reply::Incomplete},    {"BADARGS", Reply::BadArgs},  {"DNLD_DONE", Reply::DnldDone},
-        {"DNLD_EXP", Reply::DnldExp}, {"DNLD_FAIL", Reply::DnldFail}, {"DNLD_", Reply::Incomplete},
-        {"HELLO", Reply::Unknown},   {"", Reply::Incomplete},
-    };
-    for (const auto& [text, reply] : cases) EXPECT_EQ(int(judgeReply(QByteArray(text))), int(reply)) << text;
+TEST(NetDownloadModel, ModeDigits) {
     const bool bits[9] = {true, true, false, true, false, true, false, false, true};
     EXPECT_EQ(modeDigits(bits), "651");
+    const bool owner[9] = {true, false, false, false, false, false, false, false, false};
+    EXPECT_EQ(modeDigits(owner), "400");
 }
+
+// A loader that takes the packager's request (no type field after the group).
+void packagerPeer(peers::QuaylinkdPeer& peer) { peer.script.version = "BADARGS"; }
 
 TEST_F(NetDownload, PackageGoesOutInPiecesAndIsConfirmed) {
     const QString dir = pwtest::freshDir("net");
     QByteArray bytes(2500, '\0');
     for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
     pwtest::writeFile(dir + "/my pkg.tgz", bytes);
-    FakeQuaylinkd peer;
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
     DownloadRun r = runDownload(peer, dir + "/my pkg.tgz");
     EXPECT_TRUE(r.success);
     EXPECT_TRUE(r.close);
     // Worked out by hand: "DLD:" name NUL size NUL mode NUL owner NUL "users" NUL.
-    EXPECT_EQ(peer.request, QByteArray("DLD:my_pkg.tgz\0" "2500\0" "400\0" "usr1\0" "users\0", 35));
-    EXPECT_EQ(peer.data, bytes);
+    EXPECT_EQ(peer.connections().value(0).commands.value(0), QByteArray("DLD:my_pkg.tgz\0" "2500\0" "400\0" "usr1\0" "users\0", 35));
+    EXPECT_EQ(peer.connections().value(0).data, bytes);
     EXPECT_TRUE(r.statuses.contains("pieces:1000,1000,500"));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
@@ -163,10 +96,11 @@ TEST_F(NetDownload, PackageGoesOutInPiecesAndIsConfirmed) {
 TEST_F(NetDownload, EmptyFileSendsNoPiece) {
     const QString dir = pwtest::freshDir("net0");
     pwtest::writeFile(dir + "/empty.txt", QByteArray());
-    FakeQuaylinkd peer;
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
     DownloadRun r = runDownload(peer, dir + "/empty.txt", "644", "usr3");
     EXPECT_TRUE(r.success);
-    EXPECT_EQ(peer.request, QByteArray("DLD:empty.txt\0" "0\0" "644\0" "usr3\0" "users\0", 31));
+    EXPECT_EQ(peer.connections().value(0).commands.value(0), QByteArray("DLD:empty.txt\0" "0\0" "644\0" "usr3\0" "users\0", 31));
     EXPECT_TRUE(r.statuses.contains("pieces:"));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
@@ -175,8 +109,10 @@ TEST_F(NetDownload, EmptyFileSendsNoPiece) {
 TEST_F(NetDownload, RepliesAreJudgedAcrossReads) {
     const QString dir = pwtest::freshDir("net1");
     pwtest::writeFile(dir + "/a.tgz", "abc");
-    FakeQuaylinkd peer;
-    peer.replyPieces = {"NOSP", "ACE"};
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
+    peer.script.dld = "NOSPACE";
+    peer.script.splitReplies = true;  // "NOSP", then "ACE"
     DownloadRun r = runDownload(peer, dir + "/a.tgz");
     EXPECT_FALSE(r.success);
     EXPECT_FALSE(r.close);
@@ -185,21 +121,34 @@ TEST_F(NetDownload, RepliesAreJudgedAcrossReads) {
     EXPECT_EQ(pwtest::messages().shown()[0].title, "Unable to send file");
 }
 
+TEST_F(NetDownload, AReplyBeginningWithOkIsTaken) {
+    const QString dir = pwtest::freshDir("netok");
+    pwtest::writeFile(dir + "/a.bin", QByteArray(1200, 'o'));
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
+    peer.script.dld = "OKAY";
+    DownloadRun r = runDownload(peer, dir + "/a.bin", "644", "usr2");
+    EXPECT_TRUE(r.success);
+    EXPECT_EQ(peer.connections().value(0).data.size(), 1200);
+    EXPECT_TRUE(r.statuses.contains("pieces:1000,200"));
+}
+
 TEST_F(NetDownload, FailureAnswers) {
-    struct Case { QList<QByteArray> replies; QByteArray final; const char* text; bool close; };
+    struct Case { QByteArray dld; QByteArray result; const char* text; bool close; };
     const Case cases[] = {
-        {{"BADARGS"}, "", "Bad arguments in the command packet", false},
-        {{"ok"}, "", "Send file request failed", false},
-        {{"OK"}, "DNLD_FAIL", "The download failed on the terminal side", true},
-        {{"OK"}, "", "The terminal did not confirm the download", true},
+        {"BADARGS", "", "Bad arguments in the command packet", false},
+        {"ok", "", "Send file request failed", false},
+        {"OK", "DNLD_FAIL", "The download failed on the terminal side", true},
+        {"OK", "", "The terminal did not confirm the download", true},
     };
     const QString dir = pwtest::freshDir("net2");
     pwtest::writeFile(dir + "/a.bin", QByteArray(1500, 'z'));
     for (const Case& c : cases) {
         pwtest::resetMessages();
-        FakeQuaylinkd peer;
-        peer.replyPieces = c.replies;
-        peer.finalReply = c.final;
+        peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
+        peer.script.dld = c.dld;
+        peer.script.result = c.result;
         DownloadRun r = runDownload(peer, dir + "/a.bin");
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(r.success);
@@ -236,9 +185,10 @@ TEST_F(NetDownload, NoServiceListening) {
 TEST_F(NetDownload, CancelDuringTransferLogsTheAnnouncedName) {
     const QString dir = pwtest::freshDir("net4");
     pwtest::writeFile(dir + "/big pkg.tgz", QByteArray(200000, 'q'));
-    FakeQuaylinkd peer;
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
     DownloadRun r = runDownload(peer, dir + "/big pkg.tgz", "400", "usr1", [&](QuaylinkSender& s) {
-        QTest::qWaitFor([&] { return peer.data.size() > 3000; }, 5000);
+        QTest::qWaitFor([&] { return peer.connections().value(0).data.size() > 3000; }, 5000);
         s.cancel();
     });
     EXPECT_FALSE(r.success);

@@ -1,0 +1,92 @@
+// shellhost: the desktop shell's side of the context-menu handlers.
+//   shellhost [--folder DIR] [--flags N] PATH...            list the menu items
+//   shellhost [--folder DIR] [--flags N] --invoke ITEM PATH...  run one (number or caption)
+//   shellhost [--folder DIR] [--flags N] --render PNG PATH...   paint the menu
+//   shellhost --register LIB | --unregister LIB     the library's self-registration
+#include "shell/host/ShellHost.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+void usage() {
+    std::fputs("usage: shellhost [--folder DIR] [--flags N] [--invoke ITEM | --render PNG] PATH...\n"
+               "       shellhost --register LIB | --unregister LIB\n"
+               "  Lists the context-menu items the registered handlers offer for the paths;\n"
+               "  --invoke runs the item given by its number or its caption;\n"
+               "  --register writes a handler library's class ids (as its own registration does).\n",
+               stderr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    bool render = false;
+    for (int i = 1; i < argc; ++i) render |= std::string(argv[i]) == "--render";
+    std::unique_ptr<QCoreApplication> app;
+    if (render) app = std::make_unique<QGuiApplication>(argc, argv);
+    else app = std::make_unique<QCoreApplication>(argc, argv);
+
+    const QStringList args = QCoreApplication::arguments();
+    QString folder, invoke, renderFile;
+    unsigned flags = platform::com::CMF_NORMAL;
+    QStringList paths;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) return QString();
+            return args[++i];
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            usage();
+            return 0;
+        } else if (a == QLatin1String("--register") || a == QLatin1String("--unregister")) {
+            QString error;
+            if (!shell::RegisterServer(value(), a == QLatin1String("--unregister"), &error)) {
+                std::fprintf(stderr, "shellhost: %s\n", qPrintable(error));
+                return 1;
+            }
+            return 0;
+        } else if (a == QLatin1String("--folder")) {
+            folder = value();
+        } else if (a == QLatin1String("--flags")) {
+            flags = value().toUInt(nullptr, 0);
+        } else if (a == QLatin1String("--invoke")) {
+            invoke = value();
+        } else if (a == QLatin1String("--render")) {
+            renderFile = value();
+        } else if (a == QLatin1String("--")) {
+            for (++i; i < args.size(); ++i) paths << QFileInfo(args[i]).absoluteFilePath();
+        } else {
+            paths << QFileInfo(a).absoluteFilePath();
+        }
+    }
+    if (paths.isEmpty()) {
+        usage();
+        return 2;
+    }
+    if (!folder.isEmpty()) folder = QFileInfo(folder).absoluteFilePath();
+
+    shell::ShellHost host;
+    QStringList notes;
+    host.Build(paths, folder, flags, &notes);
+    for (const QString& n : notes) std::fprintf(stderr, "shellhost: %s\n", qPrintable(n));
+    if (!invoke.isEmpty()) {
+        QString error;
+        if (!host.Invoke(invoke, &error)) {
+            std::fprintf(stderr, "shellhost: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    if (!renderFile.isEmpty()) {
+        if (!host.Render().save(renderFile)) {
+            std::fprintf(stderr, "shellhost: cannot write %s\n", qPrintable(renderFile));
+            return 1;
+        }
+    }
+    std::fputs(host.Format().toUtf8().constData(), stdout);
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "packager/workspace/HeadlessWorkspace.h"
+
+#include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/ToolEnvironment.h"
+#include "packager/workspace/FileClass.h"
+#include "packager/workspace/modListing.h"
+#include "packager/workspace/modPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTime>
+#include <cstdio>
+
+namespace crateon {
+
+HeadlessWorkspace::HeadlessWorkspace() {
+    logSink = [](const QString& line) {
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+}
+
+bool HeadlessWorkspace::openFolder(const QString& folder) {
+    if (!FileClass::FolderExists(folder)) return false;
+    folder_ = QDir::cleanPath(QDir(folder).absolutePath());
+    refreshKeepList();
+    return true;
+}
+
+void HeadlessWorkspace::refreshKeepList() {
+    const QStringList before = selection_;
+    FileClass fc;
+    entries_.clear();
+    if (fc.Refresh(folder_)) {
+        QVector<PaneItem> items = buildPaneItems(fc, ListingFilter());
+        sortPaneItems(items, 1, false);
+        for (const PaneItem& i : items) entries_ << i.text;
+    }
+    selection_.clear();
+    for (const QString& e : entries_)
+        if (before.contains(currentFolder() + e)) selection_ << currentFolder() + e;
+}
+
+bool HeadlessWorkspace::selectByName(const QString& name) {
+    if (!entries_.contains(name)) return false;
+    const QString p = currentFolder() + name;
+    if (!selection_.contains(p)) {
+        selection_ << p;
+        // Keep the pane's order.
+        QStringList ordered;
+        for (const QString& e : entries_)
+            if (selection_.contains(currentFolder() + e)) ordered << currentFolder() + e;
+        selection_ = ordered;
+    }
+    return true;
+}
+
+void HeadlessWorkspace::checkAll() {
+    selection_.clear();
+    for (const QString& e : entries_) selection_ << currentFolder() + e;
+}
+
+QString HeadlessWorkspace::selectionSummary() const {
+    int folders = 0;
+    for (const QString& p : selection_)
+        if (FileClass::FolderExists(p)) ++folders;
+    return QString::number(selection_.size()) + QStringLiteral(" items (") +
+           QString::number(selection_.size() - folders) + QStringLiteral(" files, ") + QString::number(folders) +
+           QStringLiteral(" folders)");
+}
+
+QString HeadlessWorkspace::currentFolder() const { return withSlash(folder_); }
+
+QString HeadlessWorkspace::programFolder() const { return withSlash(QCoreApplication::applicationDirPath()); }
+
+bool HeadlessWorkspace::isControlVisible(WsControl c) const {
+    return c != WsControl::SetOwner && c != WsControl::SetGroup;
+}
+
+void HeadlessWorkspace::appendLog(const QString& text) {
+    log_ << text;
+    if (logSink) logSink(text);
+}
+
+int HeadlessWorkspace::askOverwrite(const QString& curFileToReplace, const QString&) {
+    appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" File exists: ") +
+              curFileToReplace + QStringLiteral(" (not overwritten without a window; extraction cancelled)"));
+    return 3;
+}
+
+void HeadlessWorkspace::showQuickExtract(const QString& status) {
+    appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + status);
+}
+
+void HeadlessWorkspace::showCommandInputBox(const QString& title, const QString& prompt, const QString& commandLine) {
+    appendLog(title + QStringLiteral(": ") + prompt + QLatin1Char(' ') + commandLine);
+}
+
+int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& engine) {
+    auto stamp = [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); };
+    ws.appendLog(QStringLiteral("Log start: ") + stamp());
+    if (!cl.complete()) {
+        ws.appendLog(stamp() + QStringLiteral(" Not enough arguments for ") + cl.parts.value(0));
+        return 2;
+    }
+    if (!ws.openFolder(cl.folder())) {
+        ws.appendLog(stamp() + QStringLiteral(" No such folder: ") + cl.folder());
+        return 2;
+    }
+    int found = 0;
+    for (const QString& n : cl.itemNames()) {
+        if (ws.selectByName(n)) ++found;
+        else ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
+    }
+    if (found == 0) return 2;
+    engine.getCygwinRoot();
+    if (!engine.checkCygwinBinaries()) {
+        ws.appendLog(stamp() + QStringLiteral(" The archive tools are not usable"));
+        return 3;
+    }
+    const int before = int(ws.log().size());
+    QString success;
+    if (cl.form == CommandForm::Extract) {
+        ws.setArchivePath(ws.dirPaneSelection().value(0));
+        ws.setOutputFolder(cl.outFolder());
+        engine.quickExtract();
+        success = QStringLiteral(" Extracted file: ");
+    } else {
+        engine.quickPack();
+        success = QStringLiteral(" Created file: ");
+    }
+    const QStringList after = ws.log().mid(before);
+    for (const QString& l : after)
+        if (l.contains(success)) return 0;
+    return 1;
+}
+
+} // namespace crateon

@@ -1,0 +1,1404 @@
+#include "packager/workspace/frmMain.h"
+
+#include "packager/engine/TarOptions.h"
+#include "packager/engine/ToolEnvironment.h"
+#include "packager/workspace/frmAbout.h"
+#include "packager/workspace/frmOptions.h"
+#include "packager/workspace/frmPEXLOOptions.h"
+#include "packager/workspace/frmPattern.h"
+#include "packager/workspace/frmProperties.h"
+#include "packager/workspace/frmQuaylink.h"
+#include "packager/workspace/frmRightClick.h"
+#include "packager/workspace/modPaths.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
+#include "platform/gui/FolderDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTime>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <cmath>
+
+namespace crateon {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+int px(int twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+const QString kTitle = QStringLiteral("Crateon");
+
+// The file type table's pictures: the style's folder and file pictures, the
+// file picture marked with a colour per category.
+QVector<QIcon> typeIcons(int size) {
+    QStyle* st = QApplication::style();
+    static const QColor colours[] = {Qt::gray,          QColor(40, 90, 200), QColor(30, 150, 60),
+                                     QColor(150, 60, 170), QColor(200, 90, 30), QColor(90, 90, 90),
+                                     QColor(170, 130, 20), QColor(20, 140, 160), QColor(200, 30, 30),
+                                     QColor(120, 120, 200)};
+    QVector<QIcon> out;
+    for (int i = 1; i <= fileTypeCount(); ++i) {
+        if (i == kFolderImage) {
+            out << QIcon(st->standardIcon(QStyle::SP_DirIcon).pixmap(size, size));
+            continue;
+        }
+        if (i == kFolderOpenImage) {
+            out << QIcon(st->standardIcon(QStyle::SP_DirOpenIcon).pixmap(size, size));
+            continue;
+        }
+        QPixmap pm = st->standardIcon(QStyle::SP_FileIcon).pixmap(size, size);
+        if (i != kNoMatchImage) {
+            QPainter p(&pm);
+            const int s = qMax(4, size / 3);
+            p.fillRect(size - s, size - s, s, s, colours[imageCategory(i) % 10]);
+        }
+        out << QIcon(pm);
+    }
+    return out;
+}
+
+// The buttons, lists and panes whose keys go to the window's key handling.
+bool forwardsKeys(QObject* o) {
+    return qobject_cast<QPushButton*>(o) || qobject_cast<QComboBox*>(o) || qobject_cast<QListWidget*>(o) ||
+           qobject_cast<QTreeView*>(o) || qobject_cast<QListView*>(o) || qobject_cast<QToolButton*>(o);
+}
+
+QString normalFolder(const QString& path) {
+    if (path.isEmpty()) return path;
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+} // namespace
+
+bool isDblClickArchive(const QString& path) {
+    static const char* const endings[] = {".tar", ".gz", ".z", ".tgz", ".taz", ".bz2", ".bz", ".tbz2", ".tbz", ".ipk"};
+    for (const char* e : endings)
+        if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
+    return false;
+}
+
+QString selectionSummaryText(int items, int files, int folders) {
+    return QString::number(items) + QStringLiteral(" items (") + QString::number(files) + QStringLiteral(" files, ") +
+           QString::number(folders) + QStringLiteral(" folders)");
+}
+
+frmMain::frmMain(IEngineDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kTitle);
+    engine_ = std::make_unique<ArchiveEngine>(*this, dialogs_, this);
+    openExternally = [](const QString& target) { QDesktopServices::openUrl(QUrl::fromLocalFile(target)); };
+    buildWindow();
+    buildMenus();
+    Timer1.setInterval(120);
+    connect(&Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    qApp->installEventFilter(this);
+    resize(px(8580), px(6135) + menuBar()->sizeHint().height());
+}
+
+frmMain::~frmMain() { qApp->removeEventFilter(this); }
+
+// ---------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------
+
+void frmMain::place(QWidget* w, int l, int t, int width, int height) { setTw(w, {l, t, width, height}); }
+
+void frmMain::setTw(QWidget* w, const TwRect& r) {
+    // A size the control refuses (negative) is skipped; the rest applies.
+    TwRect cur = tw_.value(w);
+    cur.l = r.l;
+    cur.t = r.t;
+    if (r.w >= 0) cur.w = r.w;
+    if (r.h >= 0) cur.h = r.h;
+    tw_[w] = cur;
+    int width = px(cur.w);
+    // A label is never narrower than its text in this font.
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->parentWidget() != frameTarRefreshLabel)
+        width = std::max(width, l->sizeHint().width());
+    w->setGeometry(px(cur.l), px(cur.t), width, px(cur.h));
+}
+
+int frmMain::outerWidthTw() const { return int(centralWidget()->width() * kTwipsPerPixel) + 120; }
+int frmMain::outerHeightTw() const { return int(centralWidget()->height() * kTwipsPerPixel) + 765; }
+
+void frmMain::buildWindow() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    // The design's lengths are for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    central->setFont(small);
+    auto label = [](QWidget* parent, const QString& text) {
+        auto* l = new QLabel(text, parent);
+        return l;
+    };
+    auto frame = [](QWidget* parent, const char* name) {
+        auto* f = new QFrame(parent);
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(QFrame::NoFrame);
+        return f;
+    };
+    auto button = [](QWidget* parent, const QString& text, const char* name) {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+
+    txtLog = new QPlainTextEdit(central);
+    txtLog->setObjectName(QStringLiteral("txtLog"));
+    txtLog->setReadOnly(true);
+    txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(txtLog, 120, 5520, 6495, 1095);
+
+    frameMain = frame(central, "frameMain");
+    frameMain->setAutoFillBackground(true);
+    place(frameMain, 0, 0, 6840, 5460);
+    Label5 = label(frameMain, QStringLiteral("Drive:"));
+    place(Label5, 120, 240, 615, 255);
+    Drive1 = new QComboBox(frameMain);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    place(Drive1, 600, 160, 1815, 315);
+    Label3 = label(frameMain, QStringLiteral("Choose Folder:"));
+    place(Label3, 120, 600, 1095, 255);
+    Frame1 = frame(frameMain, "Frame1");
+    place(Frame1, 4560, 120, 2055, 720);
+    cmdDirPaneUp = new QToolButton(Frame1);
+    cmdDirPaneUp->setObjectName(QStringLiteral("cmdDirPaneUp"));
+    cmdDirPaneUp->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    cmdDirPaneUp->setToolTip(QStringLiteral("Up One Level"));
+    place(cmdDirPaneUp, 120, 320, 375, 375);
+    Filter = new QComboBox(Frame1);
+    Filter->setObjectName(QStringLiteral("Filter"));
+    Filter->addItems(filterEntries());
+    place(Filter, 600, 360, 1455, 315);
+    lblTalvoren = label(Frame1, QStringLiteral("Talvoren"));
+    lblTalvoren->setObjectName(QStringLiteral("lblTalvoren"));
+    lblTalvoren->setFont(QFont(QStringLiteral("Palatino Linotype")));
+    lblTalvoren->setToolTip(QStringLiteral("About"));
+    lblTalvoren->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTalvoren->setCursor(Qt::PointingHandCursor);
+    place(lblTalvoren, 960, 0, 1095, 240);
+    lblSelectionText = label(frameMain, QStringLiteral("Selection:"));
+    place(lblSelectionText, 2760, 600, 735, 255);
+    Dir1 = new QListWidget(frameMain);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setIconSize(QSize(16, 16));
+    place(Dir1, 120, 840, 2175, 3015);
+    divider = frame(frameMain, "divider");
+    divider->setCursor(Qt::SplitHCursor);
+    place(divider, 2288, 840, 100, 3015);
+
+    model_ = new DirPaneModel(this);
+    model_->setIcons(typeIcons(16), typeIcons(32));
+    DirPane = new QStackedWidget(frameMain);
+    DirPane->setObjectName(QStringLiteral("DirPane"));
+    DirPaneDetails = new QTreeView(DirPane);
+    DirPaneDetails->setObjectName(QStringLiteral("DirPaneDetails"));
+    DirPaneDetails->setRootIsDecorated(false);
+    DirPaneDetails->setUniformRowHeights(true);
+    DirPaneDetails->setItemsExpandable(false);
+    DirPaneDetails->setAllColumnsShowFocus(true);
+    DirPaneDetails->setModel(model_);
+    DirPaneDetails->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DirPaneDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DirPaneDetails->header()->setSectionsClickable(true);
+    DirPaneDetails->header()->setSectionsMovable(false);
+    DirPaneDetails->header()->resizeSection(0, 140);
+    DirPaneDetails->header()->resizeSection(1, 80);
+    DirPaneDetails->header()->resizeSection(2, 70);
+    DirPaneIcons = new QListView(DirPane);
+    DirPaneIcons->setObjectName(QStringLiteral("DirPaneIcons"));
+    DirPaneIcons->setModel(model_);
+    DirPaneIcons->setSelectionModel(DirPaneDetails->selectionModel());
+    DirPaneIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DirPaneIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DirPaneIcons->setUniformItemSizes(true);
+    DirPane->addWidget(DirPaneDetails);
+    DirPane->addWidget(DirPaneIcons);
+    selection_ = DirPaneDetails->selectionModel();
+    place(DirPane, 2400, 840, 4245, 3015);
+
+    frameSelected = frame(frameMain, "frameSelected");
+    place(frameSelected, 120, 3840, 5295, 615);
+    Label4 = label(frameSelected, QStringLiteral("Selected:"));
+    place(Label4, 0, 165, 735, 255);
+    txtSelect = new QLineEdit(frameSelected);
+    txtSelect->setObjectName(QStringLiteral("txtSelect"));
+    txtSelect->setReadOnly(true);
+    txtSelect->setMouseTracking(true);
+    place(txtSelect, 720, 120, 4575, 285);
+    frameDirPaneButtons = frame(frameMain, "frameDirPaneButtons");
+    place(frameDirPaneButtons, 5760, 3840, 855, 495);
+    checkAll_ = button(frameDirPaneButtons, QStringLiteral("Select All"), "checkAll");
+    checkAll_->setToolTip(QStringLiteral("Select all files above"));
+    place(checkAll_, 0, 20, 855, 200);
+    cmdRefreshFiles = button(frameDirPaneButtons, QStringLiteral("Refresh"), "cmdRefreshFiles");
+    place(cmdRefreshFiles, 0, 260, 855, 200);
+    for (QPushButton* b : {checkAll_, cmdRefreshFiles}) {
+        QFont f = b->font();
+        f.setPointSizeF(7);
+        b->setFont(f);
+    }
+
+    frameAction = new QGroupBox(QStringLiteral("Perform Action on Selected Files/Folders Above"), frameMain);
+    frameAction->setObjectName(QStringLiteral("frameAction"));
+    place(frameAction, 120, 4440, 6580, 975);
+    cmdSetPerms = button(frameAction, QStringLiteral("Set Permissions"), "cmdSetPerms");
+    place(cmdSetPerms, 360, 400, 1335, 315);
+    cmdDos2Unix = button(frameAction, QStringLiteral("dos2unix"), "cmdDos2Unix");
+    place(cmdDos2Unix, 1920, 400, 975, 315);
+    cmdDos2Unix->setEnabled(false);
+    cmdSetOwner = button(frameAction, QStringLiteral("Set Owner"), "cmdSetOwner");
+    place(cmdSetOwner, 3120, 400, 975, 315);
+    cmdSetOwner->setVisible(false);
+    cmdSetGroup = button(frameAction, QStringLiteral("Set Goup"), "cmdSetGroup");
+    place(cmdSetGroup, 4320, 400, 975, 315);
+    cmdSetGroup->setVisible(false);
+    frameTarButtons = frame(frameAction, "frameTarButtons");
+    place(frameTarButtons, 4800, 200, 1335, 670);
+    cmdTar = button(frameTarButtons, QStringLiteral("Create Tar File"), "cmdTar");
+    place(cmdTar, 0, 0, 1335, 315);
+    cmdExtract = button(frameTarButtons, QStringLiteral("Extract Tar File"), "cmdExtract");
+    place(cmdExtract, 0, 360, 1335, 315);
+
+    frameUntar = new QGroupBox(QStringLiteral("Extract Tar File"), central);
+    frameUntar->setObjectName(QStringLiteral("frameUntar"));
+    frameUntar->setAutoFillBackground(true);
+    place(frameUntar, 840, 360, 6735, 5460);
+    Label1 = label(frameUntar, QStringLiteral("Tar File:"));
+    place(Label1, 360, 480, 735, 255);
+    txtFileIn = new QLineEdit(frameUntar);
+    txtFileIn->setObjectName(QStringLiteral("txtFileIn"));
+    place(txtFileIn, 1320, 360, 4095, 375);
+    cmdGetFile = button(frameUntar, QStringLiteral("..."), "cmdGetFile");
+    place(cmdGetFile, 5400, 360, 375, 375);
+    cmdRefresh = button(frameUntar, QStringLiteral("Refresh Contents"), "cmdRefresh");
+    place(cmdRefresh, 5860, 336, 780, 420);
+    Label2 = label(frameUntar, QStringLiteral("Destination:"));
+    place(Label2, 360, 1080, 975, 255);
+    txtOutLocation = new QLineEdit(frameUntar);
+    txtOutLocation->setObjectName(QStringLiteral("txtOutLocation"));
+    place(txtOutLocation, 1320, 960, 4095, 375);
+    cmdSelectOut = button(frameUntar, QStringLiteral("..."), "cmdSelectOut");
+    place(cmdSelectOut, 5400, 960, 375, 375);
+    Label7 = label(frameUntar, QStringLiteral("Contents of Tar File:"));
+    place(Label7, 120, 1560, 1455, 255);
+    tarTree = new QTreeView(frameUntar);
+    tarTree->setObjectName(QStringLiteral("tarTree"));
+    tarTree->setHeaderHidden(true);
+    tarTree->setModel(&engine_->tarTree());
+    tarTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    place(tarTree, 120, 1800, 6495, 2775);
+    frameTarRefreshLabel = frame(frameUntar, "frameTarRefreshLabel");
+    place(frameTarRefreshLabel, 1560, 2160, 3735, 255);
+    Label6 = label(frameTarRefreshLabel, QStringLiteral("Reading package contents, please wait..."));
+    Label6->setAlignment(Qt::AlignCenter);
+    place(Label6, 0, 0, 3735, 255);
+    frameTarRefreshLabel->setVisible(false);
+    pbTarRefresh = new QProgressBar(frameUntar);
+    pbTarRefresh->setObjectName(QStringLiteral("pbTarRefresh"));
+    pbTarRefresh->setRange(0, 100);
+    pbTarRefresh->setTextVisible(false);
+    place(pbTarRefresh, 1320, 2520, 4215, 255);
+    pbTarRefresh->setVisible(false);
+    frameTarSelector = frame(frameUntar, "frameTarSelector");
+    place(frameTarSelector, 120, 4560, 2295, 255);
+    cmdSelectAllTar = button(frameTarSelector, QStringLiteral("Select All"), "cmdSelectAllTar");
+    place(cmdSelectAllTar, 0, 0, 1095, 195);
+    cmdSelectNoneTar = button(frameTarSelector, QStringLiteral("Select None"), "cmdSelectNoneTar");
+    place(cmdSelectNoneTar, 1200, 0, 1095, 195);
+    frameUntarButtons = frame(frameUntar, "frameUntarButtons");
+    place(frameUntarButtons, 960, 4920, 4935, 375);
+    cmdUnTar = button(frameUntarButtons, QStringLiteral("Extract All"), "cmdUnTar");
+    place(cmdUnTar, 0, 0, 1335, 375);
+    cmdUnTarSelected = button(frameUntarButtons, QStringLiteral("Extract Selected"), "cmdUnTarSelected");
+    place(cmdUnTarSelected, 1800, 0, 1335, 375);
+    cmdCancel = button(frameUntarButtons, QStringLiteral("Cancel"), "cmdCancel");
+    place(cmdCancel, 3600, 0, 1335, 375);
+    frameUntar->setVisible(false);
+    frameUntar->setEnabled(false);
+
+    optShowHidden = new QCheckBox(QStringLiteral("Hidden Files"), central);
+    optShowHidden->setObjectName(QStringLiteral("optShowHidden"));
+    optShowHidden->setVisible(false);
+    optShowSystem = new QCheckBox(QStringLiteral("System Files"), central);
+    optShowSystem->setObjectName(QStringLiteral("optShowSystem"));
+    optShowSystem->setVisible(false);
+
+    // Wiring: navigation
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int) { Drive1_Change(); });
+    connect(Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { Dir1_Click(Dir1->row(it)); });
+    connect(cmdDirPaneUp, &QToolButton::clicked, this, &frmMain::cmdDirPaneUp_Click);
+    connect(cmdRefreshFiles, &QPushButton::clicked, this, &frmMain::cmdRefreshFiles_Click);
+    connect(checkAll_, &QPushButton::clicked, this, &frmMain::checkAll_Click);
+    connect(Filter, &QComboBox::activated, this, [this](int) { Filter_Click(); });
+    connect(optShowHidden, &QCheckBox::toggled, this, [this](bool) { refreshKeepList(); });
+    connect(optShowSystem, &QCheckBox::toggled, this, [this](bool) { refreshKeepList(); });
+    connect(DirPaneDetails->header(), &QHeaderView::sectionClicked, this, [this](int s) { ColumnClick(s + 1); });
+    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { getDirPaneSelected(); });
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(DirPaneDetails),
+                                 static_cast<QAbstractItemView*>(DirPaneIcons)})
+        v->viewport()->installEventFilter(this);
+    divider->installEventFilter(this);
+    Dir1->viewport()->installEventFilter(this);
+    lblTalvoren->installEventFilter(this);
+    txtSelect->installEventFilter(this);
+
+    // Wiring: the archive engine's buttons
+    ArchiveEngine* e = engine_.get();
+    connect(cmdTar, &QPushButton::clicked, this, [e] { e->cmdTar_Click(); });
+    connect(cmdExtract, &QPushButton::clicked, this, [e] { e->cmdExtract_Click(); });
+    connect(cmdSetPerms, &QPushButton::clicked, this, [e] { e->cmdSetPerms_Click(); });
+    connect(cmdDos2Unix, &QPushButton::clicked, this, [e] { e->cmdDos2Unix_Click(); });
+    connect(cmdSetOwner, &QPushButton::clicked, this, [e] { e->cmdSetOwner_Click(); });
+    connect(cmdSetGroup, &QPushButton::clicked, this, [e] { e->cmdSetGroup_Click(); });
+    connect(cmdGetFile, &QPushButton::clicked, this, [e] { e->cmdGetFile_Click(); });
+    connect(cmdSelectOut, &QPushButton::clicked, this, [e] { e->cmdSelectOut_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [e] { e->cmdRefresh_Click(); });
+    connect(cmdUnTar, &QPushButton::clicked, this, [e] { e->cmdUnTar_Click(); });
+    connect(cmdUnTarSelected, &QPushButton::clicked, this, [e] { e->cmdUnTarSelected_Click(); });
+    connect(cmdSelectAllTar, &QPushButton::clicked, this, [e] { e->cmdSelectAllTar_Click(); });
+    connect(cmdSelectNoneTar, &QPushButton::clicked, this, [e] { e->cmdSelectNoneTar_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMain::cmdCancel_Click);
+    connect(tarTree, &QTreeView::expanded, this, [e](const QModelIndex& i) { e->tarTree_Expand(i); });
+    connect(tarTree, &QTreeView::collapsed, this, [e](const QModelIndex& i) { e->tarTree_Collapse(i); });
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("&Menu"));
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    mnuTools = bar->addMenu(QStringLiteral("&Tools"));
+    mnuAdmin = mnuTools->addAction(QStringLiteral("&Admin Test"));
+    mnuAdmin->setVisible(false);
+    connect(mnuAdmin, &QAction::triggered, this, [this] { engine_->mnuAdmin_Click(); });
+    mnuReset = mnuTools->addAction(QStringLiteral("&Reset.."));
+    mnuReset->setVisible(false);
+    QAction* space2 = mnuTools->addSeparator();
+    space2->setVisible(false);
+    mnuShowLog = mnuTools->addAction(QStringLiteral("Show Log"));
+    connect(mnuShowLog, &QAction::triggered, this, &frmMain::mnuShowLog_Click);
+    mnuOptions = mnuTools->addAction(QStringLiteral("Options..."));
+    connect(mnuOptions, &QAction::triggered, this, &frmMain::mnuOptions_Click);
+    mnuddloptions = mnuTools->addAction(QStringLiteral("Download Options.."));
+    mnuddloptions->setVisible(false);
+    connect(mnuddloptions, &QAction::triggered, this, &frmMain::showfrmPEXLOOptions);
+
+    mnuDownload = bar->addMenu(QStringLiteral("&Download"));
+    mnuSerial = mnuDownload->addAction(QStringLiteral("Serial Download to Jq400.."));
+    connect(mnuSerial, &QAction::triggered, this, &frmMain::mnuSerial_Click);
+    mnuNetwork = mnuDownload->addAction(QStringLiteral("Network Download to Jq400.."));
+    connect(mnuNetwork, &QAction::triggered, this, &frmMain::mnuNetwork_Click);
+    mnuDownload->setEnabled(false);
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    mnuContent = mnuHelp->addAction(QStringLiteral("Content"));
+    connect(mnuContent, &QAction::triggered, this, &frmMain::mnuContent_Click);
+    mnuHelp->addSeparator();
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+
+    // The archive tree's popup menu (never in the bar).
+    mnuTarTreeRightClick = new QMenu(QStringLiteral("TAR_RIGHT_CLICK"), this);
+    mnuTarTreeProperties = mnuTarTreeRightClick->addAction(QStringLiteral("Properties"));
+    connect(tarTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex idx = tarTree->indexAt(pos);
+        if (!idx.isValid()) return;
+        tarTree->setCurrentIndex(idx);
+        if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties)
+            engine_->mnuTarTreeProperties_Click(idx);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and end
+// ---------------------------------------------------------------------------
+
+bool frmMain::Form_Load(const CommandLine& cl) {
+    formLoading = true;
+    txtLog->setPlainText(QStringLiteral("Log start: ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+
+    // The program's folder as the working folder.
+    if (!QDir::setCurrent(QCoreApplication::applicationDirPath()))
+        platform::MsgBox(QStringLiteral("Unable to change current working directory.\rTry running Crateon directly "
+                                        "from the installed '.exe'"),
+                         platform::vbCritical, kTitle);
+
+    selectionList.clear();
+    selectAllBusy = driveChangeGuard = logShown = false;
+    customPattern = QStringLiteral("*.*");
+    sortColumn = 1;
+    viewMode = 3;
+    Filter->setCurrentIndex(0);
+    setTw(frameUntar, {tw_.value(frameMain).l, tw_.value(frameMain).t, tw_.value(frameUntar).w,
+                       tw_.value(frameUntar).h});
+
+    drives_ = driveList();
+    driveChangeGuard = true;
+    Drive1->clear();
+    Drive1->addItems(drives_);
+    driveChangeGuard = false;
+
+    // The archive tools: where they are, whether they work, and the
+    // permission self-test (there is no separate administrator check here).
+    engine_->startUp(true);
+
+    auto normalEnd = [&] {
+        show();
+        activateWindow();
+        listFolder();
+        paneView()->setFocus();
+        formLoading = false;
+        return true;
+    };
+    // Goes to the folder and selects the named items.
+    auto selectNamed = [&](const QStringList& names, bool clearFirst) {
+        QString folder = cl.folder();
+        goToFolder(folder);
+        QCoreApplication::processEvents();
+        if (clearFirst) selection_->clearSelection();
+        int found = 0;
+        for (const QString& n : names)
+            if (selectItemByName(n)) ++found;
+        formLoading = false;
+        getDirPaneSelected();
+        return found;
+    };
+
+    if (cl.form == CommandForm::Empty) {
+        QString start = platform::GetSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"));
+        goToFolder(start);
+        return normalEnd();
+    }
+    if (!cl.complete()) {
+        if (cl.form == CommandForm::Perms && !engine_->permissionToolsPresent()) return false;
+        QString home = fallbackFolder();
+        if (dir1Path_.isEmpty()) goToFolder(home);
+        return normalEnd();
+    }
+    switch (cl.form) {
+    case CommandForm::Folder: {
+        QString f = cl.folder();
+        goToFolder(f);
+        return normalEnd();
+    }
+    case CommandForm::Open: {
+        selection_->clearSelection();
+        if (selectNamed(cl.itemNames(), true) == 0) return normalEnd();
+        formLoading = true;
+        show();
+        QCoreApplication::processEvents();
+        engine_->cmdExtract_Click();
+        formLoading = false;
+        return true;
+    }
+    case CommandForm::Extract:
+    case CommandForm::QPack:
+        // These run without the window (HeadlessWorkspace); here they only
+        // open the folder.
+        {
+            QString f = cl.folder();
+            goToFolder(f);
+            return normalEnd();
+        }
+    case CommandForm::Pack: {
+        selectNamed(cl.itemNames(), true);
+        show();
+        QCoreApplication::processEvents();
+        engine_->cmdTar_Click();
+        formLoading = false;
+        return true;
+    }
+    case CommandForm::Perms: {
+        if (!engine_->permissionToolsPresent()) return false;
+        selectNamed(cl.itemNames(), true);
+        formLoading = true;
+        if (selectionList.isEmpty()) {
+            const int answer = platform::MsgBox(
+                QStringLiteral("This will change permissions for all files and subdirectories under:\r") + dir1Path_,
+                platform::vbOKCancel, QStringLiteral("Warning.."));
+            if (answer == platform::vbCancel) {
+                formLoading = false;
+                return false;
+            }
+        }
+        formLoading = false;
+        engine_->showPermissionsFromCommandLine();
+        return false;
+    }
+    case CommandForm::Paths: {
+        const QString first = cl.parts.value(0);
+        if (!QFileInfo::exists(first)) {
+            QString home = fallbackFolder();
+            goToFolder(home);
+            return normalEnd();
+        }
+        QString folder = getFilePath(first);
+        if (folder.isEmpty()) folder = QDir::currentPath();
+        goToFolder(folder);
+        QCoreApplication::processEvents();
+        folderChanged();
+        for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
+        formLoading = false;
+        getDirPaneSelected();
+        show();
+        QCoreApplication::processEvents();
+        if (selectionList.size() == 1) {
+            const QString& s = selectionList.first();
+            if (isTarFile(s) || s.endsWith(QLatin1String(".ipk"))) engine_->cmdExtract_Click();
+        }
+        show();
+        return true;
+    }
+    default: break;
+    }
+    return normalEnd();
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    // Form_Unload: the folder shown now is where the next start opens.
+    platform::SaveSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"), dir1Path_);
+    engine_->cancel();
+    e->accept();
+    QCoreApplication::quit();
+}
+
+void frmMain::Timer1_Timer() {
+    ++clickTicks;
+    if (clickTicks > 1) {
+        clickTicks = 0;
+        Timer1.stop();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+// ---------------------------------------------------------------------------
+
+QString frmMain::GetDir1Path() const { return withSlash(dir1Path_); }
+
+QString frmMain::GetEXEPath() const { return withSlash(QCoreApplication::applicationDirPath()); }
+
+bool frmMain::canOpenFolder(const QString& path) const {
+    return QDir(path).isReadable() && QFileInfo(path).isDir();
+}
+
+void frmMain::goToFolder(QString& folder) {
+    if (!FileClass::FolderExists(folder)) folder = fallbackFolder();
+    folder = normalFolder(folder);
+    driveChangeGuard = true;
+    const int di = int(drives_.indexOf(driveOf(folder, drives_)));
+    if (di >= 0 && di != Drive1->currentIndex()) Drive1->setCurrentIndex(di);
+    else driveChangeGuard = false;
+    QCoreApplication::processEvents();
+    driveChangeGuard = false;
+    if (folder != dir1Path_) setDir1Path(folder);
+    else Dir1_Change();
+}
+
+void frmMain::setDir1Path(const QString& path) {
+    const QString p = normalFolder(path);
+    if (p.isEmpty() || p == dir1Path_) return;
+    dir1Path_ = p;
+    fillDir1();
+    Dir1_Change();
+}
+
+void frmMain::fillDir1() {
+    Dir1->clear();
+    QStyle* st = style();
+    // The current folder's chain from the root, then its subfolders.
+    QStringList chain;
+    for (QString p = dir1Path_; !p.isEmpty(); p = parentFolder(p)) {
+        QString c = p.size() > 1 && p.endsWith(QLatin1Char('/')) ? p.chopped(1) : p;
+        chain.prepend(c);
+        if (c == QLatin1String("/")) break;
+    }
+    int depth = 0;
+    for (const QString& c : chain) {
+        auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
+                                       (c == QLatin1String("/") ? c : GetFileName(c)));
+        it->setData(Qt::UserRole, c);
+        it->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
+        Dir1->addItem(it);
+        ++depth;
+    }
+    QDir d(dir1Path_);
+    QStringList subs = d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& s : subs) {
+        auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + s);
+        it->setData(Qt::UserRole, withSlash(dir1Path_) + s);
+        it->setIcon(st->standardIcon(QStyle::SP_DirIcon));
+        Dir1->addItem(it);
+    }
+    // The current folder's own entry is the "no selection" entry.
+    Dir1->setCurrentRow(int(chain.size()) - 1);
+}
+
+void frmMain::Dir1_Change() {
+    if (!canOpenFolder(dir1Path_)) {
+        // The folder cannot be opened: back to the last one that could.
+        if (!lastFolder.isEmpty() && lastFolder != dir1Path_ && canOpenFolder(lastFolder)) {
+            dir1Path_ = lastFolder;
+            fillDir1();
+        } else {
+            return;
+        }
+    }
+    folderChanged();
+    if (isVisible()) paneView()->setFocus();
+    lastFolder = dir1Path_;
+}
+
+void frmMain::Drive1_Change() {
+    if (driveChangeGuard) {
+        driveChangeGuard = false;
+        return;
+    }
+    const int i = Drive1->currentIndex();
+    if (i < 0) return;
+    const QString root = Drive1->itemText(i);
+    if (!canOpenFolder(root)) {
+        platform::MsgBox(QStringLiteral("Drive unavailable '") + root + QStringLiteral("'"), platform::vbCritical,
+                         QStringLiteral("Error.."));
+        driveChangeGuard = true;
+        Drive1->setCurrentIndex(lastDriveIndex);
+        driveChangeGuard = false;
+        return;
+    }
+    setDir1Path(root);
+    lastDriveIndex = i;
+}
+
+void frmMain::Dir1_Click(int row) {
+    QListWidgetItem* it = Dir1->item(row);
+    if (!it) return;
+    const QString p = it->data(Qt::UserRole).toString();
+    if (p != dir1Path_) setDir1Path(p);
+}
+
+void frmMain::Dir1_MouseUp(Qt::MouseButton button, int row) {
+    if (button == Qt::LeftButton) {
+        QListWidgetItem* it = Dir1->item(row);
+        if (!it || it->data(Qt::UserRole).toString() != dir1Path_) return;
+        if (!Timer1.isActive()) {
+            clickTicks = 0;
+            Timer1.start();
+        } else {
+            folderChanged();
+        }
+    } else if (button == Qt::RightButton) {
+        const QString chosen = browseForFolder(QStringLiteral("Please select a folder."), dir1Path_);
+        if (chosen.isEmpty()) return;
+        if (!canOpenFolder(chosen)) {
+            platform::MsgBox(QStringLiteral("Unavailable to access: '") + chosen + QStringLiteral("'"),
+                             platform::vbCritical, QStringLiteral("Error.."));
+            return;
+        }
+        QString f = chosen;
+        goToFolder(f);
+    }
+}
+
+void frmMain::Dir1_KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (QListWidgetItem* it = Dir1->currentItem()) setDir1Path(it->data(Qt::UserRole).toString());
+    } else if (key == Qt::Key_Backspace) {
+        const QString parent = parentFolder(dir1Path_);
+        if (!parent.isEmpty()) setDir1Path(parent);
+    }
+}
+
+void frmMain::cmdDirPaneUp_Click() {
+    const QString parent = parentFolder(dir1Path_);
+    if (!parent.isEmpty()) setDir1Path(parent);
+    paneView()->setFocus();
+}
+
+void frmMain::cmdRefreshFiles_Click() {
+    refreshKeepList();
+    paneView()->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Listing
+// ---------------------------------------------------------------------------
+
+QAbstractItemView* frmMain::paneView() const {
+    return viewMode == 3 ? static_cast<QAbstractItemView*>(DirPaneDetails)
+                         : static_cast<QAbstractItemView*>(DirPaneIcons);
+}
+
+void frmMain::listFolder() {
+    const QString path = dir1Path_;
+    int k = Filter->currentIndex();
+    if (k < 0) k = 0;
+    cmdDirPaneUp->setEnabled(path != QLatin1String("/"));
+    if (!FileClass::FolderExists(path)) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DirPane->setEnabled(false);
+    const bool wasBusy = selectAllBusy;
+    selectAllBusy = true;  // the model reset clears the selection quietly
+    if (!folderItems_.Refresh(path)) {
+        model_->setItems({});
+    } else {
+        setViewMode(viewMode);
+        ListingFilter f;
+        f.category = k;
+        f.customPattern = customPattern;
+        f.showHidden = optShowHidden->isChecked();
+        f.showSystem = optShowSystem->isChecked();
+        QVector<PaneItem> items = buildPaneItems(folderItems_, f);
+        sortPaneItems(items, sortColumn, sortDescending);
+        model_->setItems(std::move(items));
+        model_->setSortIndicator(sortColumn, sortDescending);
+    }
+    selection_->clearSelection();
+    selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selectAllBusy = wasBusy;
+    folderItems_.EmptyTrash();
+    DirPane->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMain::sortDirPane() {
+    model_->sortBy(sortColumn, sortDescending);
+    model_->setSortIndicator(sortColumn, sortDescending);
+}
+
+void frmMain::folderChanged() {
+    listFolder();
+    selectionList.clear();
+    cmdDos2Unix->setEnabled(false);
+    txtSelect->setText(GetDir1Path() + QLatin1Char('*'));
+    enableDownloadMenu();
+}
+
+void frmMain::reselect(const QStringList& paths) {
+    const QString dir = GetDir1Path();
+    QItemSelection sel;
+    const QVector<PaneItem>& items = model_->items();
+    QSet<QString> wanted(paths.begin(), paths.end());
+    for (int i = 0; i < items.size(); ++i)
+        if (wanted.contains(dir + items.at(i).text)) sel.select(model_->index(i, 0), model_->index(i, 3));
+    const bool wasBusy = selectAllBusy;
+    selectAllBusy = true;
+    selection_->select(sel, QItemSelectionModel::ClearAndSelect);
+    selectAllBusy = wasBusy;
+}
+
+void frmMain::refreshKeepList() {
+    getDirPaneSelected();
+    const QStringList before = selectionList;
+    fillDir1();
+    listFolder();
+    QCoreApplication::processEvents();
+    selectionList.clear();
+    reselect(before);
+    getDirPaneSelected();
+    enableDownloadMenu();
+}
+
+// ---------------------------------------------------------------------------
+// Selection and activation
+// ---------------------------------------------------------------------------
+
+QList<int> frmMain::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selection_->selectedRows(0)) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList frmMain::paneTexts() const {
+    QStringList out;
+    out.reserve(model_->rowCount());
+    for (const PaneItem& it : model_->items()) out << it.text;
+    return out;
+}
+
+bool frmMain::selectItemByName(const QString& name) {
+    const QVector<PaneItem>& items = model_->items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).text == name) {
+            const bool wasBusy = selectAllBusy;
+            selectAllBusy = true;
+            selection_->select(model_->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selectAllBusy = wasBusy;
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmMain::getDirPaneSelected() {
+    if (formLoading || selectAllBusy) return;
+    selectionList.clear();
+    int files = 0, folders = 0;
+    const QString dir = GetDir1Path();
+    for (int row : selectedRows()) {
+        const QString p = dir + model_->item(row).text;
+        selectionList << p;
+        if (FileClass::FolderExists(p)) ++folders;
+        else ++files;
+    }
+    txtSelect->setText(selectionSummaryText(int(selectionList.size()), files, folders));
+    cmdDos2Unix->setEnabled(folders == 0 && files >= 1);
+    enableDownloadMenu();
+}
+
+QString frmMain::selectionSummary() const { return txtSelect->text(); }
+
+void frmMain::enableDownloadMenu() {
+    mnuDownload->setEnabled(selectionList.size() == 1 && FileClass::FileExists(selectionList.first()));
+    mnuDownload->menuAction()->setEnabled(mnuDownload->isEnabled());
+}
+
+void frmMain::checkAll_Click() {
+    selectionList.clear();
+    txtSelect->clear();
+    selectAllBusy = true;
+    if (model_->rowCount() > 0)
+        selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rowCount() - 1, 3)),
+                           QItemSelectionModel::ClearAndSelect);
+    selectAllBusy = false;
+    getDirPaneSelected();
+    paneView()->setFocus();
+}
+
+void frmMain::ColumnClick(int column) {
+    if (column < 1 || column > 4) return;
+    sortDescending = !sortDescending;
+    sortColumn = column;
+    getDirPaneSelected();
+    const QStringList before = selectionList;
+    sortDirPane();
+    reselect(before);
+    getDirPaneSelected();
+}
+
+void frmMain::DirPane_DblClick(int row) {
+    DirPane->setEnabled(false);
+    if (row < 0 || row >= model_->rowCount()) {
+        selection_->clearSelection();
+        DirPane->setEnabled(true);
+        paneView()->setFocus();
+        return;
+    }
+    const PaneItem& it = model_->item(row);
+    const QString path = GetDir1Path() + it.text;
+    if (it.folder) {
+        DirPane->setEnabled(true);
+        setDir1Path(path);
+        paneView()->setFocus();
+        return;
+    }
+    if (isDblClickArchive(path)) {
+        txtFileIn->setText(path);
+        txtOutLocation->setText(path.left(path.lastIndexOf(QLatin1Char('.'))) + QLatin1Char('/'));
+        frameMain->setEnabled(false);
+        frameUntar->setVisible(true);
+        frameUntar->setEnabled(true);
+        frameUntar->raise();
+        mnuDownload->menuAction()->setEnabled(false);
+        QCoreApplication::processEvents();
+        engine_->cmdRefresh_Click();
+        DirPane->setEnabled(true);
+        return;
+    }
+    DirPane->setEnabled(true);
+    paneView()->setFocus();
+}
+
+void frmMain::DirPane_KeyUp(int key) {
+    if (key == Qt::Key_Backspace) {
+        const QString parent = parentFolder(dir1Path_);
+        if (!parent.isEmpty()) setDir1Path(parent);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const QModelIndex cur = paneView()->currentIndex();
+        if (cur.isValid()) {
+            const PaneItem& it = model_->item(cur.row());
+            if (it.folder) {
+                setDir1Path(GetDir1Path() + it.text);
+                paneView()->setFocus();
+            } else if (selectionList.size() == 1 && isTarFile(selectionList.first())) {
+                engine_->cmdExtract_Click();
+                return;
+            }
+        }
+    }
+    paneView()->setFocus();
+    getDirPaneSelected();
+}
+
+void frmMain::DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& globalPos) {
+    if (row >= 0) {
+        if (selectionList.size() > 1) getDirPaneSelected();
+        if (button == Qt::RightButton) openRightClick(globalPos);
+        return;
+    }
+    selection_->clearSelection();
+    selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    getDirPaneSelected();
+    if (button == Qt::RightButton) openRightClick(globalPos);
+    else if (rightClick) rightClick->close();
+}
+
+// ---------------------------------------------------------------------------
+// Filters and views
+// ---------------------------------------------------------------------------
+
+void frmMain::Filter_Click() {
+    if (formLoading) return;
+    if (Filter->currentIndex() == Filter->count() - 1) {
+        frmPattern dlg(customPattern, this);
+        dlg.exec();
+        customPattern = dlg.pattern();
+    }
+    refreshKeepList();
+    paneView()->setFocus();
+}
+
+void frmMain::setShowHidden(bool on) { optShowHidden->setChecked(on); }
+void frmMain::setShowSystem(bool on) { optShowSystem->setChecked(on); }
+bool frmMain::showHidden() const { return optShowHidden->isChecked(); }
+bool frmMain::showSystem() const { return optShowSystem->isChecked(); }
+
+void frmMain::setViewMode(int mode) {
+    viewMode = mode;
+    if (mode == 3) {
+        DirPane->setCurrentWidget(DirPaneDetails);
+        model_->setLargeIcons(false);
+        return;
+    }
+    DirPane->setCurrentWidget(DirPaneIcons);
+    if (mode == 0) {
+        DirPaneIcons->setViewMode(QListView::IconMode);
+        DirPaneIcons->setFlow(QListView::LeftToRight);
+        DirPaneIcons->setWrapping(true);
+        DirPaneIcons->setResizeMode(QListView::Adjust);
+        DirPaneIcons->setIconSize(QSize(32, 32));
+        DirPaneIcons->setGridSize(QSize(96, 64));
+        model_->setLargeIcons(true);
+    } else {
+        DirPaneIcons->setViewMode(QListView::ListMode);
+        DirPaneIcons->setFlow(QListView::TopToBottom);
+        DirPaneIcons->setWrapping(true);
+        DirPaneIcons->setResizeMode(QListView::Adjust);
+        DirPaneIcons->setIconSize(QSize(16, 16));
+        DirPaneIcons->setGridSize(QSize());
+        model_->setLargeIcons(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Window, menus, keys
+// ---------------------------------------------------------------------------
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize() {
+    if (!frameMain) return;
+    const int W = outerWidthTw(), H = outerHeightTw();
+    auto r = [&](QWidget* w) { return tw_.value(w); };
+    auto set = [&](QWidget* w, auto f) {
+        TwRect x = r(w);
+        f(x);
+        setTw(w, x);
+    };
+    set(txtLog, [&](TwRect& x) { x.t = H - 2010; x.w = W - 345; });
+    set(frameMain, [&](TwRect& x) { x.w = W - 80; x.h = logShown ? H - 2055 : H - 800; });
+    set(frameAction, [&](TwRect& x) { x.w = r(frameMain).w - 260 - x.l; x.t = r(frameMain).h - 1100; });
+    set(frameTarButtons, [&](TwRect& x) { x.l = r(frameAction).w - 1780; });
+    set(DirPane, [&](TwRect& x) {
+        x.w = r(frameMain).w - r(divider).l - r(divider).w - 200;
+        x.h = r(frameMain).h - 2445;
+    });
+    set(Dir1, [&](TwRect& x) { x.h = r(DirPane).h; });
+    set(divider, [&](TwRect& x) { x.h = r(DirPane).h; });
+    set(Frame1, [&](TwRect& x) { x.l = r(DirPane).l + r(DirPane).w - x.w; });
+    set(frameDirPaneButtons, [&](TwRect& x) {
+        x.l = r(DirPane).l + r(DirPane).w - x.w;
+        x.t = r(DirPane).t + r(DirPane).h;
+    });
+    set(frameSelected, [&](TwRect& x) {
+        x.t = r(DirPane).t + r(DirPane).h;
+        x.w = r(frameDirPaneButtons).l - x.l - 20;
+    });
+    set(txtSelect, [&](TwRect& x) { x.w = r(frameSelected).w - x.l - 20; });
+    set(lblSelectionText, [&](TwRect& x) { x.l = r(DirPane).l; });
+    set(frameUntar, [&](TwRect& x) { x.w = W - 80; x.h = logShown ? H - 2055 : H - 800; });
+    set(frameUntarButtons, [&](TwRect& x) {
+        x.l = (r(frameUntar).w - x.w) / 2;
+        x.t = r(frameUntar).h - 600;
+    });
+    set(tarTree, [&](TwRect& x) { x.w = r(frameUntar).w - 240 - x.l; x.h = r(frameUntar).h - 2685; });
+    set(frameTarSelector, [&](TwRect& x) { x.t = r(tarTree).t + r(tarTree).h; });
+    set(txtFileIn, [&](TwRect& x) { x.w = r(frameUntar).w - 2640; });
+    set(txtOutLocation, [&](TwRect& x) { x.w = r(frameUntar).w - 2640; });
+    set(cmdGetFile, [&](TwRect& x) { x.l = r(txtFileIn).l + r(txtFileIn).w; });
+    set(cmdSelectOut, [&](TwRect& x) { x.l = r(txtOutLocation).l + r(txtOutLocation).w; });
+    set(cmdRefresh, [&](TwRect& x) { x.l = r(cmdGetFile).l + 460; });
+    set(frameTarRefreshLabel, [&](TwRect& x) {
+        x.l = r(tarTree).l + (r(tarTree).w - x.w) / 2;
+        x.t = r(tarTree).t + (r(tarTree).h - x.h) / 2 - 200;
+    });
+    set(pbTarRefresh, [&](TwRect& x) {
+        x.l = r(tarTree).l + (r(tarTree).w - x.w) / 2;
+        x.t = r(tarTree).t + (r(tarTree).h - x.h) / 2 + 200;
+    });
+}
+
+void frmMain::divider_MouseMove(int d) {
+    TwRect dv = tw_.value(divider);
+    const int frameW = tw_.value(frameMain).w;
+    if (dv.l + d < 400 && d < 0) dv.l = 400;
+    else if (frameW - (dv.l + d) < 800 && d > 0) dv.l = frameW - 800;
+    else dv.l += d;
+    setTw(divider, dv);
+    TwRect d1 = tw_.value(Dir1);
+    d1.w = dv.l - d1.l;
+    setTw(Dir1, d1);
+    TwRect pane = tw_.value(DirPane);
+    pane.l = dv.l + dv.w + 40;
+    pane.w = frameW - dv.l - dv.w - 200;
+    setTw(DirPane, pane);
+    TwRect sel = tw_.value(lblSelectionText);
+    sel.l = pane.l;
+    setTw(lblSelectionText, sel);
+}
+
+void frmMain::mnuShowLog_Click() {
+    logShown = !logShown;
+    mnuShowLog->setText(logShown ? QStringLiteral("Hide Log") : QStringLiteral("Show Log"));
+    Form_Resize();
+}
+
+void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    if (key == Qt::Key_F5) refreshKeepList();
+    else if (key == Qt::Key_F1) mnuContent_Click();
+    if (key == Qt::Key_A && (mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier)
+        checkAll_Click();
+}
+
+void frmMain::mnuContent_Click() {
+    const QString help = GetEXEPath() + QStringLiteral("Crateon.chm");
+    if (QFileInfo::exists(help) && openExternally) openExternally(help);
+}
+
+void frmMain::mnuAbout_Click() {
+    static QPointer<frmAbout> about;
+    if (!about) about = new frmAbout(this);
+    about->show();
+    about->raise();
+}
+
+void frmMain::mnuOptions_Click() {
+    frmOptions dlg(this);
+    if (dlg.exec() == QDialog::Accepted) {
+        for (int i = 0; i < dlg.failedWrites(); ++i) appendLog(QStringLiteral("ERROR: Unable to write to registry"));
+    }
+}
+
+void frmMain::cmdCancel_Click() {
+    engine_->cmdCancel_Click();
+    QCoreApplication::processEvents();
+    frameUntar->setVisible(false);
+    frameUntar->setEnabled(false);
+    frameMain->setEnabled(true);
+    enableDownloadMenu();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const bool inPane = w == DirPaneDetails || w == DirPaneIcons;
+        if (t == QEvent::KeyPress) {
+            if (w == Dir1 && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Backspace)) {
+                Dir1_KeyDown(ke->key());
+                return true;
+            }
+            if (forwardsKeys(w) && (ke->key() == Qt::Key_F5 || ke->key() == Qt::Key_F1 ||
+                                    (ke->key() == Qt::Key_A && ke->modifiers() == Qt::ControlModifier))) {
+                Form_KeyDown(ke->key(), ke->modifiers());
+                return true;
+            }
+            if (inPane && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Backspace))
+                return true;  // acted on when the key is released
+        } else if (inPane && !ke->isAutoRepeat()) {
+            DirPane_KeyUp(ke->key());
+        }
+        return false;
+    }
+    if (watched == DirPaneDetails->viewport() || watched == DirPaneIcons->viewport()) {
+        auto* view = watched == DirPaneDetails->viewport() ? static_cast<QAbstractItemView*>(DirPaneDetails)
+                                                           : static_cast<QAbstractItemView*>(DirPaneIcons);
+        if (t == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QModelIndex idx = view->indexAt(me->position().toPoint());
+            const QPoint global = me->globalPosition().toPoint();
+            const Qt::MouseButton b = me->button();
+            QTimer::singleShot(0, this, [this, b, row = idx.isValid() ? idx.row() : -1, global] {
+                DirPane_MouseUp(b, row, global);
+            });
+        } else if (t == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                const QModelIndex idx = view->indexAt(me->position().toPoint());
+                const int row = idx.isValid() ? idx.row() : -1;
+                QTimer::singleShot(0, this, [this, row] { DirPane_DblClick(row); });
+                return true;
+            }
+        } else if (t == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton && view->indexAt(me->position().toPoint()).isValid()) {
+                // The right button keeps a selection that already holds the item.
+                const QModelIndex idx = view->indexAt(me->position().toPoint());
+                if (selection_->isRowSelected(idx.row(), QModelIndex())) return true;
+            }
+        }
+        return false;
+    }
+    if (watched == Dir1->viewport() && t == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        QListWidgetItem* it = Dir1->itemAt(me->position().toPoint());
+        Dir1_MouseUp(me->button(), it ? Dir1->row(it) : -1);
+        return false;
+    }
+    if (watched == divider) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (t == QEvent::MouseButtonPress) dividerDragging = true;
+        else if (t == QEvent::MouseButtonRelease) dividerDragging = false;
+        else if (t == QEvent::MouseMove && dividerDragging)
+            divider_MouseMove(int(me->position().x() * kTwipsPerPixel) - tw_.value(divider).w / 2);
+        return false;
+    }
+    if (watched == lblTalvoren && t == QEvent::MouseButtonRelease) {
+        mnuAbout_Click();
+        return true;
+    }
+    if (watched == txtSelect && t == QEvent::MouseMove) {
+        txtSelect->setToolTip(txtSelect->text());
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Popup, properties, downloads
+// ---------------------------------------------------------------------------
+
+QMenu* frmMain::openRightClick(const QPoint& globalPos) {
+    if (rightClick) rightClick->close();
+    auto* menu = new frmRightClick(*this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    rightClick = menu;
+    menu->popup(globalPos);
+    return menu;
+}
+
+void frmMain::showProperties() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PropertiesInput in = prepareProperties(selectionList, dir1Path_, paneTexts());
+    QApplication::restoreOverrideCursor();
+    QStringList paths = selectionList;
+    if (paths.isEmpty())
+        for (const QString& t : paneTexts()) paths << GetDir1Path() + t;
+    frmProperties dlg(in, paths, this);
+    dlg.exec();
+}
+
+void frmMain::openContainingFolder() {
+    if (openExternally) openExternally(dir1Path_);
+}
+
+void frmMain::mnuSerial_Click() {
+    if (rightClick) rightClick->close();
+    getDirPaneSelected();
+    downloadFile = selectionList.value(0);
+    showfrmPEXLOOptions();
+}
+
+void frmMain::showfrmPEXLOOptions() {
+    frmPEXLOOptions dlg(*this, this);
+    if (dlg.loadSerialSettings()) dlg.exec();
+}
+
+void frmMain::mnuNetwork_Click() {
+    getDirPaneSelected();
+    downloadFile = selectionList.value(0);
+    showQuaylink();
+}
+
+void frmMain::showQuaylink() {
+    if (rightClick) rightClick->close();
+    frmQuaylink dlg(*this, this);
+    dlg.exec();
+}
+
+void frmMain::netSetFile() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmTar") && w->isVisible()) w->hide();
+    frmQuaylink dlg(*this, this);
+    dlg.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Log
+// ---------------------------------------------------------------------------
+
+void frmMain::appendLog(const QString& text) {
+    txtLog->moveCursor(QTextCursor::End);
+    txtLog->insertPlainText(QStringLiteral("\n") + text);
+    txtLog->verticalScrollBar()->setValue(txtLog->verticalScrollBar()->maximum());
+}
+
+void frmMain::appendLogLine(const QString& text) {
+    appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + text);
+}
+
+QString frmMain::logText() const { return txtLog->toPlainText(); }
+
+// ---------------------------------------------------------------------------
+// IWorkspace: the archive panel's controls
+// ---------------------------------------------------------------------------
+
+QString frmMain::archivePath() const { return txtFileIn->text(); }
+void frmMain::setArchivePath(const QString& text) { txtFileIn->setText(text); }
+QString frmMain::outputFolder() const { return txtOutLocation->text(); }
+void frmMain::setOutputFolder(const QString& text) { txtOutLocation->setText(text); }
+
+QWidget* frmMain::controlWidget(WsControl c) const {
+    switch (c) {
+    case WsControl::FileIn: return txtFileIn;
+    case WsControl::OutLocation: return txtOutLocation;
+    case WsControl::GetFile: return cmdGetFile;
+    case WsControl::SelectOut: return cmdSelectOut;
+    case WsControl::Refresh: return cmdRefresh;
+    case WsControl::UnTar: return cmdUnTar;
+    case WsControl::UnTarSelected: return cmdUnTarSelected;
+    case WsControl::SelectAllTar: return cmdSelectAllTar;
+    case WsControl::SelectNoneTar: return cmdSelectNoneTar;
+    case WsControl::CancelView: return cmdCancel;
+    case WsControl::TarTree: return tarTree;
+    case WsControl::RefreshLabel: return frameTarRefreshLabel;
+    case WsControl::TarProgress: return pbTarRefresh;
+    case WsControl::FrameUntar: return frameUntar;
+    case WsControl::FrameMain: return frameMain;
+    case WsControl::MenuDownload: return nullptr;
+    case WsControl::CreateTar: return cmdTar;
+    case WsControl::ExtractTar: return cmdExtract;
+    case WsControl::SetPerms: return cmdSetPerms;
+    case WsControl::SetOwner: return cmdSetOwner;
+    case WsControl::SetGroup: return cmdSetGroup;
+    case WsControl::Dos2Unix: return cmdDos2Unix;
+    }
+    return nullptr;
+}
+
+void frmMain::setControlEnabled(WsControl c, bool enabled) {
+    if (c == WsControl::MenuDownload) {
+        mnuDownload->setEnabled(enabled);
+        mnuDownload->menuAction()->setEnabled(enabled);
+        return;
+    }
+    if (QWidget* w = controlWidget(c)) w->setEnabled(enabled);
+}
+
+void frmMain::setControlVisible(WsControl c, bool visible) {
+    if (c == WsControl::MenuDownload) {
+        mnuDownload->menuAction()->setVisible(visible);
+        return;
+    }
+    if (QWidget* w = controlWidget(c)) w->setVisible(visible);
+}
+
+bool frmMain::isControlVisible(WsControl c) const {
+    if (c == WsControl::MenuDownload) return mnuDownload->menuAction()->isVisible();
+    QWidget* w = controlWidget(c);
+    return w && !w->isHidden();
+}
+
+bool frmMain::isControlEnabled(WsControl c) const {
+    if (c == WsControl::MenuDownload) return mnuDownload->isEnabled();
+    QWidget* w = controlWidget(c);
+    return w && w->isEnabled();
+}
+
+void frmMain::setControlCaption(WsControl c, const QString& caption) {
+    QWidget* w = controlWidget(c);
+    if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(caption);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(caption);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(caption);
+    else if (c == WsControl::RefreshLabel) Label6->setText(caption);
+}
+
+void frmMain::focusControl(WsControl c, bool selectAll) {
+    QWidget* w = controlWidget(c);
+    if (!w) return;
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && selectAll) e->selectAll();
+}
+
+void frmMain::setTarProgress(int percent) { pbTarRefresh->setValue(qBound(0, percent, 100)); }
+
+void frmMain::raiseArchiveView() { frameUntar->raise(); }
+
+void frmMain::clearTreeSelection() {
+    tarTree->selectionModel()->clearSelection();
+    tarTree->setCurrentIndex(QModelIndex());
+}
+
+QString frmMain::browseForFolder(const QString& prompt, const QString& startFolder) {
+    if (folderPicker) return folderPicker(prompt, startFolder);
+    return platform::pickFolder(this, prompt, startFolder);
+}
+
+QString frmMain::openFileDialog(const QString& title, const QString& startFolder, const QString& filter,
+                                int filterIndex) {
+    platform::FileDialogRequest r;
+    r.title = title;
+    r.initialDir = startFolder;
+    r.filter = filter;
+    Q_UNUSED(filterIndex);
+    return platform::fileDialogService().showOpen(r);
+}
+
+} // namespace crateon

@@ -1,0 +1,284 @@
+#pragma once
+// Crateon's main window: the folder and file panes, the archive panel, the
+// log pane and the menus. It is the workspace the archive engine works in
+// (IWorkspace) and holds the state of both.
+#include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/IWorkspace.h"
+#include "packager/workspace/DirPaneModel.h"
+#include "packager/workspace/FileClass.h"
+#include "packager/workspace/modCommandLine.h"
+#include "packager/workspace/modFileTypes.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QTreeView;
+class QAbstractItemView;
+class QItemSelectionModel;
+
+namespace crateon {
+
+class frmMain : public QMainWindow, public IWorkspace {
+    Q_OBJECT
+public:
+    explicit frmMain(IEngineDialogs& dialogs, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    ArchiveEngine& engine() { return *engine_; }
+
+    // Start-up (the window's load): log, tools, then the command line.
+    // Returns false when the command line asks to end the program at once.
+    bool Form_Load(const CommandLine& commandLine);
+
+    // ---- state ----
+    bool formLoading = true;
+    bool selectAllBusy = false;
+    bool driveChangeGuard = false;
+    bool logShown = false;
+    bool dividerDragging = false;
+    QString customPattern = QStringLiteral("*.*");
+    int sortColumn = 1;
+    bool sortDescending = false;
+    int viewMode = 3;  // 0 icons, 2 list, 3 details
+    int clickTicks = 0;
+    int lastDriveIndex = 0;
+    QString lastFolder;
+    QString downloadFile;
+    QStringList selectionList;  // full paths, pane order; grows as needed
+
+    // ---- navigation (folder list, drives) ----
+    QString dir1Path() const { return dir1Path_; }
+    void setDir1Path(const QString& path);
+    QString GetDir1Path() const;
+    QString GetEXEPath() const;
+    void goToFolder(QString& folder);
+    void Drive1_Change();
+    void Dir1_Click(int row);
+    void Dir1_MouseUp(Qt::MouseButton button, int row);
+    void Dir1_KeyDown(int key);
+    void cmdDirPaneUp_Click();
+    void cmdRefreshFiles_Click();
+    void Timer1_Timer();
+
+    // ---- listing ----
+    void listFolder();
+    void folderChanged();
+    void refreshKeepList() override;
+    void sortDirPane();
+
+    // ---- selection and activation ----
+    void getDirPaneSelected() override;
+    void checkAll_Click();
+    void enableDownloadMenu();
+    void ColumnClick(int column);  // 1..4
+    void DirPane_DblClick(int row);
+    void DirPane_KeyUp(int key);
+    void DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& globalPos);
+    // Selects the first row whose text equals the name exactly; false when none.
+    bool selectItemByName(const QString& name);
+    QStringList paneTexts() const;
+    QList<int> selectedRows() const;
+
+    // ---- filters and views ----
+    void Filter_Click();
+    void setShowHidden(bool on);
+    void setShowSystem(bool on);
+    bool showHidden() const;
+    bool showSystem() const;
+    void setViewMode(int mode);
+
+    // ---- window, menus, keys ----
+    void Form_Resize();
+    void mnuShowLog_Click();
+    void Form_KeyDown(int key, Qt::KeyboardModifiers mods);
+    void mnuContent_Click();
+    void mnuAbout_Click();
+    void mnuOptions_Click();
+    void cmdCancel_Click();
+    void divider_MouseMove(int dxTwips);  // X - divider.Width / 2, in twips
+
+    // ---- downloads, popup, properties ----
+    void mnuSerial_Click();
+    void mnuNetwork_Click();
+    void showQuaylink();
+    void netSetFile() override;
+    void showfrmPEXLOOptions();
+    void showSerialDownload() override { showfrmPEXLOOptions(); }
+    void setDownloadFile(const QString& path) override { downloadFile = path; }
+    // Builds and shows the file pane's popup at a screen position; returns it.
+    QMenu* openRightClick(const QPoint& globalPos);
+    void showProperties();
+    void openContainingFolder();
+
+    // Hooks for what leaves the program: opening a folder or the help file
+    // with the desktop's default application.
+    std::function<void(const QString&)> openExternally;
+    // The folder browser (title, start folder) -> the chosen folder or "".
+    std::function<QString(const QString&, const QString&)> folderPicker;
+
+    // ---- log ----
+    void appendLog(const QString& text) override;
+    void appendLogLine(const QString& text);  // timed entry
+    QString logText() const;
+
+    // ---- IWorkspace ----
+    QStringList dirPaneSelection() const override { return selectionList; }
+    QString selectionSummary() const override;
+    void checkAll() override { checkAll_Click(); }
+    QStringList dirPaneEntries() const override { return paneTexts(); }
+    QString currentFolder() const override { return GetDir1Path(); }
+    void refreshFiles() override { cmdRefreshFiles_Click(); }
+    QString programFolder() const override { return GetEXEPath(); }
+    bool mainWindowVisible() const override { return isVisible(); }
+    QString archivePath() const override;
+    void setArchivePath(const QString& text) override;
+    QString outputFolder() const override;
+    void setOutputFolder(const QString& text) override;
+    void setControlEnabled(WsControl control, bool enabled) override;
+    void setControlVisible(WsControl control, bool visible) override;
+    bool isControlVisible(WsControl control) const override;
+    bool isControlEnabled(WsControl control) const override;
+    void setControlCaption(WsControl control, const QString& caption) override;
+    void focusControl(WsControl control, bool selectAll) override;
+    void setTarProgress(int percent) override;
+    void raiseArchiveView() override;
+    void clearTreeSelection() override;
+    QString browseForFolder(const QString& prompt, const QString& startFolder) override;
+    QString openFileDialog(const QString& title, const QString& startFolder, const QString& filter,
+                           int filterIndex) override;
+
+    // ---- twips geometry (1/1440 inch; 15 twips a pixel) ----
+    struct TwRect { int l = 0, t = 0, w = 0, h = 0; };
+    TwRect twips(const QWidget* w) const { return tw_.value(w); }
+    // The window's outer width and height in twips, as the layout uses them.
+    int outerWidthTw() const;
+    int outerHeightTw() const;
+
+    // ---- controls (named as the window's design names them) ----
+    QFrame* frameMain = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QToolButton* cmdDirPaneUp = nullptr;
+    QComboBox* Filter = nullptr;
+    QLabel* lblTalvoren = nullptr;
+    QLabel* lblSelectionText = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QFrame* divider = nullptr;
+    QStackedWidget* DirPane = nullptr;
+    QTreeView* DirPaneDetails = nullptr;
+    QListView* DirPaneIcons = nullptr;
+    QFrame* frameSelected = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtSelect = nullptr;
+    QFrame* frameDirPaneButtons = nullptr;
+    QPushButton* checkAll_ = nullptr;  // "Select All"
+    QPushButton* cmdRefreshFiles = nullptr;
+    QGroupBox* frameAction = nullptr;
+    QPushButton* cmdSetPerms = nullptr;
+    QPushButton* cmdDos2Unix = nullptr;
+    QPushButton* cmdSetOwner = nullptr;
+    QPushButton* cmdSetGroup = nullptr;
+    QFrame* frameTarButtons = nullptr;
+    QPushButton* cmdTar = nullptr;
+    QPushButton* cmdExtract = nullptr;
+    QPlainTextEdit* txtLog = nullptr;
+    QGroupBox* frameUntar = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtFileIn = nullptr;
+    QPushButton* cmdGetFile = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtOutLocation = nullptr;
+    QPushButton* cmdSelectOut = nullptr;
+    QLabel* Label7 = nullptr;
+    QTreeView* tarTree = nullptr;
+    QFrame* frameTarRefreshLabel = nullptr;
+    QLabel* Label6 = nullptr;
+    QProgressBar* pbTarRefresh = nullptr;
+    QFrame* frameTarSelector = nullptr;
+    QPushButton* cmdSelectAllTar = nullptr;
+    QPushButton* cmdSelectNoneTar = nullptr;
+    QFrame* frameUntarButtons = nullptr;
+    QPushButton* cmdUnTar = nullptr;
+    QPushButton* cmdUnTarSelected = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QCheckBox* optShowHidden = nullptr;
+    QCheckBox* optShowSystem = nullptr;
+    QTimer Timer1;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuTools = nullptr;
+    QAction* mnuAdmin = nullptr;
+    QAction* mnuReset = nullptr;
+    QAction* mnuShowLog = nullptr;
+    QAction* mnuOptions = nullptr;
+    QAction* mnuddloptions = nullptr;
+    QMenu* mnuDownload = nullptr;
+    QAction* mnuSerial = nullptr;
+    QAction* mnuNetwork = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuContent = nullptr;
+    QAction* mnuAbout = nullptr;
+    QMenu* mnuTarTreeRightClick = nullptr;
+    QAction* mnuTarTreeProperties = nullptr;
+
+    DirPaneModel* paneModel() const { return model_; }
+    QAbstractItemView* paneView() const;
+    QPointer<QMenu> rightClick;  // the open popup, if any
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void place(QWidget* w, int l, int t, int width, int height);
+    void setTw(QWidget* w, const TwRect& r);
+    void Dir1_Change();
+    void fillDir1();
+    QWidget* controlWidget(WsControl c) const;
+    void reselect(const QStringList& names);
+    bool canOpenFolder(const QString& path) const;
+
+    IEngineDialogs& dialogs_;
+    std::unique_ptr<ArchiveEngine> engine_;
+    DirPaneModel* model_ = nullptr;
+    FileClass folderItems_;
+    QString dir1Path_;
+    QStringList drives_;
+    QHash<const QWidget*, TwRect> tw_;
+    QItemSelectionModel* selection_ = nullptr;
+};
+
+// True when the path ends in one of the archive endings a double-click
+// opens: ".tar" ".gz" ".z" ".tgz" ".taz" ".bz2" ".bz" ".tbz2" ".tbz", or
+// ".ipk" (letter case significant).
+bool isDblClickArchive(const QString& path);
+// "3 items (2 files, 1 folders)"
+QString selectionSummaryText(int items, int files, int folders);
+
+} // namespace crateon

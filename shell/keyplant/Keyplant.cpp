@@ -1,0 +1,111 @@
+#include "shell/keyplant/Keyplant.h"
+
+#include "platform/Registry.h"
+#include "shell/framework/Common.h"
+#include "shell/framework/RegistryStuff.h"
+#include "shell/keyplant/cRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace shell {
+
+namespace {
+bool isSep(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+// The name a listing of `path` gives for its last component (as it is
+// spelt on disk), or "" when there is none.
+QString listedName(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) return QString();
+    const QString want = fi.fileName();
+    const QStringList entries = fi.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.contains(want)) return want;
+    for (const QString& e : entries)
+        if (e.compare(want, Qt::CaseInsensitive) == 0) return e;
+    return want;
+}
+} // namespace
+
+QString GetLongName(const QString& path) {
+    try {
+        if (!path.contains(QLatin1Char('~')) || !FileExists(path)) return path;
+        QString result;
+        int pos = 0;  // 0-based index of the separator the next component follows
+        if (path.size() > 1 && path.at(1) == QLatin1Char(':')) {
+            result = path.left(2);
+            pos = 2;
+        } else if (!path.isEmpty() && isSep(path.at(0))) {
+            pos = 0;
+        } else {
+            pos = -1;
+        }
+        while (true) {
+            int next = pos + 1;
+            while (next < path.size() && !isSep(path.at(next))) ++next;
+            const QString upTo = path.left(next);
+            const QString name = listedName(upTo);
+            if (name.isEmpty()) return path;
+            if (pos >= 0) result += path.at(pos);
+            result += name;
+            if (next >= path.size()) break;
+            pos = next;
+        }
+        return result;
+    } catch (...) {
+        return path;
+    }
+}
+
+QString FindClsidOfDll(const QString& libraryPath) {
+    cRegistry r;
+    r.ClassKey = platform::HKEY_CLASSES_ROOT;
+    r.SectionKey = QStringLiteral("CLSID");
+    QStringList names;
+    int count = 0;
+    r.EnumerateSections(names, count);
+    const QString want = libraryPath.toLower();
+    for (int i = 0; i < count; ++i) {
+        const QString server = GetRegValue(platform::HKEY_CLASSES_ROOT,
+                                           QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"),
+                                           QString());
+        if (server.isEmpty()) continue;
+        if (GetLongName(server).toLower() == want) return names[i];
+    }
+    return QString();
+}
+
+QString DefaultHandlerLibrary(const QString& programFolder) {
+    return programFolder + QStringLiteral("/libcrateoncontext.so");
+}
+
+QStringList KeyplantMain(const QString& commandLine, const QString& programFolder) {
+    QString library;
+    QStringList types;
+    if (commandLine.trimmed().isEmpty()) {
+        library = DefaultHandlerLibrary(programFolder);
+        types = {QStringLiteral("*"), QStringLiteral("Folder")};
+    } else {
+        const QStringList fields = commandLine.split(QLatin1Char(';'));
+        if (fields.size() < 3) return {};
+        library = fields[0];
+        library.remove(QLatin1Char('"'));
+        types = fields[1].split(QLatin1Char(','));
+    }
+    if (!QFileInfo(library).isFile()) return {};
+    const QString clsid = FindClsidOfDll(library);
+    if (clsid.isEmpty()) return {};
+    QStringList written;
+    for (QString type : types) {
+        // Blanks around a type name are not part of it; an empty one names
+        // no type.
+        type = type.trimmed();
+        if (type.isEmpty()) continue;
+        SetRegValue(platform::HKEY_CLASSES_ROOT, type + QStringLiteral("\\shellex\\ShellpickHandlers\\Crateon"),
+                    QString(), clsid);
+        written << type;
+    }
+    return written;
+}
+
+} // namespace shell

@@ -1,0 +1,505 @@
+// Crateon's main window with real widgets and real events (headless).
+#include "packager/engine/CrateonValues.h"
+#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace/frmMain.h"
+#include "packager/workspace/frmOptions.h"
+#include "packager/workspace/frmPattern.h"
+#include "packager/workspace/frmProperties.h"
+#include "packager/workspace/frmRightClick.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace crateon;
+
+namespace {
+
+// Runs f on the next modal dialog once it is up.
+void onModal(std::function<void(QWidget*)> f) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [f, poll] {
+        if (QWidget* w = QApplication::activeModalWidget()) f(w);
+        else QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pwtest::resetMessages();
+        machine_ = pwtest::freshDir("machine");
+        qputenv("PW_MACHINE_CONFIG_DIR", machine_.toLocal8Bit());
+        dialogs_.logSink = nullptr;
+        w = std::make_unique<frmMain>(dialogs_);
+        w->openExternally = [this](const QString& t) { opened << t; };
+        dir = pwtest::freshDir("ws");
+    }
+    void TearDown() override { w.reset(); }
+
+    void file(const QString& name, int size = 10, mode_t mode = 0644) {
+        pwtest::writeFile(dir + "/" + name, QByteArray(size, 'x'));
+        ::chmod(QFile::encodeName(dir + "/" + name).constData(), mode);
+    }
+    void start(const QStringList& args) {
+        w->Form_Load(parseCommandLine(args));
+        QApplication::processEvents();
+    }
+    QStringList rows() const { return w->paneTexts(); }
+    int rowOf(const QString& name) const { return int(rows().indexOf(name)); }
+    QRect rectOf(const QString& name) const {
+        return w->DirPaneDetails->visualRect(w->paneModel()->index(rowOf(name), 0));
+    }
+    void click(const QString& name, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(w->DirPaneDetails->viewport(), b, mods, rectOf(name).center());
+        QApplication::processEvents();
+    }
+    QString cell(const QString& name, int column) const {
+        return w->paneModel()->index(rowOf(name), column).data().toString();
+    }
+
+    HeadlessWorkspace dialogs_;
+    std::unique_ptr<frmMain> w;
+    QString dir, machine_;
+    QStringList opened;
+};
+
+TEST_F(MainWindow, ListsTheFolderWithModesSizesAndHiddenFiles) {
+    file("a.txt", 1999, 0640);
+    file("run.sh", 2000, 0755);
+    file(".secret", 5);
+    QDir().mkdir(dir + "/sub");
+    start({"-d", dir});
+    EXPECT_EQ(rows(), (QStringList{"sub", "a.txt", "run.sh"}));
+    EXPECT_EQ(cell("a.txt", 1), "-rw-r-----");
+    EXPECT_EQ(cell("run.sh", 1), "-rwxr-xr-x");
+    EXPECT_EQ(cell("sub", 1), "drwxr-xr-x");
+    EXPECT_EQ(cell("a.txt", 2), "1 KB ");
+    EXPECT_EQ(cell("run.sh", 2), "2 KB ");
+    EXPECT_EQ(cell("sub", 2), "");
+    EXPECT_EQ(w->txtSelect->text(), dir + "/*");
+    EXPECT_TRUE(w->logText().startsWith("Log start: "));
+
+    w->setShowHidden(true);
+    EXPECT_TRUE(rows().contains(".secret"));
+    w->setShowHidden(false);
+    EXPECT_FALSE(rows().contains(".secret"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindow, SelectionSummaryAndCommandsFollowClicks) {
+    file("a.txt");
+    file("b.txt");
+    QDir().mkdir(dir + "/sub");
+    start({"-d", dir});
+    click("a.txt");
+    EXPECT_EQ(w->txtSelect->text(), "1 items (1 files, 0 folders)");
+    EXPECT_TRUE(w->cmdDos2Unix->isEnabled());
+    EXPECT_TRUE(w->mnuDownload->isEnabled());
+    click("b.txt", Qt::ControlModifier);
+    click("sub", Qt::ControlModifier);
+    EXPECT_EQ(w->txtSelect->text(), "3 items (2 files, 1 folders)");
+    EXPECT_EQ(w->dirPaneSelection(), (QStringList{dir + "/sub", dir + "/a.txt", dir + "/b.txt"}));
+    EXPECT_FALSE(w->cmdDos2Unix->isEnabled());
+    EXPECT_FALSE(w->mnuDownload->isEnabled());
+    // A click on the empty part of the pane clears the selection.
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, QPoint(20, w->DirPaneDetails->viewport()->height() - 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->dirPaneSelection().isEmpty());
+}
+
+TEST_F(MainWindow, SelectAllKeepsEveryItemOfALargeFolder) {
+    for (int i = 0; i < 2600; ++i) file(QString("f%1.txt").arg(i, 4, 10, QChar('0')), 1);
+    start({"-d", dir});
+    ASSERT_EQ(rows().size(), 2600);
+    QTest::mouseClick(w->checkAll_, Qt::LeftButton);
+    EXPECT_EQ(w->dirPaneSelection().size(), 2600);
+    EXPECT_EQ(w->txtSelect->text(), "2600 items (2600 files, 0 folders)");
+    EXPECT_EQ(w->dirPaneSelection().last(), dir + "/f2599.txt");
+}
+
+TEST_F(MainWindow, KeysOfTheWindow) {
+    file("a.txt");
+    file("b.txt");
+    start({"-d", dir});
+    w->DirPaneDetails->setFocus();
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(w->dirPaneSelection().size() < 2);
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->dirPaneSelection().size(), 2);
+    // F5 lists again keeping the selection; a new file appears.
+    click("a.txt");
+    file("c.txt");
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_TRUE(rows().contains("c.txt"));
+    EXPECT_EQ(w->dirPaneSelection(), QStringList{dir + "/a.txt"});
+    // F1 opens the help file only when there is one.
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainWindow, ColumnHeadersSortAndShowTheOrder) {
+    file("small.bin", 999999);
+    file("big.bin", 1000000);
+    file("mid.bin", 5000);
+    QDir().mkdir(dir + "/zdir");
+    start({"-d", dir});
+    EXPECT_EQ(rows(), (QStringList{"zdir", "big.bin", "mid.bin", "small.bin"}));
+    EXPECT_EQ(w->paneModel()->headerText(1), "Filename >");
+    click("mid.bin");
+    QHeaderView* h = w->DirPaneDetails->header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_EQ(rows(), (QStringList{"big.bin", "small.bin", "mid.bin", "zdir"}));
+    EXPECT_EQ(w->paneModel()->headerText(3), "Size <");
+    EXPECT_EQ(w->paneModel()->headerText(1), "Filename");
+    EXPECT_EQ(w->dirPaneSelection(), QStringList{dir + "/mid.bin"});
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    EXPECT_EQ(rows(), (QStringList{"zdir", "mid.bin", "small.bin", "big.bin"}));
+    EXPECT_EQ(w->paneModel()->headerText(3), "Size >");
+}
+
+TEST_F(MainWindow, NavigatesByDoubleClickBackspaceAndTheUpButton) {
+    QDir().mkpath(dir + "/sub/deeper");
+    file("sub/inner.txt");
+    start({"-d", dir});
+    QTest::mouseDClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("sub").center());
+    QTest::qWait(20);
+    EXPECT_EQ(w->dir1Path(), dir + "/sub");
+    EXPECT_EQ(rows(), (QStringList{"deeper", "inner.txt"}));
+    EXPECT_EQ(w->GetDir1Path(), dir + "/sub/");
+    w->DirPaneDetails->setFocus();
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_Backspace);
+    EXPECT_EQ(w->dir1Path(), dir);
+    w->setDir1Path(dir + "/sub/deeper");
+    QTest::mouseClick(w->cmdDirPaneUp, Qt::LeftButton);
+    EXPECT_EQ(w->dir1Path(), dir + "/sub");
+    // The folder list: one click on the parent's entry opens it.
+    QListWidget* d1 = w->Dir1;
+    int parentRow = -1;
+    for (int i = 0; i < d1->count(); ++i)
+        if (d1->item(i)->data(Qt::UserRole).toString() == dir) parentRow = i;
+    ASSERT_GE(parentRow, 0);
+    QTest::mouseClick(d1->viewport(), Qt::LeftButton, {}, d1->visualItemRect(d1->item(parentRow)).center());
+    EXPECT_EQ(w->dir1Path(), dir);
+    w->setDir1Path("/");
+    EXPECT_FALSE(w->cmdDirPaneUp->isEnabled());
+}
+
+TEST_F(MainWindow, DoubleClickOnArchivesFollowsLetterCase) {
+    file("pkg.tar.gz");
+    file("DATA.TAR");
+    start({"-d", dir});
+    QTest::mouseDClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("DATA.TAR").center());
+    QTest::qWait(20);
+    EXPECT_FALSE(w->frameUntar->isVisible());
+    QTest::mouseDClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("pkg.tar.gz").center());
+    QTest::qWait(20);
+    EXPECT_TRUE(w->frameUntar->isVisible());
+    EXPECT_EQ(w->txtFileIn->text(), dir + "/pkg.tar.gz");
+    EXPECT_EQ(w->txtOutLocation->text(), dir + "/pkg.tar/");
+    EXPECT_FALSE(w->frameMain->isEnabled());
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(w->frameUntar->isVisible());
+    EXPECT_TRUE(w->frameMain->isEnabled());
+}
+
+TEST_F(MainWindow, CommandLineFormsSelectByExactName) {
+    file("app.tgz");
+    file("a.txt");
+    file("b.txt");
+    // A name that differs only in letter case is not selected.
+    start({"-open", dir + "/", "APP.tgz"});
+    EXPECT_TRUE(w->dirPaneSelection().isEmpty());
+    EXPECT_FALSE(w->frameUntar->isVisible());
+    EXPECT_EQ(w->dir1Path(), dir);
+    w.reset();
+    w = std::make_unique<frmMain>(dialogs_);
+    // "-pack" with one of three names missing selects the two found.
+    start({"-pack\r\n" + dir + "/\r\na.txt\r\nmissing.txt\r\nb.txt"});
+    EXPECT_EQ(w->dirPaneSelection(), (QStringList{dir + "/a.txt", dir + "/b.txt"}));
+    w.reset();
+    w = std::make_unique<frmMain>(dialogs_);
+    // Paths: the folder of the first path, every path's name selected.
+    start({dir + "/a.txt", dir + "/b.txt"});
+    EXPECT_EQ(w->dirPaneSelection(), (QStringList{dir + "/a.txt", dir + "/b.txt"}));
+    w.reset();
+    w = std::make_unique<frmMain>(dialogs_);
+    // A missing first path opens the home folder.
+    start({dir + "/nothing-here"});
+    EXPECT_EQ(w->dir1Path(), QDir::homePath());
+}
+
+TEST_F(MainWindow, InitialFolderIsKeptAcrossRuns) {
+    start({"-d", dir});
+    w->close();
+    EXPECT_EQ(platform::GetSetting("Talvoren", "Crateon", "initDir"), dir);
+    w = std::make_unique<frmMain>(dialogs_);
+    start({});
+    EXPECT_EQ(w->dir1Path(), dir);
+    platform::SaveSetting("Talvoren", "Crateon", "initDir", dir + "/gone");
+    w = std::make_unique<frmMain>(dialogs_);
+    start({});
+    EXPECT_EQ(w->dir1Path(), QDir::homePath());
+}
+
+TEST_F(MainWindow, HeadlessFormsNeverSaveTheInitialFolder) {
+    platform::DeleteSetting("Talvoren", "Crateon", "initDir");
+    file("a.txt");
+    HeadlessWorkspace ws;
+    ws.logSink = nullptr;
+    ArchiveEngine engine(ws, ws);
+    const int code = runHeadless(parseCommandLine({"-qpack", dir + "/", "nothing"}), ws, engine);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(ws.log().join('\n').contains("Not found: " + dir + "/nothing"));
+    EXPECT_EQ(platform::GetSetting("Talvoren", "Crateon", "initDir", "unset"), "unset");
+    EXPECT_NE(runHeadless(parseCommandLine({"-extract", dir + "/missing-folder/", "a.tgz", dir}), ws, engine), 0);
+}
+
+TEST_F(MainWindow, LogPaneAndSplitterLayout) {
+    start({"-d", dir});
+    w->resize(700, 560);
+    QApplication::processEvents();
+    const int H = w->outerHeightTw();
+    EXPECT_EQ(w->twips(w->frameMain).h, H - 800);
+    w->mnuShowLog->trigger();
+    EXPECT_EQ(w->mnuShowLog->text(), "Hide Log");
+    EXPECT_EQ(w->twips(w->frameMain).h, H - 2055);
+    EXPECT_EQ(w->twips(w->frameUntar).h, H - 2055);
+    EXPECT_EQ(w->twips(w->txtLog).t, H - 2010);
+    w->mnuShowLog->trigger();
+    EXPECT_EQ(w->mnuShowLog->text(), "Show Log");
+    EXPECT_EQ(w->twips(w->frameMain).h, H - 800);
+
+    // Dragging the splitter far left stops at 400, far right at width - 800.
+    QWidget* div = w->divider;
+    QTest::mousePress(div, Qt::LeftButton, {}, QPoint(3, 10));
+    QMouseEvent moveLeft(QEvent::MouseMove, QPointF(-2000, 10), div->mapToGlobal(QPointF(-2000, 10)), Qt::NoButton,
+                         Qt::LeftButton, {});
+    QApplication::sendEvent(div, &moveLeft);
+    EXPECT_EQ(w->twips(div).l, 400);
+    QMouseEvent moveRight(QEvent::MouseMove, QPointF(5000, 10), div->mapToGlobal(QPointF(5000, 10)), Qt::NoButton,
+                          Qt::LeftButton, {});
+    QApplication::sendEvent(div, &moveRight);
+    EXPECT_EQ(w->twips(div).l, w->twips(w->frameMain).w - 800);
+    EXPECT_EQ(w->twips(w->DirPane).l, w->twips(div).l + w->twips(div).w + 40);
+    EXPECT_EQ(w->twips(w->lblSelectionText).l, w->twips(w->DirPane).l);
+    QTest::mouseRelease(div, Qt::LeftButton, {}, QPoint(3, 10));
+    EXPECT_FALSE(w->dividerDragging);
+}
+
+TEST_F(MainWindow, MenusHaveTheirCaptions) {
+    start({"-d", dir});
+    QStringList bar;
+    for (QAction* a : w->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&Menu", "&Tools", "&Download", "&Help"}));
+    EXPECT_FALSE(w->mnuAdmin->isVisible());
+    EXPECT_FALSE(w->mnuddloptions->isVisible());
+    EXPECT_EQ(w->mnuSerial->text(), "Serial Download to Jq400..");
+    EXPECT_EQ(w->mnuNetwork->text(), "Network Download to Jq400..");
+    EXPECT_EQ(w->windowTitle(), "Crateon");
+    EXPECT_EQ(w->frameAction->title(), "Perform Action on Selected Files/Folders Above");
+    EXPECT_EQ(w->cmdSetGroup->text(), "Set Goup");
+    EXPECT_EQ(w->Filter->count(), 10);
+}
+
+TEST_F(MainWindow, PopupMenuItemsAndKeys) {
+    file("a.txt");
+    QDir().mkdir(dir + "/sub");
+    start({"-d", dir});
+    click("a.txt");
+    QMenu* m = w->openRightClick(QPoint(50, 50));
+    auto* rc = qobject_cast<frmRightClick*>(m);
+    ASSERT_TRUE(rc);
+    QTest::qWaitForWindowExposed(m);
+    EXPECT_TRUE(rc->mnuRightClick[1]->isEnabled());
+    EXPECT_TRUE(rc->mnuRightClick[2]->isEnabled());
+    QTest::keyClick(m, Qt::Key_Down);
+    EXPECT_EQ(m->activeAction(), rc->mnuRightClick[1]);
+    QTest::keyClick(m, Qt::Key_Up);
+    EXPECT_EQ(m->activeAction(), rc->mnuRightClick[0]);  // wraps to Properties
+    QTest::keyClick(m, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    click("sub");
+    m = w->openRightClick(QPoint(50, 50));
+    rc = qobject_cast<frmRightClick*>(m);
+    QTest::qWaitForWindowExposed(m);
+    EXPECT_FALSE(rc->mnuRightClick[1]->isEnabled());
+    QTest::keyClick(m, Qt::Key_Down);
+    EXPECT_EQ(m->activeAction(), rc->mnuRightClick[4]);
+    EXPECT_EQ(rc->mnuRightClick[4]->text(), "  Refresh");
+    QTest::keyClick(m, Qt::Key_Up);
+    EXPECT_EQ(m->activeAction(), rc->mnuRightClick[0]);
+    // "  Open Containing Folder..." hands the folder to the desktop.
+    rc->mnuRightClick[6]->trigger();
+    EXPECT_EQ(opened, QStringList{dir});
+}
+
+TEST_F(MainWindow, ViewAndShowFilesSubmenus) {
+    file(".hidden");
+    file("a.txt");
+    start({"-d", dir});
+    auto* rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
+    ASSERT_TRUE(rc);
+    EXPECT_TRUE(rc->viewRows[2]->isChecked());  // Details
+    rc->viewRows[1]->trigger();                 // List
+    EXPECT_EQ(w->viewMode, 2);
+    EXPECT_EQ(w->DirPane->currentWidget(), w->DirPaneIcons);
+    EXPECT_EQ(w->DirPaneIcons->viewMode(), QListView::ListMode);
+    rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
+    EXPECT_FALSE(rc->showFilesRows[0]->isChecked());
+    rc->showFilesRows[0]->trigger();
+    EXPECT_TRUE(w->showHidden());
+    EXPECT_TRUE(rows().contains(".hidden"));
+}
+
+TEST_F(MainWindow, DownloadItemsCheckTheSelection) {
+    file("a.txt");
+    file("b.txt");
+    start({"-d", dir});
+    auto* rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
+    rc->runItem(2);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Error: No files selected.\rPlease select a file to download first.");
+    EXPECT_EQ(pwtest::messages().shown()[0].title, "Can't Download");
+    w->checkAll_Click();
+    rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
+    rc->runItem(1);
+    EXPECT_EQ(pwtest::messages().shown()[1].text,
+              "Error: Too many files selected.\rPlease select only one file to download.");
+}
+
+TEST_F(MainWindow, PropertiesOfOneFileAndOfSeveral) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    file("one.bin", 1536, 0600);
+    file("two.bin", 512);
+    start({"-d", dir});
+    click("one.bin");
+    onModal([](QWidget* d) {
+        auto* p = qobject_cast<frmProperties*>(d);
+        ASSERT_TRUE(p);
+        QTest::qWaitFor([p] { return p->sizingDone(); }, 3000);
+        EXPECT_EQ(p->windowTitle(), "one.bin Properties");
+        EXPECT_EQ(p->lblSize->text(), "1.50 KB (1,536 bytes)");
+        EXPECT_EQ(p->lblPermissions->text(), "-rw-------");
+        EXPECT_FALSE(p->lblInfo->isVisible());
+        EXPECT_EQ(p->rowTopTw(p->lblLocation), 240);
+        EXPECT_EQ(p->rowTopTw(p->lblSize), 600);
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    w->showProperties();
+    w->checkAll_Click();
+    onModal([](QWidget* d) {
+        auto* p = qobject_cast<frmProperties*>(d);
+        ASSERT_TRUE(p);
+        QTest::qWaitFor([p] { return p->sizingDone(); }, 3000);
+        EXPECT_EQ(p->windowTitle(), "Properties");
+        EXPECT_EQ(p->lblInfo->text(), "2 files, 0 folders");
+        EXPECT_EQ(p->lblSize->text(), "2.00 KB (2,048 bytes)");
+        EXPECT_EQ(p->rowTopTw(p->lblLocation), 840);
+        EXPECT_FALSE(p->lblModified->isVisible());
+        EXPECT_GE(p->widthTw(), 4400);  // widened by the long location
+        EXPECT_NEAR(p->cmdOK->x() * 15, (p->widthTw() - 1095) / 2, 15);
+        QTest::mouseClick(p->cmdOK, Qt::LeftButton);
+    });
+    w->showProperties();
+}
+
+TEST_F(MainWindow, CustomPatternFilter) {
+    file("readme");
+    file("a.txt");
+    QDir().mkdir(dir + "/docs");
+    start({"-d", dir});
+    onModal([](QWidget* d) {
+        auto* p = qobject_cast<frmPattern*>(d);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->txtFilename->text(), "*");
+        EXPECT_EQ(p->txtExtension->text(), "*");
+        QTest::mouseClick(p->cmdCancel, Qt::LeftButton);
+    });
+    w->Filter->setCurrentIndex(9);
+    w->Filter_Click();
+    EXPECT_EQ(w->customPattern, "*.*");
+    EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
+    onModal([](QWidget* d) {
+        auto* p = qobject_cast<frmPattern*>(d);
+        ASSERT_TRUE(p);
+        p->txtFilename->setText("read");
+        p->txtExtension->setText("");
+        QTest::keyClick(p->txtExtension, Qt::Key_Return);
+    });
+    w->Filter_Click();
+    EXPECT_EQ(w->customPattern, "read.");
+    EXPECT_EQ(rows(), (QStringList{"docs"}));
+    w->Filter->setCurrentIndex(5);  // Text Files
+    w->Filter_Click();
+    EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
+}
+
+TEST_F(MainWindow, OptionsDialogWritesTheMachineWideValues) {
+    onModal([](QWidget* d) {
+        auto* o = qobject_cast<frmOptions*>(d);
+        ASSERT_TRUE(o);
+        EXPECT_FALSE(o->checkUseExt->isChecked());
+        for (QCheckBox* c : o->checkMenuItems) EXPECT_FALSE(c->isEnabled());
+        EXPECT_TRUE(o->optPermMode[0]->isChecked());
+        EXPECT_TRUE(o->frameManualPerms->isEnabled());
+        EXPECT_TRUE(o->optPerms[1]->isChecked());
+        EXPECT_TRUE(o->checkUsr8->isChecked());
+        auto tick = [](QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); };
+        tick(o->checkUseExt);
+        EXPECT_TRUE(o->checkMenuItems[0]->isEnabled());
+        tick(o->checkMenuItems[2]);
+        o->optPermMode[1]->click();
+        EXPECT_FALSE(o->frameManualPerms->isEnabled());
+        QTest::mouseClick(o->cmdOK, Qt::LeftButton);
+    });
+    w->mnuOptions_Click();
+    EXPECT_EQ(readCrateonValue("ContextOptions"), "1001000");
+    EXPECT_EQ(readCrateonValue("DPermissionMode"), "1");
+    EXPECT_EQ(readCrateonValue("PermissionOptions"), "1");
+    EXPECT_EQ(readCrateonValue("usr8"), "1");
+
+    // Cancel leaves the store as it was.
+    onModal([](QWidget* d) {
+        auto* o = qobject_cast<frmOptions*>(d);
+        QTest::mouseClick(o->checkUsr8, Qt::LeftButton, {}, QPoint(6, o->checkUsr8->height() / 2));
+        QTest::mouseClick(o->cmdExit, Qt::LeftButton);
+    });
+    w->mnuOptions_Click();
+    EXPECT_EQ(readCrateonValue("usr8"), "1");
+
+    // A store that cannot be written is said plainly.
+    pwtest::writeFile(machine_ + "/blocker", "x");
+    qputenv("PW_MACHINE_CONFIG_DIR", (machine_ + "/blocker/below").toLocal8Bit());
+    onModal([](QWidget* d) { QTest::mouseClick(qobject_cast<frmOptions*>(d)->cmdOK, Qt::LeftButton); });
+    w->mnuOptions_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_TRUE(pwtest::messages().shown()[0].text.startsWith("The options could not be saved"));
+    EXPECT_EQ(w->logText().count("ERROR: Unable to write to registry"), 4);
+}
+
+} // namespace
