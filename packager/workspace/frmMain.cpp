@@ -810,8 +810,17 @@ void frmMain::reselect(const QStringList& paths) {
     QItemSelection sel;
     const QVector<PaneItem>& items = model_->items();
     QSet<QString> wanted(paths.begin(), paths.end());
-    for (int i = 0; i < items.size(); ++i)
-        if (wanted.contains(dir + items.at(i).text)) sel.select(model_->index(i, 0), model_->index(i, 3));
+    // Consecutive rows go in as one range.
+    for (int i = 0; i < items.size();) {
+        if (!wanted.contains(dir + items.at(i).text)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < items.size() && wanted.contains(dir + items.at(j + 1).text)) ++j;
+        sel.select(model_->index(i, 0), model_->index(j, 3));
+        i = j + 1;
+    }
     const bool wasBusy = selectAllBusy;
     selectAllBusy = true;
     selection_->select(sel, QItemSelectionModel::ClearAndSelect);
