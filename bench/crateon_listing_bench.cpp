@@ -1,74 +1,130 @@
-// Lists a folder of 10,000 files into Crateon's file pane (offscreen) and
-// prints the time of a listing, first and repeated, with the pane painted.
-#include "packager/workspace/HeadlessWorkspace.h"
-#include "packager/workspace/frmMain.h"
+// Lists a gzip archive of 10,000 members into the archive member tree and
+// prints the time beside a bare `tar -tvzf` of the same archive.
+//
+//   bench_crateon_listing_bench [members]
+#include "packager/engine/ArchiveEngine.h"
+#include "platform/MessageService.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+using namespace crateon;
+
+namespace {
+
+class BenchWorkspace : public IWorkspace {
+public:
+    QString archive, output;
+    void appendLog(const QString&) override {}
+    QStringList dirPaneSelection() const override { return {}; }
+    void getDirPaneSelected() override {}
+    QString selectionSummary() const override { return {}; }
+    void checkAll() override {}
+    QStringList dirPaneEntries() const override { return {}; }
+    QString currentFolder() const override { return QStringLiteral("/"); }
+    void refreshKeepList() override {}
+    void refreshFiles() override {}
+    QString programFolder() const override { return QStringLiteral("/"); }
+    bool mainWindowVisible() const override { return true; }
+    void setDownloadFile(const QString&) override {}
+    void showSerialDownload() override {}
+    void netSetFile() override {}
+    QString archivePath() const override { return archive; }
+    void setArchivePath(const QString& t) override { archive = t; }
+    QString outputFolder() const override { return output; }
+    void setOutputFolder(const QString& t) override { output = t; }
+    void setControlEnabled(WsControl, bool) override {}
+    void setControlVisible(WsControl, bool) override {}
+    bool isControlVisible(WsControl) const override { return true; }
+    bool isControlEnabled(WsControl) const override { return true; }
+    void setControlCaption(WsControl, const QString&) override {}
+    void focusControl(WsControl, bool) override {}
+    void setTarProgress(int) override {}
+    void raiseArchiveView() override {}
+    void clearTreeSelection() override {}
+    QString browseForFolder(const QString&, const QString&) override { return {}; }
+    QString openFileDialog(const QString&, const QString&, const QString&, int) override { return {}; }
+};
+
+class BenchDialogs : public IEngineDialogs {
+public:
+    void showTarDialog(ArchiveEngine&, TarOptions&) override {}
+    int askOverwrite(const QString&, const QString&) override { return 3; }
+    void showPermissionsDialog(ArchiveEngine&, PermissionsModel&, const QString&) override {}
+    void showOwnerDialog(ArchiveEngine&) override {}
+    bool showAdminNotice() override { return false; }
+    bool showPermsErrorNotice() override { return false; }
+    void showQuickExtract(const QString&) override {}
+    void hideQuickExtract() override {}
+    bool quickExtractShowing() const override { return false; }
+    void setQuickExtractProgress(int, bool) override {}
+    void showCommandInputBox(const QString&, const QString&, const QString&) override {}
+    bool copyFileToClipboard(const QString&) override { return false; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir sandbox;
-    qputenv("PW_USER_CONFIG_DIR", (sandbox.path() + "/cfg").toLocal8Bit());
-    qputenv("PW_MACHINE_CONFIG_DIR", (sandbox.path() + "/machine").toLocal8Bit());
-    QApplication app(argc, argv);
-
-    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const QString dir = sandbox.path() + "/folder";
-    QDir().mkpath(dir);
-    static const char* const exts[] = {".txt", ".tgz", ".png", ".c", ".ini", "", ".pdf", ".exe"};
-    for (int i = 0; i < count; ++i) {
-        QFile f(dir + QString("/file_%1%2").arg(i, 5, 10, QChar('0')).arg(exts[i % 8]));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(i % 5000, 'x'));
+    QCoreApplication app(argc, argv);
+    const int members = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
+    QTemporaryDir tmp;
+    const QString src = tmp.path() + QStringLiteral("/src");
+    // A tree like a terminal application's: folders of 100 files each, a
+    // few levels deep, with some links.
+    int made = 0;
+    for (int d = 0; made < members; ++d) {
+        const QString dir = src + QStringLiteral("/usr8/app%1/res%2").arg(d / 10).arg(d % 10);
+        QDir().mkpath(dir);
+        made += (d % 10 == 0) ? 3 : 1;  // the folder entries themselves
+        for (int f = 0; f < 100 && made < members; ++f, ++made) {
+            QFile file(dir + QStringLiteral("/File %1.dat").arg(f, 3, 10, QLatin1Char('0')));
+            file.open(QIODevice::WriteOnly);
+            file.write("x");
+        }
     }
-    for (int i = 0; i < 50; ++i) QDir().mkdir(dir + QString("/sub_%1").arg(i));
+    const QString archive = tmp.path() + QStringLiteral("/bench.tgz");
+    QProcess::execute(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-C"), src, QStringLiteral("-czf"), archive, QStringLiteral(".")});
 
-    crateon::HeadlessWorkspace dialogs;
-    dialogs.logSink = nullptr;
-    crateon::frmMain w(dialogs);
-    w.show();
-    w.formLoading = false;
-    QApplication::processEvents();
+    platform::setMessageService(std::make_unique<platform::ScriptedMessageService>());
+    BenchWorkspace ws;
+    BenchDialogs dlg;
+    ArchiveEngine engine(ws, dlg);
+    engine.setToolsFolder(QStringLiteral("/usr/bin"));
+    ws.archive = archive;
 
-    QElapsedTimer t;
-    t.start();
-    w.setDir1Path(dir);
-    w.paneView()->viewport()->repaint();
-    QApplication::processEvents();
-    const double first = t.nsecsElapsed() / 1e6;
+    std::vector<double> bare, listed;
+    int nodes = 0;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-tvzf"), archive});
+        p.waitForFinished(-1);
+        const qsizetype bytes = p.readAllStandardOutput().size();
+        bare.push_back(t.nsecsElapsed() / 1e6);
+        (void)bytes;
 
-    std::vector<double> runs;
-    for (int i = 0; i < 7; ++i) {
         t.restart();
-        w.refreshKeepList();
-        w.paneView()->viewport()->repaint();
-        QApplication::processEvents();
-        runs.push_back(t.nsecsElapsed() / 1e6);
+        engine.cmdRefresh_Click();
+        listed.push_back(t.nsecsElapsed() / 1e6);
+        nodes = engine.tarTree().nodeCount();
     }
-    std::sort(runs.begin(), runs.end());
-    t.restart();
-    w.checkAll_Click();
-    const double selectAll = t.nsecsElapsed() / 1e6;
-    t.restart();
-    w.ColumnClick(3);
-    QApplication::processEvents();
-    const double sortSize = t.nsecsElapsed() / 1e6;
-
-    std::printf("crateon listing: %d files + 50 folders, %lld rows in the pane\n", count,
-                static_cast<long long>(w.paneTexts().size()));
-    std::printf("  first listing (folder change)  %8.1f ms\n", first);
-    std::printf("  listing again (F5), median     %8.1f ms  (min %.1f, max %.1f)\n", runs[runs.size() / 2],
-                runs.front(), runs.back());
-    std::printf("  Select All                     %8.1f ms  (%lld selected)\n", selectAll,
-                static_cast<long long>(w.dirPaneSelection().size()));
-    std::printf("  sort by size (header click)    %8.1f ms\n", sortSize);
-    return first < 500 ? 0 : 1;
+    const double b = median(bare), l = median(listed);
+    std::printf("archive: %d members, tree: %d nodes\n", members, nodes);
+    std::printf("tar -tvzf alone:           %8.1f ms (median of 7)\n", b);
+    std::printf("listing into member tree:  %8.1f ms (median of 7)\n", l);
+    std::printf("ratio:                     %8.2f (goal: at most 1.50)\n", l / b);
+    return 0;
 }

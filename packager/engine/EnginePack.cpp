@@ -1,6 +1,7 @@
 // Package building: prepareTar, the package dialog's start values and the
 // packing itself.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -97,7 +98,9 @@ TarOptions ArchiveEngine::frmTarLoad() {
     } else {
         o.outputFile = withSlash(folder) + GetFileName(noSlash(folder)) + QStringLiteral(".tgz");
     }
-    const QString usr8 = regGetString(kCrateonKey, QStringLiteral("usr8"));
+    // The package dialog reads usr8 its own way: only exactly "1" (or no
+    // value) is on; the options dialog counts any number above 0.
+    const QString usr8 = readCrateonValue(QStringLiteral("usr8"));
     o.usr8Support = usr8.isEmpty() || usr8 == QLatin1String("1");
     o.outputFileChanged();
     return o;

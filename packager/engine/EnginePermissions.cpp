@@ -1,5 +1,6 @@
 // Permissions: the permission window's preset and its run.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -23,9 +24,11 @@ QString noSlash(const QString& folder) {
 }
 
 // A machine-wide number: missing, empty or not a number gives `absent`;
-// a negative number gives `negative`.
+// a negative number gives `negative`. The permission window reads
+// DPermissionMode this way (no value: automatic), unlike the options dialog
+// (no value: manual).
 int readMode(const QString& name, int absent, int negative) {
-    const QString v = regGetString(kCrateonKey, name).trimmed();
+    const QString v = readCrateonValue(name).trimmed();
     bool ok = false;
     const int n = v.toInt(&ok);
     if (v.isEmpty() || !ok) return absent;
@@ -90,7 +93,7 @@ void ArchiveEngine::initSetup(PermissionsModel& m) {
     m.setItemsCaption(ws_.selectionSummary());
     m.uncheckAll();
     m.setAutomatic(readMode(QStringLiteral("DPermissionMode"), 1, 0) == 1);
-    const int preset = readMode(QStringLiteral("PermissionOptions"), 1, 1);
+    const int preset = permissionPresetByType() ? 1 : 0;
 
     const QStringList sel = ws_.dirPaneSelection();
     QStringList items = sel;
