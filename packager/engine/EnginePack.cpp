@@ -1,6 +1,7 @@
 // Package building: prepareTar, the package dialog's start values and the
 // packing itself.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
@@ -17,15 +18,9 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QChar kCr(13);
-
-QString noSlash(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
-    return f;
-}
-
 // A free name beside the target for the package being written.
 QString temporaryNameBeside(const QString& target) {
     const QFileInfo fi(target);

@@ -1,5 +1,6 @@
 // Permissions: the permission window's preset and its run.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
@@ -12,17 +13,9 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QChar kCr(13);
-const QString kCrLf = QStringLiteral("\r\n");
-void processEvents() { QCoreApplication::processEvents(); }
-
-QString noSlash(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
-    return f;
-}
-
 // A machine-wide number: missing, empty or not a number gives `absent`;
 // a negative number gives `negative`. The permission window reads
 // DPermissionMode this way (no value: automatic), unlike the options dialog
@@ -58,8 +51,7 @@ struct RunOutcome {
 bool ArchiveEngine::permissionToolsPresent() {
     for (const QString& tool : {QStringLiteral("find"), QStringLiteral("chmod")}) {
         if (!toolExists(tool)) {
-            MsgBox(QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
-                       QStringLiteral("Try reinstalling Crateon or Cygwin"),
+            MsgBox(missingToolMessage(tool),
                    vbCritical, QStringLiteral("Unable to Set Permissions"));
             return false;
         }
