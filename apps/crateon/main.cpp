@@ -3,6 +3,7 @@
 // "-extract" and "-qpack" run without a display and end with exit code 0 on
 // success; every other command line opens the main window.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/gui/EngineDialogs.h"
 #include "packager/workspace/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/modCommandLine.h"
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
-    crateon::HeadlessWorkspace noDialogs;  // until the engine's windows are linked in
-    crateon::frmMain w(noDialogs);
+    crateon::EngineDialogs dialogs;
+    crateon::frmMain w(dialogs);
+    dialogs.setParentWindow(&w);
     if (!w.Form_Load(cl)) return 0;
     return QApplication::exec();
 }

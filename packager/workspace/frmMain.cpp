@@ -2,6 +2,7 @@
 
 #include "packager/engine/TarOptions.h"
 #include "packager/engine/ToolEnvironment.h"
+#include "packager/engine/gui/EngineDialogs.h"
 #include "packager/workspace/frmAbout.h"
 #include "packager/workspace/frmOptions.h"
 #include "packager/workspace/frmPEXLOOptions.h"
@@ -314,7 +315,10 @@ void frmMain::buildWindow() {
     tarTree = new QTreeView(frameUntar);
     tarTree->setObjectName(QStringLiteral("tarTree"));
     tarTree->setHeaderHidden(true);
-    tarTree->setModel(&engine_->tarTree());
+    // Red texts and the folder, link and file pictures of the members.
+    auto* treeLook = new ArchiveTreeLook({}, tarTree);
+    treeLook->setSourceModel(&engine_->tarTree());
+    tarTree->setModel(treeLook);
     tarTree->setContextMenuPolicy(Qt::CustomContextMenu);
     place(tarTree, 120, 1800, 6495, 2775);
     frameTarRefreshLabel = frame(frameUntar, "frameTarRefreshLabel");
