@@ -3,7 +3,6 @@
 // "-extract" and "-qpack" run without a display and end with exit code 0 on
 // success; every other command line opens the main window.
 #include "packager/engine/ArchiveEngine.h"
-#include "packager/engine/gui/EngineDialogs.h"
 #include "packager/workspace/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/modCommandLine.h"
@@ -36,9 +35,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
-    crateon::EngineDialogs dialogs;
-    crateon::frmMain w(dialogs);
-    dialogs.setParentWindow(&w);
+    crateon::frmMain w;
     if (!w.Form_Load(cl)) return 0;
     return QApplication::exec();
 }
