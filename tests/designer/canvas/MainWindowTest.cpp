@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -382,4 +385,31 @@ TEST_F(MainWindowTest, ExitAsksAboutAnUnsavedFormToo) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(pwtest::messages().shown().size(), 2u);
     EXPECT_EQ(g().giLogFileNum, 0);  // the log closed at unload
+}
+
+TEST_F(MainWindowTest, PointerPositionIsShownInTerminalPixels) {
+    auto w = OpenDemo();
+    w->show();
+    QMouseEvent move(QEvent::MouseMove, QPointF(123.7, 45.2), w->picCanvas->mapToGlobal(QPointF(123.7, 45.2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->picCanvas, &move);
+    EXPECT_EQ(w->lblCurrX->text(), QStringLiteral("Current X: 123"));
+    EXPECT_EQ(w->lblCurrY->text(), QStringLiteral("Current Y: 45"));
+}
+
+TEST_F(MainWindowTest, ArmingAToolIsRefusedOnlyWhenEverySlotIsUsed) {
+    auto w = OpenDemo();
+    QToolButton* label = w->toolButtons.at(QStringLiteral("btnLabel"));
+    // 100 controls with slot 101 free: arming succeeds.
+    for (int i = 18; i <= 100; ++i) g().ControlArray[size_t(i)].bInUse = kTrue;
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    QTest::mousePress(w->toolButtons.at(QStringLiteral("btnDefault")), Qt::LeftButton);
+    g().ControlArray[101].bInUse = kTrue;
+    QTest::mousePress(label, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Cannot add more controls to the form!"));
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    for (int i = 18; i <= 101; ++i) g().ControlArray[size_t(i)].bInUse = kFalse;
 }
