@@ -3,6 +3,7 @@
 //
 //   bench_crateon_listing_bench [members]
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/workspace/HeadlessWorkspace.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
@@ -18,56 +19,6 @@
 using namespace crateon;
 
 namespace {
-
-class BenchWorkspace : public IWorkspace {
-public:
-    QString archive, output;
-    void appendLog(const QString&) override {}
-    QStringList dirPaneSelection() const override { return {}; }
-    void getDirPaneSelected() override {}
-    QString selectionSummary() const override { return {}; }
-    void checkAll() override {}
-    QStringList dirPaneEntries() const override { return {}; }
-    QString currentFolder() const override { return QStringLiteral("/"); }
-    void refreshKeepList() override {}
-    void refreshFiles() override {}
-    QString programFolder() const override { return QStringLiteral("/"); }
-    bool mainWindowVisible() const override { return true; }
-    void setDownloadFile(const QString&) override {}
-    void showSerialDownload() override {}
-    void netSetFile() override {}
-    QString archivePath() const override { return archive; }
-    void setArchivePath(const QString& t) override { archive = t; }
-    QString outputFolder() const override { return output; }
-    void setOutputFolder(const QString& t) override { output = t; }
-    void setControlEnabled(WsControl, bool) override {}
-    void setControlVisible(WsControl, bool) override {}
-    bool isControlVisible(WsControl) const override { return true; }
-    bool isControlEnabled(WsControl) const override { return true; }
-    void setControlCaption(WsControl, const QString&) override {}
-    void focusControl(WsControl, bool) override {}
-    void setTarProgress(int) override {}
-    void raiseArchiveView() override {}
-    void clearTreeSelection() override {}
-    QString browseForFolder(const QString&, const QString&) override { return {}; }
-    QString openFileDialog(const QString&, const QString&, const QString&, int) override { return {}; }
-};
-
-class BenchDialogs : public IEngineDialogs {
-public:
-    void showTarDialog(ArchiveEngine&, TarOptions&) override {}
-    int askOverwrite(const QString&, const QString&) override { return 3; }
-    void showPermissionsDialog(ArchiveEngine&, PermissionsModel&, const QString&) override {}
-    void showOwnerDialog(ArchiveEngine&) override {}
-    bool showAdminNotice() override { return false; }
-    bool showPermsErrorNotice() override { return false; }
-    void showQuickExtract(const QString&) override {}
-    void hideQuickExtract() override {}
-    bool quickExtractShowing() const override { return false; }
-    void setQuickExtractProgress(int, bool) override {}
-    void showCommandInputBox(const QString&, const QString&, const QString&) override {}
-    bool copyFileToClipboard(const QString&) override { return false; }
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -98,11 +49,11 @@ int main(int argc, char** argv) {
     QProcess::execute(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-C"), src, QStringLiteral("-czf"), archive, QStringLiteral(".")});
 
     platform::setMessageService(std::make_unique<platform::ScriptedMessageService>());
-    BenchWorkspace ws;
-    BenchDialogs dlg;
-    ArchiveEngine engine(ws, dlg);
+    HeadlessWorkspace ws;
+    ws.logSink = nullptr;
+    ArchiveEngine engine(ws, ws);
     engine.setToolsFolder(QStringLiteral("/usr/bin"));
-    ws.archive = archive;
+    ws.setArchivePath(archive);
 
     std::vector<double> bare, listed;
     int nodes = 0;

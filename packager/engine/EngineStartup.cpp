@@ -1,6 +1,7 @@
 // Start-up work: finding and test-running the tools, the permission
 // self-test and the hidden Admin Test item.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
@@ -14,9 +15,7 @@ using namespace platform;
 
 namespace crateon {
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-} // namespace
+using namespace detail;
 
 void ArchiveEngine::getCygwinRoot() { toolsRoot_ = configuredToolsRoot(); }
 

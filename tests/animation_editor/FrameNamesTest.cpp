@@ -6,6 +6,8 @@
 #include "animation_editor/modBitmap.h"
 #include "animation_editor/modGeneral.h"
 #include "designer/shared/HuntERR31.h"
+#include "platform/FileDialogService.h"
+#include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -177,4 +179,24 @@ TEST(ModGeneral, ByteHelpers) {
     EXPECT_EQ(b, QByteArray("x\xe9" "A"));
     EXPECT_EQ(ByteArrayToString(QByteArray("ab\0cd", 5)), "ab");
     EXPECT_EQ(ByteArrayToString(QByteArray("\xe9")), QStringLiteral("\u00e9"));
+}
+
+TEST(ModGeneral, SaveDialogStartsWhereTheLastChoiceWas) {
+    auto d = std::make_unique<platform::ScriptedFileDialogService>();
+    auto* dialogs = d.get();
+    platform::setFileDialogService(std::move(d));
+    const QString dir = pwtest::freshDir(QStringLiteral("dialog"));
+    dialogs->queueAnswer(dir + "/a.eet");
+    EXPECT_EQ(ShowFileDialog(false, QStringLiteral("eet Files"), QStringLiteral("*.eet")), dir + "/a.eet");
+    EXPECT_EQ(platform::GetSetting("Flipbook", "General Settings", "Last Command File"), dir + "/a.eet");
+    EXPECT_EQ(ShowFileDialog(false, QStringLiteral("eet Files"), QStringLiteral("*.eet")), QString());
+    ASSERT_EQ(dialogs->requests().size(), 2u);
+    const platform::FileDialogRequest& r = dialogs->requests()[1];
+    EXPECT_EQ(r.title, "Save As");
+    EXPECT_EQ(r.filter, "eet Files|*.eet|All Files|*.*");
+    EXPECT_EQ(r.defaultExt, ".eet");
+    EXPECT_EQ(r.initialDir, dir);
+    // A cancel keeps the stored choice.
+    EXPECT_EQ(platform::GetSetting("Flipbook", "General Settings", "Last Command File"), dir + "/a.eet");
+    platform::setFileDialogService(nullptr);
 }

@@ -396,3 +396,17 @@ TEST_F(WindowTest, DeletingTheLastSplitFrameEmptiesTheTemporaryFolder) {
     EXPECT_FALSE(QFileInfo::exists(frame));
     EXPECT_TRUE(QDir(TempFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
+
+TEST_F(WindowTest, ThreeFrameGifAfterTwoFramesFillsSlotsTwoToFour) {
+    addPictures({"a.png", "b.png"});
+    dialogs->queueAnswer(QStringLiteral(PW_FIXTURES_DIR "/images/anim3.gif"));
+    click(w->btnAdd);
+    ASSERT_EQ(w->frames().count(), 5);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(QFileInfo(w->frames().at(i).path).fileName(), QStringLiteral("anim3_Frame%1.png").arg(i - 1));
+        EXPECT_EQ(w->lstImageFiles->item(i)->text(), w->frames().at(i).path);
+        EXPECT_EQ(w->lstImageFiles->item(i)->data(Qt::UserRole).toInt(), i);
+        EXPECT_EQ(w->frames().at(i).tag, "2:2");
+    }
+    EXPECT_EQ(w->lstImageFiles->currentRow(), 4);
+}

@@ -66,8 +66,9 @@ TEST(frmOverwriteFile, FolderQuestionEscIsCancelAndLongPathsWiden) {
     EXPECT_EQ(w.lblPrompt->text(), QStringLiteral("Overwrite Existing Folder?"));
     EXPECT_EQ(w.lblToReplace->text(), dir + "/");
     EXPECT_TRUE(w.lblFolderNote->isVisible());
-    if (w.lblToReplace->width() > 4600 / 15)
+    if (w.lblToReplace->width() > 4600 / 15) {
         EXPECT_EQ(w.width(), w.lblToReplace->x() + w.lblToReplace->width() + 200 / 15);
+    }
     EXPECT_NEAR(w.frameButtons->x(), (w.width() - w.frameButtons->width()) / 2, 1);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(w.doOverwrite(), 3);
