@@ -18,4 +18,15 @@ inline void onModal(std::function<void(QWidget*)> f) {
     QTimer::singleShot(0, *poll);
 }
 
+// The same for the next modal dialog of one class.
+template <class T>
+void onModalOf(std::function<void(T*)> f) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [f, poll] {
+        if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) f(w);
+        else QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
 } // namespace crateontest
