@@ -178,13 +178,6 @@ bool MainModel::connectHost() {
     return false;
 }
 
-// Closes the connection from this side (no "closed by the terminal" handling).
-static void closeOwnConnection(QTcpSocket* s, bool* closingFlag) {
-    *closingFlag = true;
-    s->abort();
-    *closingFlag = false;
-    writeLog(QStringLiteral("Connection closed"));
-}
 
 // --- the send ----------------------------------------------------------------------------
 
@@ -216,7 +209,7 @@ void MainModel::cmdSend_Click() {
     const QString path = ui.txtfilen;
     auto closeIfOldHost = [this] {
         if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
-            closeOwnConnection(tcpClient_, &closingOurselves_);
+            closeConnection();
     };
     auto endCancelled = [this] {
         resetAll(true);
@@ -260,7 +253,7 @@ void MainModel::cmdSend_Click() {
     if (!srRoad_) {
         if (!commandExchange(kVerSent, QStringLiteral("Checking Version.."), "VER:", 2500)) return;
         if (st.gotTimeout) {
-            if (tcpConnected()) closeOwnConnection(tcpClient_, &closingOurselves_);
+            if (tcpConnected()) closeConnection();
         } else {
             closeIfOldHost();
         }
@@ -584,7 +577,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             st.loaderState = kComplete;
             delayMs(500);
             if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
-                closeOwnConnection(tcpClient_, &closingOurselves_);
+                closeConnection();
             downloadSucceeded();
         } else if (reply.startsWith("DNLD_FAIL")) {
             failDownload(kExitTransfer, QStringLiteral("The download failed on the terminal side: timeout"),
