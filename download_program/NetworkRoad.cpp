@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 using platform::MsgBox;
 using platform::vbCritical;
 using platform::vbExclamation;
@@ -100,9 +102,21 @@ bool MainModel::sendDataBytes(const QByteArray& bytes) {
         return failed();
     }
     st.gotTimeout = false;
-    tcpClient_->write(bytes);
-    tcpClient_->flush();  // hand the bytes to the system now
-    if (tcpClient_->bytesToWrite() == 0) st.sendComplete = true;
+    // Hand the bytes to the system at once; what it cannot take now goes
+    // through the socket's buffer and is waited for.
+    qsizetype handed = 0;
+    if (tcpClient_->bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(tcpClient_->socketDescriptor()), bytes.constData(),
+                                 static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) handed = n;
+    }
+    if (handed == bytes.size()) {
+        st.sendComplete = true;
+    } else {
+        tcpClient_->write(bytes.constData() + handed, bytes.size() - handed);
+        tcpClient_->flush();
+        if (tcpClient_->bytesToWrite() == 0) st.sendComplete = true;
+    }
     if (!st.sendComplete) {
         tmrNetSendTimeout_.start();
         waitUntil([this] {
@@ -385,13 +399,26 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     int lastProgress = -1;
-    while (!file.atEnd() && st.bytesSent < st.fileLength && !st.cancelled) {
-        const qint64 n = std::min<qint64>(chunkSize, st.fileLength - st.bytesSent);
-        const QByteArray block = file.read(n);
-        if (block.size() != n) {
-            sendRuntimeError(file.errorString().isEmpty() ? QStringLiteral("Input past end of file") : file.errorString());
-            return;
+    // The file is read ahead in large pieces; each block still goes out on
+    // its own, the next one only once the system has taken it.
+    QByteArray readAhead;
+    qsizetype readPos = 0;
+    while (st.bytesSent < st.fileLength && !st.cancelled) {
+        if (readPos >= readAhead.size()) {
+            readAhead = file.read(std::min<qint64>(256 * 1024, st.fileLength - st.bytesSent));
+            readPos = 0;
+            if (readAhead.isEmpty()) {
+                if (file.error() != QFileDevice::NoError) {
+                    sendRuntimeError(file.errorString());
+                    return;
+                }
+                break;  // the file ended early
+            }
         }
+        const qint64 n = std::min<qint64>({static_cast<qint64>(chunkSize), st.fileLength - st.bytesSent,
+                                           static_cast<qint64>(readAhead.size() - readPos)});
+        const QByteArray block = QByteArray::fromRawData(readAhead.constData() + readPos, n);
+        readPos += n;
         if (traceAttached())
             doDebug("Len=" + QByteArray::number(n) + ", Data=" + block, false);
         if (!sendDataBytes(block)) {
