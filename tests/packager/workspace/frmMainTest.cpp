@@ -8,6 +8,7 @@
 #include "packager/workspace/frmRightClick.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "packager/workspace/ModalHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,15 +38,7 @@ using namespace crateon;
 
 namespace {
 
-// Runs f on the next modal dialog once it is up.
-void onModal(std::function<void(QWidget*)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) f(w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
+using crateontest::onModal;
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -353,6 +346,22 @@ TEST_F(MainWindow, PopupMenuItemsAndKeys) {
     EXPECT_EQ(rc->mnuRightClick[4]->text(), "  Refresh");
     QTest::keyClick(m, Qt::Key_Up);
     EXPECT_EQ(m->activeAction(), rc->mnuRightClick[0]);
+    QTest::keyClick(m, Qt::Key_Escape);
+    // A right click on a row opens the popup over the selection; one on the
+    // empty part clears the selection first.
+    click("a.txt", Qt::NoModifier, Qt::RightButton);
+    QTest::qWait(20);
+    ASSERT_TRUE(w->rightClick);
+    EXPECT_TRUE(w->rightClick->isVisible());
+    EXPECT_TRUE(qobject_cast<frmRightClick*>(w->rightClick.data())->mnuRightClick[1]->isEnabled());
+    w->rightClick->close();
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::RightButton, {},
+                      QPoint(20, w->DirPaneDetails->viewport()->height() - 5));
+    QTest::qWait(20);
+    ASSERT_TRUE(w->rightClick);
+    EXPECT_TRUE(w->dirPaneSelection().isEmpty());
+    EXPECT_FALSE(qobject_cast<frmRightClick*>(w->rightClick.data())->mnuRightClick[1]->isEnabled());
+    rc = qobject_cast<frmRightClick*>(w->rightClick.data());
     // "  Open Containing Folder..." hands the folder to the desktop.
     rc->mnuRightClick[6]->trigger();
     EXPECT_EQ(opened, QStringList{dir});
