@@ -6,7 +6,7 @@
 #include "designer/shared/cGdiPlus.h"
 #include "designer/shared/modPaths.h"
 
-#include <QFile>
+#include <functional>
 
 namespace flipbook {
 
@@ -30,69 +30,59 @@ QString SplitBaseName(const QString& strFileName) {
 
 namespace {
 
-QString framePath(const QString& folder, const QString& base, int number, const char* ext) {
-    return folder + base + QStringLiteral("_Frame") + QString::number(number) + QLatin1String(ext);
-}
-
-ImportResult importGif(const QString& file) {
+// Writes frames 1..n of a split file into a new import folder as
+// <base>_Frame<k><ext>; one failing frame removes the folder and adds nothing.
+ImportResult writeSplitFrames(const QString& file, int n, const char* ext,
+                              const std::function<bool(int, const QString&)>& writeFrame) {
     ImportResult r;
-    const QString folder = NewTempSubfolder(QStringLiteral("import"));
+    QString folder = NewTempSubfolder(QStringLiteral("import"));
     if (folder.isEmpty()) {
         r.error = QStringLiteral("The temporary folder cannot be created.");
         return r;
     }
     const QString base = SplitBaseName(file);
-    pw::cGdiPlus gdip;
-    pw::cBitmap bmp;
-    bmp.gdip = &gdip;
-    bmp.setSelectFramesOnLoad(true);
-    if (bmp.LoadFromFile(file) != 0) {
-        r.error = QStringLiteral("The GIF file [") + file + QStringLiteral("] cannot be read.");
-        return r;
-    }
-    const int n = std::max(1, int(bmp.FrameCount()));
     QStringList written;
     for (int i = 0; i < n; ++i) {
-        const QString out = framePath(folder, base, i + 1, ".png");
-        if ((n > 1 && bmp.SelectActiveFrame(i, true) != 0) || bmp.SaveToFile(out) != 0) {
-            for (const QString& w : written) QFile::remove(w);
-            r.error = QStringLiteral("Frame ") + QString::number(i + 1) + QStringLiteral(" of [") + file +
-                      QStringLiteral("] cannot be converted.");
-            return r;
-        }
-        written << out;
-    }
-    bmp.Dispose();
-    r.framePaths = written;
-    return r;
-}
-
-ImportResult importAni(const QString& file) {
-    ImportResult r;
-    ModAni ani;
-    if (ani.ReadAniFile(file) != ModAni::kTrue) {
-        ani.ResetAniState();
-        return r;
-    }
-    const QString folder = NewTempSubfolder(QStringLiteral("import"));
-    if (folder.isEmpty()) {
-        r.error = QStringLiteral("The temporary folder cannot be created.");
-        return r;
-    }
-    const QString base = SplitBaseName(file);
-    QStringList written;
-    for (int i = 0; i < ani.header().frameCount; ++i) {
-        const QString out = framePath(folder, base, i + 1, ".ico");
-        if (!ani.ExtractAniFrames(file, int16_t(i), out, 1)) {
-            for (const QString& w : written) QFile::remove(w);
+        const QString out = folder + base + QStringLiteral("_Frame") + QString::number(i + 1) + QLatin1String(ext);
+        if (!writeFrame(i, out)) {
+            EmptyFolder(folder, true);
             r.error = QStringLiteral("Frame ") + QString::number(i + 1) + QStringLiteral(" of [") + file +
                       QStringLiteral("] cannot be written.");
             return r;
         }
         written << out;
     }
-    ani.ResetAniState();
     r.framePaths = written;
+    return r;
+}
+
+ImportResult importGif(const QString& file) {
+    pw::cGdiPlus gdip;
+    pw::cBitmap bmp;
+    bmp.gdip = &gdip;
+    bmp.setSelectFramesOnLoad(true);
+    if (bmp.LoadFromFile(file) != 0) {
+        ImportResult r;
+        r.error = QStringLiteral("The GIF file [") + file + QStringLiteral("] cannot be read.");
+        return r;
+    }
+    const int n = std::max(1, int(bmp.FrameCount()));
+    ImportResult r = writeSplitFrames(file, n, ".png", [&](int i, const QString& out) {
+        return (n == 1 || bmp.SelectActiveFrame(i, true) == 0) && bmp.SaveToFile(out) == 0;
+    });
+    bmp.Dispose();
+    return r;
+}
+
+ImportResult importAni(const QString& file) {
+    ModAni ani;
+    ImportResult r;
+    if (ani.ReadAniFile(file) == ModAni::kTrue) {
+        r = writeSplitFrames(file, ani.header().frameCount, ".ico", [&](int i, const QString& out) {
+            return ani.ExtractAniFrames(file, int16_t(i), out, 1);
+        });
+    }
+    ani.ResetAniState();
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SettingsStore.h"
+#include "platform/WinCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +102,18 @@ QString ShowFileDialog(bool bOpen, const QString& strDescription, const QString&
     if (chosen.trimmed().isEmpty()) return QString();
     platform::SaveSetting(kTitle, section, key, chosen);
     return chosen;
+}
+
+void CopyToByteArray(QByteArray& byArray, int lStartIndex, const QString& strSource) {
+    if (lStartIndex < 0) return;
+    const QByteArray bytes = platform::toWindows1252(strSource);
+    if (byArray.size() < lStartIndex + bytes.size()) byArray.resize(lStartIndex + bytes.size(), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) byArray[lStartIndex + i] = bytes[i];
+}
+
+QString ByteArrayToString(const QByteArray& bytArray) {
+    const qsizetype nul = bytArray.indexOf('\0');
+    return platform::fromWindows1252(nul < 0 ? bytArray : bytArray.left(nul));
 }
 
 } // namespace flipbook

@@ -42,4 +42,10 @@ QString GetDrive(const QString& strDir);
 // File"). The chosen path, or "" when nothing was chosen.
 QString ShowFileDialog(bool bOpen, const QString& strDescription, const QString& strPattern);
 
+// Byte helpers the editor keeps for its callers: each character of the text
+// as its Windows-1252 byte from lStartIndex on (the array grows as needed),
+// and bytes as text up to the first NUL.
+void CopyToByteArray(QByteArray& byArray, int lStartIndex, const QString& strSource);
+QString ByteArrayToString(const QByteArray& bytArray);
+
 } // namespace flipbook

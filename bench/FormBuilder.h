@@ -11,13 +11,27 @@
 #include "designer/files/modFormFile.h"
 #include "designer/files/modTermTypes.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <cstdio>
 #include <algorithm>
 #include <functional>
 
 namespace pwbench {
+
+// Every control type's tag, in the designer's order.
+inline const char* const kAllTags[] = {"label",    "button",   "image",     "line",     "box",      "checkbox",
+                                       "listbox",  "keypad",   "animation", "textbox",  "groupbox", "radiobutton",
+                                       "marquee",  "video",    "editfield", "fnkeybtn", "hardkeypad"};
+
+// A PNG picture of one colour.
+inline bool SavePicture(const QString& path, int w, int h, const QColor& c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img.save(path, "PNG");
+}
 
 // Points the settings and data folders at a private folder, so neither the
 // builder nor a child designer touches the user's own settings.

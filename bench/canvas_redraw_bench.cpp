@@ -19,17 +19,6 @@
 #include <iterator>
 #include <vector>
 
-namespace {
-const char* const kTags[] = {"label",    "button",   "image",       "line",     "box",      "checkbox",
-                             "listbox",  "keypad",   "animation",   "textbox",  "groupbox", "radiobutton",
-                             "marquee",  "video",    "editfield",   "fnkeybtn", "hardkeypad"};
-
-bool savePicture(const QString& path, int w, int h, const QColor& c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img.save(path, "PNG");
-}
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,9 +29,9 @@ int main(int argc, char** argv) {
     if (argc > 1) runs = std::max(1, atoi(argv[1]));
     const QString folder = work.path() + QStringLiteral("/BIG");
     QDir().mkpath(folder);
-    for (int i = 0; i < 4; ++i) savePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
-    savePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
-    savePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+    for (int i = 0; i < 4; ++i) pwbench::SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
+    pwbench::SavePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
+    pwbench::SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
     QDir::setCurrent(folder);
     pwbench::StartDesigner();
     pw::DesignerState& s = pw::g();
@@ -50,7 +39,7 @@ int main(int argc, char** argv) {
     app.BeginForm({QStringLiteral("LARGEST"), 9, 2, QStringLiteral("back.png")});
     int placed = 0, tag = 0;
     for (int attempts = 0; placed < 100 && attempts < 400; ++attempts, ++tag) {
-        const char* t = kTags[tag % int(std::size(kTags))];
+        const char* t = pwbench::kAllTags[tag % int(std::size(pwbench::kAllTags))];
         const int16_t l = int16_t((placed % 10) * 80), top = int16_t((placed / 10) * 48);
         const bool isLine = QByteArray(t) == "line";
         const int16_t k = app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44));

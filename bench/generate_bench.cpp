@@ -32,15 +32,8 @@ namespace {
 constexpr int kForms = 512;
 constexpr int kControlsPerForm = 100;
 
-const char* const kTags[] = {"label",    "button",   "image",       "line",     "box",      "checkbox",
-                             "listbox",  "keypad",   "animation",   "textbox",  "groupbox", "radiobutton",
-                             "marquee",  "video",    "editfield",   "fnkeybtn", "hardkeypad"};
-
-bool savePicture(const QString& path, int w, int h, QColor c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img.save(path, "PNG");
-}
+using pwbench::kAllTags;
+using pwbench::SavePicture;
 
 // One form: 100 controls on a 10 x 10 grid of the JQ620 screen, the types in
 // turn (a type the form refuses, such as a second keypad, is skipped).
@@ -51,7 +44,7 @@ bool buildForm(pwbench::AppBuilder& app, int index) {
                    index % 8 == 0 ? 2 : 1, index % 8 == 0 ? QStringLiteral("back.png") : QStringLiteral("16777215")});
     int placed = 0, tag = index;  // each form starts at another type
     for (int attempts = 0; placed < kControlsPerForm && attempts < 4 * kControlsPerForm; ++attempts, ++tag) {
-        const char* t = kTags[tag % int(std::size(kTags))];
+        const char* t = kAllTags[tag % int(std::size(kAllTags))];
         const int16_t l = int16_t((placed % 10) * 80), top = int16_t((placed / 10) * 48);
         const bool isLine = QByteArray(t) == "line";
         const int16_t k = app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44));
@@ -119,9 +112,9 @@ int main(int argc, char** argv) {
     work.setAutoRemove(!keep);
     const QString folder = work.path() + QStringLiteral("/BIG");
     QDir().mkpath(folder);
-    for (int i = 0; i < 4; ++i) savePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
-    savePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
-    savePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+    for (int i = 0; i < 4; ++i) SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
+    SavePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
+    SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
 
     const auto b0 = std::chrono::steady_clock::now();
     QDir::setCurrent(folder);

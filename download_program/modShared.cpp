@@ -24,7 +24,10 @@ bool isExecutableFile(const QString& path) {
     if (!info.exists() || info.isDir() || info.isHidden()) return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(10);
+    return isExecutableHeader(f.read(10));
+}
+
+bool isExecutableHeader(const QByteArray& head) {
     if (head.startsWith("#!")) return true;
     return head.size() >= 4 && head.mid(1, 3) == "ELF";
 }

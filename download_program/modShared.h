@@ -2,6 +2,7 @@
 // Small procedures that the download program and the packager share: the
 // executable tests that choose a sent file's default permissions, the folder
 // of the state files, and the read of one machine-wide value with a default.
+#include <QByteArray>
 #include <QString>
 
 namespace fieldcast {
@@ -12,7 +13,10 @@ inline constexpr const char* kFieldcastKey = "SOFTWARE\\Talvoren Inc\\Fieldcast"
 // True when the name's extension (from its last ".", case-insensitive) is
 // one of .exe .jql .bin .com .bat .cmd .sh; names under 4 characters: false.
 bool isExecutableName(const QString& name);
-// isExecutableName, else the file's first bytes ("#!" or 7F "ELF"); a path
+// The first bytes of an executable file: "#!" at the start, or "ELF" in
+// bytes 2 to 4 (the ELF signature 7F "ELF").
+bool isExecutableHeader(const QByteArray& head);
+// isExecutableName, else the file's first bytes (isExecutableHeader); a path
 // that names no file gives true, an unreadable file false.
 bool isExecutableFile(const QString& path);
 // The folder of the state files (pexlopath.kxd, bcastlist.kxd, the device

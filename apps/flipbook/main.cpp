@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Flipbook"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.00.0002"));
     pw::SetTraceProgram(QStringLiteral("Flipbook"), QStringLiteral("1.00.0002"));
+    pw::SetReportStyle(pw::ReportStyle::Older);
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
     flipbook::frmCreateEET w;

@@ -629,6 +629,9 @@ void frmMain::Form_Activate() {
             ControlLock();
             btnLockControls->setText(QStringLiteral("&Unlock Controls"));
         }
+        // The show-all state, the button's caption and the elements go back
+        // together, so the caption never says the opposite of the canvas.
+        if (gbShowAllControls) ShowTrueVisibility();
         gbShowAllControls = false;
         for (QPushButton* b : {btnCut, btnCopy, btnPaste, btnDelete, btnSaveAs}) b->setEnabled(false);
         gbGenerating = false;
@@ -929,27 +932,33 @@ void frmMain::btnShowAll_Click() {
             }
             gbShowAllControls = true;
         } else {
-            btnShowAll->setText(QStringLiteral("Show All Controls"));
-            RedrawForm();
-            RedrawGrid();
-            for (int i = 1; i <= kMaxControlSlot; ++i) {
-                ControlSlot& c = s.ControlArray[size_t(i)];
-                if (!c.bInUse || !c.objHandler) continue;
-                int slot = i, prop = c.iPropIndex;
-                const bool visible = c.objHandler->bVisible(slot, prop);
-                if (c.ctlCanvas) c.ctlCanvas->visible = visible;
-                if (isPicture(c.ctlType)) {
-                    slot = i;
-                    prop = c.iPropIndex;
-                    c.objHandler->UpdateControl(slot, prop);
-                }
-            }
-            gbShowAllControls = false;
+            ShowTrueVisibility();
         }
         RefreshFromModel();
     } catch (...) {
         Report("frmMain.btnShowAll_Click");
     }
+}
+
+void frmMain::ShowTrueVisibility() {
+    DesignerState& s = g();
+    btnShowAll->setText(QStringLiteral("Show All Controls"));
+    if (FormIsOpen()) RedrawForm();
+    RedrawGrid();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || !c.objHandler) continue;
+        int slot = i, prop = c.iPropIndex;
+        const bool visible = c.objHandler->bVisible(slot, prop);
+        if (c.ctlCanvas) c.ctlCanvas->visible = visible;
+        if (c.ctlType == CTL_ANIMATION || c.ctlType == CTL_IMAGE || c.ctlType == CTL_KEYPAD) {
+            slot = i;
+            prop = c.iPropIndex;
+            c.objHandler->UpdateControl(slot, prop);
+        }
+    }
+    gbShowAllControls = false;
+    picCanvas->update();
 }
 
 void frmMain::mnuGenerate_Click() {

@@ -107,6 +107,8 @@ public:
     void lstHiddenCtls_MouseDown(int button);
     void mnuHelpDoc_Click();
     void mnuGenerate_Click();
+    // Every element shown as its control's visible property says (Show all undone).
+    void ShowTrueVisibility();
     void mnuShowGrid_Click();
 
     // Widgets (names as the designer's window has them).

@@ -11,8 +11,7 @@ const QString kTag = QStringLiteral("button");
 const QString kTemplate = QStringLiteral("ButtonTemplate");
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
-    return head + QLatin1Char('|') + r.strCaption + QLatin1Char('|') + r.strImageFile + QLatin1Char('|') +
-           r.strImageFilePressed + QLatin1Char('|') + QString::number(slot);
+    return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
 }
 } // namespace
 

@@ -13,8 +13,7 @@ const QString kTemplate = QStringLiteral("FnKeyBtnTemplate");
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
 QString FnKeyTag(const QString& head, const TFnKeyBtnProps& r, int slot) {
-    return head + QLatin1Char('|') + r.strCaption + QLatin1Char('|') + r.strImageFile + QLatin1Char('|') +
-           r.strImageFilePressed + QLatin1Char('|') + QString::number(slot);
+    return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
 }
 
 // One step of the form reader: a failing step is skipped.

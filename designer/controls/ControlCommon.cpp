@@ -426,6 +426,12 @@ void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& c
     el->captionAlign = code.toUpper();
 }
 
+QString ButtonFaceTag(const QString& head, const QString& caption, const QString& image, const QString& pressed,
+                      int slot) {
+    return head + QLatin1Char('|') + caption + QLatin1Char('|') + GetFileName(image) + QLatin1Char('|') +
+           GetFileName(pressed) + QLatin1Char('|') + QString::number(slot);
+}
+
 QString CaptionAlignCode(int16_t options) {
     const auto o = static_cast<uint16_t>(options);
     QChar h = QLatin1Char('C');

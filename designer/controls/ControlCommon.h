@@ -226,6 +226,11 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
 // Caption drawn at the position of a two-letter code ("MC", "UL", ...).
 void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& code);
 // Caption alignment code of a button option word.
+// The tag of a button face: kind and record ("__BTN|k"), caption, image,
+// pressed image and slot, joined by "|". The pictures stand in it by their
+// bare file names, as the button image list keys them.
+QString ButtonFaceTag(const QString& head, const QString& caption, const QString& image, const QString& pressed,
+                      int slot);
 QString CaptionAlignCode(int16_t options);
 // Button option word from the alignment flags and the three flags.
 int16_t ButtonOptionWord(int32_t alignFlags, bool visible, bool borderVisible, bool visualEffect);

@@ -79,6 +79,13 @@ int FindFormByFile(const QString& path) {
 }
 
 void CloseQuietlyIfOpen() { FormClosedFlag() = true; }
+
+// True, after the message, when the application holds 512 forms already.
+bool FormTableFull() {
+    if (g().gApp.NumForms < kMaxForms) return false;
+    Warn(QStringLiteral("Maximum number of forms reached! Cannot add more forms."));
+    return true;
+}
 } // namespace
 
 bool FormIsOpen() {
@@ -270,10 +277,7 @@ void mnuAppSaveAs_Click() {
 void btnNewForm_Click() {
     try {
         DesignerState& s = g();
-        if (s.gApp.NumForms >= kMaxForms) {
-            Warn(QStringLiteral("Maximum number of forms reached! Cannot add more forms."));
-            return;
-        }
+        if (FormTableFull()) return;
         // The open form is closed first, so an unsaved change is never lost.
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
@@ -331,10 +335,7 @@ void btnNewForm_Click() {
 void btnAddForm_Click() {
     try {
         DesignerState& s = g();
-        if (s.gApp.NumForms >= kMaxForms) {
-            Warn(QStringLiteral("Maximum number of forms reached! Cannot add more forms."));
-            return;
-        }
+        if (FormTableFull()) return;
         const int16_t remembered = s.giCurrFormIndex;
         platform::FileDialogRequest r;
         r.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");

@@ -283,6 +283,15 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     s.gbGenerateJq4xxFormDeck = o.jq4xx ? kTrue : kFalse;
     s.gbGenerateJq6xxFormDeck = o.jq6xx ? kTrue : kFalse;
 
+    // Batch runs make the packages that the series switches name; the menu
+    // command follows the zip switch and makes the Jq4xx package whenever it
+    // packs.
+    const bool pack = o.packagesFromSwitches ? (o.jq4xx || o.jq6xx) : o.zipFile;
+    const bool pack4 = o.packagesFromSwitches ? o.jq4xx : true;
+    // The packages are made while the forms are compiled; they are kept only
+    // when the run ends without errors.
+    StreamedPackages streamed;
+    bool streaming = false;
     try {
         s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
         if (s.gbGenerateLog) ReopenLogFile();
@@ -299,6 +308,10 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             if (!file.isEmpty() && !s.gdicFontIndex.Exists(file))
                 s.gdicFontIndex.Add(file, int(GetNewFontDictionaryIndex()));
         }
+
+        if (pack)
+            streaming = StartStreamedPackages(streamed, folder, appName, pack4, o.jq6xx, o.pkgName, o.pkgVersion,
+                                              o.pkgUser);
 
         WriteLog(QStringLiteral("Generate - created FileSystemObject"));
         TextStream cbH, cbC, ctrlIds;
@@ -374,6 +387,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             const QByteArray frm = CompileCurrentForm(i, formName, folder, cbH, cbC, ctrlIds, trailer);
             CheckMediaNames(formName, s.gdicMediaFiles, mediaBefore);
             files::WriteFileWhole(frmPath, frm);
+            if (streaming) FeedStreamedPackages(streamed, frmKey);
             WriteLog(QStringLiteral("Generate - closed form file"));
         }
 
@@ -432,11 +446,6 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         WriteLog(QStringLiteral("Generate - closed files"));
         s.gdicFontIndex = Dictionary();
 
-        // Batch runs make the packages that the series switches name; the
-        // menu command follows the zip switch and makes the Jq4xx package
-        // whenever it packs.
-        const bool pack = o.packagesFromSwitches ? (o.jq4xx || o.jq6xx) : o.zipFile;
-        const bool pack4 = o.packagesFromSwitches ? o.jq4xx : true;
         if (s.giGenerateErrorCount == 0 && runOK && pack) {
             // Every entry of the download list must reach the packages.
             for (const QString& e : dwn) {
@@ -449,8 +458,10 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
 
         if (runOK && pack) {
             QString failed;
-            result.packageResult = BuildFormDeckPackages(folder, appName, o.jq6xx, o.pkgName, o.pkgVersion,
-                                                         o.pkgUser, pack4, &failed);
+            result.packageResult = streaming ? FinishStreamedPackages(streamed, folder, appName, dwn, &failed) : -1;
+            if (result.packageResult < 0)
+                result.packageResult = BuildFormDeckPackages(folder, appName, o.jq6xx, o.pkgName, o.pkgVersion,
+                                                             o.pkgUser, pack4, &failed);
             if (result.packageResult != 1) {
                 result.failedPackage = failed;
                 countError();
@@ -458,9 +469,11 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
                 packagesFailed = true;
             }
         }
+        AbortStreamedPackages(streamed);
         WriteLog(QStringLiteral("Generate - end ---"), kTrue);
         result.finished = true;
     } catch (...) {
+        AbortStreamedPackages(streamed);
         s.gApp.Forms = savedForms;
         s.gApp.NumForms = savedNumForms;
         WriteLog(QStringLiteral("Generate - deleted FileSystemObject"));

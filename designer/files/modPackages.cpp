@@ -14,7 +14,19 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <thread>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace pw {
 namespace {
@@ -68,6 +80,54 @@ void removeEntry(const QString& path) {
     const QFileInfo fi(path);
     if (fi.isSymLink() || !fi.isDir()) QFile::remove(path);
     else QDir(path).removeRecursively();
+}
+
+// The packaging step's closing lines and result, the same for the packages
+// made after the files and those made while they were written.
+int32_t reportPackages(const QString& strApplFolder, const QString& strApplName, bool bJq4xx, bool bJq6xx,
+                       bool jq6Refused, int32_t result4, int32_t result6, const LogCapture& log6,
+                       const std::exception_ptr& error6, const std::function<void()>& cleanup,
+                       QString* failedPackage) {
+    const QString base = join(strApplFolder, strApplName);
+    const QString dwn = base + QStringLiteral(".DWN");
+    const QString package = base + QStringLiteral("_files.tgz");
+    QStringList failed;
+    if (bJq4xx) {
+        if (result4 == 1) {
+            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
+        } else {
+            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+            WriteLog(QStringLiteral("Generate - the Jq4xx package [") + package + QStringLiteral("] was not made"),
+                     kTrue, -1, 0x0000FF);
+            failed << QStringLiteral("Jq4xx");
+        }
+    }
+    if (bJq6xx) {
+        if (jq6Refused)
+            WriteLog(QStringLiteral("Generate - package name, version or user holds a control character"), kTrue);
+        ReplayLog(log6);
+        if (error6) {
+            cleanup();
+            std::rethrow_exception(error6);
+        }
+        if (result6 == 1) {
+            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
+            WriteLog(QStringLiteral("Files for JQ6XX are tar/gzip'd in [dl-JQ6XX_") + strApplName +
+                         QStringLiteral("_files.tgz]"),
+                     kTrue);
+        } else {
+            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
+            WriteLog(QStringLiteral("Generate - the Jq6xx package [dl-JQ6XX_") + strApplName +
+                         QStringLiteral("_files.tgz] was not made"),
+                     kTrue, -1, 0x0000FF);
+            failed << QStringLiteral("Jq6xx");
+        }
+        cleanup();
+    }
+    if (failedPackage) *failedPackage = failed.join(QStringLiteral(" and "));
+    return failed.isEmpty() ? 1 : 0;
 }
 
 } // namespace
@@ -251,43 +311,296 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
     }
     if (worker.joinable()) worker.join();
 
-    QStringList failed;
-    if (bJq4xx) {
-        if (result4 == 1) {
-            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
-            WriteLog(QStringLiteral("Files to download are listed in [") + dwn + QStringLiteral("]"), kTrue);
-            WriteLog(QStringLiteral("Files are tar/gzip'd in [") + package + QStringLiteral("]"), kTrue);
-        } else {
-            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
-            WriteLog(QStringLiteral("Generate - the Jq4xx package [") + package + QStringLiteral("] was not made"),
-                     kTrue, -1, 0x0000FF);
-            failed << QStringLiteral("Jq4xx");
+    return reportPackages(strApplFolder, strApplName, bJq4xx, bJq6xx, jq6Refused, result4, result6, log6, error6,
+                          cleanup, failedPackage);
+}
+
+
+
+// ---- packages made while their files are written --------------------------
+
+class PackageStream {
+public:
+    PackageStream(QString folder, QString tarName) : folder_(std::move(folder)), tarName_(std::move(tarName)) {}
+    ~PackageStream() { Abort(); }
+
+    QString gzPath() const { return join(folder_, tarName_ + QStringLiteral(".gz")); }
+
+    bool Start(const QStringList& tarOptions) {
+        QFile::remove(join(folder_, tarName_));
+        QFile::remove(gzPath());
+        int list[2] = {-1, -1}, data[2] = {-1, -1};
+        // The list goes through a socket so that a write after tar has gone
+        // fails instead of raising SIGPIPE.
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, list) != 0) return false;
+        if (pipe2(data, O_CLOEXEC) != 0) {
+            ::close(list[0]);
+            ::close(list[1]);
+            return false;
         }
+        const QByteArray out = QFile::encodeName(gzPath());
+        const int outFd = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        QStringList tarArgs = {QStringLiteral("-c"), QStringLiteral("--dereference")};
+        tarArgs << tarOptions
+                << QStringList{QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), QStringLiteral("-"),
+                               QStringLiteral("-f"), QStringLiteral("-")};
+        if (outFd >= 0 && nullFd >= 0) {
+            tarPid_ = spawn(PackageToolPath(QStringLiteral("tar")), tarArgs, list[0], data[1], nullFd);
+            if (tarPid_ > 0)
+                gzPid_ = spawn(PackageToolPath(QStringLiteral("gzip")),
+                               {QStringLiteral("--best"), QStringLiteral("-n"), QStringLiteral("-c")}, data[0], outFd,
+                               nullFd);
+        }
+        for (int fd : {list[0], data[0], data[1], outFd, nullFd})
+            if (fd >= 0) ::close(fd);
+        listFd_ = list[1];
+        if (tarPid_ <= 0 || gzPid_ <= 0) {
+            Abort();
+            return false;
+        }
+        return true;
+    }
+
+    bool Add(const QString& name) {
+        if (listFd_ < 0) return false;
+        const QByteArray line = platform::toWindows1252(name) + '\n';
+        qsizetype done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::send(listFd_, line.constData() + done, size_t(line.size() - done), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += n;
+        }
+        return true;
+    }
+
+    // Ends the list and waits: tarOk and gzipOk tell how each tool ended.
+    void Finish(bool& tarOk, bool& gzipOk) {
+        if (listFd_ >= 0) {
+            ::close(listFd_);
+            listFd_ = -1;
+        }
+        tarOk = wait(tarPid_);
+        gzipOk = wait(gzPid_) && tarOk && stampHeader();
+    }
+
+    void Abort() {
+        if (listFd_ >= 0) {
+            ::close(listFd_);
+            listFd_ = -1;
+        }
+        for (pid_t* pid : {&tarPid_, &gzPid_})
+            if (*pid > 0) {
+                ::kill(*pid, SIGKILL);
+                wait(*pid);
+            }
+        if (aborted_) return;
+        aborted_ = true;
+        QFile::remove(gzPath());
+    }
+    void Keep() { aborted_ = true; }  // the .gz has been renamed to its package
+
+private:
+    static pid_t spawn(const QString& program, const QStringList& args, int in, int out, int err) {
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in, 0);
+        posix_spawn_file_actions_adddup2(&fa, out, 1);
+        posix_spawn_file_actions_adddup2(&fa, err, 2);
+        const QByteArray prog = QFile::encodeName(program);
+        std::vector<QByteArray> store;
+        store.push_back(prog);
+        for (const QString& a : args) store.push_back(QFile::encodeName(a));
+        std::vector<char*> argv;
+        for (QByteArray& b : store) argv.push_back(b.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, prog.constData(), &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        return rc == 0 ? pid : -1;
+    }
+    // Waits for a child; true when it exited with 0.
+    static bool wait(pid_t& pid) {
+        if (pid <= 0) return false;
+        int status = 0;
+        pid_t r;
+        do r = ::waitpid(pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        pid = -1;
+        return r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // gzip -n wrote no name and no time; gzip of the finished .tar stores
+    // both: the header is written as that one would be.
+    bool stampHeader() {
+        QFile f(gzPath());
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        QByteArray gz = f.readAll();
+        f.close();
+        if (gz.size() < 18 || uchar(gz[0]) != 0x1f || uchar(gz[1]) != 0x8b || gz[3] != 0) return false;
+        const quint32 now = quint32(std::time(nullptr));
+        QByteArray head = gz.left(10);
+        head[3] = 0x08;  // FNAME
+        for (int i = 0; i < 4; ++i) head[4 + i] = char((now >> (8 * i)) & 0xFF);
+        head += QFile::encodeName(tarName_) + '\0';
+        return platform::writeFileWhole(gzPath(), head + gz.mid(10));
+    }
+
+    QString folder_, tarName_;
+    pid_t tarPid_ = -1, gzPid_ = -1;
+    int listFd_ = -1;
+    bool aborted_ = false;
+};
+
+StreamedPackages::StreamedPackages() = default;
+StreamedPackages::~StreamedPackages() { AbortStreamedPackages(*this); }
+bool StreamedPackages::running() const { return jq4 || jq6; }
+
+bool StartStreamedPackages(StreamedPackages& p, const QString& strApplFolder, const QString& strApplName,
+                           bool bJq4xx, bool bJq6xx, const QString& strPkgName, const QString& strPkgVersion,
+                           const QString& strPkgUser) {
+    p.folder = strApplFolder;
+    if (bJq4xx) {
+        p.jq4 = std::make_unique<PackageStream>(strApplFolder, strApplName + QStringLiteral("_files.tar"));
+        if (!p.jq4->Start({})) p.jq4.reset();
     }
     if (bJq6xx) {
-        if (jq6Refused)
-            WriteLog(QStringLiteral("Generate - package name, version or user holds a control character"), kTrue);
-        ReplayLog(log6);
-        if (error6) {
-            cleanup();
-            std::rethrow_exception(error6);
-        }
-        if (result6 == 1) {
-            WriteLog(QStringLiteral("Files are generated in folder [") + strApplFolder + QStringLiteral("]"), kTrue);
-            WriteLog(QStringLiteral("Files for JQ6XX are tar/gzip'd in [dl-JQ6XX_") + strApplName +
-                         QStringLiteral("_files.tgz]"),
-                     kTrue);
+        QByteArray control;
+        const QString controlDir = join(strApplFolder, QStringLiteral("CONTROL"));
+        if (!BuildPackageControlFile(strPkgName, strPkgVersion, strPkgUser, control)) {
+            p.jq6Refused = true;
         } else {
-            WriteLog(QStringLiteral("Failed to tar/gzip files!"));
-            WriteLog(QStringLiteral("Generate - the Jq6xx package [dl-JQ6XX_") + strApplName +
-                         QStringLiteral("_files.tgz] was not made"),
-                     kTrue, -1, 0x0000FF);
-            failed << QStringLiteral("Jq6xx");
+            removeEntry(controlDir);
+            if (QDir().mkdir(controlDir) && !QFileInfo(controlDir).isSymLink() &&
+                platform::writeFileWhole(join(controlDir, QStringLiteral("control")), control)) {
+                p.jq6 = std::make_unique<PackageStream>(strApplFolder,
+                                                        QStringLiteral("JQ6XX_") + strApplName +
+                                                            QStringLiteral("_files.tar"));
+                if (!p.jq6->Start({QStringLiteral("--exclude"), strApplName + QStringLiteral("_files.tgz")}))
+                    p.jq6.reset();
+            }
+            if (!p.jq6) removeEntry(controlDir);
         }
-        cleanup();
     }
-    if (failedPackage) *failedPackage = failed.join(QStringLiteral(" and "));
-    return failed.isEmpty() ? 1 : 0;
+    // Either both asked-for packages run, or the caller packs afresh.
+    const bool ok = (!bJq4xx || p.jq4) && (!bJq6xx || p.jq6 || p.jq6Refused);
+    if (!ok) AbortStreamedPackages(p);
+    return ok;
+}
+
+void FeedStreamedPackages(StreamedPackages& p, const QString& entry) {
+    if (!p.running()) return;
+    p.fed << entry;
+    // A tool that has gone shows at the end, when it is waited for.
+    if (p.jq4) p.jq4->Add(entry);
+    if (p.jq6) p.jq6->Add(entry);
+}
+
+void AbortStreamedPackages(StreamedPackages& p) {
+    p.jq4.reset();
+    if (p.jq6) {
+        p.jq6.reset();
+        removeEntry(join(p.folder, QStringLiteral("CONTROL")));
+    }
+    p.fed.clear();
+}
+
+int32_t FinishStreamedPackages(StreamedPackages& p, const QString& strApplFolder, const QString& strApplName,
+                               const QStringList& downloadList, QString* failedPackage) {
+    const bool bJq4xx = bool(p.jq4);
+    const bool bJq6xx = bool(p.jq6) || p.jq6Refused;
+    const QString controlDir = join(strApplFolder, QStringLiteral("CONTROL"));
+    const QString inner = join(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
+    const QString newList = join(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
+    auto cleanup = [&]() {
+        QFile::remove(inner);
+        QFile::remove(newList);
+        removeEntry(controlDir);
+    };
+    if (downloadList.mid(0, p.fed.size()) != p.fed) {
+        AbortStreamedPackages(p);
+        cleanup();
+        return -1;
+    }
+    for (const QString& e : downloadList.mid(p.fed.size())) FeedStreamedPackages(p, e);
+    if (p.jq6) p.jq6->Add(QStringLiteral("CONTROL"));
+
+    // Both tools finish side by side; the log lines follow in the order of
+    // the packages made one after the other.
+    bool tar4 = false, gz4 = false, tar6 = false, gz6 = false;
+    std::thread worker;
+    if (p.jq6) worker = std::thread([&] { p.jq6->Finish(tar6, gz6); });
+    if (p.jq4) p.jq4->Finish(tar4, gz4);
+    if (worker.joinable()) worker.join();
+
+    int32_t result4 = 0, result6 = 0;
+    if (p.jq4) {
+        const QString tarPath = join(strApplFolder, strApplName + QStringLiteral("_files.tar"));
+        WriteLog(QStringLiteral("Generate - tar'ing files..."));
+        if (tar4) {
+            WriteLog(QStringLiteral("Generate - tar file [") + tarPath + QStringLiteral("] created!"));
+            WriteLog(QStringLiteral("Generate - gzip'ing files..."));
+            if (!gz4) {
+                WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
+            } else {
+                WriteLog(QStringLiteral("Generate - files gzip'd"));
+                if (!replaceFile(p.jq4->gzPath(), join(strApplFolder, strApplName + QStringLiteral("_files.tgz")))) {
+                    AbortStreamedPackages(p);
+                    cleanup();
+                    RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + tarPath + QStringLiteral(".gz"));
+                }
+                p.jq4->Keep();
+                result4 = 1;
+            }
+        }
+    }
+    LogCapture log6;
+    if (p.jq6) {
+        SetThreadLogCapture(&log6);
+        const QString tarName = QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tar");
+        const QString innerName = QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz");
+        const QString outerTar = QStringLiteral("dl-") + tarName;
+        const QString outerPkg = QStringLiteral("dl-JQ6XX_") + strApplName + QStringLiteral("_files.tgz");
+        WriteLog(QStringLiteral("Generate - tar'ing files..."));
+        if (tar6) {
+            WriteLog(QStringLiteral("Generate - tar file [") + tarName + QStringLiteral("] created!"));
+            WriteLog(QStringLiteral("Generate - gzip'ing files..."));
+            if (!gz6) {
+                WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
+            } else {
+                WriteLog(QStringLiteral("Generate - files gzip'd"));
+                if (replaceFile(p.jq6->gzPath(), inner)) {
+                    p.jq6->Keep();
+                    for (const QString& n : {outerTar, outerTar + QStringLiteral(".gz")})
+                        QFile::remove(join(strApplFolder, n));
+                    const bool outerOk = runTool(QStringLiteral("tar"),
+                                                 {QStringLiteral("-cv"), QStringLiteral("-f"), outerTar,
+                                                  QStringLiteral("--"), innerName},
+                                                 strApplFolder);
+                    WriteLog(QStringLiteral("Generate - gzip'ing files..."));
+                    const bool outerGzOk =
+                        outerOk && runTool(QStringLiteral("gzip"),
+                                           {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"),
+                                            outerTar},
+                                           strApplFolder);
+                    if (!outerGzOk ||
+                        !replaceFile(join(strApplFolder, outerTar + QStringLiteral(".gz")), join(strApplFolder, outerPkg))) {
+                        QFile::remove(join(strApplFolder, outerTar));
+                        QFile::remove(join(strApplFolder, outerTar + QStringLiteral(".gz")));
+                        WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
+                    } else {
+                        result6 = 1;
+                    }
+                }
+            }
+        }
+        SetThreadLogCapture(nullptr);
+    }
+    p.jq4.reset();
+    p.jq6.reset();
+    p.fed.clear();
+    return reportPackages(strApplFolder, strApplName, bJq4xx, bJq6xx, p.jq6Refused, result4, result6, log6, {},
+                          cleanup, failedPackage);
 }
 
 } // namespace pw

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 namespace pw {
 
@@ -35,5 +36,38 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
 int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strApplName, bool bJq6xx,
                               const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser,
                               bool bJq4xx = true, QString* failedPackage = nullptr);
+
+// Packages made while the generation writes their files: tar reads the list
+// from a pipe as entries come (in download-list order) and its archive goes
+// straight through gzip, so that packing overlaps the compiling. The
+// outputs are those of TarGzipFormDeck and TarGzipJq6xxFormDeck, byte for
+// byte (the gzip header gets the name and time that gzip of the finished
+// .tar would store).
+class PackageStream;
+struct StreamedPackages {
+    StreamedPackages();
+    ~StreamedPackages();  // aborts what is still running
+    std::unique_ptr<PackageStream> jq4, jq6;
+    bool jq6Refused = false;  // the control file's texts were refused
+    QStringList fed;          // entries handed to the tools so far
+    QString folder;
+    bool running() const;
+};
+// Starts the packages that are asked for (the Jq6xx one with its CONTROL
+// folder and control file). False when nothing could be started.
+bool StartStreamedPackages(StreamedPackages& p, const QString& strApplFolder, const QString& strApplName,
+                           bool bJq4xx, bool bJq6xx, const QString& strPkgName, const QString& strPkgVersion,
+                           const QString& strPkgUser);
+// Hands one download-list entry (a file already whole in the folder) to the
+// running packages.
+void FeedStreamedPackages(StreamedPackages& p, const QString& entry);
+// Ends the packages with the rest of the download list and makes the package
+// files, with the log lines and result of BuildFormDeckPackages. Returns -1
+// (after stopping the tools) when the entries fed are not the list's first
+// ones; the caller then packs afresh.
+int32_t FinishStreamedPackages(StreamedPackages& p, const QString& strApplFolder, const QString& strApplName,
+                               const QStringList& downloadList, QString* failedPackage = nullptr);
+// Stops the tools and removes what they made.
+void AbortStreamedPackages(StreamedPackages& p);
 
 } // namespace pw

@@ -75,8 +75,19 @@ void ReplacePlaceholder(QString& s, const QString& name, const QString& value) {
     s.replace(kMarker + name + kMarker, value);
 }
 
+ReportStyle& reportStyle() {
+    static ReportStyle style = ReportStyle::Designer;
+    return style;
+}
+
+// The older template: "Trace:" lines, the computer as Server.
+const QString kOlderTemplate = QStringLiteral(
+    "%Descr% %nl%    Time='%Time%' App='%App%:%Ver%' Server='%Comp%' InTrans=False %nl%    Method: "
+    "%MethodName% %nl%    Number: %ErrNum% = &H%ErrHex% = vbObjectError %ErrNumRel1% = ERRMAP_APP_FIRST "
+    "%ErrNumRel2% %nl%    Source: %Source% %nl%    Description: %Descr%%nl%");
+
 void BuildReportHeader(TraceState& t, const QString& procName) {
-    QString s = QStringLiteral(
+    QString s = reportStyle() == ReportStyle::Older ? kOlderTemplate : QStringLiteral(
         "ERROR: [%Descr%] %nl%  Time='%Time%' App='%App%:%Ver%' Computer='%Comp%' %nl%  Method: "
         "%MethodName% %nl%  Number: %ErrNum% = &H%ErrHex% = vbObjectError %ErrNumRel1% = "
         "ERRMAP_APP_FIRST %ErrNumRel2% %ErrStd%%nl%  Source: %Source% %nl%  Description: %Descr%%nl%");
@@ -116,6 +127,13 @@ void AppendApiErrorLine(TraceState& t) {
 void AppendCallStackLine(TraceState& t, const QString& procName, const QString& paramNames,
                          const std::vector<ErrValue>& values) {
     QString args = FormatArguments(paramNames, values);
+    if (reportStyle() == ReportStyle::Older) {
+        QString line = QStringLiteral("  Trace: ") + procName + QLatin1Char('(') + args + QLatin1Char(')');
+        if (t.glErrLine != 0) line += QStringLiteral(" Line=") + QString::number(t.glErrLine);
+        AppendReportLine(t, line);
+        t.gstrErrValues.clear();
+        return;
+    }
     QString line = QStringLiteral("  Call Stack: ") + procName + QLatin1Char('(') + args + QLatin1Char(')');
     if (t.glErrLine != 0) line += QStringLiteral("  at Line ") + QString::number(t.glErrLine);
     line += QLatin1Char(' ');
@@ -329,6 +347,8 @@ QString ErrorLogFolder() {
 }
 
 void SetErrorLogFolder(const QString& folder) { logFolder() = folder; }
+
+void SetReportStyle(ReportStyle style) { reportStyle() = style; }
 
 void SetTraceProgram(const QString& name, const QString& version) {
     exeName() = name;

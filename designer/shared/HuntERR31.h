@@ -156,6 +156,12 @@ void SetErrorLogFolder(const QString& folder);
 // Program identity in the report header (executable name and version).
 void SetTraceProgram(const QString& exeName, const QString& version);
 
+// The report's layout: the designer's, or the older one that the animation
+// editor writes (its header names the computer as Server, and each procedure
+// adds a line "  Trace: name(arguments)" with " Line=<n>" when known).
+enum class ReportStyle { Designer, Older };
+void SetReportStyle(ReportStyle style);
+
 // The trace state, for tests and for the error report.
 struct TraceState {
     int32_t glErrNumber = 0;

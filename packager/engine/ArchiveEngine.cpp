@@ -35,9 +35,20 @@ void ArchiveEngine::RegWriteString(const QString& keyPath, const QString& name, 
 
 ToolResult ArchiveEngine::runTool(const QString& tool, const QStringList& arguments,
                                   const QString& childFolder, bool logOutput) {
-    std::function<void(const QString&)> sink;
-    if (logOutput) sink = [this](const QString& text) { ws_.appendLog(text.trimmed()); };
-    return runner_.run(toolPath(tool), arguments, childFolder, sink);
+    if (!logOutput) return runner_.run(toolPath(tool), arguments, childFolder);
+    // A tool whose output the user follows (packing, extracting) writes it
+    // to the log pane line by line, and may run for an hour.
+    QString pending;
+    auto sink = [this, &pending](const QString& text) {
+        pending += text;
+        const qsizetype end = pending.lastIndexOf(QLatin1Char('\n'));
+        if (end < 0) return;
+        ws_.appendLog(pending.left(end));
+        pending.remove(0, end + 1);
+    };
+    ToolResult r = runner_.run(toolPath(tool), arguments, childFolder, sink, 60 * 60 * 1000);
+    if (!pending.isEmpty()) ws_.appendLog(pending);
+    return r;
 }
 
 QString ArchiveEngine::RunCommand(const QString& tool, const QStringList& arguments,

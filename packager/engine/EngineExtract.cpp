@@ -1,6 +1,7 @@
 // Extraction from the archive view and from the "-extract" command line.
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ArchiveListing.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/ExtractionSafety.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
@@ -15,14 +16,9 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QString kSelectArchive = QStringLiteral("Select Tar File To Extract");
-const QString kSelectOut = QStringLiteral("Select Output Folder");
-const QString kCrLf = QStringLiteral("\r\n");
-const QChar kCr(13);
-
-void processEvents() { QCoreApplication::processEvents(); }
-
 QString fileDetail(const QString& path) {
     const QFileInfo fi(path);
     return QString::number(fi.size()) + QStringLiteral(" bytes, ") +
@@ -94,11 +90,7 @@ public:
                        vbCritical, QStringLiteral("Unable To Extract"));
             return false;
         }
-        const QString& text = r.standardOutput;
-        qsizetype start = 0;
-        for (qsizetype end = text.indexOf(QLatin1Char('\n')); end >= 0;
-             start = end + 1, end = text.indexOf(QLatin1Char('\n'), start)) {
-            const QStringView line = QStringView(text).mid(start, end - start);
+        for (const QStringView line : outputLines(r.standardOutput)) {
             if (ipk) {
                 ListedMember m;
                 m.listedName = m.name = line.toString();
@@ -117,8 +109,7 @@ public:
         const bool ipk = in.kind == ArchiveKind::Ipk;
         const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
         if (presenceTest && !e.toolExists(tool)) {
-            MsgBox(QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
-                       QStringLiteral("Try reinstalling Crateon or Cygwin"),
+            MsgBox(missingToolMessage(tool),
                    vbCritical, ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));
             return;
         }
@@ -293,8 +284,7 @@ void ArchiveEngine::quickExtract() {
                                                in.absArchive};
     const ToolResult r = runTool(tool, args);
     if (!r.started) {
-        MsgBox(QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
-                   QStringLiteral("Try reinstalling Crateon or Cygwin"),
+        MsgBox(missingToolMessage(tool),
                vbCritical, ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));
         return;
     }
@@ -306,12 +296,9 @@ void ArchiveEngine::quickExtract() {
         return;
     }
     if (r.cancelled) return;
-    const QString& text = r.standardOutput;
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype end = text.indexOf(QLatin1Char('\n')); end >= 0;
-         start = end + 1, end = text.indexOf(QLatin1Char('\n'), start))
-        lines << (ipk ? text.mid(start, end - start) : unescapeTarName(QStringView(text).mid(start, end - start)));
+    for (const QStringView line : outputLines(r.standardOutput))
+        lines << (ipk ? line.toString() : unescapeTarName(line));
     if (lines.isEmpty()) {
         MsgBox(QStringLiteral("Nothing to extract") + kCr + in.archive, vbInformation, QStringLiteral("Crateon"));
         return;

@@ -2,6 +2,7 @@
 // tree's commands.
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ArchiveListing.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -13,24 +14,14 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QString kTitle = QStringLiteral("Crateon");
-const QString kSelectArchive = QStringLiteral("Select Tar File To Extract");
-const QString kSelectOut = QStringLiteral("Select Output Folder");
-const QString kCrLf = QStringLiteral("\r\n");
-
-void processEvents() { QCoreApplication::processEvents(); }
-
 void packageError(const QString& path, const QString& detail, bool tar) {
     MsgBox((tar ? QStringLiteral("An error occurred when attempting to open tar package:")
                 : QStringLiteral("An error occurred when attempting to open package:")) +
                kCrLf + path + kCrLf + kCrLf + detail,
            vbInformation, QStringLiteral("Error Opening Package"));
-}
-
-QString missingToolMessage(const QString& tool) {
-    return QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
-           QStringLiteral("Try reinstalling Crateon or Cygwin");
 }
 } // namespace
 

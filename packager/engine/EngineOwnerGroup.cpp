@@ -1,5 +1,6 @@
 // Set Owner, Set Group and dos2unix on the selection.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -9,16 +10,7 @@ using namespace platform;
 
 namespace crateon {
 
-namespace {
-const QChar kCr(13);
-const QString kCrLf = QStringLiteral("\r\n");
-void processEvents() { QCoreApplication::processEvents(); }
-QString noSlash(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
-    return f;
-}
-} // namespace
+using namespace detail;
 
 class OwnerGroupRun {
 public:
@@ -100,8 +92,7 @@ void ArchiveEngine::cmdSetGroup_Click() {
 
 void ArchiveEngine::cmdDos2Unix_Click() {
     if (!toolExists(QStringLiteral("dos2unix"))) {
-        MsgBox(QStringLiteral("Error: Unable to locate 'dos2unix'.") + kCrLf +
-                   QStringLiteral("Try reinstalling Crateon or Cygwin"),
+        MsgBox(missingToolMessage(QStringLiteral("dos2unix")),
                vbCritical, QStringLiteral("Unable to Convert File"));
         return;
     }

@@ -1,6 +1,8 @@
 // Package building: prepareTar, the package dialog's start values and the
 // packing itself.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
+#include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -16,15 +18,9 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QChar kCr(13);
-
-QString noSlash(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
-    return f;
-}
-
 // A free name beside the target for the package being written.
 QString temporaryNameBeside(const QString& target) {
     const QFileInfo fi(target);
@@ -97,7 +93,9 @@ TarOptions ArchiveEngine::frmTarLoad() {
     } else {
         o.outputFile = withSlash(folder) + GetFileName(noSlash(folder)) + QStringLiteral(".tgz");
     }
-    const QString usr8 = regGetString(kCrateonKey, QStringLiteral("usr8"));
+    // The package dialog reads usr8 its own way: only exactly "1" (or no
+    // value) is on; the options dialog counts any number above 0.
+    const QString usr8 = readCrateonValue(QStringLiteral("usr8"));
     o.usr8Support = usr8.isEmpty() || usr8 == QLatin1String("1");
     o.outputFileChanged();
     return o;

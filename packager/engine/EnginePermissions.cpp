@@ -1,5 +1,7 @@
 // Permissions: the permission window's preset and its run.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
+#include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -11,21 +13,15 @@ using namespace platform;
 
 namespace crateon {
 
+using namespace detail;
+
 namespace {
-const QChar kCr(13);
-const QString kCrLf = QStringLiteral("\r\n");
-void processEvents() { QCoreApplication::processEvents(); }
-
-QString noSlash(const QString& folder) {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
-    return f;
-}
-
 // A machine-wide number: missing, empty or not a number gives `absent`;
-// a negative number gives `negative`.
+// a negative number gives `negative`. The permission window reads
+// DPermissionMode this way (no value: automatic), unlike the options dialog
+// (no value: manual).
 int readMode(const QString& name, int absent, int negative) {
-    const QString v = regGetString(kCrateonKey, name).trimmed();
+    const QString v = readCrateonValue(name).trimmed();
     bool ok = false;
     const int n = v.toInt(&ok);
     if (v.isEmpty() || !ok) return absent;
@@ -55,8 +51,7 @@ struct RunOutcome {
 bool ArchiveEngine::permissionToolsPresent() {
     for (const QString& tool : {QStringLiteral("find"), QStringLiteral("chmod")}) {
         if (!toolExists(tool)) {
-            MsgBox(QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
-                       QStringLiteral("Try reinstalling Crateon or Cygwin"),
+            MsgBox(missingToolMessage(tool),
                    vbCritical, QStringLiteral("Unable to Set Permissions"));
             return false;
         }
@@ -90,7 +85,7 @@ void ArchiveEngine::initSetup(PermissionsModel& m) {
     m.setItemsCaption(ws_.selectionSummary());
     m.uncheckAll();
     m.setAutomatic(readMode(QStringLiteral("DPermissionMode"), 1, 0) == 1);
-    const int preset = readMode(QStringLiteral("PermissionOptions"), 1, 1);
+    const int preset = permissionPresetByType() ? 1 : 0;
 
     const QStringList sel = ws_.dirPaneSelection();
     QStringList items = sel;

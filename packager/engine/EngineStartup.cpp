@@ -1,6 +1,8 @@
 // Start-up work: finding and test-running the tools, the permission
 // self-test and the hidden Admin Test item.
 #include "packager/engine/ArchiveEngine.h"
+#include "packager/engine/EngineCommon.h"
+#include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -13,9 +15,7 @@ using namespace platform;
 
 namespace crateon {
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-} // namespace
+using namespace detail;
 
 void ArchiveEngine::getCygwinRoot() { toolsRoot_ = configuredToolsRoot(); }
 
@@ -76,7 +76,7 @@ void ArchiveEngine::runPermissionTest() {
         const QString ls = RunCommand(QStringLiteral("ls"), {QStringLiteral("-ln"), QStringLiteral("--"), file});
         if (ls.mid(1, 9) != QLatin1String("rwxrwxrwx")) {
             ws_.appendLog(QStringLiteral("ERROR: Permission test failed (chmod)"));
-            if (regGetString(kCrateonKey, QStringLiteral("FirstRun")) == QLatin1String("1") &&
+            if (firstRunNotices() &&
                 dlg_.showPermsErrorNotice())
                 RegWriteString(kCrateonKey, QStringLiteral("FirstRun"), QStringLiteral("0"));
         }

@@ -12,10 +12,6 @@
 
 namespace crateon {
 
-QString regGetString(const QString& keyPath, const QString& name, const QString& defaultValue) {
-    return platform::GetMachineValue(keyPath, name, defaultValue);
-}
-
 QString withSlash(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
     return folder + QLatin1Char('/');
@@ -38,23 +34,11 @@ QString ToCygwinPath(const QString& path) {
     return p;
 }
 
-bool isExecutableName(const QString& name) {
-    if (name.size() < 4) return false;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return false;
-    const QString ext = name.mid(dot).toLower();
-    static const char* const kExts[] = {".exe", ".jql", ".bin", ".com", ".bat", ".cmd", ".sh"};
-    for (const char* e : kExts)
-        if (ext == QLatin1String(e)) return true;
-    return false;
-}
-
 bool IsExecutableFile(const QString& path) {
     if (isExecutableName(path)) return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(4);
-    return head.startsWith("#!") || head == QByteArray("\x7f" "ELF", 4);
+    return fieldcast::isExecutableHeader(f.read(10));
 }
 
 QString GetTempDir() {

@@ -7,6 +7,8 @@
 // CRATEON_TOOLS_ROOT, else the machine-wide value "ToolsRoot" under the
 // Crateon key, else /usr/bin. Tools are always started by their absolute path
 // in that folder; the process's PATH is never changed.
+#include "download_program/modShared.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,9 @@ namespace crateon {
 // The machine-wide key of the packager ("SOFTWARE\Talvoren Inc\Crateon").
 inline const QString kCrateonKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
 
-// regGetString over the machine-wide settings store.
-QString regGetString(const QString& keyPath, const QString& name, const QString& defaultValue = QString());
+// regGetString and isExecutableName are the download program's, shared.
+using fieldcast::isExecutableName;
+using fieldcast::regGetString;
 
 // The configured tools root, ending in "/".
 QString configuredToolsRoot();
@@ -29,12 +32,9 @@ QString configuredToolsRoot();
 // tool as one argument.
 QString ToCygwinPath(const QString& path);
 
-// isExecutableName: the extension (from the last ".", in lower case) is one
-// of .exe .jql .bin .com .bat .cmd .sh; names shorter than 4 characters never.
-bool isExecutableName(const QString& name);
-
-// IsExecutableFile: isExecutableName, else the file starts with "#!" or with
-// the ELF signature 7F "ELF". A file that cannot be read is not executable.
+// IsExecutableFile: isExecutableName (.exe .jql .bin .com .bat .cmd .sh),
+// else the file's first bytes (isExecutableHeader: "#!" or the ELF
+// signature). A file that cannot be read is not executable.
 bool IsExecutableFile(const QString& path);
 
 // GetTempDir: this process's private temporary folder (created on first use,

@@ -47,10 +47,11 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     proc.setArguments(arguments);
     if (!workingFolder.isEmpty()) proc.setWorkingDirectory(workingFolder);
     proc.setStandardInputFile(QProcess::nullDevice());
-    // The tools speak the C locale, so the texts the engine reads (tar's
-    // listing, dos2unix's notes) do not depend on the user's language.
+    // The tools speak English with UTF-8 names, so the texts the engine
+    // reads (tar's listing, dos2unix's notes) do not depend on the user's
+    // language.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     proc.setProcessEnvironment(env);
     process_ = &proc;
 

@@ -3,7 +3,11 @@
 #include "animation_editor/FileInfoModel.h"
 #include "animation_editor/FrameImport.h"
 #include "animation_editor/FrameNames.h"
+#include "animation_editor/modBitmap.h"
 #include "animation_editor/modGeneral.h"
+#include "designer/shared/HuntERR31.h"
+#include "platform/FileDialogService.h"
+#include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -126,4 +130,73 @@ TEST(FileInfoModel, NamesAndPaths) {
     EXPECT_EQ(EetFilePathOf(QStringLiteral("ANIM"), QStringLiteral("/home/u")), "/home/u/ANIM");
     EXPECT_EQ(EetFilePathOf(QStringLiteral("ANIM"), QString()), "/ANIM");
     EXPECT_EQ(EetFilePathOf(QStringLiteral("D:\\x\\ANIM.eet"), QStringLiteral("C:\\Work")), "D:\\x\\ANIM.eet");
+}
+
+TEST(ErrorTrace, OlderReportNamesEachProcedureOnATraceLine) {
+    pw::ResetTraceState();
+    pw::SetReportStyle(pw::ReportStyle::Older);
+    QString report;
+    try {
+        try {
+            try {
+                pw::RaiseError(pw::errFileNotFound);
+            } catch (...) {
+                pw::ErrorIn(QStringLiteral("frmCreateEET.SaveFile(bSaveAs)"), {true}, 11);
+            }
+        } catch (...) {
+            pw::ErrorIn(QStringLiteral("frmCreateEET.mnuFileSave_Click"), {}, 11);
+        }
+    } catch (const pw::VbError& e) {
+        report = e.err().description;
+    }
+    pw::SetReportStyle(pw::ReportStyle::Designer);
+    pw::ResetTraceState();
+    EXPECT_TRUE(report.startsWith("File not found \r\n    Time='")) << report.toStdString();
+    EXPECT_TRUE(report.contains("' Server='")) << report.toStdString();
+    EXPECT_TRUE(report.contains(" InTrans=False \r\n    Method: frmCreateEET.SaveFile \r\n    Number: 53 = &H35"));
+    EXPECT_TRUE(report.endsWith("    Description: File not found\r\n  Trace: frmCreateEET.SaveFile(bSaveAs=True)\r\n"
+                                "  Trace: frmCreateEET.mnuFileSave_Click()\r\n"))
+        << report.toStdString();
+}
+
+TEST(ModBitmap, ColourKeyedCopyAndFittedRectangle) {
+    QImage dest(4, 1, QImage::Format_ARGB32);
+    dest.fill(qRgb(9, 9, 9));
+    QImage src(3, 1, QImage::Format_ARGB32);
+    src.setPixel(0, 0, qRgb(0, 0, 0));
+    src.setPixel(1, 0, qRgb(200, 0, 0));
+    src.setPixel(2, 0, qRgb(0, 0, 1));
+    DrawTransparentPicture(dest, src, 2, 0, qRgb(0, 0, 0));
+    EXPECT_EQ(dest.pixel(2, 0), qRgb(9, 9, 9));    // black is left out
+    EXPECT_EQ(dest.pixel(3, 0), qRgb(200, 0, 0));  // the last pixel is cut at the edge
+    EXPECT_EQ(FitPreviewRect(320, 240, 100, 100), QRectF(0, 12.5, 100, 75));
+    EXPECT_EQ(FitPreviewRect(10, 40, 100, 100), QRectF(37.5, 0, 25, 100));
+}
+
+TEST(ModGeneral, ByteHelpers) {
+    QByteArray b("xx");
+    CopyToByteArray(b, 1, QStringLiteral("\u00e9A"));
+    EXPECT_EQ(b, QByteArray("x\xe9" "A"));
+    EXPECT_EQ(ByteArrayToString(QByteArray("ab\0cd", 5)), "ab");
+    EXPECT_EQ(ByteArrayToString(QByteArray("\xe9")), QStringLiteral("\u00e9"));
+}
+
+TEST(ModGeneral, SaveDialogStartsWhereTheLastChoiceWas) {
+    auto d = std::make_unique<platform::ScriptedFileDialogService>();
+    auto* dialogs = d.get();
+    platform::setFileDialogService(std::move(d));
+    const QString dir = pwtest::freshDir(QStringLiteral("dialog"));
+    dialogs->queueAnswer(dir + "/a.eet");
+    EXPECT_EQ(ShowFileDialog(false, QStringLiteral("eet Files"), QStringLiteral("*.eet")), dir + "/a.eet");
+    EXPECT_EQ(platform::GetSetting("Flipbook", "General Settings", "Last Command File"), dir + "/a.eet");
+    EXPECT_EQ(ShowFileDialog(false, QStringLiteral("eet Files"), QStringLiteral("*.eet")), QString());
+    ASSERT_EQ(dialogs->requests().size(), 2u);
+    const platform::FileDialogRequest& r = dialogs->requests()[1];
+    EXPECT_EQ(r.title, "Save As");
+    EXPECT_EQ(r.filter, "eet Files|*.eet|All Files|*.*");
+    EXPECT_EQ(r.defaultExt, ".eet");
+    EXPECT_EQ(r.initialDir, dir);
+    // A cancel keeps the stored choice.
+    EXPECT_EQ(platform::GetSetting("Flipbook", "General Settings", "Last Command File"), dir + "/a.eet");
+    platform::setFileDialogService(nullptr);
 }

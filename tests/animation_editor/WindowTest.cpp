@@ -365,3 +365,48 @@ TEST(TransPicImage, StylesSizesAndTheSeeThroughColour) {
     c.setPictureFile(QImage());
     EXPECT_EQ(c.TransparentColor(), 0);
 }
+
+TEST_F(WindowTest, EmptiedListOfASavedFileAsksWhetherToDeleteIt) {
+    addPictures({"a.png"});
+    const QString target = dir + "/one.eet";
+    dialogs->queueAnswer(target);
+    w->mnuFileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo(target).isFile());
+    click(w->btnDelete);
+    EXPECT_EQ(w->windowTitle(), "Flipbook - " + target + " *");
+    pwtest::messages().queueAnswer(vbNo);
+    w->mnuFileSave->trigger();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "There are no files to save. Do you want to delete the file [" + target + "]?");
+    EXPECT_EQ(boxes()[0].title, "Save");
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_FALSE(w->unsavedChanges());
+    EXPECT_EQ(w->windowTitle(), "Flipbook - " + target + " *");
+}
+
+TEST_F(WindowTest, DeletingTheLastSplitFrameEmptiesTheTemporaryFolder) {
+    pwtest::writeFile(dir + "/two.gif", gifFrames(2));
+    dialogs->queueAnswer(dir + "/two.gif");
+    click(w->btnAdd);
+    ASSERT_EQ(w->frames().count(), 2);
+    const QString frame = w->frames().at(0).path;
+    EXPECT_TRUE(frame.startsWith(TempFolder()));
+    click(w->btnDelete);
+    click(w->btnDelete);
+    EXPECT_FALSE(QFileInfo::exists(frame));
+    EXPECT_TRUE(QDir(TempFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(WindowTest, ThreeFrameGifAfterTwoFramesFillsSlotsTwoToFour) {
+    addPictures({"a.png", "b.png"});
+    dialogs->queueAnswer(QStringLiteral(PW_FIXTURES_DIR "/images/anim3.gif"));
+    click(w->btnAdd);
+    ASSERT_EQ(w->frames().count(), 5);
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_EQ(QFileInfo(w->frames().at(i).path).fileName(), QStringLiteral("anim3_Frame%1.png").arg(i - 1));
+        EXPECT_EQ(w->lstImageFiles->item(i)->text(), w->frames().at(i).path);
+        EXPECT_EQ(w->lstImageFiles->item(i)->data(Qt::UserRole).toInt(), i);
+        EXPECT_EQ(w->frames().at(i).tag, "2:2");
+    }
+    EXPECT_EQ(w->lstImageFiles->currentRow(), 4);
+}

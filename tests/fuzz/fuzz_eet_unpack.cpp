@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only the input, the output folder and the list may exist in the root.
     const QStringList top = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& t : top)
-        if (t != QLatin1String("in.eet") && t != QLatin1String("out") && t != QLatin1String("list.txt")) std::abort();
+        if (t != QLatin1String("in.eet") && t != QLatin1String("out") && t != QLatin1String("list.txt")) {
+            std::fprintf(stderr, "stray entry %s\n", qPrintable(t));
+            std::abort();
+        }
     return 0;
 }

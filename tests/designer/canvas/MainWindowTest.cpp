@@ -256,6 +256,15 @@ TEST_F(MainWindowTest, HiddenControlsAreListedAndShowAllShowsThem) {
     EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
     EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
 
+    // An activation (a property dialog closing) undoes Show all: the state,
+    // the caption and the canvas together.
+    QTest::mouseClick(w->btnShowAll, Qt::LeftButton);
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(0, 0, 0));
+    w->Form_Activate();
+    EXPECT_FALSE(w->gbShowAllControls);
+    EXPECT_EQ(w->btnShowAll->text(), QStringLiteral("Show All Controls"));
+    EXPECT_EQ(Canvas(*w).pixel(380, 110), Rgb(255, 255, 255));
+
     // A left click on an entry selects its control.
     w->show();
     const auto found = w->lstHiddenCtls->findItems(QStringLiteral("ID=6,NAME=MAIN_BOX_1"), Qt::MatchExactly);
@@ -325,4 +334,20 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->fraToolbox->isEnabled());
     EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
+    auto w = OpenDemo();
+    // The animation at (680, 330) shows its first frame; its corner is the frame's.
+    const QRgb before = Canvas(*w).pixel(680, 330);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(g().gbShowAnimControlBorders, kTrue);
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), Rgb(0, 0, 0));
+    w->item("mnuShowAnimControlBorders")->trigger();
+    EXPECT_EQ(Canvas(*w).pixel(680, 330), before);
+    w->item("mnuShowAnimControlBorders")->trigger();
+    pwtest::messages().queueAnswer(platform::vbNo);
+    w->close();
+    EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowAnimControlBorders")),
+              QStringLiteral("True"));
 }

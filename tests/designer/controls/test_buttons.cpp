@@ -100,7 +100,7 @@ TEST_F(ButtonTest, RedrawLoadsImagesWithoutChangingTheRecord) {
     const CanvasElement* el = g().ControlArray[1].ctlCanvas;
     EXPECT_EQ(r.strImageFile, pics + "/face.png");
     EXPECT_EQ(el->picture.width(), 12);
-    EXPECT_EQ(el->tag, "__BTN|1|A&B|" + pics + "/face.png||1");
+    EXPECT_EQ(el->tag, "__BTN|1|A&B|face.png||1");  // pictures by bare name
     EXPECT_EQ(el->caption, "A&B");  // drawn as text, not doubled
     EXPECT_EQ(el->captionAlign, "DR");
     EXPECT_EQ(el->left, 3);

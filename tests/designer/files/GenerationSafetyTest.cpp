@@ -84,7 +84,7 @@ TEST_F(GenerationSafety, SoundsTellHowTheRunEnded) {
 }
 
 TEST_F(GenerationSafety, AFailedJq6xxPackageKeepsTheJq4xxPackage) {
-    failingTool("tar", "JQ6XX_");
+    failingTool("tar", "--exclude");  // the Jq6xx package's tar
     EXPECT_FALSE(Generate());
     EXPECT_TRUE(QFile::exists(dir + "/GOLD_files.tgz"));
     EXPECT_EQ(tarList(dir + "/GOLD_files.tgz", dir).size(), 5);

@@ -300,3 +300,16 @@ TEST(ExtractionSafety, LinkChainsAndLinksOnDisk) {
     std::vector<ListedMember> through{member("old/f")};
     EXPECT_FALSE(unsafeMembers(through, {&through[0]}, out).isEmpty());
 }
+
+TEST_F(ExtractTest, NonAsciiAndEscapedNamesRoundTrip) {
+    pwtest::writeFile(src + QString::fromUtf8("/caf\xc3\xa9 menu.txt"), "x");
+    pwtest::writeFile(src + "/back\\slash", "y");
+    runReal("/usr/bin/tar", {"-C", src, "-czf", pkg, QString::fromUtf8("caf\xc3\xa9 menu.txt"), "back\\slash"});
+    list();
+    EXPECT_NE(s.engine.tarTree().findPath(QString::fromUtf8("caf\xc3\xa9 menu.txt")), nullptr);
+    EXPECT_NE(s.engine.tarTree().findPath("back\\slash"), nullptr);
+    s.engine.cmdUnTar_Click();
+    EXPECT_TRUE(QFileInfo(out + QString::fromUtf8("/caf\xc3\xa9 menu.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(out + "/back\\slash").isFile());
+    EXPECT_TRUE(s.ws.logContains(" Extracted file: "));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Small pieces that the engine's procedures share.
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace crateon::detail {
+
+inline const QChar kCr(13);
+inline const QString kCrLf = QStringLiteral("\r\n");
+inline const QString kSelectArchive = QStringLiteral("Select Tar File To Extract");
+inline const QString kSelectOut = QStringLiteral("Select Output Folder");
+
+// Lets pending window events run once.
+inline void processEvents() { QCoreApplication::processEvents(); }
+
+// A folder without its final "/" ("/" itself stays).
+inline QString noSlash(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/'))) f.chop(1);
+    return f;
+}
+
+// "Error: Unable to locate 'tar'." and the reinstall hint.
+inline QString missingToolMessage(const QString& tool) {
+    return QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +
+           QStringLiteral("Try reinstalling Crateon or Cygwin");
+}
+
+// The lines of a tool's output that end with a line feed (text after the
+// last line feed is not a line).
+inline QList<QStringView> outputLines(const QString& text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(QLatin1Char('\n')); end >= 0;
+         start = end + 1, end = text.indexOf(QLatin1Char('\n'), start))
+        lines << QStringView(text).mid(start, end - start);
+    return lines;
+}
+
+} // namespace crateon::detail

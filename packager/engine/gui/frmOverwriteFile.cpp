@@ -1,0 +1,125 @@
+#include "packager/engine/gui/frmOverwriteFile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace crateon {
+
+namespace {
+// 15 twips to the pixel on a 96 dots-per-inch screen.
+constexpr int px(int twips) { return twips / 15; }
+
+QString folderText(const QString& question) {
+    QString t = question.section(QChar(13), 0, 0);
+    if (!t.endsWith(QLatin1Char('/'))) t += QLatin1Char('/');
+    return t;
+}
+} // namespace
+
+frmOverwriteFile::frmOverwriteFile(const QString& curFileToReplace, const QString& curFileInTar, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Crateon"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* image = new QLabel(this);
+    image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    image->move(px(240), px(360));
+    lblPrompt = new QLabel(this);
+    lblPrompt->move(px(960), px(120));
+    QFont bold = lblPrompt->font();
+    bold.setBold(true);
+    lblPrompt->setFont(bold);
+    auto* label3 = new QLabel(QStringLiteral("Replace:"), this);
+    label3->move(px(960), px(480));
+    lblToReplace = new QLabel(this);
+    lblToReplace->move(px(1800), px(480));
+    auto* label2 = new QLabel(QStringLiteral("With:"), this);
+    label2->move(px(960), px(1080));
+    lblInTar = new QLabel(this);
+    lblInTar->move(px(1800), px(1080));
+    lblFolderNote = new QLabel(
+        QStringLiteral("Note: Files within the existing folder with the same name will be overwritten."), this);
+    lblFolderNote->move(px(960), px(1560));
+    lblFolderNote->adjustSize();
+
+    frameButtons = new QWidget(this);
+    auto* bl = new QHBoxLayout(frameButtons);
+    bl->setContentsMargins(0, 0, 0, 0);
+    cmdYes = new QPushButton(QStringLiteral("&Yes"));
+    cmdAll = new QPushButton(QStringLiteral("Yes to &All"));
+    cmdNo = new QPushButton(QStringLiteral("&No"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    for (QPushButton* b : {cmdYes, cmdAll, cmdNo, cmdCancel}) {
+        b->setDefault(false);
+        b->setAutoDefault(true);  // Enter answers the button that has the focus
+        bl->addWidget(b);
+    }
+    frameButtons->adjustSize();
+    frameButtons->move(0, px(2010));
+    setTabOrder(cmdNo, cmdCancel);
+    setTabOrder(cmdCancel, cmdYes);
+    setTabOrder(cmdYes, cmdAll);
+    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(0); });
+    connect(cmdAll, &QPushButton::clicked, this, [this] { answer(1); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(2); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // Form_Load: a file gets two-line texts, a folder only its path.
+    doOverwrite_ = 3;
+    const QString path = curFileToReplace.section(QChar(13), 0, 0);
+    if (QFileInfo(path).isFile()) {
+        lblToReplace->setText(QString(curFileToReplace).replace(QChar(13), QLatin1Char('\n')));
+        lblInTar->setText(QString(curFileInTar).replace(QChar(13), QLatin1Char('\n')));
+        lblPrompt->setText(QStringLiteral("Confirm File Overwrite?"));
+        lblFolderNote->hide();
+    } else {
+        lblToReplace->setText(folderText(curFileToReplace));
+        lblInTar->setText(folderText(curFileInTar));
+        lblPrompt->setText(QStringLiteral("Overwrite Existing Folder?"));
+        lblFolderNote->show();
+    }
+    lblPrompt->adjustSize();
+    lblToReplace->adjustSize();
+    lblInTar->adjustSize();
+    resize(px(6510), px(2610));
+    fitWidth();
+    cmdNo->setFocus();
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+// The window fits the wider of the two texts and is never narrower than
+// 6600 twips after a change.
+void frmOverwriteFile::fitWidth() {
+    const QLabel* wider = lblInTar->width() > lblToReplace->width() ? lblInTar : lblToReplace;
+    const int w = wider->width() <= px(4600) ? px(6600) : wider->x() + wider->width() + px(200);
+    setFixedWidth(w);
+}
+
+void frmOverwriteFile::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    frameButtons->move((width() - frameButtons->width()) / 2, frameButtons->y());
+}
+
+void frmOverwriteFile::answer(int value) {
+    doOverwrite_ = value;
+    accept();
+}
+
+void frmOverwriteFile::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        doOverwrite_ = 3;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace crateon

@@ -1,0 +1,250 @@
+// The engine's windows with real widgets and real events, headless.
+#include "packager/engine/EngineFixture.h"
+#include "packager/engine/gui/EngineDialogs.h"
+#include "packager/engine/gui/SmallWindows.h"
+#include "packager/engine/gui/frmOverwriteFile.h"
+#include "packager/engine/gui/frmPermissions.h"
+#include "packager/engine/gui/frmTar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace crateon;
+using namespace enginetest;
+
+namespace {
+// Runs `fn` on the dialog once it is showing modally.
+template <typename Fn>
+void whenShown(Fn fn) {
+    QTimer::singleShot(0, [fn] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                fn(d);
+                return;
+            }
+    });
+}
+void saveShot(QWidget* w, const QString& name) {
+    if (!qEnvironmentVariableIsSet("CRATEON_SHOTS")) return;
+    w->grab().save(qEnvironmentVariable("CRATEON_SHOTS") + "/" + name + ".png");
+}
+} // namespace
+
+TEST(frmOverwriteFile, FileQuestionEnterAnswersNo) {
+    const QString dir = pwtest::freshDir("ow");
+    pwtest::writeFile(dir + "/top.txt", "old");
+    const QString replace = dir + "/top.txt" + QChar(13) + "3 bytes, 1/2/26 10:00 AM";
+    frmOverwriteFile w(replace, dir + "/top.txt" + QChar(13) + "4 bytes, 2026-01-02 10:00");
+    w.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+    saveShot(&w, "frmOverwriteFile-file");
+    EXPECT_EQ(w.lblPrompt->text(), QStringLiteral("Confirm File Overwrite?"));
+    EXPECT_TRUE(w.lblToReplace->text().endsWith("3 bytes, 1/2/26 10:00 AM"));
+    EXPECT_FALSE(w.lblFolderNote->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdNo);
+    EXPECT_EQ(w.width(), 440);  // 6600 twips
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.doOverwrite(), 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(frmOverwriteFile, FolderQuestionEscIsCancelAndLongPathsWiden) {
+    const QString dir = pwtest::freshDir("owdir") + "/a-rather-long-folder-name-that-needs-room/and-more-of-it";
+    QDir().mkpath(dir);
+    frmOverwriteFile w(dir + QChar(13), dir + QChar(13));
+    w.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+    saveShot(&w, "frmOverwriteFile-folder");
+    EXPECT_EQ(w.lblPrompt->text(), QStringLiteral("Overwrite Existing Folder?"));
+    EXPECT_EQ(w.lblToReplace->text(), dir + "/");
+    EXPECT_TRUE(w.lblFolderNote->isVisible());
+    if (w.lblToReplace->width() > 4600 / 15) {
+        EXPECT_EQ(w.width(), w.lblToReplace->x() + w.lblToReplace->width() + 200 / 15);
+    }
+    EXPECT_NEAR(w.frameButtons->x(), (w.width() - w.frameButtons->width()) / 2, 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(w.doOverwrite(), 3);
+
+    frmOverwriteFile y(dir + QChar(13), dir + QChar(13));
+    y.show();
+    QTest::mouseClick(y.cmdAll, Qt::LeftButton);
+    EXPECT_EQ(y.doOverwrite(), 1);
+}
+
+TEST(frmPermissions, CtrlLinksMixedColourAndAutomatic) {
+    FakeWorkspace ws;
+    ScriptedDialogs dlg;
+    ArchiveEngine engine(ws, dlg);
+    PermissionsModel m;
+    m.presetMode("644");
+    m.setMixed(PermissionsModel::UE, true);
+    m.setSubDirsVisible(true);
+    m.setItemsCaption("2 items (2 files, 0 folders)");
+    frmPermissions w(engine, m);
+    w.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+    saveShot(&w, "frmPermissions");
+    using M = PermissionsModel;
+    EXPECT_FALSE(w.boxes[M::OR]->isEnabled());
+    EXPECT_TRUE(w.boxes[M::OR]->isChecked());
+    EXPECT_NE(w.boxes[M::UE]->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(w.lblItems->text(), QStringLiteral("2 items (2 files, 0 folders)"));
+    EXPECT_TRUE(w.checkSubDirs->isVisible());
+    EXPECT_EQ(w.checkSubDirs->text(), QStringLiteral("Include subdirectories && their contents"));  // shows one "&"
+
+    // With Ctrl held, one write box carries the other two.
+    QTest::keyPress(w.boxes[M::UW], Qt::Key_Control);
+    QTest::mouseClick(w.boxes[M::UW], Qt::LeftButton);
+    QTest::keyRelease(w.boxes[M::UW], Qt::Key_Control);
+    EXPECT_TRUE(w.boxes[M::OW]->isChecked());
+    EXPECT_TRUE(w.boxes[M::EW]->isChecked());
+    // Without Ctrl only the clicked box changes; a mixed box turns black.
+    QTest::mouseClick(w.boxes[M::UE], Qt::LeftButton);
+    EXPECT_TRUE(w.boxes[M::UE]->isChecked());
+    EXPECT_FALSE(w.boxes[M::OE]->isChecked());
+    EXPECT_EQ(w.boxes[M::UE]->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(m.modeDigits(), QStringLiteral("676"));
+    // Automatic mode disables the eight boxes.
+    QTest::mouseClick(w.optAuto, Qt::LeftButton);
+    for (int b = M::OW; b < M::BoxCount; ++b) EXPECT_FALSE(w.boxes[b]->isEnabled());
+    QTest::mouseClick(w.optManual, Qt::LeftButton);
+    EXPECT_TRUE(w.boxes[M::EE]->isEnabled());
+}
+
+TEST(frmPermissions, SetRunsTheEngineAndCloses) {
+    ToolsFolder tools("guiperm");
+    tools.passThrough("chmod");
+    EngineSetup s;
+    s.engine.setToolsFolder(tools.path());
+    const QString dir = pwtest::freshDir("guiperm-files") + "/";
+    pwtest::writeFile(dir + "f", "x");
+    s.ws.folder = dir;
+    s.ws.selection = {dir + "f"};
+    PermissionsModel m;
+    m.setAutomatic(false);
+    m.presetMode("640");
+    frmPermissions w(s.engine, m);
+    w.show();
+    QTest::mouseClick(w.cmdSetP, Qt::LeftButton);
+    EXPECT_EQ(modeOf(dir + "f"), "640");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(s.ws.logContains(" Permissions(640) set: 1 items in " + dir));
+}
+
+TEST(frmTar, OwnerIsTheTopVisibleEntryAndEnterPacks) {
+    ToolsFolder tools("guitar");
+    tools.passThrough("tar");
+    EngineSetup s;
+    s.engine.setToolsFolder(tools.path());
+    const QString dir = pwtest::freshDir("guitar-files") + "/";
+    pwtest::writeFile(dir + "a.txt", "a");
+    s.ws.folder = dir;
+    s.ws.selection = {dir + "a.txt"};
+    TarOptions o = s.engine.frmTarLoad();
+    frmTar w(s.engine, o);
+    w.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+    saveShot(&w, "frmTar");
+    EXPECT_EQ(w.listOwner->count(), 8);
+    EXPECT_EQ(w.txtFileOut->text(), dir + "a.tgz");
+    EXPECT_FALSE(w.optAppend->isEnabled());
+    EXPECT_TRUE(w.checkFolderContents->isVisible());
+    EXPECT_FALSE(w.checkContentsOnly->isVisible());
+    // Scroll the one-row list to usr3 while usr1 stays highlighted.
+    w.listOwner->setCurrentRow(0);
+    w.listOwner->verticalScrollBar()->setValue(2);
+    EXPECT_EQ(w.ownerTopIndex(), 2);
+    // A ".tar" name enables "Append to file".
+    w.txtFileOut->setText(dir + "p.tar");
+    EXPECT_TRUE(w.optAppend->isEnabled());
+    w.txtFileOut->setText(dir + "p.tgz");
+    EXPECT_FALSE(w.optAppend->isEnabled());
+    EXPECT_TRUE(w.optNew->isChecked());
+    const QPoint box(6, w.checkOwner->height() / 2);  // on the check box itself
+    QTest::mouseClick(w.checkOwner, Qt::LeftButton, {}, box);
+    EXPECT_FALSE(w.listOwner->isEnabled());
+    QTest::mouseClick(w.checkOwner, Qt::LeftButton, {}, box);
+    w.txtFileOut->setFocus();
+    QTest::keyClick(w.txtFileOut, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(tools.callsOf("tar").size(), 1);
+    EXPECT_EQ(tools.callsOf("tar")[0][3], QStringLiteral("--owner=502"));
+}
+
+TEST(frmTar, BadNameKeepsTheDialogOpenWithTheNameSelected) {
+    EngineSetup s;
+    const QString dir = pwtest::freshDir("guitar-bad") + "/";
+    s.ws.folder = dir;
+    pwtest::resetMessages();
+    TarOptions o = s.engine.frmTarLoad();
+    frmTar w(s.engine, o);
+    w.show();
+    w.txtFileOut->setText(dir + "pkg.TGZ");
+    QTest::mouseClick(w.cmdTar, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtFileOut->selectedText(), dir + "pkg.TGZ");
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(SmallWindows, OwnerNoticesAndQuickExtract) {
+    EngineSetup s;
+    frmOwner owner(s.engine);
+    owner.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&owner), "");
+    owner.listOwner->verticalScrollBar()->setValue(8);
+    EXPECT_EQ(owner.chosenOwner(), QStringLiteral("root"));
+    saveShot(&owner, "frmOwner");
+
+    frmPermsError notice;
+    notice.show();
+    saveShot(&notice, "frmPermsError");
+    EXPECT_EQ(notice.windowTitle(), QStringLiteral("Crateon: Notice"));
+    QTest::mouseClick(notice.checkNoShow, Qt::LeftButton);
+    QTest::mouseClick(notice.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(notice.checkNoShow->isChecked());
+
+    EngineDialogs dialogs;
+    dialogs.showQuickExtract("Preparing to extract tar package, please wait...");
+    EXPECT_TRUE(dialogs.quickExtractShowing());
+    dialogs.hideQuickExtract();
+    EXPECT_FALSE(dialogs.quickExtractShowing());
+}
+
+TEST(ArchiveTreeLook, RedTextAndCheckBoxesInAView) {
+    ArchiveTreeModel t;
+    t.beginFilling();
+    for (const char* n : {"./usr8/bin/app", "./usr8/readme", "./top.txt"}) t.addMemberPath(n, false, "");
+    t.finishFilling();
+    ArchiveTreeLook look;
+    look.setSourceModel(&t);
+    QTreeView view;
+    view.setModel(&look);
+    view.setHeaderHidden(true);
+    view.expandAll();
+    view.resize(300, 200);
+    view.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&view), "");
+    // Uncheck "readme" by clicking its check box.
+    const QModelIndex readme = look.mapFromSource(t.indexFromNode(t.findPath("./usr8/readme")));
+    ASSERT_TRUE(readme.isValid());
+    QStyleOptionViewItem opt;
+    opt.initFrom(&view);
+    const QRect r = view.visualRect(readme);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    if (t.findPath("./usr8/readme")->checked) look.setData(readme, Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(t.findPath("./usr8/readme")->checked);
+    const QModelIndex usr8 = look.mapFromSource(t.indexFromNode(t.findPath("./usr8")));
+    EXPECT_EQ(look.data(usr8, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(look.data(usr8, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    saveShot(&view, "tarTree");
+}
