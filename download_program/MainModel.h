@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QTcpSocket;
 class QSerialPort;
 class QEventLoop;
@@ -198,6 +199,10 @@ public:
     // Network road.
     void cmdSend_Click();
     bool connectHost();
+    // Connects when needed, sends one command (or framed Screen Runner
+    // message) for `state` and waits for its reply, a time-out, the close or
+    // a cancel; false when the road ends here (send failed or cancelled).
+    bool commandExchange(int state, const QString& statusText, const QByteArray& bytes, double limitMs);
     bool sendCommand(const QByteArray& text, bool quiet);
     bool sendDataBytes(const QByteArray& bytes);
     void SendFile(const QString& fname, int chunkSize);
@@ -294,6 +299,12 @@ private:
     void onDisconnected();
     void failDownload(int exitCode, const QString& box, const QString& title, const QString& logLine);
     void downloadSucceeded();
+    // The start of a file transfer (counts, status, log, the pause before the
+    // first block, the file opened); false when the file cannot be read.
+    bool beginTransfer(QFile& file, const QString& logLine);
+    void endTransferSendFailed();
+    // All data is out: the terminal's result is awaited.
+    void awaitResult();
     void sendRuntimeError(const QString& description);
     bool closingOurselves_ = false;
 

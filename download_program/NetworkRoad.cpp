@@ -188,18 +188,32 @@ static void closeOwnConnection(QTcpSocket* s, bool* closingFlag) {
 
 // --- the send ----------------------------------------------------------------------------
 
+bool MainModel::commandExchange(int state, const QString& statusText, const QByteArray& bytes, double limitMs) {
+    if (!connectHost()) return false;
+    st.replyReceived = false;
+    st.loaderState = state;
+    status(statusText);
+    if (!sendCommand(bytes, false)) return false;
+    startTimeout(limitMs, false);
+    waitUntil([this] {
+        return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.gotTimeout || st.replyReceived ||
+               st.cancelled;
+    });
+    stopTimeout();
+    if (st.cancelled) {
+        resetAll(true);
+        st.cancelled = false;
+        return false;
+    }
+    return true;
+}
+
 void MainModel::cmdSend_Click() {
     st.timeout = 5000;
     st.cancelled = false;
     st.hostVersion.clear();
     srRoad_ = ui.chkSFLN;
     const QString path = ui.txtfilen;
-    auto standardWait = [this] {
-        waitUntil([this] {
-            return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.gotTimeout || st.replyReceived ||
-                   st.cancelled;
-        });
-    };
     auto closeIfOldHost = [this] {
         if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
             closeOwnConnection(tcpClient_, &closingOurselves_);
@@ -244,19 +258,9 @@ void MainModel::cmdSend_Click() {
     st.commandsUnsupported = false;
 
     if (!srRoad_) {
-        if (!connectHost()) return;
-        st.replyReceived = false;
-        st.loaderState = kVerSent;
-        status(QStringLiteral("Checking Version.."));
-        if (!sendCommand("VER:", false)) return;
-        startTimeout(2500, false);
-        standardWait();
-        stopTimeout();
+        if (!commandExchange(kVerSent, QStringLiteral("Checking Version.."), "VER:", 2500)) return;
         if (st.gotTimeout) {
             if (tcpConnected()) closeOwnConnection(tcpClient_, &closingOurselves_);
-        } else if (st.cancelled) {
-            endCancelled();
-            return;
         } else {
             closeIfOldHost();
         }
@@ -278,36 +282,16 @@ void MainModel::cmdSend_Click() {
     }
 
     if (ui.chkSetRTC && !versionBelow(st.hostVersion, QStringLiteral("01.02.00"))) {
-        if (!connectHost()) return;
-        st.replyReceived = false;
-        st.loaderState = kRtcSent;
-        status(QStringLiteral("Setting Time / Date"));
         const QDateTime now = QDateTime::currentDateTime();
-        if (!(srRoad_ ? frameSRMsg(sr::xclockMessage(now), false) : sendCommand(rtcCommand(now), false))) return;
-        startTimeout(5000, false);
-        standardWait();
-        stopTimeout();
-        if (st.cancelled) {
-            endCancelled();
+        if (!commandExchange(kRtcSent, QStringLiteral("Setting Time / Date"),
+                             srRoad_ ? sr::tcpFrame(sr::xclockMessage(now)) : rtcCommand(now), 5000))
             return;
-        }
         closeIfOldHost();
         if (st.replyReceived) writeLog(QStringLiteral("Date & Time set"));
     }
 
     if (!srRoad_ && ui.chkKillApps) {
-        if (!connectHost()) return;
-        st.replyReceived = false;
-        st.loaderState = kAspSent;
-        status(QStringLiteral("Killing Apps.."));
-        if (!sendCommand("ASP:", false)) return;
-        startTimeout(10000, false);
-        standardWait();
-        stopTimeout();
-        if (st.cancelled) {
-            endCancelled();
-            return;
-        }
+        if (!commandExchange(kAspSent, QStringLiteral("Killing Apps.."), "ASP:", 10000)) return;
         closeIfOldHost();
         if (!st.commandsUnsupported) delayMs(4000);
         writeLog(QStringLiteral("Killed running applications on host device"));
@@ -324,37 +308,19 @@ void MainModel::cmdSend_Click() {
         if (!st.hostVersion.isEmpty()) r.type = ui.optNetworkPartial ? 'P' : 'F';
         request = buildDldPacket(r);
     } else {
-        st.replyReceived = false;
-        st.loaderState = kXsetvarSent;
-        status(QStringLiteral("Configuring device.."));
-        if (!frameSRMsg(sr::xsetvarSfl(ui.chkSFLXDATN, ui.chkSFLStreamN), false)) return;
-        startTimeout(5000, false);
-        standardWait();
-        stopTimeout();
-        if (st.cancelled) {
-            endCancelled();
+        if (!commandExchange(kXsetvarSent, QStringLiteral("Configuring device.."),
+                             sr::tcpFrame(sr::xsetvarSfl(ui.chkSFLXDATN, ui.chkSFLStreamN)), 5000))
             return;
-        }
         if (st.gotTimeout) {
             if (st.silent) doExitProcess(kExitTimeout);
             MsgBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
         }
-        request = sr::sflMessage(GetFileName(path), info.size(), ui.comboSFLBlockSizeN.trimmed());
+        request = sr::tcpFrame(sr::sflMessage(GetFileName(path), info.size(), ui.comboSFLBlockSizeN.trimmed()));
     }
     saveLastIP();
 
-    st.replyReceived = false;
-    st.loaderState = kDldSent;
-    status(QStringLiteral("Initializing transfer.."));
-    if (!(srRoad_ ? frameSRMsg(request, false) : sendCommand(request, false))) return;
     ui.ProgBar = 0;
-    startTimeout(5000, false);
-    standardWait();
-    stopTimeout();
-    if (st.cancelled) {
-        endCancelled();
-        return;
-    }
+    if (!commandExchange(kDldSent, QStringLiteral("Initializing transfer.."), request, 5000)) return;
     if (st.gotTimeout) {
         if (st.silent) doExitProcess(kExitTimeout);
         st.cancelled = true;
@@ -380,21 +346,49 @@ void MainModel::sendRuntimeError(const QString& description) {
     downloadResultCode = kResultFailed;
 }
 
-void MainModel::SendFile(const QString& fname, int chunkSize) {
+bool MainModel::beginTransfer(QFile& file, const QString& logLine) {
     st.bytesSent = st.prevBytesSent = 0;
-    st.fileLength = QFileInfo(fname).size();
+    st.fileLength = QFileInfo(file.fileName()).size();
     status(QStringLiteral("Sending.."));
-    writeLog(QStringLiteral("Sending file: ") + GetFileName(fname) +
-             (ui.optNetworkPartial ? QStringLiteral(" (partial)") : QStringLiteral(" (full)")));
+    writeLog(logLine);
     letEventsRun();
     delayMs(200);
     tmrTime_.start();
+    if (file.open(QIODevice::ReadOnly)) return true;
+    sendRuntimeError(file.errorString());
+    return false;
+}
 
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sendRuntimeError(file.errorString());
-        return;
+void MainModel::endTransferSendFailed() {
+    resetAll(true);
+    if (st.cancelled) {
+        status(QStringLiteral("Download CANCELLED"));
+        downloadResultCode = kResultCancelled;
+        st.cancelled = false;
+    } else {
+        status(QStringLiteral("Download FAILED"));
+        downloadResultCode = kResultFailed;
     }
+}
+
+void MainModel::awaitResult() {
+    if (st.silent && st.noWait) doExitProcess(kExitComplete);
+    // The terminal's result decides; it has ten minutes to give it.
+    st.replyReceived = false;
+    st.loaderState = kInstalling;
+    resultTimer_.start();
+    writeLog(QStringLiteral("Send complete, installing files..."));
+    status(QStringLiteral("Installing Files.."));
+    ui.cmdExitNCaption = QStringLiteral("Exit");
+    ui.lbletlVisible = ui.lblTimeVisible = false;
+    emit changed();
+}
+
+void MainModel::SendFile(const QString& fname, int chunkSize) {
+    QFile file(fname);
+    if (!beginTransfer(file, QStringLiteral("Sending file: ") + GetFileName(fname) +
+                                 (ui.optNetworkPartial ? QStringLiteral(" (partial)") : QStringLiteral(" (full)"))))
+        return;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     int lastProgress = -1;
@@ -408,15 +402,7 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
         if (traceAttached())
             doDebug("Len=" + QByteArray::number(n) + ", Data=" + block, false);
         if (!sendDataBytes(block)) {
-            resetAll(true);
-            if (st.cancelled) {
-                status(QStringLiteral("Download CANCELLED"));
-                downloadResultCode = kResultCancelled;
-                st.cancelled = false;
-            } else {
-                status(QStringLiteral("Download FAILED"));
-                downloadResultCode = kResultFailed;
-            }
+            endTransferSendFailed();
             return;
         }
         st.bytesSent += n;
@@ -449,36 +435,16 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
         }
         return;
     }
-    if (st.silent && st.noWait) doExitProcess(kExitComplete);
-    // The terminal's result decides; it has ten minutes to give it.
-    writeLog(QStringLiteral("Send complete, installing files..."));
-    st.loaderState = kInstalling;
-    resultTimer_.start();
-    status(QStringLiteral("Installing Files.."));
-    ui.cmdExitNCaption = QStringLiteral("Exit");
-    ui.lbletlVisible = ui.lblTimeVisible = false;
-    emit changed();
+    awaitResult();
 }
 
 void MainModel::postDownload() {
     auto restart = [this](const QByteArray& command, const QByteArray& srMessage, int state, int exitCode,
                           const QString& statusText, const QString& logText) {
-        if (!connectHost()) return;
-        st.replyReceived = false;
-        st.loaderState = state;
-        status(QStringLiteral("Installing Files.."));
-        if (!(srRoad_ ? frameSRMsg(srMessage, false) : sendCommand(command, false))) return;
-        startTimeout(10000, false);
-        waitUntil([this] {
-            return tcpClient_->state() == QAbstractSocket::UnconnectedState || st.gotTimeout || st.replyReceived ||
-                   st.cancelled;
-        });
-        stopTimeout();
-        if (st.cancelled) {
-            resetAll(true);
-            st.cancelled = false;
+        // A time-out or a closed connection counts as done: the terminal restarts.
+        if (!commandExchange(state, QStringLiteral("Installing Files.."), srRoad_ ? sr::tcpFrame(srMessage) : command,
+                             10000))
             return;
-        }
         if (st.silent) doExitProcess(exitCode);
         resetAll(true);
         st.loaderState = kComplete;
@@ -775,19 +741,9 @@ void MainModel::onDisconnected() {
 bool MainModel::frameSRMsg(const QByteArray& message, bool quiet) { return sendCommand(sr::tcpFrame(message), quiet); }
 
 void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
-    st.bytesSent = st.prevBytesSent = 0;
-    st.fileLength = QFileInfo(fname).size();
     int blockNumber = 0;
-    status(QStringLiteral("Sending.."));
-    writeLog(QStringLiteral("Sending file using SFL: ") + GetFileName(fname));
-    letEventsRun();
-    delayMs(200);
-    tmrTime_.start();
     QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sendRuntimeError(file.errorString());
-        return;
-    }
+    if (!beginTransfer(file, QStringLiteral("Sending file using SFL: ") + GetFileName(fname))) return;
     while (!file.atEnd() && !st.cancelled) {
         delayMs(st.sflDelayNetwork);
         const QByteArray data = file.read(chunkSize);
@@ -802,14 +758,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
         for (;;) {
             st.replyReceived = false;
             if (!frameSRMsg(message, true)) {
-                resetAll(true);
-                if (st.cancelled) {
-                    status(QStringLiteral("Download CANCELLED"));
-                    downloadResultCode = kResultCancelled;
-                } else {
-                    status(QStringLiteral("Download FAILED"));
-                    downloadResultCode = kResultFailed;
-                }
+                endTransferSendFailed();
                 return;
             }
             ui.ProgBar = static_cast<int>(st.bytesSent * 100 / std::max<qint64>(st.fileLength, 1));
@@ -859,15 +808,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
         else resetAll(true);
         return;
     }
-    if (st.silent && st.noWait) doExitProcess(kExitComplete);
-    st.replyReceived = false;
-    st.loaderState = kInstalling;
-    resultTimer_.start();
-    writeLog(QStringLiteral("Send complete, installing files..."));
-    status(QStringLiteral("Installing Files.."));
-    ui.cmdExitNCaption = QStringLiteral("Exit");
-    ui.lbletlVisible = ui.lblTimeVisible = false;
-    emit changed();
+    awaitResult();
 }
 
 } // namespace fieldcast

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
-    crateon::HeadlessWorkspace noDialogs;  // until the engine's windows are linked in
-    crateon::frmMain w(noDialogs);
+    crateon::frmMain w;
     if (!w.Form_Load(cl)) return 0;
     return QApplication::exec();
 }

@@ -93,10 +93,8 @@ TarOptions ArchiveEngine::frmTarLoad() {
     } else {
         o.outputFile = withSlash(folder) + GetFileName(noSlash(folder)) + QStringLiteral(".tgz");
     }
-    // The package dialog reads usr8 its own way: only exactly "1" (or no
-    // value) is on; the options dialog counts any number above 0.
-    const QString usr8 = readCrateonValue(QStringLiteral("usr8"));
-    o.usr8Support = usr8.isEmpty() || usr8 == QLatin1String("1");
+    // The one reading of the value, as the Options dialog shows it.
+    o.usr8Support = usr8Support();
     o.outputFileChanged();
     return o;
 }

@@ -16,17 +16,6 @@ namespace crateon {
 using namespace detail;
 
 namespace {
-// A machine-wide number: missing, empty or not a number gives `absent`;
-// a negative number gives `negative`. The permission window reads
-// DPermissionMode this way (no value: automatic), unlike the options dialog
-// (no value: manual).
-int readMode(const QString& name, int absent, int negative) {
-    const QString v = readCrateonValue(name).trimmed();
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isEmpty() || !ok) return absent;
-    return n < 0 ? negative : n;
-}
 
 // A path handed to find as its starting point must not look like an option.
 QString startingPoint(const QString& p) {
@@ -84,7 +73,8 @@ void ArchiveEngine::initSetup(PermissionsModel& m) {
     processEvents();
     m.setItemsCaption(ws_.selectionSummary());
     m.uncheckAll();
-    m.setAutomatic(readMode(QStringLiteral("DPermissionMode"), 1, 0) == 1);
+    // The one reading of the value, as the Options dialog shows it.
+    m.setAutomatic(permissionModeAutomatic());
     const int preset = permissionPresetByType() ? 1 : 0;
 
     const QStringList sel = ws_.dirPaneSelection();

@@ -1,6 +1,7 @@
 #include "packager/workspace/frmMain.h"
 
 #include "packager/engine/TarOptions.h"
+#include "packager/engine/gui/EngineDialogs.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "packager/workspace/frmAbout.h"
 #include "packager/workspace/frmOptions.h"
@@ -110,10 +111,18 @@ QString selectionSummaryText(int items, int files, int folders) {
            QString::number(folders) + QStringLiteral(" folders)");
 }
 
-frmMain::frmMain(IEngineDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    ownDialogs_ = std::make_unique<EngineDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+    init();
+}
+
+frmMain::frmMain(IEngineDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(&dialogs) { init(); }
+
+void frmMain::init() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kTitle);
-    engine_ = std::make_unique<ArchiveEngine>(*this, dialogs_, this);
+    engine_ = std::make_unique<ArchiveEngine>(*this, *dialogs_, this);
     openExternally = [](const QString& target) { QDesktopServices::openUrl(QUrl::fromLocalFile(target)); };
     buildWindow();
     buildMenus();
@@ -140,9 +149,16 @@ void frmMain::setTw(QWidget* w, const TwRect& r) {
     if (r.h >= 0) cur.h = r.h;
     tw_[w] = cur;
     int width = px(cur.w);
-    // A label is never narrower than its text in this font.
-    if (auto* l = qobject_cast<QLabel*>(w); l && l->parentWidget() != frameTarRefreshLabel)
+    // A label's text fits its place: a slightly smaller font first, then a
+    // wider label.
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->parentWidget() != frameTarRefreshLabel) {
+        for (int step = 0; step < 2 && l->sizeHint().width() > width; ++step) {
+            QFont f = l->font();
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            l->setFont(f);
+        }
         width = std::max(width, l->sizeHint().width());
+    }
     w->setGeometry(px(cur.l), px(cur.t), width, px(cur.h));
 }
 
@@ -300,7 +316,8 @@ void frmMain::buildWindow() {
     place(txtFileIn, 1320, 360, 4095, 375);
     cmdGetFile = button(frameUntar, QStringLiteral("..."), "cmdGetFile");
     place(cmdGetFile, 5400, 360, 375, 375);
-    cmdRefresh = button(frameUntar, QStringLiteral("Refresh Contents"), "cmdRefresh");
+    // A narrow button: its caption wraps onto two lines.
+    cmdRefresh = button(frameUntar, QStringLiteral("Refresh\nContents"), "cmdRefresh");
     place(cmdRefresh, 5860, 336, 780, 420);
     Label2 = label(frameUntar, QStringLiteral("Destination:"));
     place(Label2, 360, 1080, 975, 255);
@@ -314,7 +331,17 @@ void frmMain::buildWindow() {
     tarTree = new QTreeView(frameUntar);
     tarTree->setObjectName(QStringLiteral("tarTree"));
     tarTree->setHeaderHidden(true);
-    tarTree->setModel(&engine_->tarTree());
+    {
+        const QVector<QIcon> icons = typeIcons(16);
+        treeLook_ = new ArchiveTreeLook(
+            [icons](const QString& key) {
+                const int i = getImageIndex(key);
+                return i >= 1 && i <= icons.size() ? icons.at(i - 1) : QIcon();
+            },
+            this);
+        treeLook_->setSourceModel(&engine_->tarTree());
+        tarTree->setModel(treeLook_);
+    }
     tarTree->setContextMenuPolicy(Qt::CustomContextMenu);
     place(tarTree, 120, 1800, 6495, 2775);
     frameTarRefreshLabel = frame(frameUntar, "frameTarRefreshLabel");
@@ -388,8 +415,10 @@ void frmMain::buildWindow() {
     connect(cmdSelectAllTar, &QPushButton::clicked, this, [e] { e->cmdSelectAllTar_Click(); });
     connect(cmdSelectNoneTar, &QPushButton::clicked, this, [e] { e->cmdSelectNoneTar_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmMain::cmdCancel_Click);
-    connect(tarTree, &QTreeView::expanded, this, [e](const QModelIndex& i) { e->tarTree_Expand(i); });
-    connect(tarTree, &QTreeView::collapsed, this, [e](const QModelIndex& i) { e->tarTree_Collapse(i); });
+    connect(tarTree, &QTreeView::expanded, this,
+            [this, e](const QModelIndex& i) { e->tarTree_Expand(treeLook_->mapToSource(i)); });
+    connect(tarTree, &QTreeView::collapsed, this,
+            [this, e](const QModelIndex& i) { e->tarTree_Collapse(treeLook_->mapToSource(i)); });
 }
 
 void frmMain::buildMenus() {
@@ -436,7 +465,7 @@ void frmMain::buildMenus() {
         if (!idx.isValid()) return;
         tarTree->setCurrentIndex(idx);
         if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties)
-            engine_->mnuTarTreeProperties_Click(idx);
+            engine_->mnuTarTreeProperties_Click(treeLook_->mapToSource(idx));
     });
 }
 
@@ -810,8 +839,17 @@ void frmMain::reselect(const QStringList& paths) {
     QItemSelection sel;
     const QVector<PaneItem>& items = model_->items();
     QSet<QString> wanted(paths.begin(), paths.end());
-    for (int i = 0; i < items.size(); ++i)
-        if (wanted.contains(dir + items.at(i).text)) sel.select(model_->index(i, 0), model_->index(i, 3));
+    // Consecutive rows go in as one range.
+    for (int i = 0; i < items.size();) {
+        if (!wanted.contains(dir + items.at(i).text)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < items.size() && wanted.contains(dir + items.at(j + 1).text)) ++j;
+        sel.select(model_->index(i, 0), model_->index(j, 3));
+        i = j + 1;
+    }
     const bool wasBusy = selectAllBusy;
     selectAllBusy = true;
     selection_->select(sel, QItemSelectionModel::ClearAndSelect);

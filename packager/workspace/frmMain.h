@@ -40,6 +40,8 @@ namespace crateon {
 class frmMain : public QMainWindow, public IWorkspace {
     Q_OBJECT
 public:
+    // The engine's windows are the Qt dialogs unless a stand-in is given.
+    explicit frmMain(QWidget* parent = nullptr);
     explicit frmMain(IEngineDialogs& dialogs, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -264,7 +266,10 @@ private:
     void reselect(const QStringList& names);
     bool canOpenFolder(const QString& path) const;
 
-    IEngineDialogs& dialogs_;
+    void init();
+    std::unique_ptr<IEngineDialogs> ownDialogs_;
+    IEngineDialogs* dialogs_ = nullptr;
+    class ArchiveTreeLook* treeLook_ = nullptr;
     std::unique_ptr<ArchiveEngine> engine_;
     DirPaneModel* model_ = nullptr;
     FileClass folderItems_;

@@ -29,6 +29,7 @@ frmPEXLOOptions::frmPEXLOOptions(frmMain& main, QWidget* parent) : QDialog(paren
     fileRow->addWidget(new QLabel(QStringLiteral("File to Send:")));
     txtfile = new QLineEdit;
     txtfile->setReadOnly(true);
+    txtfile->setMinimumWidth(320);
     fileRow->addWidget(txtfile);
     top->addLayout(fileRow);
 

@@ -60,6 +60,10 @@ void frmProperties::doLayout() {
         y = 480 + 360;
         w = widthOf(lblInfo);
     }
+    // The values start at 1440 twips, or after the widest title.
+    int valueX = px(1440);
+    for (QLabel* t : {lblLocationTitle, lblSizeTitle, lblModifiedTitle, lblPermissionsTitle})
+        valueX = std::max(valueX, px(360) + t->sizeHint().width() + 6);
     auto row = [&](QLabel* title, QLabel* value, bool show) {
         if (!show) {
             title->setVisible(false);
@@ -68,12 +72,12 @@ void frmProperties::doLayout() {
         }
         title->move(px(360), px(y));
         title->adjustSize();
-        value->move(px(1440), px(y));
+        value->move(valueX, px(y));
         value->adjustSize();
         title->setVisible(true);
         value->setVisible(true);
         y += 360;
-        w = std::max(w, widthOf(value));
+        w = std::max(w, widthOf(value) + tw(valueX) - 1440);
     };
     row(lblLocationTitle, lblLocation, !lblLocation->text().isEmpty());
     row(lblSizeTitle, lblSize, true);

@@ -215,7 +215,9 @@ TEST_F(DownloadTest, ScreenRunnerRoadOverTcpEnds) {
         EXPECT_EQ(run("-n " + file("app.tgz", randomBytes(3000)) + " -ip 127.0.0.1 -sfl -sflport " +
                       QString::number(peer.port()) + " -blocksize 1024 -silent" + c.options),
                   c.exitCode);
-        if (QString(c.name).startsWith("a block refused")) EXPECT_EQ(peer.logic.messages.size(), 2 + 6);
+        if (QString(c.name).startsWith("a block refused")) {
+            EXPECT_EQ(peer.logic.messages.size(), 2 + 6);  // XSETVAR, SFL, then block 1 six times
+        }
         if (QString(c.name).startsWith("a damaged")) {
             EXPECT_EQ(peer.logic.naksReceived, 1);
             EXPECT_EQ(peer.logic.file.size(), 3000);

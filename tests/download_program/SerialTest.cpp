@@ -110,7 +110,9 @@ TEST_F(SerialTest, SflEnds) {
                       c.options),
                   c.exitCode);
         peer.poll();
-        if (!c.lastMessage.isEmpty()) EXPECT_EQ(peer.logic.messages.value(peer.logic.messages.size() - 1), c.lastMessage);
+        if (!c.lastMessage.isEmpty()) {
+            EXPECT_EQ(peer.logic.messages.value(peer.logic.messages.size() - 1), c.lastMessage);
+        }
     }
 }
 

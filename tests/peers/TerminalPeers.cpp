@@ -50,6 +50,7 @@ struct QuaylinkdPeer::Session {
 
 QuaylinkdPeer::QuaylinkdPeer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
     server_->listen(QHostAddress::LocalHost, 0);
+    clock_.start();
     connect(server_, &QTcpServer::newConnection, this, &QuaylinkdPeer::onConnection);
 }
 
@@ -73,7 +74,7 @@ void QuaylinkdPeer::onConnection() {
         sessions_.push_back(std::move(s));
         connect(sock, &QTcpSocket::readyRead, this, [this, raw] {
             const QByteArray bytes = raw->socket->readAll();
-            connections_[raw->index].received += bytes;
+            if (recordReceived) connections_[raw->index].received += bytes;
             raw->buffer += bytes;
             process(*raw);
         });
@@ -109,7 +110,9 @@ void QuaylinkdPeer::process(Session& s) {
         if (s.inData) {
             if (s.buffer.isEmpty() && s.remaining > 0) return;
             const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            if (conn.dataFirstNs < 0) conn.dataFirstNs = clock_.nsecsElapsed();
             conn.data += s.buffer.left(n);
+            conn.dataLastNs = clock_.nsecsElapsed();
             s.buffer.remove(0, n);
             s.remaining -= n;
             if (script.closeAfterDataBytes >= 0 && conn.data.size() >= script.closeAfterDataBytes) {

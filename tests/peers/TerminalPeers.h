@@ -5,6 +5,7 @@
 // broadcast records. Everything listens on loopback only, on a port the
 // system chooses.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -41,6 +42,7 @@ struct QuaylinkdConnection {
     QByteArray received;         // every byte, in order
     QList<QByteArray> commands;  // each command as received (DLD: with its fields)
     QByteArray data;             // file bytes after an accepted DLD:
+    qint64 dataFirstNs = -1, dataLastNs = -1;  // arrival of the first and last data bytes
 };
 
 class QuaylinkdPeer : public QObject {
@@ -50,6 +52,7 @@ public:
     ~QuaylinkdPeer() override;
     quint16 port() const;
     QuaylinkdScript script;
+    bool recordReceived = true;  // keep every received byte in `received`
     const QList<QuaylinkdConnection>& connections() const { return connections_; }
     // All commands of all connections, in order.
     QList<QByteArray> commands() const;
@@ -60,6 +63,7 @@ private:
     void process(Session& s);
     void reply(Session& s, const QByteArray& text);
     QTcpServer* server_;
+    QElapsedTimer clock_;
     QList<QuaylinkdConnection> connections_;
     std::vector<std::unique_ptr<Session>> sessions_;
 };

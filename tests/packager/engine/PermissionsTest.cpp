@@ -42,7 +42,10 @@ TEST_F(PermsTest, AutomaticModeOnAFolderTree) {
     s.ws.selection = {dir + "tree"};
 
     PermissionsModel m;
-    s.engine.initSetup(m);  // DPermissionMode missing: automatic
+    s.engine.initSetup(m);  // DPermissionMode missing: manual, as the Options dialog shows it
+    EXPECT_FALSE(m.automatic());
+    platform::SetMachineValue(kCrateonKey, "DPermissionMode", "1");
+    s.engine.initSetup(m);
     EXPECT_TRUE(m.automatic());
     EXPECT_TRUE(m.subDirsVisible());
     EXPECT_EQ(m.modeDigits(), QStringLiteral("755"));  // one folder, defaults by type
