@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -132,10 +136,26 @@ bool OpenEetFrames(const QString& eetFile, OpenedAnimation* out, QString* error,
         f.path = folder + names[i];
         if (!QFileInfo(f.path).isFile()) return undo(QStringLiteral("Failed to unpack EET file!"));
         f.text = OpenedEntryText(names[i], i, count);
-        if (!DrawFrameHolder(f.path, &f.holder, &f.tag)) result.undrawable << f.path;
         result.frames.push_back(std::move(f));
-        if (progress) progress(i + 1, count);
     }
+    // Frames are decoded side by side; each worker takes the next frame.
+    std::vector<char> drawn(size_t(count), 0);
+    std::atomic<int> next{0}, done{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            Frame& f = result.frames[size_t(i)];
+            drawn[size_t(i)] = DrawFrameHolder(f.path, &f.holder, &f.tag) ? 1 : 0;
+            ++done;
+        }
+    };
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 8);
+    std::vector<std::thread> pool;
+    for (int k = 1; k < workers && k < count; ++k) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (progress) progress(done, count);
+    for (int i = 0; i < count; ++i)
+        if (!drawn[size_t(i)]) result.undrawable << result.frames[size_t(i)].path;
     *out = std::move(result);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "animation_editor/EetTool.h"
 
 #include "designer/shared/EetReader.h"
-#include "designer/shared/HuntERR31.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 
@@ -34,18 +33,6 @@ QByteArray deflateData(const QByteArray& in) {
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;
     return false;
-}
-
-// Moves a file, replacing the target; across file systems by a whole copy.
-bool moveReplacing(const QString& from, const QString& to) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    in.close();
-    if (!platform::writeFileWhole(to, bytes)) return false;
-    QFile::remove(from);
-    return true;
 }
 
 } // namespace
@@ -123,53 +110,23 @@ bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& li
                    QString* error) {
     if (!QFileInfo(dir).isDir()) return fail(error, QStringLiteral("no folder ") + dir);
     if (!QFileInfo(eetPath).isFile()) return fail(error, QStringLiteral("no file ") + eetPath);
-    QStringList written;
-    auto undo = [&](const QString& why) {
-        for (const QString& w : written) QFile::remove(w);
-        pw::CleanupTempFiles();
-        return fail(error, why);
-    };
-    try {
-        // The designer's reader takes the file apart: its first call checks
-        // the layout and fills the directory table.
-        QString path = eetPath, image;
-        int16_t frame = 1;
-        if (!pw::GetImageFromEETFile(path, frame, image))
-            return undo(eetPath + QStringLiteral(" is not an animation file or is damaged"));
-        const std::vector<pw::TEetDirEntry> table = pw::EetDirectory();
-        if (table.size() > 32767) return undo(eetPath + QStringLiteral(" has too many entries"));
-        QSet<QString> seen;
-        QStringList order;
-        for (const pw::TEetDirEntry& e : table) {
-            if (!pw::bIsSafeEetName(e.strName))
-                return undo(QStringLiteral("unsafe entry name in ") + eetPath);
-            if (seen.contains(e.strName)) return undo(QStringLiteral("two entries named ") + e.strName);
-            seen.insert(e.strName);
-            order << e.strName;
-        }
-        const QString target = QDir(dir).absolutePath();
-        for (int16_t k = 1; k <= int16_t(table.size()); ++k) {
-            if (k > 1) {
-                frame = k;
-                if (!pw::GetImageFromEETFile(path, frame, image))
-                    return undo(QStringLiteral("entry ") + QString::number(k) + QStringLiteral(" of ") + eetPath +
-                                QStringLiteral(" is damaged"));
-            }
-            const QString out = target + QLatin1Char('/') + QFileInfo(image).fileName();
-            if (!moveReplacing(image, out)) return undo(QStringLiteral("cannot write ") + out);
-            written << out;
-        }
-        QByteArray list;
-        for (const QString& n : order) list += platform::toWindows1252(QStringLiteral("exported: ") + n) + "\r\n";
-        QString why;
-        if (!platform::writeFileWhole(listPath, list, &why))
-            return undo(QStringLiteral("cannot write ") + listPath + QStringLiteral(": ") + why);
-        if (names) *names = order;
-        pw::CleanupTempFiles();
-        return true;
-    } catch (const pw::VbError& e) {
-        return undo(eetPath + QStringLiteral(": ") + e.err().description);
+    // The designer's reader takes the file apart, every entry in one pass.
+    const QString target = QDir(dir).absolutePath();
+    if (!pw::ExtractEetEntries(eetPath, target))
+        return fail(error, eetPath + QStringLiteral(" is not an animation file, is damaged or names unsafe entries"));
+    QStringList order;
+    QByteArray list;
+    for (const pw::TEetDirEntry& e : pw::EetDirectory()) {
+        order << e.strName;
+        list += platform::toWindows1252(QStringLiteral("exported: ") + e.strName) + "\r\n";
     }
+    QString why;
+    if (!platform::writeFileWhole(listPath, list, &why)) {
+        for (const QString& n : order) QFile::remove(target + QLatin1Char('/') + n);
+        return fail(error, QStringLiteral("cannot write ") + listPath + QStringLiteral(": ") + why);
+    }
+    if (names) *names = order;
+    return true;
 }
 
 int EetToolMain(const QStringList& args) {

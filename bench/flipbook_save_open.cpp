@@ -1,5 +1,6 @@
 // Flipbook: saves 200 frames of 320 x 240 through the Eet tool and opens the
 // file again (unpack, list, drawing every frame). Prints both times.
+//   bench_flipbook_save_open [frames]   (default 200)
 #include "animation_editor/EetFiles.h"
 #include "animation_editor/modGeneral.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     flipbook::SetEetToolPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/flipbook-eet"));
     QTemporaryDir work;
-    const int frames = 200;
+    const int frames = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
     QStringList paths;
     for (int i = 0; i < frames; ++i) {
         QImage img(320, 240, QImage::Format_ARGB32);
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
     const qint64 saveMs = t.elapsed();
     t.restart();
     flipbook::OpenedAnimation opened;
-    if (!flipbook::OpenEetFrames(target, &opened, &error) || int(opened.frames.size()) != frames) {
+    if (!flipbook::OpenEetFrames(target, &opened, &error) || int(opened.frames.size()) != frames ||
+        opened.frames.back().path != opened.folder + QFileInfo(paths.back()).fileName().prepend(
+                                         QStringLiteral("%1_").arg(frames, frames >= 1000 ? 4 : 3, 10, QLatin1Char('0')))) {
         std::fprintf(stderr, "open failed: %s\n", qPrintable(error));
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -92,6 +93,47 @@ bool UncompressToFile(const QByteArray& byStored, int32_t lStoredSize, int32_t l
     return false;
 }
 
+namespace {
+
+// Reads the N directory entries that follow the header; false for a
+// directory that runs past the file or names data outside it.
+bool readDirectory(QFile& f, qint64 fileSize, int32_t n, std::vector<TEetDirEntry>& table, QStringList& names) {
+    table.reserve(size_t(n));
+    for (int32_t k = 0; k < n; ++k) {
+        const QByteArray fixed = f.read(20);
+        if (fixed.size() != 20) return false;
+        const auto* p = reinterpret_cast<const uchar*>(fixed.constData());
+        const int64_t offset = be32(p), compression = be32(p + 4);
+        const int64_t stored = be32(p + 8), data = be32(p + 12), nameLen = be32(p + 16);
+        if (nameLen > kEetMaxNameLength || nameLen > fileSize - f.pos()) return false;
+        if (stored > kEetMaxDataSize || data > kEetMaxDataSize) return false;
+        if (offset + stored > fileSize) return false;
+        const QByteArray rawName = f.read(qint64(nameLen));
+        if (rawName.size() != nameLen) return false;
+        TEetDirEntry e;
+        e.lOffset = int32_t(offset);
+        e.iCompression = compression == 1 ? int16_t(1) : int16_t(0);
+        e.lStoredSize = int32_t(stored);
+        e.lDataSize = int32_t(data);
+        e.iNameLength = int16_t(nameLen);
+        e.strName = EetEntryName(rawName);
+        names.append(e.strName);
+        table.push_back(e);
+    }
+    return true;
+}
+
+// Writes one entry's data (inflated when it is compressed) to outPath.
+bool writeEntry(QFile& f, const TEetDirEntry& e, const QString& outPath) {
+    if (!f.seek(e.lOffset)) return false;
+    const QByteArray bytes = f.read(e.lStoredSize);
+    if (bytes.size() != e.lStoredSize) return false;
+    if (e.iCompression != 1) return writeWholeFile(outPath, bytes.constData(), bytes.size());
+    return UncompressToFile(bytes, e.lStoredSize, e.lDataSize, outPath);
+}
+
+} // namespace
+
 bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& strImageFileName) {
     try {
         const QString folder = EetTempFolder();
@@ -115,29 +157,8 @@ bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& s
         // Each entry takes at least 20 bytes of the file.
         if (n > kEetMaxEntries || qint64(n) * 20 > fileSize - 12) return false;
 
-        table.reserve(size_t(n));
         QStringList names;
-        for (int32_t k = 0; k < n; ++k) {
-            const QByteArray fixed = f.read(20);
-            if (fixed.size() != 20) return false;
-            const auto* p = reinterpret_cast<const uchar*>(fixed.constData());
-            const int64_t offset = be32(p), compression = be32(p + 4);
-            const int64_t stored = be32(p + 8), data = be32(p + 12), nameLen = be32(p + 16);
-            if (nameLen > kEetMaxNameLength || nameLen > fileSize - f.pos()) return false;
-            if (stored > kEetMaxDataSize || data > kEetMaxDataSize) return false;
-            if (offset + stored > fileSize) return false;
-            const QByteArray rawName = f.read(qint64(nameLen));
-            if (rawName.size() != nameLen) return false;
-            TEetDirEntry e;
-            e.lOffset = int32_t(offset);
-            e.iCompression = compression == 1 ? int16_t(1) : int16_t(0);
-            e.lStoredSize = int32_t(stored);
-            e.lDataSize = int32_t(data);
-            e.iNameLength = int16_t(nameLen);
-            e.strName = EetEntryName(rawName);
-            names.append(e.strName);
-            table.push_back(e);
-        }
+        if (!readDirectory(f, fileSize, n, table, names)) return false;
 
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -147,16 +168,8 @@ bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& s
                                      [&](const TEetDirEntry& e) { return e.strName == wanted; });
         if (it == table.end() || !bIsSafeEetName(wanted)) return false;
 
-        if (!f.seek(it->lOffset)) return false;
-        const QByteArray bytes = f.read(it->lStoredSize);
-        if (bytes.size() != it->lStoredSize) return false;
-
         const QString outPath = folder + QLatin1Char('/') + wanted;
-        bool ok;
-        if (it->iCompression != 1)
-            ok = writeWholeFile(outPath, bytes.constData(), bytes.size());
-        else
-            ok = UncompressToFile(bytes, it->lStoredSize, it->lDataSize, outPath);
+        const bool ok = writeEntry(f, *it, outPath);
         if (ok) strImageFileName = outPath;
         return ok;
     } catch (...) {
@@ -164,6 +177,36 @@ bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& s
                 {strEETFileName, int(iFrameNum), strImageFileName}, ERR_RERAISE);
     }
     return false;
+}
+
+bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder) {
+    auto& table = directoryTable();
+    table.clear();
+    QFile f(strEETFileName);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 fileSize = f.size();
+    if (f.read(4) != QByteArray::fromRawData("\x1E\xE7\xFF\x00", 4)) return false;
+    const QByteArray head = f.read(8);
+    if (head.size() != 8) return false;
+    const int32_t n = int32_t(be32(reinterpret_cast<const uchar*>(head.constData())));
+    if (n <= 0 || n > kEetMaxEntries || qint64(n) * 20 > fileSize - 12) return false;
+    QStringList names;
+    if (!readDirectory(f, fileSize, n, table, names)) return false;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (!bIsSafeEetName(name) || seen.contains(name)) return false;
+        seen.insert(name);
+    }
+    QStringList written;
+    for (const TEetDirEntry& e : table) {
+        const QString outPath = strFolder + QLatin1Char('/') + e.strName;
+        if (!writeEntry(f, e, outPath)) {
+            for (const QString& w : written) QFile::remove(w);
+            return false;
+        }
+        written << outPath;
+    }
+    return true;
 }
 
 void CleanupTempFiles() {

@@ -38,6 +38,13 @@ constexpr int32_t kEetMaxDataSize = 64 * 1024 * 1024;
 // number below 1 raise an error to the caller.
 bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& strImageFileName);
 
+// Writes every entry of an Eet file into strFolder under its entry name, in
+// one pass over the directory. False, with nothing of it left in the folder,
+// for a file in another layout, a damaged or hostile file, an entry name that
+// is not a bare safe name, two entries of the same name, an entry that fails
+// to inflate or a file that cannot be written. The directory table is filled.
+bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder);
+
 // Inflates zlib data with uncompress into a file. True only when zlib reports
 // success and the result is exactly lDataSize bytes long and has been written.
 bool UncompressToFile(const QByteArray& byStored, int32_t lStoredSize, int32_t lDataSize,

@@ -1,5 +1,6 @@
 #include "packager/engine/ArchiveTree.h"
 
+#include <QAbstractProxyModel>
 #include <QHash>
 #include <algorithm>
 
@@ -376,9 +377,17 @@ void ArchiveTreeModel::ensureRows() const {
 }
 
 ArchiveTreeModel::Node* ArchiveTreeModel::nodeFromIndex(const QModelIndex& index) const {
-    if (!index.isValid() || index.model() != this) return nullptr;
-    return static_cast<Node*>(index.internalPointer());
+    // An index of a proxy in front of the tree (a view's look) is mapped back.
+    QModelIndex i = index;
+    while (i.isValid() && i.model() != this) {
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(i.model());
+        if (!proxy) return nullptr;
+        i = proxy->mapToSource(i);
+    }
+    if (!i.isValid()) return nullptr;
+    return static_cast<Node*>(i.internalPointer());
 }
+
 
 QModelIndex ArchiveTreeModel::indexFromNode(const Node* node) const {
     if (!node || filling_) return {};

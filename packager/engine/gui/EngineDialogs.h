@@ -19,6 +19,8 @@ public:
     // parent: the main window that owns the dialogs (may be null).
     explicit EngineDialogs(QWidget* parent = nullptr);
     ~EngineDialogs() override;
+    // The window that owns the dialogs (set once the main window exists).
+    void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     void showTarDialog(ArchiveEngine& engine, TarOptions& options) override;
     int askOverwrite(const QString& curFileToReplace, const QString& curFileInTar) override;

@@ -54,6 +54,7 @@ void frmOwner::cmdSetOwner_Click() {
 NoticeWindow::NoticeWindow(const QString& caption, const QStringList& texts, QWidget* parent) : QDialog(parent) {
     setWindowTitle(caption);
     setModal(true);
+    setMinimumWidth(440);
     auto* l = new QVBoxLayout(this);
     for (const QString& t : texts) {
         auto* label = new QLabel(t);

@@ -289,6 +289,13 @@ TEST(ExtractionSafety, LinkChainsAndLinksOnDisk) {
         {{member("l", "/etc")}, false},
         {{member("l", "sub"), member("l/f")}, true},
     };
+    // Hard links must name a member inside the folder.
+    ListedMember hard = member("h");
+    hard.hardLinkTarget = "../etc/passwd";
+    std::vector<ListedMember> hl{hard};
+    EXPECT_FALSE(unsafeMembers(hl, {&hl[0]}, out).isEmpty());
+    hl[0].hardLinkTarget = "sub/file";
+    EXPECT_TRUE(unsafeMembers(hl, {&hl[0]}, out).isEmpty());
     for (const Case& c : cases) {
         std::vector<const ListedMember*> all;
         for (const auto& m : c.listing) all.push_back(&m);
@@ -312,4 +319,27 @@ TEST_F(ExtractTest, NonAsciiAndEscapedNamesRoundTrip) {
     EXPECT_TRUE(QFileInfo(out + QString::fromUtf8("/caf\xc3\xa9 menu.txt")).isFile());
     EXPECT_TRUE(QFileInfo(out + "/back\\slash").isFile());
     EXPECT_TRUE(s.ws.logContains(" Extracted file: "));
+}
+
+TEST_F(ExtractTest, IpkListingAndExtraction) {
+    const QString parts = pwtest::freshDir("ipkparts");
+    pwtest::writeFile(parts + "/debian-binary", "2.0\n");
+    pwtest::writeFile(parts + "/packageSize", "512\n");
+    runReal("/usr/bin/tar", {"-C", src, "-czf", parts + "/data.tar.gz", "./top.txt"});
+    pkg = pwtest::freshDir("ipk") + "/app.ipk";
+    int code = 0;
+    runReal("/usr/bin/ar", {"-rc", pkg, "debian-binary", "data.tar.gz", "packageSize"}, parts, &code);
+    ASSERT_EQ(code, 0);
+    list();
+    EXPECT_EQ(tools.callsOf("ar").at(0), (QStringList{"-t", pkg}));
+    auto& t = s.engine.tarTree();
+    ASSERT_NE(t.findPath("packageSize"), nullptr);
+    EXPECT_EQ(t.findPath("packageSize")->tag, QStringLiteral("Package Size: 512 bytes"));
+    EXPECT_EQ(t.findPath("debian-binary")->tag, QString());
+    s.ws.output = out + "/ipkout";
+    pwtest::messages().queueAnswer(platform::vbOK);  // create the folder
+    s.engine.cmdUnTar_Click();
+    EXPECT_TRUE(QFileInfo(out + "/ipkout/data.tar.gz").isFile());
+    EXPECT_TRUE(QFileInfo(out + "/ipkout/debian-binary").isFile());
+    EXPECT_TRUE(s.ws.logContains(" Extracted file: " + pkg));
 }
