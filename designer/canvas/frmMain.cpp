@@ -11,6 +11,7 @@
 #include "designer/dialogs/frmHelpAbout.h"
 #include "designer/dialogs/frmApplicationInfo.h"
 #include "designer/dialogs/frmFormInfo.h"
+#include "designer/dialogs/frmFormDeckOptions.h"
 #include "designer/dialogs/frmSetDefaultFont.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -485,6 +486,15 @@ void frmMain::BuildMenus() {
                     Report("frmMain.mnuShowAnimControlBorders_Click");
                 }
             });
+    connect(add(options, "mnuFormDeckOptions", QStringLiteral("Form decks options...")), &QAction::triggered, this,
+            [this] {
+                try {
+                    frmFormDeckOptions dlg(this);
+                    dlg.exec();
+                } catch (...) {
+                    Report("frmMain.mnuFormDeckOptions_Click");
+                }
+            });
     options->addSeparator();
     connect(add(options, "mnuSetDefaultFont", QStringLiteral("Set Default &Font...")), &QAction::triggered, this,
             [this] {
@@ -582,8 +592,13 @@ void frmMain::Form_Load() {
         item("mnuAppNew")->setEnabled(true);
         item("mnuAppSave")->setEnabled(false);
         item("mnuAppSaveAs")->setEnabled(true);
-        // The window fills the screen's work area.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        // The window fills the screen's work area, and follows it when it changes.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            setGeometry(screen->availableGeometry());
+            connect(screen, &QScreen::availableGeometryChanged, this, [this](const QRect& area) {
+                if (!isMinimized()) setGeometry(area);
+            });
+        }
         item("mnuShowGrid")->setChecked(s.gbShowGrid != 0);
         item("mnuSnapToGrid")->setChecked(s.gbSnapToGrid != 0);
         item("mnuGenerateLog")->setChecked(s.gbGenerateLog != 0);

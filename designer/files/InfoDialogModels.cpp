@@ -72,3 +72,47 @@ void ApplyFormInfo(const FormInfoEdit& e) {
 }
 
 } // namespace pw
+
+namespace pw {
+
+QStringList PackageUserChoices() {
+    QStringList users;
+    for (const char* kind : {"usr", "sys"})
+        for (int i = 1; i <= 16; ++i) users << QLatin1String(kind) + QString::number(i);
+    return users;
+}
+
+FormDeckOptionsEdit LoadFormDeckOptions() {
+    const DesignerState& s = g();
+    FormDeckOptionsEdit e;
+    e.chkGenerateJq4xxFormDeck = s.gbGenerateJq4xxFormDeck != 0;
+    e.chkGenerateJq6xxFormDeck = s.gbGenerateJq6xxFormDeck != 0;
+    e.txtPackageName = s.gstrJq6xxFormDeckPackageName;
+    e.txtPackageVersion = s.gstrJq6xxFormDeckPackageVersion;
+    e.cmbPackageUser = s.gstrJq6xxFormDeckPackageUser;
+    return e;
+}
+
+void ApplyJq4xxSwitch(const FormDeckOptionsEdit& e) {
+    g().gbGenerateJq4xxFormDeck = e.chkGenerateJq4xxFormDeck ? kTrue : kFalse;
+}
+
+FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
+    if (!e.chkGenerateJq6xxFormDeck) return std::nullopt;
+    if (e.txtPackageName.isEmpty())
+        return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Please enter a Jq6xx formdeck package name")};
+    if (e.txtPackageVersion.isEmpty())
+        return FieldError{QStringLiteral("txtPackageVersion"),
+                          QStringLiteral("Please enter a Jq6xx formdeck package version")};
+    return std::nullopt;
+}
+
+void ApplyFormDeckOptions(const FormDeckOptionsEdit& e) {
+    DesignerState& s = g();
+    s.gbGenerateJq6xxFormDeck = e.chkGenerateJq6xxFormDeck ? kTrue : kFalse;
+    s.gstrJq6xxFormDeckPackageName = e.txtPackageName;
+    s.gstrJq6xxFormDeckPackageVersion = e.txtPackageVersion;
+    s.gstrJq6xxFormDeckPackageUser = e.cmbPackageUser;
+}
+
+} // namespace pw

@@ -35,3 +35,27 @@ FieldCheck ValidateFormInfo(const FormInfoEdit& e);
 void ApplyFormInfo(const FormInfoEdit& e);
 
 } // namespace pw
+
+namespace pw {
+
+// frmFormDeckOptions ("Form Deck Options"): which form decks the generation
+// makes and the texts of the Jq6xx package.
+struct FormDeckOptionsEdit {
+    bool chkGenerateJq4xxFormDeck = false;
+    bool chkGenerateJq6xxFormDeck = false;
+    QString txtPackageName;     // at most 24 characters
+    QString txtPackageVersion;  // at most 16 characters
+    QString cmbPackageUser = QStringLiteral("usr1");
+};
+// The users offered: usr1 to usr16, then sys1 to sys16.
+QStringList PackageUserChoices();
+// The dialog as loaded from the switches and the package texts.
+FormDeckOptionsEdit LoadFormDeckOptions();
+// OK's first step, done before the checks: the Jq4xx switch.
+void ApplyJq4xxSwitch(const FormDeckOptionsEdit& e);
+// With the Jq6xx deck asked for, a package name and a version are needed.
+FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e);
+// The Jq6xx switch and the three package texts, as typed.
+void ApplyFormDeckOptions(const FormDeckOptionsEdit& e);
+
+} // namespace pw

@@ -4,8 +4,10 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/dialogs/frmApplicationInfo.h"
 #include "designer/dialogs/frmFormInfo.h"
+#include "designer/dialogs/frmFormDeckOptions.h"
 #include "support/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,4 +86,53 @@ TEST(ApplicationInfoDialog, OkNeedsBothFieldsAndRefusesFolders) {
     EXPECT_EQ(g().gApp.MaxWidth, 320);
     EXPECT_EQ(g().gApp.MaxHeight, 234);
     (void)path;
+}
+
+TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
+    ResetDesignerState();
+    pwtest::resetMessages();
+    DesignerState& s = g();
+    s.gbGenerateJq4xxFormDeck = kTrue;
+    s.gbGenerateJq6xxFormDeck = kFalse;
+    s.gstrJq6xxFormDeckPackageName.clear();
+    s.gstrJq6xxFormDeckPackageVersion.clear();
+    s.gstrJq6xxFormDeckPackageUser = QStringLiteral("usr3");
+    frmFormDeckOptions dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Form Deck Options"));
+    auto* jq4 = Child<QCheckBox>(dlg, "chkGenerateJq4xxFormDeck");
+    auto* jq6 = Child<QCheckBox>(dlg, "chkGenerateJq6xxFormDeck");
+    auto* name = Child<QLineEdit>(dlg, "txtPackageName");
+    auto* version = Child<QLineEdit>(dlg, "txtPackageVersion");
+    auto* user = Child<QComboBox>(dlg, "cmbPackageUser");
+    auto* ok = Child<QPushButton>(dlg, "btnOK");
+    EXPECT_TRUE(jq4->isChecked());
+    EXPECT_FALSE(jq6->isChecked());
+    EXPECT_EQ(user->currentText(), QStringLiteral("usr3"));
+    ASSERT_EQ(user->count(), 32);
+    EXPECT_EQ(user->itemText(16), QStringLiteral("sys1"));
+    EXPECT_EQ(name->maxLength(), 24);
+    EXPECT_EQ(version->maxLength(), 16);
+    // Jq6xx without a name or a version: the name is asked for first; the
+    // Jq4xx switch is already taken.
+    QTest::mouseClick(jq4, Qt::LeftButton);
+    QTest::mouseClick(jq6, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Please enter a Jq6xx formdeck package name"));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(s.gbGenerateJq4xxFormDeck, kFalse);
+    EXPECT_EQ(s.gbGenerateJq6xxFormDeck, kFalse);
+    QTest::keyClicks(name, QStringLiteral("app-formdeck"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 2u);
+    EXPECT_EQ(pwtest::messages().shown()[1].text, QStringLiteral("Please enter a Jq6xx formdeck package version"));
+    QTest::keyClicks(version, QStringLiteral("1.0.0"));
+    user->setCurrentText(QStringLiteral("sys2"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(s.gbGenerateJq6xxFormDeck, kTrue);
+    EXPECT_EQ(s.gstrJq6xxFormDeckPackageName, QStringLiteral("app-formdeck"));
+    EXPECT_EQ(s.gstrJq6xxFormDeckPackageVersion, QStringLiteral("1.0.0"));
+    EXPECT_EQ(s.gstrJq6xxFormDeckPackageUser, QStringLiteral("sys2"));
 }

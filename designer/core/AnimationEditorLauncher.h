@@ -1,0 +1,17 @@
+#pragma once
+// Starts Flipbook, the animation editor, as a program of its own without
+// arguments: our own flipbook binary in the designer's program folder, by
+// its absolute path and never through a shell.
+#include <QString>
+
+namespace pw {
+
+// The editor's program: <program folder>/flipbook.
+QString AnimationEditorPath(const QString& programFolder);
+// Starts it detached. False, after a bold red log line naming the path, when
+// it is missing or cannot be started.
+bool StartAnimationEditor(const QString& programFolder);
+// The same from the running program's own folder.
+bool StartAnimationEditor();
+
+} // namespace pw
