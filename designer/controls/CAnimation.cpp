@@ -8,8 +8,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CAnimation");
-const QString kTemplate = QStringLiteral("AnimationTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_ANIMATION);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 const QString kPlaceholder = QStringLiteral("Toolbox_Animation.bmp");
 } // namespace
 
@@ -46,7 +47,7 @@ int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
                                    QString& strApplFolderName) {
     try {
         const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 8, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iFrameDelay, pos);
         pos = AppendInteger(byRecord, r.iLoopCount, pos);
@@ -85,7 +86,7 @@ void CAnimation::DoDisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmAnimationProps");
+        fill.formName = kType.DialogName();
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(QStringLiteral("txtMSDelay"), QString::number(r.iFrameDelay));
@@ -143,8 +144,8 @@ void CAnimation::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CAnimation::DoSetTag() { return QStringLiteral("animation"); }
-QString CAnimation::DoGetTag() { return QStringLiteral("animation"); }
+QString CAnimation::DoSetTag() { return kType.Tag(); }
+QString CAnimation::DoGetTag() { return kType.Tag(); }
 
 void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                            int16_t& iHeight, bool& bAutoGenIDs) {
@@ -158,7 +159,7 @@ void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
         el->picture = picture;
         el->pictureFile = placeholder;
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_ANI_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TAnimationProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

@@ -6,9 +6,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CButton");
-const QString kTag = QStringLiteral("button");
-const QString kTemplate = QStringLiteral("ButtonTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_BUTTON);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
     return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
@@ -30,7 +31,7 @@ void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
         DesignerState& s = g();
         const int16_t k = s.ButtonProps.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_BTN_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TButtonProps& r = s.ButtonProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -93,7 +94,7 @@ void CButton::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
         DialogFill f;
-        f.formName = QStringLiteral("frmButtonProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         FillFontFields(f, r);
@@ -171,7 +172,7 @@ int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
                                 QString& strApplFolderName) {
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 2, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iAlignFlags, pos);

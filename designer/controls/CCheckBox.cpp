@@ -8,9 +8,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CCheckBox");
-const QString kTag = QStringLiteral("checkbox");
-const QString kTemplate = QStringLiteral("CheckBoxTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
@@ -21,7 +22,7 @@ void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->tabStop = false;
         el->tag = QStringLiteral("__CHK|") + QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_CHK_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         // A reused record starts empty: no images or colour of a deleted control.
         TCheckBoxProps& r = s.CheckBoxProps[k];
         r.iControlIndex = iControlIndex;
@@ -74,7 +75,7 @@ void CCheckBox::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
         DialogFill f;
-        f.formName = QStringLiteral("frmCheckBoxProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
@@ -139,7 +140,7 @@ int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
                                   QString& strApplFolderName) {
     try {
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 6, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);

@@ -6,8 +6,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CEditField");
-const QString kTemplate = QStringLiteral("EditFieldTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_EDITFIELD);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 
 // Flag bits.
 constexpr int32_t EF_VISIBLE = 1, EF_BORDER = 16, EF_PASSWORD = 32, EF_LEADING_ZERO = 64, EF_RIGHT_TO_LEFT = 128,
@@ -42,7 +43,7 @@ int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
                                    QString& strApplFolderName) {
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 18, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
         pos = AppendInteger(byRecord, r.iMinEntries, pos);
@@ -81,7 +82,7 @@ void CEditField::DoDisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmEditFieldProps");
+        fill.formName = kType.DialogName();
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         FillFontFields(fill, r);
         auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
@@ -152,8 +153,8 @@ void CEditField::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CEditField::DoSetTag() { return QStringLiteral("editfield"); }
-QString CEditField::DoGetTag() { return QStringLiteral("editfield"); }
+QString CEditField::DoSetTag() { return kType.Tag(); }
+QString CEditField::DoGetTag() { return kType.Tag(); }
 
 void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                            int16_t& iHeight, bool& bAutoGenIDs) {
@@ -162,7 +163,7 @@ void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
         const int16_t k = arr.TakeFreeRecord();
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_EDT_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TEditFieldProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

@@ -7,9 +7,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CFnKeyBtn");
-const QString kTag = QStringLiteral("fnkeybtn");
-const QString kTemplate = QStringLiteral("FnKeyBtnTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_FNKEYBTN);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
 QString FnKeyTag(const QString& head, const TFnKeyBtnProps& r, int slot) {
@@ -59,7 +60,7 @@ void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
         el->tabStop = false;
         el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
                   QString::number(iControlIndex);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_FK_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TFnKeyBtnProps& r = s.FnKeyBtnProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -120,7 +121,7 @@ void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
         DialogFill f;
-        f.formName = QStringLiteral("frmFnKeyBtnProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         FillFontFields(f, r);
@@ -217,7 +218,7 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
                                   QString& strApplFolderName) {
     try {
         const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 19, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, r.iSpare, pos);

@@ -5,9 +5,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CGroupBox");
-const QString kTag = QStringLiteral("groupbox");
-const QString kTemplate = QStringLiteral("GroupBoxTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
@@ -18,7 +19,7 @@ void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->caption = QStringLiteral("GroupBox") + QString::number(k);
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_GRP_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TGroupBoxProps& r = s.GroupBoxProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -52,7 +53,7 @@ void CGroupBox::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
         DialogFill f;
-        f.formName = QStringLiteral("frmGroupBoxProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         FillFontFields(f, r);
@@ -99,7 +100,7 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
                                   QString& strApplFolderName) {
     try {
         const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 13, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         // The caption comes before the font fields in this record.
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
         pos = AppendRecordFontFields(byRecord, pos, r);

@@ -6,8 +6,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CHardKeyPad");
-const QString kTemplate = QStringLiteral("HardKeyPadTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_HARDKEYPAD);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 // The extra word of a new control. A control read from a form source keeps
 // it too (InitProps sets it and the source does not carry it), so the
 // compiled record is the same after placing and after a reload.
@@ -40,7 +41,7 @@ int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iProperty
         const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
         // No rectangle: the ControlID is followed by the body.
-        int16_t pos = AppendByte(byRecord, 20, 0);
+        int16_t pos = AppendByte(byRecord, kType.frmType, 0);
         tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
         pos = AppendInteger(byRecord, c.iControlID, pos);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -78,7 +79,7 @@ void CHardKeyPad::DoDisplayProps(int16_t& Index) {
         const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill fill;
-        fill.formName = QStringLiteral("frmHardKeyPadProps");
+        fill.formName = kType.DialogName();
         fill.bValidateFontName = false;
         fill.Set(QStringLiteral("txtControlID"), QString::number(c.iControlID));
         fill.Set(QStringLiteral("mtxtName"), c.strName);
@@ -135,8 +136,8 @@ void CHardKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CHardKeyPad::DoSetTag() { return QStringLiteral("hardkeypad"); }
-QString CHardKeyPad::DoGetTag() { return QStringLiteral("hardkeypad"); }
+QString CHardKeyPad::DoSetTag() { return kType.Tag(); }
+QString CHardKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                             int16_t& iHeight, bool& bAutoGenIDs) {
@@ -147,7 +148,7 @@ void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& i
         CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
         el->tag = QString::number(k);
         el->tabStop = false;
-        InitControlSlot(iControlIndex, el, QStringLiteral("_HKP_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         el->toolTip = Slot(iControlIndex).strName;
         THardKeyPadProps& r = arr[k];
         r.iControlIndex = iControlIndex;

@@ -7,8 +7,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CImage");
-const QString kTemplate = QStringLiteral("ImageTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_IMAGE);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 
 int32_t Mul32(int32_t a, int32_t b) {
     const long long p = static_cast<long long>(a) * b;
@@ -58,7 +59,7 @@ int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
                                QString& strApplFolderName) {
     try {
         const TImageProps& r = g().ImageProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 3, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, GetImageOptions(r), pos);
         pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
@@ -93,7 +94,7 @@ void CImage::DoDisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmImageProps");
+        fill.formName = kType.DialogName();
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
@@ -158,8 +159,8 @@ void CImage::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CImage::DoSetTag() { return QStringLiteral("image"); }
-QString CImage::DoGetTag() { return QStringLiteral("image"); }
+QString CImage::DoSetTag() { return kType.Tag(); }
+QString CImage::DoGetTag() { return kType.Tag(); }
 
 void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                        bool& bAutoGenIDs) {
@@ -176,7 +177,7 @@ void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
         el->stretch = true;
         iHeight = int16_t(el->height);
         iWidth = int16_t(el->width);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_IMG_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TImageProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

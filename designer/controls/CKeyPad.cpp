@@ -12,8 +12,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CKeyPad");
-const QString kTemplate = QStringLiteral("NumKeyPadTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_KEYPAD);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 const QString kTextTemplate = QStringLiteral("kbdTextTemplate");
 const QString kTextTag = QStringLiteral("CTL_KEYPAD_TEXTBOX");
 const QString kNumericNormal = QStringLiteral("keypad_numeric_normal.png");
@@ -76,7 +77,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
         // A custom keypad's hotspot table can outgrow the generation's buffer.
         if (byRecord.size() < kMaxKeyPadRecord) byRecord.append(QByteArray(kMaxKeyPadRecord - byRecord.size(), '\0'));
 
-        int16_t pos = AppendByte(byRecord, 0, 0);
+        int16_t pos = AppendByte(byRecord, kType.frmType, 0);
         tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
         pos = AppendInteger(byRecord, c.iControlID, pos);
         pos = AppendInteger(byRecord, r.iTBLeft, pos);
@@ -177,7 +178,7 @@ void CKeyPad::DoDisplayProps(int16_t& Index) {
         const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill fill;
-        fill.formName = QStringLiteral("frmKeyPadProps");
+        fill.formName = kType.DialogName();
         auto num = [](int v) { return QString::number(v); };
         auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
         fill.Set(QStringLiteral("txtControlID"), num(c.iControlID));
@@ -283,8 +284,8 @@ void CKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CKeyPad::DoSetTag() { return QStringLiteral("keypad"); }
-QString CKeyPad::DoGetTag() { return QStringLiteral("keypad"); }
+QString CKeyPad::DoSetTag() { return kType.Tag(); }
+QString CKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                         bool& bAutoGenIDs) {
@@ -314,7 +315,7 @@ void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
         el->tag = QString::number(k);
         iHeight = int16_t(el->height);
         iWidth = int16_t(el->width);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_KBD_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
 
         TKeyPadProps& r = arr[k];
         r.iControlIndex = iControlIndex;

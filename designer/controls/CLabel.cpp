@@ -5,9 +5,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CLabel");
-const QString kTag = QStringLiteral("label");
-const QString kTemplate = QStringLiteral("LabelTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_LABEL);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
@@ -18,7 +19,7 @@ void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->caption = QStringLiteral("Label") + QString::number(k);
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_LBL_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TLabelProps& r = s.LabelProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -64,7 +65,7 @@ void CLabel::DoDisplayProps(int16_t& Index) {
         const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
         const ControlSlot& c = Slot(r.iControlIndex);
         DialogFill f;
-        f.formName = QStringLiteral("frmLabelProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, c);
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         FillFontFields(f, r);
@@ -122,7 +123,7 @@ int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
                                QString& strApplFolderName) {
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 1, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);

@@ -7,8 +7,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CListBox");
-const QString kTemplate = QStringLiteral("ListBoxTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_LISTBOX);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 const QString kPlaceholderRow =
     QStringLiteral("Item 123456789012345678901234567890123456789012345678901234567890");
 } // namespace
@@ -57,7 +58,7 @@ int16_t CListBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
                                  QString& strApplFolderName) {
     try {
         const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnSelect, r.iHotSpotID_OnSelect, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
@@ -104,7 +105,7 @@ void CListBox::DoDisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const TListBoxProps r = DialogRecord(s.ListBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmListBoxProps");
+        fill.formName = kType.DialogName();
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         FillFontFields(fill, r);
         FillEventCallbackFields(fill, "OnSelect", r.strCB_OnSelect, r.iCBIndex_OnSelect, r.iHotSpotID_OnSelect);
@@ -183,8 +184,8 @@ void CListBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CListBox::DoSetTag() { return QStringLiteral("listbox"); }
-QString CListBox::DoGetTag() { return QStringLiteral("listbox"); }
+QString CListBox::DoSetTag() { return kType.Tag(); }
+QString CListBox::DoGetTag() { return kType.Tag(); }
 
 void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -195,7 +196,7 @@ void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
         el->tag = QString::number(k);
         el->tabStop = false;
         el->rows = QStringList(25, kPlaceholderRow);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_LST_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TListBoxProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

@@ -5,9 +5,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CMarquee");
-const QString kTag = QStringLiteral("marquee");
-const QString kTemplate = QStringLiteral("MarqueeTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
@@ -18,7 +19,7 @@ void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->caption = QStringLiteral("Marquee") + QString::number(k);
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_MRQ_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TMarqueeProps& r = s.MarqueeProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -64,7 +65,7 @@ void CMarquee::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
         DialogFill f;
-        f.formName = QStringLiteral("frmMarqueeProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strText);
         f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
@@ -123,7 +124,7 @@ int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
                                  QString& strApplFolderName) {
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 9, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
         pos = AppendCaptionField(byRecord, pos, r.strText, 257);

@@ -5,9 +5,10 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CRadioButton");
-const QString kTag = QStringLiteral("radiobutton");
-const QString kTemplate = QStringLiteral("RadioButtonTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_RADIOBUTTON);
+const QString kClass = kType.ClassName();
+const QString kTag = kType.Tag();
+const QString kTemplate = kType.TemplateName();
 const QString kOption = QStringLiteral("optRB");
 
 // The option button fills the box's inner area.
@@ -39,7 +40,7 @@ void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& 
         box->tabStop = false;
         opt->tabStop = false;
         box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
-        InitControlSlot(iControlIndex, box, QStringLiteral("_OPT_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, box, kType.Prefix(), k, bAutoGenIDs);
         TRadioButtonProps& r = s.RadioButtonProps[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;
@@ -104,7 +105,7 @@ void CRadioButton::DoDisplayProps(int16_t& Index) {
         if (!el) RaiseError(errObjectRequired);
         const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
         DialogFill f;
-        f.formName = QStringLiteral("frmRadioButtonProps");
+        f.formName = kType.DialogName();
         FillCommonDialogFields(f, Slot(r.iControlIndex));
         f.Set(QStringLiteral("txtCaption"), r.strCaption);
         FillFontFields(f, r);
@@ -185,7 +186,7 @@ int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropert
                                      QString& strApplFolderName) {
     try {
         const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 14, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendRecordFontFields(byRecord, pos, r);
         pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);

@@ -8,8 +8,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CTextBox");
-const QString kTemplate = QStringLiteral("TextBoxTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_TEXTBOX);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 const QString kPlaceholderRow =
     QStringLiteral("Text 123456789012345678901234567890123456789012345678901234567890");
 } // namespace
@@ -52,7 +53,7 @@ int16_t CTextBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
                                  QString& strApplFolderName) {
     try {
         const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 7, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
         // The selection callback of a list box: always empty.
         pos = AppendInteger(byRecord, 0, pos);
@@ -99,7 +100,7 @@ void CTextBox::DoDisplayProps(int16_t& Index) {
         DesignerState& s = g();
         const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmTextBoxProps");
+        fill.formName = kType.DialogName();
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         FillFontFields(fill, r);
         FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
@@ -171,8 +172,8 @@ void CTextBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CTextBox::DoSetTag() { return QStringLiteral("textbox"); }
-QString CTextBox::DoGetTag() { return QStringLiteral("textbox"); }
+QString CTextBox::DoSetTag() { return kType.Tag(); }
+QString CTextBox::DoGetTag() { return kType.Tag(); }
 
 void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -182,7 +183,7 @@ void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         el->tag = QString::number(k);
         el->rows = QStringList(25, kPlaceholderRow);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_TXT_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TTextBoxProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

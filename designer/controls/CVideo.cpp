@@ -7,8 +7,9 @@
 
 namespace pw {
 namespace {
-const QString kClass = QStringLiteral("CVideo");
-const QString kTemplate = QStringLiteral("VideoTemplate");
+const ControlTypeInfo& kType = ControlType(CTL_VIDEO);
+const QString kClass = kType.ClassName();
+const QString kTemplate = kType.TemplateName();
 } // namespace
 
 int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
@@ -36,7 +37,7 @@ int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
                                QString& strApplFolderName) {
     try {
         const TVideoProps& r = g().VideoProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, 17, iControlIndex, tsCTRLIDS_H);
+        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
         pos = AppendInteger(byRecord, GetVideoOptions(r), pos);
         if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
@@ -74,7 +75,7 @@ void CVideo::DoDisplayProps(int16_t& Index) {
         pw::gbVideoPlaying() = kFalse;
         const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
         DialogFill fill;
-        fill.formName = QStringLiteral("frmVideoProps");
+        fill.formName = kType.DialogName();
         fill.bValidateFontName = false;
         FillCommonDialogFields(fill, Slot(r.iControlIndex));
         fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
@@ -130,8 +131,8 @@ void CVideo::DoRegenerateControlHotSpot(int16_t& iControlID) {
     }
 }
 
-QString CVideo::DoSetTag() { return QStringLiteral("video"); }
-QString CVideo::DoGetTag() { return QStringLiteral("video"); }
+QString CVideo::DoSetTag() { return kType.Tag(); }
+QString CVideo::DoGetTag() { return kType.Tag(); }
 
 void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                        bool& bAutoGenIDs) {
@@ -141,7 +142,7 @@ void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
         CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
         pw::gbVideoPlaying() = kFalse;
         el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, QStringLiteral("_VID_"), k, bAutoGenIDs);
+        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
         TVideoProps& r = arr[k];
         r.iControlIndex = iControlIndex;
         r.bInUse = kTrue;

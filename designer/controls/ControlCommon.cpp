@@ -19,26 +19,6 @@
 namespace pw {
 namespace {
 
-constexpr ControlTypeInfo kTypes[] = {
-    {"label", CTL_LABEL, 1, "_LBL_", "LabelTemplate", "CLabel"},
-    {"button", CTL_BUTTON, 2, "_BTN_", "ButtonTemplate", "CButton"},
-    {"image", CTL_IMAGE, 3, "_IMG_", "ImageTemplate", "CImage"},
-    {"line", CTL_LINE, 4, "_LIN_", "LineTemplate", "CLine"},
-    {"box", CTL_BOX, 5, "_BOX_", "BoxTemplate", "CBox"},
-    {"checkbox", CTL_CHECKBOX, 6, "_CHK_", "CheckBoxTemplate", "CCheckBox"},
-    {"listbox", CTL_LISTBOX, 7, "_LST_", "ListBoxTemplate", "CListBox"},
-    {"keypad", CTL_KEYPAD, 0, "_KBD_", "KeyPadTemplate", "CKeyPad"},
-    {"animation", CTL_ANIMATION, 8, "_ANI_", "AnimationTemplate", "CAnimation"},
-    {"textbox", CTL_TEXTBOX, 7, "_TXT_", "TextBoxTemplate", "CTextBox"},
-    {"groupbox", CTL_GROUPBOX, 13, "_GRP_", "GroupBoxTemplate", "CGroupBox"},
-    {"radiobutton", CTL_RADIOBUTTON, 14, "_OPT_", "RadioButtonTemplate", "CRadioButton"},
-    {"marquee", CTL_MARQUEE, 9, "_MRQ_", "MarqueeTemplate", "CMarquee"},
-    {"video", CTL_VIDEO, 17, "_VID_", "VideoTemplate", "CVideo"},
-    {"editfield", CTL_EDITFIELD, 18, "_EDT_", "EditFieldTemplate", "CEditField"},
-    {"fnkeybtn", CTL_FNKEYBTN, 19, "_FK_", "FnKeyBtnTemplate", "CFnKeyBtn"},
-    {"hardkeypad", CTL_HARDKEYPAD, 20, "_HKP_", "HardKeyPadTemplate", "CHardKeyPad"},
-};
-
 // The text after the last "\" or "/".
 QString BareName(const QString& name) {
     const int p = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
@@ -65,18 +45,6 @@ double ScrNumber(const QString& text) {
 }
 
 } // namespace
-
-const ControlTypeInfo* ControlTypeByTag(const QString& tag) {
-    for (const auto& t : kTypes)
-        if (tag == QLatin1String(t.tag)) return &t;
-    return nullptr;
-}
-
-const ControlTypeInfo* ControlTypeByCode(int32_t ctlType) {
-    for (const auto& t : kTypes)
-        if (t.ctlType == ctlType) return &t;
-    return nullptr;
-}
 
 QString DefFontName() { return g().gstrDefFontName; }
 int16_t DefFontSize() { return g().giDefFontSize; }

@@ -1,10 +1,11 @@
 #pragma once
-// What every control handler shares: the type identities, the common steps of
+// What every control handler shares: the common steps of
 // InitProps, UpdateControl and DisplayProps, the source-line field
 // conversions, the pieces of the compiled record (head, font fields, callback
 // pair, caption and file name fields), the C lines of ctrlids.h, cb_fns.h and
 // cb_fns.c, the media copies and the error exit of the twelve operations.
 #include "designer/controls/PropertyDialogs.h"
+#include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/TextStream.h"
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace pw {
-
-// ---- Type identities -------------------------------------------------------
-
-struct ControlTypeInfo {
-    const char* tag;           // "label"
-    int32_t ctlType;           // CTL_LABEL
-    uint8_t frmType;           // FRM type byte
-    const char* prefix;        // "_LBL_"
-    const char* templateName;  // "LabelTemplate"
-    const char* className;     // "CLabel"
-};
-// nullptr for an unknown tag or code.
-const ControlTypeInfo* ControlTypeByTag(const QString& tag);
-const ControlTypeInfo* ControlTypeByCode(int32_t ctlType);
 
 // ---- Settings the handlers read ---------------------------------------------
 

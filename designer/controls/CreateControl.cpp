@@ -22,17 +22,28 @@ std::shared_ptr<IBrevoControl> Make() {
     return std::make_shared<H>();
 }
 
+// The factory column of the control-type table for the captioned types.
+ControlHandlerFactory CaptionedHandlerFactory(int32_t ctlType) {
+    switch (ctlType) {
+    case CTL_LABEL: return &Make<CLabel>;
+    case CTL_BUTTON: return &Make<CButton>;
+    case CTL_CHECKBOX: return &Make<CCheckBox>;
+    case CTL_GROUPBOX: return &Make<CGroupBox>;
+    case CTL_RADIOBUTTON: return &Make<CRadioButton>;
+    case CTL_MARQUEE: return &Make<CMarquee>;
+    case CTL_FNKEYBTN: return &Make<CFnKeyBtn>;
+    default: return nullptr;
+    }
+}
+
+// One row per type of the control-type table, with its factory.
 std::vector<ControlHandlerEntry> BuildTable() {
-    std::vector<ControlHandlerEntry> t = {
-        {"label", CTL_LABEL, &Make<CLabel>},
-        {"button", CTL_BUTTON, &Make<CButton>},
-        {"checkbox", CTL_CHECKBOX, &Make<CCheckBox>},
-        {"groupbox", CTL_GROUPBOX, &Make<CGroupBox>},
-        {"radiobutton", CTL_RADIOBUTTON, &Make<CRadioButton>},
-        {"marquee", CTL_MARQUEE, &Make<CMarquee>},
-        {"fnkeybtn", CTL_FNKEYBTN, &Make<CFnKeyBtn>},
-    };
-    for (const ControlHandlerEntry& e : InputMediaHandlerEntries()) t.push_back(e);
+    std::vector<ControlHandlerEntry> t;
+    for (const ControlTypeInfo& type : ControlTypes()) {
+        ControlHandlerFactory make = CaptionedHandlerFactory(type.ctlType);
+        if (!make) make = InputMediaHandlerFactory(type.ctlType);
+        t.push_back({type.tag, type.ctlType, make});
+    }
     return t;
 }
 } // namespace
@@ -44,7 +55,7 @@ const std::vector<ControlHandlerEntry>& ControlHandlerTable() {
 
 std::shared_ptr<IBrevoControl> NewControlHandler(const QString& strControlType, int32_t& ctlType) {
     for (const ControlHandlerEntry& e : ControlHandlerTable())
-        if (strControlType == QLatin1String(e.tag)) {
+        if (e.make && strControlType == QLatin1String(e.tag)) {
             ctlType = e.ctlType;
             return e.make();
         }

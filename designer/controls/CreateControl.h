@@ -13,16 +13,18 @@ namespace pw {
 
 using ControlHandlerFactory = std::shared_ptr<IBrevoControl> (*)();
 
-// One row of the factory table: tag, CTL_* code, handler.
+// One row of the factory table: the tag and code of a row of the control-type
+// table (designer/core/ControlTypes.h) and the type's handler factory.
 struct ControlHandlerEntry {
     const char* tag;
     int32_t ctlType;
     ControlHandlerFactory make;
 };
 
-// The rows of the input and media types (InputMediaHandlers.cpp).
-std::vector<ControlHandlerEntry> InputMediaHandlerEntries();
-// All rows: the captioned types, then the input and media types.
+// The factory of an input or media type (InputMediaHandlers.cpp); nullptr
+// for the other types.
+ControlHandlerFactory InputMediaHandlerFactory(int32_t ctlType);
+// One row per control type, in the control-type table's order.
 const std::vector<ControlHandlerEntry>& ControlHandlerTable();
 
 // A new handler for a tag, with its type code; nullptr for an unknown tag.

@@ -20,21 +20,20 @@ std::shared_ptr<IBrevoControl> MakeHandler() {
 }
 } // namespace
 
-// Rows of the factory table for image, list box, text box, keypad, edit
-// field, hardware keypad, line, box, animation and video.
-std::vector<ControlHandlerEntry> InputMediaHandlerEntries() {
-    return {
-        {"image", CTL_IMAGE, &MakeHandler<CImage>},
-        {"line", CTL_LINE, &MakeHandler<CLine>},
-        {"box", CTL_BOX, &MakeHandler<CBox>},
-        {"listbox", CTL_LISTBOX, &MakeHandler<CListBox>},
-        {"keypad", CTL_KEYPAD, &MakeHandler<CKeyPad>},
-        {"animation", CTL_ANIMATION, &MakeHandler<CAnimation>},
-        {"textbox", CTL_TEXTBOX, &MakeHandler<CTextBox>},
-        {"video", CTL_VIDEO, &MakeHandler<CVideo>},
-        {"editfield", CTL_EDITFIELD, &MakeHandler<CEditField>},
-        {"hardkeypad", CTL_HARDKEYPAD, &MakeHandler<CHardKeyPad>},
-    };
+ControlHandlerFactory InputMediaHandlerFactory(int32_t ctlType) {
+    switch (ctlType) {
+    case CTL_IMAGE: return &MakeHandler<CImage>;
+    case CTL_LINE: return &MakeHandler<CLine>;
+    case CTL_BOX: return &MakeHandler<CBox>;
+    case CTL_LISTBOX: return &MakeHandler<CListBox>;
+    case CTL_KEYPAD: return &MakeHandler<CKeyPad>;
+    case CTL_ANIMATION: return &MakeHandler<CAnimation>;
+    case CTL_TEXTBOX: return &MakeHandler<CTextBox>;
+    case CTL_VIDEO: return &MakeHandler<CVideo>;
+    case CTL_EDITFIELD: return &MakeHandler<CEditField>;
+    case CTL_HARDKEYPAD: return &MakeHandler<CHardKeyPad>;
+    default: return nullptr;
+    }
 }
 
 } // namespace pw

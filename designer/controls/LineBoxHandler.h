@@ -2,6 +2,7 @@
 // The line and the box handlers: two plain shapes with a spare word, a
 // visible flag and one colour, no caption, font, callback or hotspot.
 #include "designer/controls/MediaControlSupport.h"
+#include "designer/core/ControlTypes.h"
 #include "designer/core/IBrevoControl.h"
 #include "designer/core/RecordBuilders.h"
 
@@ -9,26 +10,14 @@ namespace pw {
 
 // Traits: Line and Box differ in their array, element kind and option name.
 struct LineTraits {
-    static constexpr const char* kClass = "CLine";
-    static constexpr const char* kTag = "line";
-    static constexpr const char* kPrefix = "_LIN_";
-    static constexpr const char* kTemplate = "LineTemplate";
-    static constexpr const char* kDialog = "frmLineProps";
+    static const ControlTypeInfo& Type() { return ControlType(CTL_LINE); }
     static constexpr const char* kOptions = "CLine.GetLineOptions(ctl)";
-    static constexpr int32_t kCtlType = CTL_LINE;
-    static constexpr uint8_t kFrmType = 4;
     static constexpr bool kIsLine = true;
     static PropArray<TLineProps>& Array() { return g().LineProps; }
 };
 struct BoxTraits {
-    static constexpr const char* kClass = "CBox";
-    static constexpr const char* kTag = "box";
-    static constexpr const char* kPrefix = "_BOX_";
-    static constexpr const char* kTemplate = "BoxTemplate";
-    static constexpr const char* kDialog = "frmBoxProps";
+    static const ControlTypeInfo& Type() { return ControlType(CTL_BOX); }
     static constexpr const char* kOptions = "CBox.GetBoxOptions(ctl)";
-    static constexpr int32_t kCtlType = CTL_BOX;
-    static constexpr uint8_t kFrmType = 5;
     static constexpr bool kIsLine = false;
     static PropArray<TBoxProps>& Array() { return g().BoxProps; }
 };
@@ -50,7 +39,7 @@ public:
                            QString& strApplFolderName) override {
         try {
             const auto& r = Traits::Array()[iPropertyIndex];
-            int16_t pos = AppendRecordHead(byRecord, Traits::kFrmType, iControlIndex, tsCTRLIDS_H);
+            int16_t pos = AppendRecordHead(byRecord, Traits::Type().frmType, iControlIndex, tsCTRLIDS_H);
             pos = AppendInteger(byRecord, r.iSpare, pos);
             pos = AppendInteger(byRecord, Options(r), pos);
             pos = AppendLong(byRecord, r.lColor, pos);
@@ -80,12 +69,12 @@ public:
     void DoDisplayProps(int16_t& Index) override {
         try {
             DesignerState& s = g();
-            const int16_t k = ElementRecordIndex(QLatin1String(Traits::kTemplate), Index);
+            const int16_t k = ElementRecordIndex(Traits::Type().TemplateName(), Index);
             s.giPropIndex = k;
             const auto r = Traits::Array()[k];
             s.giCurrControlIndex = r.iControlIndex;
             DialogFill fill;
-            fill.formName = QLatin1String(Traits::kDialog);
+            fill.formName = Traits::Type().DialogName();
             fill.bValidateFontName = false;
             FillCommonDialogFields(fill, Slot(r.iControlIndex));
             fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
@@ -123,8 +112,8 @@ public:
 
     void DoRegenerateControlHotSpot(int16_t& iControlID) override {}
 
-    QString DoSetTag() override { return QLatin1String(Traits::kTag); }
-    QString DoGetTag() override { return QLatin1String(Traits::kTag); }
+    QString DoSetTag() override { return Traits::Type().Tag(); }
+    QString DoGetTag() override { return Traits::Type().Tag(); }
 
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                    bool& bAutoGenIDs) override {
@@ -132,9 +121,9 @@ public:
             auto& arr = Traits::Array();
             const int16_t k = arr.TakeFreeRecord();
             // For a line the four values are its end points X1, Y1, X2, Y2.
-            CanvasElement* el = LoadTemplateElement(QLatin1String(Traits::kTemplate), k, iLeft, iTop, iWidth, iHeight);
+            CanvasElement* el = LoadTemplateElement(Traits::Type().TemplateName(), k, iLeft, iTop, iWidth, iHeight);
             el->tag = QString::number(k);
-            InitControlSlot(iControlIndex, el, QLatin1String(Traits::kPrefix), k, bAutoGenIDs);
+            InitControlSlot(iControlIndex, el, Traits::Type().Prefix(), k, bAutoGenIDs);
             auto& r = arr[k];
             r.iControlIndex = iControlIndex;
             r.bInUse = kTrue;
@@ -148,7 +137,7 @@ public:
         try {
             const auto& r = Traits::Array()[iPropertyIndex];
             CanvasElement* el = SlotElement(iControlIndex);
-            ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::kCtlType, int16_t(iPropertyIndex));
+            ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::Type().ctlType, int16_t(iPropertyIndex));
             if constexpr (Traits::kIsLine) {
                 el->foreColor = r.lColor;  // the line colour; the end points stay
             } else {
@@ -170,7 +159,7 @@ public:
     }
 
 private:
-    static QString cls() { return QLatin1String(Traits::kClass); }
+    static QString cls() { return Traits::Type().ClassName(); }
     template <class R>
     static int16_t Options(const R& ctl) {
         try {

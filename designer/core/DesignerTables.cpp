@@ -1,5 +1,6 @@
 #include "designer/core/DesignerTables.h"
 
+#include "designer/core/ControlTypes.h"
 #include "designer/core/Identifiers.h"
 
 namespace pw {
@@ -9,30 +10,6 @@ std::unique_ptr<DesignerState>& stateHolder() {
     return s;
 }
 
-struct TypeInfo {
-    int32_t code;
-    const char* tag;
-    const char* templ;
-};
-constexpr TypeInfo kTypes[] = {
-    {CTL_LABEL, "label", "LabelTemplate"},
-    {CTL_BUTTON, "button", "ButtonTemplate"},
-    {CTL_IMAGE, "image", "ImageTemplate"},
-    {CTL_LINE, "line", "LineTemplate"},
-    {CTL_BOX, "box", "BoxTemplate"},
-    {CTL_CHECKBOX, "checkbox", "CheckBoxTemplate"},
-    {CTL_LISTBOX, "listbox", "ListBoxTemplate"},
-    {CTL_KEYPAD, "keypad", "KeyPadTemplate"},
-    {CTL_ANIMATION, "animation", "AnimationTemplate"},
-    {CTL_TEXTBOX, "textbox", "TextBoxTemplate"},
-    {CTL_GROUPBOX, "groupbox", "GroupBoxTemplate"},
-    {CTL_RADIOBUTTON, "radiobutton", "RadioButtonTemplate"},
-    {CTL_MARQUEE, "marquee", "MarqueeTemplate"},
-    {CTL_VIDEO, "video", "VideoTemplate"},
-    {CTL_EDITFIELD, "editfield", "EditFieldTemplate"},
-    {CTL_FNKEYBTN, "fnkeybtn", "FnKeyBtnTemplate"},
-    {CTL_HARDKEYPAD, "hardkeypad", "HardKeyPadTemplate"},
-};
 } // namespace
 
 DesignerState& g() { return *stateHolder(); }
@@ -45,15 +22,13 @@ int16_t CInt16(long long v) {
 }
 
 QString ControlTypeTag(int32_t ctlType) {
-    for (const auto& t : kTypes)
-        if (t.code == ctlType) return QString::fromLatin1(t.tag);
-    return QStringLiteral("<default>");
+    const ControlTypeInfo* t = ControlTypeByCode(ctlType);
+    return t ? t->Tag() : QStringLiteral("<default>");
 }
 
 QString TemplateArrayName(int32_t ctlType) {
-    for (const auto& t : kTypes)
-        if (t.code == ctlType) return QString::fromLatin1(t.templ);
-    return QString();
+    const ControlTypeInfo* t = ControlTypeByCode(ctlType);
+    return t ? t->TemplateName() : QString();
 }
 
 void ResetFormInfo() {

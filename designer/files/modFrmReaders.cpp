@@ -1,5 +1,6 @@
 #include "designer/files/modFrmReaders.h"
 
+#include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/modFonts.h"
@@ -47,7 +48,6 @@ QString Rect(const Head& h) {
 }
 
 // List box and text box share one 41-byte layout.
-constexpr int kListBoxLength = 41;
 
 void ListBoxLine(const FrmRecord& r) {
     DecompileState& s = decompileState();
@@ -167,7 +167,7 @@ void ProcessControlRecord(FrmInput& in, uint8_t typeByte) {
 // Label, 94 bytes.
 void ProcessLabelRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 1, 94, QStringLiteral("label"));
+    const FrmRecord r = ReadRecordBody(in, 1, ControlType(CTL_LABEL).recordSize, QStringLiteral("label"));
     const QString caption = r.Caption(18, 65, QStringLiteral("caption"));
     DecompileLog(QStringLiteral("Label - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
@@ -186,7 +186,7 @@ void ProcessLabelRecord(FrmInput& in) {
 // Button, 166 bytes.
 void ProcessButtonRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 2, 166, QStringLiteral("button"));
+    const FrmRecord r = ReadRecordBody(in, 2, ControlType(CTL_BUTTON).recordSize, QStringLiteral("button"));
     const QString caption = r.Caption(24, 65, QStringLiteral("caption"));
     const QString image = r.Text(89, 33, QStringLiteral("image file"));
     const QString pressed = r.Text(122, 33, QStringLiteral("pressed image file"));
@@ -211,7 +211,7 @@ void ProcessButtonRecord(FrmInput& in) {
 // Image, 51 bytes.
 void ProcessImageRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 3, 51, QStringLiteral("image"));
+    const FrmRecord r = ReadRecordBody(in, 3, ControlType(CTL_IMAGE).recordSize, QStringLiteral("image"));
     const QString file = r.Text(18, 33, QStringLiteral("image file"));
     DecompileLog(QStringLiteral("imageFileName = ") + file);
     const Head h = ReadHead(r);
@@ -228,7 +228,7 @@ void ProcessImageRecord(FrmInput& in) {
 // Line, 19 bytes: the head holds the end points X1, Y1, X2, Y2.
 void ProcessLineRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 4, 19, QStringLiteral("line"));
+    const FrmRecord r = ReadRecordBody(in, 4, ControlType(CTL_LINE).recordSize, QStringLiteral("line"));
     const Head h = ReadHead(r);
     DecompileLog(QStringLiteral("Line = X1=") + Num(h.left) + QStringLiteral(", Y1=") + Num(h.top) +
                     QStringLiteral(", X2=") + Num(h.width) + QStringLiteral(", Y2=") + Num(h.height));
@@ -242,7 +242,7 @@ void ProcessLineRecord(FrmInput& in) {
 // Box, 19 bytes.
 void ProcessBoxRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 5, 19, QStringLiteral("box"));
+    const FrmRecord r = ReadRecordBody(in, 5, ControlType(CTL_BOX).recordSize, QStringLiteral("box"));
     const Head h = ReadHead(r);
     DecompileLog(QStringLiteral("Box = ") + Rect(h));
     QStringList f = CommonFields(QStringLiteral("BOX_") + Num(s.nBox), CTL_BOX, h);
@@ -255,7 +255,7 @@ void ProcessBoxRecord(FrmInput& in) {
 // Check box, 160 bytes.
 void ProcessCheckBoxRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 6, 160, QStringLiteral("check box"));
+    const FrmRecord r = ReadRecordBody(in, 6, ControlType(CTL_CHECKBOX).recordSize, QStringLiteral("check box"));
     const QString caption = r.Caption(22, 65, QStringLiteral("caption"));
     const QString checked = r.Text(87, 33, QStringLiteral("checked image file"));
     const QString unchecked = r.Text(120, 33, QStringLiteral("unchecked image file"));
@@ -277,19 +277,19 @@ void ProcessCheckBoxRecord(FrmInput& in) {
 
 // List box or text box, 41 bytes; the text box's option word has 0x4000.
 void ProcessListBoxRecord(FrmInput& in) {
-    const FrmRecord r = ReadRecordBody(in, 7, kListBoxLength, QStringLiteral("list box"));
+    const FrmRecord r = ReadRecordBody(in, 7, ControlType(CTL_LISTBOX).recordSize, QStringLiteral("list box"));
     if (r.Int16(28) & 0x4000) TextBoxLine(r);
     else ListBoxLine(r);
 }
 
 void ProcessTextBoxRecord(FrmInput& in) {
-    TextBoxLine(ReadRecordBody(in, 10, kListBoxLength, QStringLiteral("text box")));
+    TextBoxLine(ReadRecordBody(in, 10, ControlType(CTL_TEXTBOX).recordSize, QStringLiteral("text box")));
 }
 
 // Animation, 57 bytes.
 void ProcessAnimateRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 8, 57, QStringLiteral("animation"));
+    const FrmRecord r = ReadRecordBody(in, 8, ControlType(CTL_ANIMATION).recordSize, QStringLiteral("animation"));
     const QString file = r.Text(24, 33, QStringLiteral("Eet file"));
     DecompileLog(QStringLiteral("Animate - eetFileName = ") + file);
     const Head h = ReadHead(r);
@@ -306,7 +306,7 @@ void ProcessAnimateRecord(FrmInput& in) {
 // Marquee, 286 bytes.
 void ProcessMarqueeRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 9, 286, QStringLiteral("marquee"));
+    const FrmRecord r = ReadRecordBody(in, 9, ControlType(CTL_MARQUEE).recordSize, QStringLiteral("marquee"));
     const QString text = r.Caption(18, 257, QStringLiteral("text"));
     DecompileLog(QStringLiteral("Marquee - Caption = [") + text + QStringLiteral("]"));
     const Head h = ReadHead(r);
@@ -326,7 +326,7 @@ void ProcessMarqueeRecord(FrmInput& in) {
 // Group box, 83 bytes: the caption comes before the font fields.
 void ProcessGroupBoxRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 13, 83, QStringLiteral("group box"));
+    const FrmRecord r = ReadRecordBody(in, 13, ControlType(CTL_GROUPBOX).recordSize, QStringLiteral("group box"));
     const QString caption = r.Caption(11, 65, QStringLiteral("caption"));
     DecompileLog(QStringLiteral("GroupBox - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
@@ -343,7 +343,7 @@ void ProcessGroupBoxRecord(FrmInput& in) {
 // Radio button, 99 bytes.
 void ProcessRadioButtonRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 14, 99, QStringLiteral("radio button"));
+    const FrmRecord r = ReadRecordBody(in, 14, ControlType(CTL_RADIOBUTTON).recordSize, QStringLiteral("radio button"));
     const QString caption = r.Caption(22, 65, QStringLiteral("caption"));
     DecompileLog(QStringLiteral("RadioButton - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
@@ -365,7 +365,7 @@ void ProcessRadioButtonRecord(FrmInput& in) {
 // Video, 52 bytes.
 void ProcessVideoRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 17, 52, QStringLiteral("video"));
+    const FrmRecord r = ReadRecordBody(in, 17, ControlType(CTL_VIDEO).recordSize, QStringLiteral("video"));
     const QString file = r.Text(19, 33, QStringLiteral("video file"));
     DecompileLog(QStringLiteral("Video - FileName = ") + file);
     const Head h = ReadHead(r);
@@ -382,7 +382,7 @@ void ProcessVideoRecord(FrmInput& in) {
 // Edit field, 160 bytes.
 void ProcessEditFieldRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 18, 160, QStringLiteral("edit field"));
+    const FrmRecord r = ReadRecordBody(in, 18, ControlType(CTL_EDITFIELD).recordSize, QStringLiteral("edit field"));
     const QString display = r.Text(26, 65, QStringLiteral("display string"));
     const QString format = r.Text(91, 65, QStringLiteral("format string"));
     DecompileLog(QStringLiteral("EditField - display_string = ") + display);
@@ -403,7 +403,7 @@ void ProcessEditFieldRecord(FrmInput& in) {
 // Function-key button, 169 bytes.
 void ProcessFnKeyBtnRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 19, 169, QStringLiteral("function-key button"));
+    const FrmRecord r = ReadRecordBody(in, 19, ControlType(CTL_FNKEYBTN).recordSize, QStringLiteral("function-key button"));
     const QString caption = r.Caption(24, 65, QStringLiteral("caption"));
     const QString image = r.Text(89, 33, QStringLiteral("image file"));
     const QString pressed = r.Text(122, 33, QStringLiteral("pressed image file"));
@@ -426,7 +426,7 @@ void ProcessFnKeyBtnRecord(FrmInput& in) {
 // Hardware keypad, 28 bytes: no rectangle.
 void ProcessHardKeyPadRecord(FrmInput& in) {
     DecompileState& s = decompileState();
-    const FrmRecord r = ReadRecordBody(in, 20, 28, QStringLiteral("hardware keypad"));
+    const FrmRecord r = ReadRecordBody(in, 20, ControlType(CTL_HARDKEYPAD).recordSize, QStringLiteral("hardware keypad"));
     // Seventeen keys may fill the field without a NUL.
     const QString keys = r.FullText(11, 17, QStringLiteral("active keys"));
     DecompileLog(QStringLiteral("HardKeyPad - ActiveKeys = ") + keys);

@@ -1,5 +1,6 @@
 #include "designer/files/modKeypadDecompile.h"
 
+#include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
@@ -54,7 +55,7 @@ void ProcessKeyPadRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const int n = s.controlNumber;
     // Offsets 1 to 200 in one block.
-    const FrmRecord r = ReadRecordBody(in, 0, 201, QStringLiteral("keypad"));
+    const FrmRecord r = ReadRecordBody(in, 0, ControlType(CTL_KEYPAD).recordSize, QStringLiteral("keypad"));
     const QString display = r.Text(30, 65, QStringLiteral("display string"));
     const QString format = r.Text(95, 65, QStringLiteral("format string"));
     DecompileLog(QStringLiteral("KeyPad - display_string = ") + DecodeUtf8Text(display));
