@@ -1313,7 +1313,7 @@ void frmMain::showQuaylink() {
 
 void frmMain::netSetFile() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmTar") && w->isVisible()) w->hide();
+        if (w->inherits("crateon::frmTar") && w->isVisible()) w->hide();
     frmQuaylink dlg(*this, this);
     dlg.exec();
 }

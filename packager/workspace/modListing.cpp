@@ -4,36 +4,37 @@
 
 namespace crateon {
 
+namespace {
+// The columns every entry has.
+PaneItem itemOf(const InfoClass& e, int icon) {
+    PaneItem it;
+    it.text = e.Name;
+    it.icon = icon;
+    it.permissions = modeString(e.Mode);
+    it.modified = modifiedText(e.Modified);
+    it.modifiedAt = e.Modified;
+    it.ghosted = e.Hidden;
+    it.system = e.System;
+    return it;
+}
+} // namespace
+
 QVector<PaneItem> buildPaneItems(const FileClass& folder, const ListingFilter& filter) {
     QVector<PaneItem> items;
     items.reserve(folder.Folders().size() + folder.Files().size());
     for (const InfoClass& e : folder.Folders()) {
         if (!passesAttributes(e, filter)) continue;
-        PaneItem it;
-        it.text = e.Name;
-        it.icon = kFolderImage;
-        it.permissions = modeString(e.Mode);
-        it.modified = modifiedText(e.Modified);
-        it.modifiedAt = e.Modified;
+        PaneItem it = itemOf(e, kFolderImage);
         it.folder = true;
-        it.ghosted = e.Hidden;
-        it.system = e.System;
         items.push_back(std::move(it));
     }
     for (const InfoClass& e : folder.Files()) {
         if (!passesAttributes(e, filter)) continue;
         const int icon = getImageIndex(e.Extension);
         if (!passesCategory(e, icon, filter)) continue;
-        PaneItem it;
-        it.text = e.Name;
-        it.icon = icon;
-        it.permissions = modeString(e.Mode);
+        PaneItem it = itemOf(e, icon);
         it.size = sizeText(e.Size);
         it.bytes = e.Size;
-        it.modified = modifiedText(e.Modified);
-        it.modifiedAt = e.Modified;
-        it.ghosted = e.Hidden;
-        it.system = e.System;
         items.push_back(std::move(it));
     }
     return items;

@@ -8,6 +8,7 @@
 #include "peers/TerminalPeers.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "packager/workspace/ModalHelper.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,14 +31,7 @@ using namespace crateon;
 
 namespace {
 
-void onModal(std::function<void(QWidget*)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) f(w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
+using crateontest::onModal;
 
 class DownloadDialogs : public ::testing::Test {
 protected:

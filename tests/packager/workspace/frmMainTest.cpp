@@ -8,6 +8,7 @@
 #include "packager/workspace/frmRightClick.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "packager/workspace/ModalHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,15 +38,7 @@ using namespace crateon;
 
 namespace {
 
-// Runs f on the next modal dialog once it is up.
-void onModal(std::function<void(QWidget*)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) f(w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
+using crateontest::onModal;
 
 class MainWindow : public ::testing::Test {
 protected:

@@ -1,0 +1,114 @@
+// Whole tasks through the window with the engine's real tools and dialogs:
+// pack two items and send the package to a (simulated) terminal; open an
+// archive with Enter.
+#include "packager/engine/gui/frmTar.h"
+#include "packager/workspace/ModalHelper.h"
+#include "packager/workspace/frmMain.h"
+#include "packager/workspace/frmQuaylink.h"
+#include "peers/TerminalPeers.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace crateon;
+using crateontest::onModalOf;
+
+namespace {
+
+class WindowFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pwtest::resetMessages();
+        qputenv("PW_MACHINE_CONFIG_DIR", pwtest::freshDir("machine").toLocal8Bit());
+        dir = pwtest::freshDir("flows");
+        w = std::make_unique<frmMain>();  // the engine's own dialogs
+    }
+    void TearDown() override { w.reset(); }
+    void start() {
+        w->Form_Load(parseCommandLine({"-d", dir}));
+        QApplication::processEvents();
+    }
+    QRect rectOf(const QString& name) const {
+        return w->DirPaneDetails->visualRect(w->paneModel()->index(int(w->paneTexts().indexOf(name)), 0));
+    }
+    std::unique_ptr<frmMain> w;
+    QString dir;
+};
+
+TEST_F(WindowFlows, PackTwoItemsAndSendThePackage) {
+    pwtest::writeFile(dir + "/readme.txt", "read me\n");
+    pwtest::writeFile(dir + "/bin/app", "#!/bin/sh\necho app\n");
+    pwtest::writeFile(dir + "/other.txt", "not packed\n");
+    peers::QuaylinkdPeer peer;
+    peer.script.version = "BADARGS";  // takes requests without a type field
+    start();
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("bin").center());
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, Qt::ControlModifier, rectOf("readme.txt").center());
+    ASSERT_EQ(w->dirPaneSelection().size(), 2);
+
+    QString package;
+    onModalOf<frmTar>([&](frmTar* t) {
+        package = t->txtFileOut->text();
+        t->checkNetworkDownload->setChecked(true);
+        onModalOf<frmQuaylink>([&](frmQuaylink* q) {
+            EXPECT_TRUE(q->isPackage());
+            const QStringList ip = {"127", "0", "0", "1"};
+            for (int i = 0; i < 4; ++i) q->txtIP[i]->setText(ip[i]);
+            q->txtPort->setText(QString::number(peer.port()));
+            QTest::mouseClick(q->cmdSend, Qt::LeftButton);
+        });
+        QTest::mouseClick(t->cmdTar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->cmdTar, Qt::LeftButton);
+    QTest::qWaitFor([&] { return !peer.connections().isEmpty() && w->logText().contains("Successfully sent"); }, 10000);
+
+    ASSERT_FALSE(package.isEmpty());
+    ASSERT_TRUE(QFile::exists(package));
+    EXPECT_TRUE(w->logText().contains(" Created file: " + package));
+    EXPECT_TRUE(w->logText().contains(" Successfully sent " + package.section('/', -1) + " to 127.0.0.1"));
+    ASSERT_EQ(peer.connections().size(), 1);
+    EXPECT_EQ(peer.connections()[0].data, pwtest::readFile(package));
+    EXPECT_TRUE(peer.connections()[0].commands.value(0).contains(QByteArray("\0" "400\0" "usr1\0" "users\0", 16)));
+
+    // The package holds the two items and not the third.
+    QProcess tar;
+    tar.start("/usr/bin/tar", {"-tzf", package});
+    ASSERT_TRUE(tar.waitForFinished(10000));
+    const QString listing = QString::fromLocal8Bit(tar.readAllStandardOutput());
+    EXPECT_TRUE(listing.contains("readme.txt"));
+    EXPECT_TRUE(listing.contains("bin/app"));
+    EXPECT_FALSE(listing.contains("other.txt"));
+    // The new package is listed, and the selection is kept.
+    EXPECT_TRUE(w->paneTexts().contains(package.section('/', -1)));
+}
+
+TEST_F(WindowFlows, EnterOpensATarArchiveButNotAnIpk) {
+    pwtest::writeFile(dir + "/src/a.txt", "a\n");
+    QProcess tar;
+    tar.start("/usr/bin/tar", {"-C", dir + "/src", "-cf", dir + "/DATA.TAR", "a.txt"});
+    ASSERT_TRUE(tar.waitForFinished(10000));
+    pwtest::writeFile(dir + "/pkg.ipk", "!<arch>\n");
+    start();
+    w->show();
+    w->activateWindow();
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("pkg.ipk").center());
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_Return);
+    EXPECT_FALSE(w->frameUntar->isVisible());
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf("DATA.TAR").center());
+    QTest::keyClick(w->DirPaneDetails, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_TRUE(w->frameUntar->isVisible());
+    EXPECT_EQ(w->txtFileIn->text(), dir + "/DATA.TAR");
+    EXPECT_GE(w->tarTree->model()->rowCount(), 1);
+}
+
+} // namespace
