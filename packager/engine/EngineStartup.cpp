@@ -66,14 +66,14 @@ void ArchiveEngine::runPermissionTest() {
         return;
     }
     f.close();
-    const ToolResult r = runTool(QStringLiteral("chmod"), {QStringLiteral("777"), QStringLiteral("--"), file});
+    const ToolResult r = runTool(QStringLiteral("chmod"), {QStringLiteral("777"), QStringLiteral("--"), file}, GetTempDir());
     if (!r.started) {
         ws_.appendLog(QStringLiteral("ERROR: Unable to Set Permissions (chmod)"));
     } else if (!r.output.isEmpty() || !r.succeeded()) {
         ws_.appendLog(QStringLiteral("ERROR: Unable to Set Permissions (chmod)") + kCrLf +
                       (r.output.isEmpty() ? r.failureText() : r.output));
     } else {
-        const QString ls = RunCommand(QStringLiteral("ls"), {QStringLiteral("-ln"), QStringLiteral("--"), file});
+        const QString ls = RunCommand(QStringLiteral("ls"), {QStringLiteral("-ln"), QStringLiteral("--"), file}, GetTempDir());
         if (ls.mid(1, 9) != QLatin1String("rwxrwxrwx")) {
             ws_.appendLog(QStringLiteral("ERROR: Permission test failed (chmod)"));
             if (firstRunNotices() &&

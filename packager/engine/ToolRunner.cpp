@@ -4,6 +4,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace crateon {
 
 QString ToolResult::failureText() const {
@@ -30,9 +33,19 @@ QString ToolRunner::displayCommand(const QString& program, const QStringList& ar
     return words.join(QLatin1Char(' '));
 }
 
+namespace {
+// Each tool runs in a process group of its own, so that stopping it also
+// stops what it started (find's chmod, a shell script's children).
+void stopGroup(QProcess& p) {
+    const qint64 pid = p.processId();
+    if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+    p.kill();
+}
+} // namespace
+
 void ToolRunner::cancel() {
     cancelRequested_ = true;
-    if (process_) process_->kill();
+    if (process_) stopGroup(*process_);
 }
 
 ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
@@ -53,6 +66,7 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     proc.setProcessEnvironment(env);
+    proc.setChildProcessModifier([] { ::setpgid(0, 0); });
     process_ = &proc;
 
     QEventLoop loop;
@@ -83,7 +97,7 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     });
     connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        proc.kill();
+        stopGroup(proc);
     });
 
     proc.start();
@@ -94,7 +108,7 @@ ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
     r.started = true;
     const int limit = timeoutMs > 0 ? timeoutMs : timeoutMs_;
     if (limit > 0) timer.start(limit);
-    if (cancelRequested_) proc.kill();
+    if (cancelRequested_) stopGroup(proc);
     if (proc.state() != QProcess::NotRunning) loop.exec();
     timer.stop();
     if (proc.state() != QProcess::NotRunning) proc.waitForFinished(-1);

@@ -139,7 +139,11 @@ frmTar::frmTar(ArchiveEngine& engine, TarOptions& options, QWidget* parent)
     });
     connect(checkOwner, &QCheckBox::toggled, listOwner, &QWidget::setEnabled);
     connect(cmdTar, &QPushButton::clicked, this, &frmTar::cmdTar_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel while tar runs stops tar (the old package stays as it was).
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (running_) engine_.cancel();
+        else reject();
+    });
     connect(cmdGetOut, &QPushButton::clicked, this, &frmTar::cmdGetOut_Click);
     o_.outputFileChanged();
     optAppend->setEnabled(o_.appendEnabled);
@@ -166,7 +170,9 @@ void frmTar::readBack() {
 void frmTar::cmdTar_Click() {
     readBack();
     cmdTar->setEnabled(false);
+    running_ = true;
     const bool close = engine_.packTar(o_);
+    running_ = false;
     cmdTar->setEnabled(true);
     optNew->setChecked(!o_.appendMode);
     if (close) {
@@ -199,6 +205,10 @@ void frmTar::cmdGetOut_Click() {
 }
 
 void frmTar::keyPressEvent(QKeyEvent* e) {
+    if (running_ && e->key() == Qt::Key_Escape) {
+        engine_.cancel();
+        return;
+    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && txtFileOut->hasFocus()) {
         cmdTar_Click();
         return;

@@ -51,6 +51,7 @@ private:
     void readBack();
     ArchiveEngine& engine_;
     TarOptions& o_;
+    bool running_ = false;
 };
 
 } // namespace crateon

@@ -1,8 +1,10 @@
 // Path conversion, archive kinds, executable test and path batches.
 #include "packager/engine/TarOptions.h"
+#include "packager/engine/ToolRunner.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace crateon;
@@ -89,4 +91,30 @@ TEST(PixelsToTwips, RoundsHalfToEven) {
     EXPECT_EQ(PixelsToTwips(1, 576), 2);      // 2.5 -> 2
     EXPECT_EQ(PixelsToTwips(3, 1152), 4);     // 3.75 -> 4
     EXPECT_EQ(PixelsToTwips(2000000, 1), 0);  // does not fit
+}
+
+TEST(ToolRunner, OutputErrorTimeOutAndChildrenStopped) {
+    ToolRunner runner;
+    const ToolResult ok = runner.run("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"});
+    EXPECT_TRUE(ok.started);
+    EXPECT_TRUE(ok.finished);
+    EXPECT_EQ(ok.exitCode, 3);
+    EXPECT_EQ(ok.standardOutput, QStringLiteral("out\n"));
+    EXPECT_EQ(ok.standardError, QStringLiteral("err\n"));
+    EXPECT_TRUE(ok.output.contains("out\n") && ok.output.contains("err\n"));
+
+    const ToolResult quiet = runner.run("/bin/true", {});
+    EXPECT_EQ(quiet.runCommandText(), QString());  // printed nothing
+    const ToolResult missing = runner.run("/nonexistent/tool", {});
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.runCommandText(), QStringLiteral("*ERROR*"));
+
+    // A time-out stops the tool and whatever it started, so the run ends
+    // even though a child still holds the output pipe.
+    QElapsedTimer t;
+    t.start();
+    const ToolResult slow = runner.run("/bin/sh", {"-c", "sleep 20 & sleep 20"}, QString(), {}, 300);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_FALSE(slow.succeeded());
+    EXPECT_LT(t.elapsed(), 5000);
 }

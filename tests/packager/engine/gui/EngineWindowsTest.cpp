@@ -7,6 +7,7 @@
 #include "packager/engine/gui/frmTar.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,4 +248,29 @@ TEST(ArchiveTreeLook, RedTextAndCheckBoxesInAView) {
     EXPECT_EQ(look.data(usr8, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_EQ(look.data(usr8, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     saveShot(&view, "tarTree");
+}
+
+TEST(frmTar, CancelWhileTarRunsStopsItAndKeepsTheOldPackage) {
+    ToolsFolder tools("guitar-slow");
+    tools.scripted("tar", "sleep 30");
+    EngineSetup s;
+    s.engine.setToolsFolder(tools.path());
+    const QString dir = pwtest::freshDir("guitar-slow-files") + "/";
+    pwtest::writeFile(dir + "a.txt", "a");
+    pwtest::writeFile(dir + "a.tgz", "old package");
+    s.ws.folder = dir;
+    s.ws.selection = {dir + "a.txt"};
+    pwtest::resetMessages();
+    pwtest::messages().queueAnswer(platform::vbYes);  // overwrite
+    TarOptions o = s.engine.frmTarLoad();
+    frmTar w(s.engine, o);
+    w.show();
+    QTimer::singleShot(300, &w, [&w] { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); });
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(w.cmdTar, Qt::LeftButton);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(w.isVisible());  // the package was not made: the dialog stays
+    EXPECT_EQ(pwtest::readFile(dir + "a.tgz"), QByteArray("old package"));
+    EXPECT_TRUE(s.ws.logContains(" FAILED to create file: " + dir + "a.tgz (tar: cancelled)"));
 }
