@@ -18,6 +18,7 @@
 #include "designer/files/modFrmFile.h"
 #include "designer/files/modGenFiles.h"
 #include "designer/files/modPackages.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
@@ -28,7 +29,13 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace pw {
 namespace {
@@ -214,6 +221,91 @@ void RemovePackageLeftovers(const QString& folder, const QString& appName) {
         QFile::remove(join(folder, e));
 }
 
+
+// Writes the compiled forms on a few threads while the next forms compile
+// (each file whole, then renamed into place), and hands each written form to
+// `written` in the order the forms were queued. The first failure is raised
+// on the generating thread, at the next Check or at Finish.
+class FormWriter {
+public:
+    explicit FormWriter(std::function<void(const QString&)> written) : written_(std::move(written)) {
+        for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~FormWriter() { Stop(); }
+
+    void Queue(const QString& path, const QString& entry, QByteArray bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({path, entry, std::move(bytes), false});
+        wake_.notify_one();
+    }
+    // Raises the first write failure seen so far.
+    void Check() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        raiseFailure();
+    }
+    // Waits for every queued form, then raises the first failure.
+    void Finish() {
+        Stop();
+        raiseFailure();
+    }
+
+private:
+    static constexpr int kThreads = 4;
+    struct Job {
+        QString path, entry;
+        QByteArray bytes;
+        bool done;
+    };
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || next_ < jobs_.size(); });
+            if (next_ >= jobs_.size()) return;  // stopping, nothing left
+            const size_t i = next_++;
+            Job& job = jobs_[i];
+            lock.unlock();
+            QString why;
+            const bool ok = failed_.isEmpty() && platform::writeFileWhole(job.path, job.bytes, &why);
+            lock.lock();
+            job.bytes = QByteArray();
+            job.done = true;
+            if (!ok && failure_.isEmpty() && !why.isEmpty())
+                failure_ = QStringLiteral("Path/File access error: cannot write ") + job.path + QStringLiteral(" (") +
+                           why + QLatin1Char(')');
+            if (!ok) failed_ = job.path;
+            // Written forms reach the packages in queue order.
+            while (handed_ < jobs_.size() && jobs_[handed_].done) {
+                if (failed_.isEmpty() && written_) written_(jobs_[handed_].entry);
+                ++handed_;
+            }
+        }
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            wake_.notify_all();
+        }
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+    }
+    void raiseFailure() {
+        if (!failed_.isEmpty())
+            RaiseError(errPathFileAccess, failure_.isEmpty() ? QStringLiteral("Path/File access error: cannot write ") +
+                                                                   failed_
+                                                             : failure_);
+    }
+
+    std::function<void(const QString&)> written_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    size_t next_ = 0, handed_ = 0;
+    bool stop_ = false;
+    QString failed_, failure_;
+    std::vector<std::thread> threads_;
+};
+
 } // namespace
 
 QString GenerationAppName(const QString& strAppFile) {
@@ -327,6 +419,9 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         // Compiled names already given out in this run (upper case), with the
         // source that took each.
         QHash<QString, QString> compiledNames;
+        FormWriter writer([&](const QString& entry) {
+            if (streaming) FeedStreamedPackages(streamed, entry);
+        });
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
@@ -386,11 +481,12 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             const int mediaBefore = int(s.gdicMediaFiles.entries().size());
             const QByteArray frm = CompileCurrentForm(i, formName, folder, cbH, cbC, ctrlIds, trailer);
             CheckMediaNames(formName, s.gdicMediaFiles, mediaBefore);
-            files::WriteFileWhole(frmPath, frm);
-            if (streaming) FeedStreamedPackages(streamed, frmKey);
+            writer.Check();
+            writer.Queue(frmPath, frmKey, frm);
             WriteLog(QStringLiteral("Generate - closed form file"));
         }
 
+        writer.Finish();
         WriteCB_FNS_H_Closing(cbH);
         WriteCB_FNS_C_Closing(cbC);
         WriteCTRLIDS_H_Closing(ctrlIds);

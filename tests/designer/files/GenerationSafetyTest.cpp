@@ -98,6 +98,21 @@ TEST_F(GenerationSafety, AFailedJq6xxPackageKeepsTheJq4xxPackage) {
         EXPECT_FALSE(QFileInfo::exists(dir + "/" + left)) << left;
 }
 
+TEST_F(GenerationSafety, ACompiledFormThatCannotBeWrittenEndsTheRun) {
+    // The forms are written while the next ones compile: a failure still
+    // ends the run through its error report, and no package is made.
+    QDir().mkpath(dir + "/EMPTY.FRM/in-the-way");
+    messages().queueAnswer(platform::vbYes);
+    EXPECT_FALSE(Generate());
+    bool reported = false;
+    for (const auto& m : messages().shown())
+        reported = reported || (m.text.contains("cannot write") && m.text.contains("EMPTY.FRM"));
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(log().contains("Generate - deleted FileSystemObject"));
+    EXPECT_FALSE(QFile::exists(dir + "/GOLD_files.tgz"));
+    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*.tar*")}).isEmpty());
+}
+
 // ---- links ---------------------------------------------------------------
 
 TEST_F(GenerationSafety, CopiesReplaceALinkInsteadOfWritingThroughIt) {
