@@ -224,10 +224,7 @@ void MainModel::status(const QString& update) {
 void MainModel::resetAll(bool setStatus) {
     stopTimeout();
     resultTimer_.stop();
-    if (tcpClient_->state() != QAbstractSocket::UnconnectedState) {
-        tcpClient_->abort();
-        writeLog(QStringLiteral("Connection closed"));
-    }
+    if (tcpClient_->state() != QAbstractSocket::UnconnectedState) closeConnection();
     if (MSComm_->isOpen()) MSComm_->close();
     if (MSCommSFL_->isOpen()) MSCommSFL_->close();
     ui.lbletlVisible = false;
@@ -245,13 +242,19 @@ void MainModel::resetAll(bool setStatus) {
     emit changed();
 }
 
+void MainModel::closeConnection() {
+    // Closed from this side: not the terminal's close.
+    const bool was = closingOurselves_;
+    closingOurselves_ = true;
+    tcpClient_->abort();
+    closingOurselves_ = was;
+    writeLog(QStringLiteral("Connection closed"));
+}
+
 void MainModel::cmdExitN_Click() {
     if (ui.cmdExitNCaption != QLatin1String("Exit")) {
         st.cancelled = true;
-        if (tcpClient_->state() != QAbstractSocket::UnconnectedState) {
-            tcpClient_->abort();
-            writeLog(QStringLiteral("Connection closed"));
-        }
+        if (tcpClient_->state() != QAbstractSocket::UnconnectedState) closeConnection();
         wake();
     }
 }

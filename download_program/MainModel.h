@@ -172,6 +172,8 @@ public:
     void status(const QString& update);
     void resetAll(bool setStatus);
     void cmdExitN_Click();
+    // Closes the connection from this side and logs "Connection closed".
+    void closeConnection();
     void cmdExit_Click();
 
     // Control handlers used by the command line and the settings.

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 using platform::MsgBox;
 using platform::vbCritical;
 using platform::vbExclamation;
@@ -100,9 +102,21 @@ bool MainModel::sendDataBytes(const QByteArray& bytes) {
         return failed();
     }
     st.gotTimeout = false;
-    tcpClient_->write(bytes);
-    tcpClient_->flush();  // hand the bytes to the system now
-    if (tcpClient_->bytesToWrite() == 0) st.sendComplete = true;
+    // Hand the bytes to the system at once; what it cannot take now goes
+    // through the socket's buffer and is waited for.
+    qsizetype handed = 0;
+    if (tcpClient_->bytesToWrite() == 0) {
+        const ssize_t n = ::send(static_cast<int>(tcpClient_->socketDescriptor()), bytes.constData(),
+                                 static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) handed = n;
+    }
+    if (handed == bytes.size()) {
+        st.sendComplete = true;
+    } else {
+        tcpClient_->write(bytes.constData() + handed, bytes.size() - handed);
+        tcpClient_->flush();
+        if (tcpClient_->bytesToWrite() == 0) st.sendComplete = true;
+    }
     if (!st.sendComplete) {
         tmrNetSendTimeout_.start();
         waitUntil([this] {
@@ -178,13 +192,6 @@ bool MainModel::connectHost() {
     return false;
 }
 
-// Closes the connection from this side (no "closed by the terminal" handling).
-static void closeOwnConnection(QTcpSocket* s, bool* closingFlag) {
-    *closingFlag = true;
-    s->abort();
-    *closingFlag = false;
-    writeLog(QStringLiteral("Connection closed"));
-}
 
 // --- the send ----------------------------------------------------------------------------
 
@@ -216,7 +223,7 @@ void MainModel::cmdSend_Click() {
     const QString path = ui.txtfilen;
     auto closeIfOldHost = [this] {
         if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
-            closeOwnConnection(tcpClient_, &closingOurselves_);
+            closeConnection();
     };
     auto endCancelled = [this] {
         resetAll(true);
@@ -260,7 +267,7 @@ void MainModel::cmdSend_Click() {
     if (!srRoad_) {
         if (!commandExchange(kVerSent, QStringLiteral("Checking Version.."), "VER:", 2500)) return;
         if (st.gotTimeout) {
-            if (tcpConnected()) closeOwnConnection(tcpClient_, &closingOurselves_);
+            if (tcpConnected()) closeConnection();
         } else {
             closeIfOldHost();
         }
@@ -392,13 +399,26 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     int lastProgress = -1;
-    while (!file.atEnd() && st.bytesSent < st.fileLength && !st.cancelled) {
-        const qint64 n = std::min<qint64>(chunkSize, st.fileLength - st.bytesSent);
-        const QByteArray block = file.read(n);
-        if (block.size() != n) {
-            sendRuntimeError(file.errorString().isEmpty() ? QStringLiteral("Input past end of file") : file.errorString());
-            return;
+    // The file is read ahead in large pieces; each block still goes out on
+    // its own, the next one only once the system has taken it.
+    QByteArray readAhead;
+    qsizetype readPos = 0;
+    while (st.bytesSent < st.fileLength && !st.cancelled) {
+        if (readPos >= readAhead.size()) {
+            readAhead = file.read(std::min<qint64>(256 * 1024, st.fileLength - st.bytesSent));
+            readPos = 0;
+            if (readAhead.isEmpty()) {
+                if (file.error() != QFileDevice::NoError) {
+                    sendRuntimeError(file.errorString());
+                    return;
+                }
+                break;  // the file ended early
+            }
         }
+        const qint64 n = std::min<qint64>({static_cast<qint64>(chunkSize), st.fileLength - st.bytesSent,
+                                           static_cast<qint64>(readAhead.size() - readPos)});
+        const QByteArray block = QByteArray::fromRawData(readAhead.constData() + readPos, n);
+        readPos += n;
         if (traceAttached())
             doDebug("Len=" + QByteArray::number(n) + ", Data=" + block, false);
         if (!sendDataBytes(block)) {
@@ -584,7 +604,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             st.loaderState = kComplete;
             delayMs(500);
             if (versionBelow(st.hostVersion, QStringLiteral("01.02.01")) && tcpConnected())
-                closeOwnConnection(tcpClient_, &closingOurselves_);
+                closeConnection();
             downloadSucceeded();
         } else if (reply.startsWith("DNLD_FAIL")) {
             failDownload(kExitTransfer, QStringLiteral("The download failed on the terminal side: timeout"),

@@ -84,6 +84,13 @@ TEST_F(DownloadTest, OutcomesAndExitCodes) {
         {"closed instead of a result", [](auto& s) { s.closeInsteadOfResult = true; }, "", -4, {}},
         {"closed during the transfer", [](auto& s) { s.closeAfterDataBytes = 5000; }, "", -4, {}},
         {"-nowait ends after the data", [](auto& s) { s.result.clear(); }, " -nowait", 0, {}},
+        {"version without a terminator", [](auto& s) { s.version = "01.02.05x"; }, " -run", 1, {"ART:"}},
+        {"old loader without ASP: restarts nothing",
+         [](auto& s) {
+             s.version = "BADARGS";
+             s.asp = "BADARGS";
+         },
+         " -kill -reboot", 0, {}},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,9 @@
 #include "EngineFixture.h"
 #include "packager/engine/ExtractionSafety.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace crateon;
 using namespace enginetest;
@@ -342,4 +344,19 @@ TEST_F(ExtractTest, IpkListingAndExtraction) {
     EXPECT_TRUE(QFileInfo(out + "/ipkout/data.tar.gz").isFile());
     EXPECT_TRUE(QFileInfo(out + "/ipkout/debian-binary").isFile());
     EXPECT_TRUE(s.ws.logContains(" Extracted file: " + pkg));
+}
+
+TEST_F(ExtractTest, CancelStopsTheListing) {
+    tools.scripted("tar", "echo '-rw-r--r-- 0/0 1 2020-01-01 00:00 a'; sleep 20");
+    s.ws.archive = pkg;
+    QTimer::singleShot(300, [this] { s.engine.cmdCancel_Click(); });
+    QElapsedTimer t;
+    t.start();
+    s.engine.cmdRefresh_Click();
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(s.ws.enabled.value(WsControl::Refresh));
+    EXPECT_TRUE(s.ws.enabled.value(WsControl::FileIn));
+    EXPECT_FALSE(s.ws.enabled.value(WsControl::UnTar));
+    EXPECT_FALSE(s.ws.shown.value(WsControl::TarProgress));
 }

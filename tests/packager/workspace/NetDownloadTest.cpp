@@ -16,10 +16,10 @@ namespace {
 QuaylinkTimings fastTimings() {
     QuaylinkTimings t;
     t.connectMs = 3000;
-    t.requestMs = 600;
+    t.requestMs = 3000;
     t.tickMs = 20;
     t.pieceMs = 3000;
-    t.resultMs = 1500;
+    t.resultMs = 2000;
     return t;
 }
 

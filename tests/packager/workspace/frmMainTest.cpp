@@ -346,6 +346,22 @@ TEST_F(MainWindow, PopupMenuItemsAndKeys) {
     EXPECT_EQ(rc->mnuRightClick[4]->text(), "  Refresh");
     QTest::keyClick(m, Qt::Key_Up);
     EXPECT_EQ(m->activeAction(), rc->mnuRightClick[0]);
+    QTest::keyClick(m, Qt::Key_Escape);
+    // A right click on a row opens the popup over the selection; one on the
+    // empty part clears the selection first.
+    click("a.txt", Qt::NoModifier, Qt::RightButton);
+    QTest::qWait(20);
+    ASSERT_TRUE(w->rightClick);
+    EXPECT_TRUE(w->rightClick->isVisible());
+    EXPECT_TRUE(qobject_cast<frmRightClick*>(w->rightClick.data())->mnuRightClick[1]->isEnabled());
+    w->rightClick->close();
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::RightButton, {},
+                      QPoint(20, w->DirPaneDetails->viewport()->height() - 5));
+    QTest::qWait(20);
+    ASSERT_TRUE(w->rightClick);
+    EXPECT_TRUE(w->dirPaneSelection().isEmpty());
+    EXPECT_FALSE(qobject_cast<frmRightClick*>(w->rightClick.data())->mnuRightClick[1]->isEnabled());
+    rc = qobject_cast<frmRightClick*>(w->rightClick.data());
     // "  Open Containing Folder..." hands the folder to the desktop.
     rc->mnuRightClick[6]->trigger();
     EXPECT_EQ(opened, QStringList{dir});

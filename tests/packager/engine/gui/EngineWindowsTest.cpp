@@ -214,6 +214,17 @@ TEST(SmallWindows, OwnerNoticesAndQuickExtract) {
     EXPECT_FALSE(notice.isVisible());
     EXPECT_TRUE(notice.checkNoShow->isChecked());
 
+    frmQuickExtract quick;
+    quick.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&quick), "");
+    saveShot(&quick, "frmQuickExtract");
+    EXPECT_EQ(quick.lblStatus->text(), QStringLiteral("Preparing to extract tar package, please wait..."));
+
+    Dialog admin;
+    admin.show();
+    saveShot(&admin, "Dialog");
+    EXPECT_EQ(admin.windowTitle(), QStringLiteral("Crateon: Admin Error"));
+
     EngineDialogs dialogs;
     dialogs.showQuickExtract("Preparing to extract tar package, please wait...");
     EXPECT_TRUE(dialogs.quickExtractShowing());

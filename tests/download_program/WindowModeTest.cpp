@@ -1,0 +1,88 @@
+// The network road as the main window runs it: boxes, status and the
+// download result code instead of exit codes; Cancel.
+#include "DownloadFixture.h"
+
+using namespace fctest;
+using fieldcast::MainModel;
+
+namespace {
+
+void runEventsUntil(const std::function<bool()>& done, int limitMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+}
+
+} // namespace
+
+TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
+    struct Case {
+        const char* name;
+        std::function<void(peers::QuaylinkdScript&)> script;
+        const char* box;  // "" for none
+        const char* status;
+        int result;
+    };
+    const Case cases[] = {
+        {"complete", {}, "", "Download Complete", fieldcast::kResultComplete},
+        {"no space", [](auto& s) { s.dld = "NOSPACE"; }, "There is not enough free flash space on the unit", "Disconnected",
+         fieldcast::kResultFailed},
+        {"failed on the terminal", [](auto& s) { s.result = "DNLD_FAIL"; },
+         "The download failed on the terminal side: timeout", "Download FAILED", fieldcast::kResultFailed},
+        {"closed before the result", [](auto& s) { s.closeInsteadOfResult = true; },
+         "Unable to complete file transfer\rThe connection was closed unexpectedly", "Download FAILED",
+         fieldcast::kResultFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pwtest::resetMessages();
+        peers::QuaylinkdPeer peer;
+        if (c.script) c.script(peer.script);
+        MainModel m;
+        m.setExitHandler([](int code) { ADD_FAILURE() << "the window mode ended the process with " << code; });
+        m.startUp();
+        m.setTxtfilen(file("pkg.tgz", randomBytes(6000)));
+        m.ui.comboIP = "127.0.0.1";
+        m.ui.txtPort = QString::number(peer.port());
+        m.cmdSend_Click();
+        runEventsUntil([&] { return m.downloadResultCode != fieldcast::kResultIdle; }, 10000);
+        EXPECT_EQ(m.downloadResultCode, c.result);
+        EXPECT_EQ(m.ui.lblStatus, c.status);
+        EXPECT_EQ(m.ui.cmdExitNCaption, "Exit");
+        EXPECT_TRUE(m.ui.cmdSendEnabled);
+        const auto& shown = pwtest::messages().shown();
+        if (QString(c.box).isEmpty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, QString::fromLatin1(c.box));
+        }
+    }
+}
+
+TEST_F(DownloadTest, CancelWhileWaitingForTheTerminal) {
+    peers::QuaylinkdPeer peer;
+    peer.script.dld.clear();  // the terminal never answers DLD:
+    MainModel m;
+    m.setExitHandler([](int code) { ADD_FAILURE() << "ended with " << code; });
+    m.startUp();
+    m.setTxtfilen(file("pkg.tgz", "abc"));
+    m.ui.comboIP = "127.0.0.1";
+    m.ui.txtPort = QString::number(peer.port());
+    QTimer::singleShot(700, &m, [&] {
+        EXPECT_EQ(m.ui.cmdExitNCaption, "Cancel");
+        m.cmdExitN_Click();
+    });
+    QElapsedTimer t;
+    t.start();
+    m.cmdSend_Click();
+    EXPECT_LT(t.elapsed(), 3000);  // well before the 5 s limit
+    EXPECT_EQ(m.ui.lblStatus, "Disconnected");
+    EXPECT_FALSE(m.st.cancelled);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
