@@ -160,6 +160,9 @@ public:
     // without the main window (an empty command line or a file list).
     bool runCommandLine(const QString& commandLine);
     static bool isCommandLineMode(const QString& commandLine);
+    // A list of quoted paths (as the shell's menu passes it): the first one
+    // goes into the file fields; nothing is sent.
+    void cmdLineInputFile(const QString& commandLine);
 
     // Per-user settings.
     void loadSettings();
