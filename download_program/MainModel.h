@@ -265,6 +265,8 @@ private:
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);
+    // No answer to the request or to a block within its limit.
+    void requestTimedOut();
     bool closingOurselves_ = false;
 
     // Serial receive handlers.
