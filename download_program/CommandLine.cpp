@@ -2,6 +2,7 @@
 #include "download_program/MainModel.h"
 
 #include "download_program/CommandLineScan.h"
+#include "download_program/XdldExchange.h"
 #include "download_program/modLog.h"
 #include "download_program/modShared.h"
 #include "platform/FileWrite.h"
@@ -235,6 +236,11 @@ void MainModel::cmdLineSerial(const QString& text) {
             st.timeout = ms;
         }
         ui.comboXDLDBaud = xbaud.isEmpty() ? baudText : xbaud;
+        if (st.silent && ui.checkSendXDLD) {
+            XdldExchange& x = xdld();
+            if (!x.waiting) x.load();
+            x.setup(portText, ui.comboXDLDBaud, timeoutText);
+        }
         if (!st.cancelled && st.doSend) tmrCmdSendSerial_.start();
         emit changed();
     } catch (const ProcessExit& e) {
@@ -247,10 +253,42 @@ void MainModel::cmdLineXDLD(const QString& text) {
     const PathAndOptions po = splitPathAndOptions(text, list);
     if (po.path.isEmpty()) doExitProcess(kExitBadFile);
     applyFilePath(po.path);
-    // The XDLD exchange runs in its own window, which this build does not
-    // have; an unattended run reports that as a tool failure.
-    std::fputs("fieldcast: the XDLD exchange is not available in this build\n", stderr);
-    doExitProcess(kExitBadArgs);
+    try {
+        QString portText, baudText, timeoutText;
+        for (const ScannedOption& o : po.options) {
+            const QString name = list[o.index].trimmed();
+            const QString v = o.value.trimmed();
+            if (name == QLatin1String("-port")) {
+                bool ok = false;
+                const int n = v.toInt(&ok);
+                if (!ok || n < 1 || n > 255) throw ProcessExit{kExitBadArgs};
+                portText = v;
+            } else if (name == QLatin1String("-baud")) {
+                bool ok = false;
+                if (v.toInt(&ok) <= 0 || !ok) throw ProcessExit{kExitBadArgs};
+                baudText = v;
+            } else if (name == QLatin1String("-timeout")) {
+                int ms = 0;
+                if (!timeoutMilliseconds(v, &ms)) throw ProcessExit{kExitBadArgs};
+                timeoutText = v;
+            } else if (name == QLatin1String("-type")) {
+                const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
+                ui.optSerialFull = full;
+                ui.optSerialPartial = !full;
+            } else if (name == QLatin1String("-restart")) {
+                if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
+                else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+            }
+        }
+        ui.visible = false;
+        XdldExchange& x = xdld();
+        st.xdldMode = 0;
+        x.load();
+        x.setup(portText, baudText, timeoutText);
+        x.doSend();
+    } catch (const ProcessExit& e) {
+        doExitProcess(e.code);
+    }
 }
 
 void MainModel::cmdLineSRQuery(const QString& text) {

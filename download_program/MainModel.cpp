@@ -1,7 +1,10 @@
 #include "download_program/MainModel.h"
 
+#include "download_program/XdldExchange.h"
 #include "download_program/modLog.h"
 #include "download_program/modShared.h"
+#include "platform/FileDialogService.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 
@@ -14,8 +17,10 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <cstdio>
+#include <utility>
 
 namespace fieldcast {
+using platform::MsgBox;
 
 QChar Controls::permissionDigit(int i) const {
     static const char kOwner[] = "7654";
@@ -59,7 +64,7 @@ MainModel::MainModel(QObject* parent) : QObject(parent) {
     });
     tmrCmdSendNetwork_.setInterval(200);
     tmrCmdSendNetwork_.setSingleShot(true);
-    connect(&tmrCmdSendNetwork_, &QTimer::timeout, this, [this] { guarded([this] { cmdSend_Click(); }); });
+    connect(&tmrCmdSendNetwork_, &QTimer::timeout, this, [this] { runNetworkSend(std::exchange(autoSendPending_, false)); });
     tmrCmdSendSerial_.setInterval(200);
     tmrCmdSendSerial_.setSingleShot(true);
     connect(&tmrCmdSendSerial_, &QTimer::timeout, this, [this] { guarded([this] { cmdDownload_Click(); }); });
@@ -156,6 +161,49 @@ void MainModel::doExitProcess(int exitCode) {
 
 // --- start-up ---------------------------------------------------------------
 
+namespace {
+// A usable tool: an existing executable file named exactly pexlo.exe.
+bool isPexlo(const QString& path) {
+    const QFileInfo info(path);
+    return info.fileName() == QLatin1String("pexlo.exe") && info.isAbsolute() && info.isFile() && info.isExecutable();
+}
+} // namespace
+
+QString MainModel::readPexloPathFile() {
+    QFile kxd(getAppDataDir() + QStringLiteral("/pexlopath.kxd"));
+    if (!kxd.open(QIODevice::ReadOnly)) return QString();
+    // The whole first line is the path (a path may hold commas).
+    QString line = QString::fromUtf8(kxd.readLine());
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.size() >= 2 && line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) line = line.mid(1, line.size() - 2);
+    return line;
+}
+
+QString MainModel::findPexlo(const QString& programDir) {
+    const QString beside = programDir + QStringLiteral("/pexlo.exe");
+    if (isPexlo(beside)) return beside;
+    const QString stored = readPexloPathFile();
+    if (isPexlo(stored)) return stored;
+    if (!toolPromptAllowed) return QString();
+    if (MsgBox(QStringLiteral("Unable to locate 'pexlo.exe', press OK to manually locate"), platform::vbOKCancel,
+               QStringLiteral("Could Not Find pexlo.exe")) != platform::vbOK) {
+        guarded([this] { doExitProcess(0); });
+        return QString();
+    }
+    for (;;) {
+        platform::FileDialogRequest request;
+        request.title = QStringLiteral("Select pexlo.exe");
+        request.fileName = QStringLiteral("pexlo.exe");
+        request.filter = QStringLiteral("pexlo.exe|pexlo.exe");
+        const QString chosen = platform::fileDialogService().showOpen(request);
+        if (chosen.isEmpty()) return QString();
+        if (!isPexlo(chosen)) continue;
+        platform::writeFileWhole(getAppDataDir() + QStringLiteral("/pexlopath.kxd"), chosen.toUtf8() + "\r\n");
+        return chosen;
+    }
+}
+
+
 void MainModel::startUp() {
     // State files kept beside the program by older installations.
     const QString programDir = QCoreApplication::applicationDirPath();
@@ -190,26 +238,9 @@ void MainModel::startUp() {
     loadLastIP();
     ui.comboComIndex = 0;
 
-    // The serial tool: beside the program, else where pexlopath.kxd says.
-    // Nothing asks for it here; the serial tool road reports a missing tool.
-    const QString beside = programDir + QStringLiteral("/pexlo.exe");
-    if (QFileInfo(beside).isFile()) {
-        st.pexloPath = beside;
-    } else {
-        QFile kxd(dataDir + QStringLiteral("/pexlopath.kxd"));
-        if (kxd.open(QIODevice::ReadOnly)) {
-            QString line = QString::fromLocal8Bit(kxd.readLine()).trimmed();
-            QString item;
-            if (line.startsWith(QLatin1Char('"'))) {
-                const int close = line.indexOf(QLatin1Char('"'), 1);
-                item = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-            } else {
-                item = line.section(QLatin1Char(','), 0, 0);
-            }
-            if (QFileInfo(item).fileName() == QLatin1String("pexlo.exe") && QFileInfo(item).isFile())
-                st.pexloPath = item;
-        }
-    }
+    // The serial tool: beside the program, else where pexlopath.kxd says;
+    // a window run asks for it (a command-line run never asks).
+    st.pexloPath = findPexlo(programDir);
     optCom1_Click();
     selectBaudOption(QStringLiteral("115200"));
 }

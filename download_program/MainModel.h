@@ -27,6 +27,8 @@ class QEventLoop;
 
 namespace fieldcast {
 
+class XdldExchange;
+
 // Process exit codes of a command-line run.
 enum ExitCode : int {
     kExitComplete = 0,
@@ -156,6 +158,10 @@ public:
 
     // Start-up (without a window) and the command line.
     void startUp();
+    // A window run asks for the serial tool when it is not found.
+    bool toolPromptAllowed = false;
+    static QString readPexloPathFile();
+    QString findPexlo(const QString& programDir);
     // Dispatches the command line; false when there is nothing to run
     // without the main window (an empty command line or a file list).
     bool runCommandLine(const QString& commandLine);
@@ -219,9 +225,44 @@ public:
 
     // Serial download.
     void cmdDownload_Click();
-    // The serial tool road and the XDLD exchange are the serial download's
-    // other roads; a window build supplies them.
-    std::function<void()> serialToolRoad;
+
+    // The serial download tool (SerialTool.cpp): its arguments for the file
+    // name `fileName` (no folder), the run in `workingDir` with a cancel
+    // check (-1 when it cannot be started), the map of its exit codes for a
+    // command-line run, and the restart of the terminal's application.
+    QStringList pexloArguments(const QString& fileName) const;
+    int ExecuteAndWait(const QString& program, const QStringList& arguments, const QString& workingDir, bool show);
+    static void setDir(const QString& folder);
+    static int pexloExitCode(int toolCode);
+    bool resetSRApp(bool wait);
+    int srRestartPauseMs = 5000;  // the pause while the application restarts
+    int srProbeTimeoutMs = 5000;  // the answer time of each restart exchange
+
+    // The XDLD exchange that wraps the serial tool (created on first use).
+    XdldExchange& xdld();
+    // Window mode: shows the XDLD window modally; it runs the half that
+    // st.xdldMode names and returns when the window unloads. Without it the
+    // half runs hidden and the road waits for its end.
+    std::function<void()> showXdldModal;
+    // Window mode: the port-busy dialog; true when the user chose Retry.
+    std::function<bool()> portBusyDialog;
+    // Command-line use: the main window is hidden or the run is silent.
+    bool commandLineUse() const { return st.silent || !ui.visible; }
+    // Runs f the way every event handler of the model runs (an end of the
+    // process inside it is carried out).
+    void runGuarded(const std::function<void()>& f) { guarded(f); }
+
+    // The network send as a button press or as the automatic download's
+    // (which the broadcast listener asks for with startAutoSend).
+    void runNetworkSend(bool automatic);
+    void startAutoSend();
+    bool lastSendAutomatic() const { return lastSendAutomatic_; }
+    // A network send is running or waits for the terminal's result.
+    bool networkBusy() const;
+    QString tcpPeerAddress() const;
+    // The usage window (window builds); without it the usage text goes to
+    // the standard output.
+    std::function<void(const QString& caption, const QString& text)> usageWindow;
 
     // How long the terminal may take to give its result after the last
     // block (ten minutes).
@@ -240,6 +281,11 @@ signals:
     void changed();
 
 private:
+    void serialPress();
+    void serialToolRoad(const QString& folder, const QString& name);
+    void serialFinalReport(int toolExit);
+    bool autoSendPending_ = false, lastSendAutomatic_ = false, sendRunning_ = false;
+    std::unique_ptr<XdldExchange> xdld_;
     // The command line's modes.
     void cmdLineNetwork(const QString& text);
     void cmdLineSerial(const QString& text);

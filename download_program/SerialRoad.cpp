@@ -51,6 +51,15 @@ bool MainModel::serialPortError(const QString& error, bool blockTransfer) {
     if (error == QLatin1String("busy")) {
         if (blockTransfer) writeLog(QStringLiteral("SFL Transfer FAILED: ") + com + QStringLiteral(" already open"));
         if (st.silent) doExitProcess(kExitPort);
+        if (portBusyDialog && !blockTransfer) {
+            st.retry = false;
+            st.retry = portBusyDialog();
+            return st.retry;
+        }
+        if (portBusyDialog) {
+            portBusyDialog();
+            return false;
+        }
         const int answer = MsgBox(QStringLiteral("Port already open: ") + com, platform::vbRetryCancel | vbCritical,
                                   QLatin1String(kProgramTitle));
         st.retry = !blockTransfer && answer == platform::vbRetry;
@@ -360,6 +369,12 @@ void MainModel::cmdDownload_Click() {
     st.toolRetryCount = 0;
     st.cancelled = false;
     st.gotTimeout = false;
+    serialPress();
+}
+
+// The press from its file check on; the restart after the tool's code 10
+// comes back here.
+void MainModel::serialPress() {
     const QString path = ui.txtfile;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         writeLog(QStringLiteral("ERROR: Bad file selected: ") + path);
@@ -383,14 +398,9 @@ void MainModel::cmdDownload_Click() {
     emit changed();
 
     if (ui.checkSendXDLD || !ui.chkSFLS) {
-        if (serialToolRoad) {
-            serialToolRoad();
-            return;
-        }
-        writeLog(QStringLiteral("ERROR: the serial download tool is not available"));
-        if (st.silent) doExitProcess(kExitTransfer);
-        MsgBox(QStringLiteral("The serial download tool is not available."), vbCritical, QLatin1String(kProgramTitle));
-        resetAll(true);
+        const QFileInfo info(path);
+        setDir(info.absolutePath());
+        serialToolRoad(info.absolutePath(), info.fileName());
         return;
     }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>

@@ -294,7 +294,6 @@ void frmMain::BuildWidgets() {
 
     picCanvas = new CanvasWidget(central);
     picCanvas->move(px(1395), px(585));
-    picCanvas->setProperty("Tag", QString());
     connect(picCanvas, &CanvasWidget::pointerMoved, this, [this](int x, int y) {
         lblCurrX->setText(QStringLiteral("Current X: ") + QString::number(x));
         lblCurrY->setText(QStringLiteral("Current Y: ") + QString::number(y));
@@ -680,8 +679,8 @@ void frmMain::Form_Resize() {
     const int progressTop = lblCurrY->y() + lblCurrY->height() + 3;
     rtxtProgress->setGeometry(0, progressTop, std::max(0, W - px(260)), std::max(20, H - progressTop));
     fraAppForms->move(W - fraAppForms->width(), fraAppForms->y());
-    fraHiddenCtls->move(W - fraHiddenCtls->width() - px(120), rtxtProgress->y() - fraHiddenCtls->height());
-    fraHiddenCtls->move(fraAppForms->x(), fraHiddenCtls->y());
+    // Both frames share the right edge, the hidden list just above the progress box.
+    fraHiddenCtls->move(fraAppForms->x(), rtxtProgress->y() - fraHiddenCtls->height());
     fraAppForms->resize(fraAppForms->width(), std::max(60, std::abs(fraHiddenCtls->y() - fraAppForms->y())));
     const int buttonRows = 2, rowH = 26;
     const int listH = std::max(20, fraAppForms->height() - lstForms->y() - buttonRows * rowH - 6);
@@ -794,7 +793,7 @@ void frmMain::DisableToolboxButtons() {
 
 bool frmMain::bCanAddControl() {
     try {
-        if (GetEmptyControlIndex() == 0 && GetNumControls() >= 100) {
+        if (GetEmptyControlIndex() <= 0 && GetNumControls() >= 100) {  // no free slot: -1
             platform::MsgBox(QStringLiteral("Cannot add more controls to the form!"), platform::vbExclamation,
                              kProgramTitle);
             return false;
@@ -813,7 +812,7 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
         DesignerState& s = g();
         picCanvas->setCursor(Qt::ArrowCursor);
         s.giCurrControlIndex = 0;
-        s.glCurrCtlType = 0;
+        // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
         s.doc.picCanvasTag = ctlString;
         s.glCurrCtlType = ctlType;

@@ -391,13 +391,8 @@ void frmMain::buildWindow() {
     connect(optShowSystem, &QCheckBox::toggled, this, [this](bool) { refreshKeepList(); });
     connect(DirPaneDetails->header(), &QHeaderView::sectionClicked, this, [this](int s) { ColumnClick(s + 1); });
     connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { getDirPaneSelected(); });
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(DirPaneDetails),
-                                 static_cast<QAbstractItemView*>(DirPaneIcons)})
-        v->viewport()->installEventFilter(this);
-    divider->installEventFilter(this);
-    Dir1->viewport()->installEventFilter(this);
-    lblTalvoren->installEventFilter(this);
-    txtSelect->installEventFilter(this);
+    // Mouse and key events of the panes, the splitter and the labels reach
+    // eventFilter through the application-wide filter installed in init().
 
     // Wiring: the archive engine's buttons
     ArchiveEngine* e = engine_.get();

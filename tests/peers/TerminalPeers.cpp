@@ -317,6 +317,8 @@ void ScreenRunnerSerialPeer::send(const QByteArray& bytes) {
 
 void ScreenRunnerSerialPeer::poll() { onReadable(); }
 
+void ScreenRunnerSerialPeer::sendFrame(const QByteArray& message) { send(lineUnit(message, false)); }
+
 void ScreenRunnerSerialPeer::onReadable() {
     char chunk[8192];
     for (;;) {

@@ -130,6 +130,9 @@ public:
     QString devicePath() const { return slavePath_; }
     // Reads what the client has written so far.
     void poll();
+    // Writes bytes to the line as they are, or one message framed.
+    void sendRaw(const QByteArray& bytes) { send(bytes); }
+    void sendFrame(const QByteArray& message);
     ScreenRunnerLogic logic;
     QByteArray received;
 private:

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -165,6 +168,22 @@ TEST_F(MainWindowTest, CanvasShowsTheFormsControlsBackgroundAndGrid) {
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(img.pixel(0, 0), back.pixel(0, 0));
     EXPECT_EQ(img.pixel(480, 272), back.pixel(back.width() - 1, back.height() - 1));
+
+    // DONE (JQ440, 320 x 234): background colour 15794175 is 0x00F0FFFF, so
+    // red 255, green 255, blue 240; a black box of 300 x 4 at (10, 60).
+    w->lstForms->setCurrentRow(2);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    img = Canvas(*w);
+    ASSERT_EQ(img.size(), QSize(321, 235));
+    EXPECT_EQ(img.pixel(5, 100), Rgb(255, 255, 240));
+    EXPECT_EQ(img.pixel(10, 60), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(309, 63), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(309, 64), Rgb(255, 255, 240));
+    // The label at (10, 10), 300 x 30: white back colour inside its black border.
+    EXPECT_EQ(img.pixel(300, 35), Rgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(10, 10), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(309, 39), Rgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(310, 40), Rgb(255, 255, 240));
     EXPECT_TRUE(pwtest::messages().shown().empty());
 }
 
@@ -350,4 +369,47 @@ TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
     w->close();
     EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowAnimControlBorders")),
               QStringLiteral("True"));
+}
+
+TEST_F(MainWindowTest, ExitAsksAboutAnUnsavedFormToo) {
+    auto w = OpenDemo();
+    w->show();
+    g().gbFormSaved = kFalse;
+    pwtest::messages().queueAnswer(platform::vbCancel);
+    w->item("mnuExit")->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    EXPECT_EQ(g().giLogFileNum > 0, true);  // not unloaded
+    pwtest::messages().queueAnswer(platform::vbNo);
+    w->item("mnuExit")->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(pwtest::messages().shown().size(), 2u);
+    EXPECT_EQ(g().giLogFileNum, 0);  // the log closed at unload
+}
+
+TEST_F(MainWindowTest, PointerPositionIsShownInTerminalPixels) {
+    auto w = OpenDemo();
+    w->show();
+    QMouseEvent move(QEvent::MouseMove, QPointF(123.7, 45.2), w->picCanvas->mapToGlobal(QPointF(123.7, 45.2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->picCanvas, &move);
+    EXPECT_EQ(w->lblCurrX->text(), QStringLiteral("Current X: 123"));
+    EXPECT_EQ(w->lblCurrY->text(), QStringLiteral("Current Y: 45"));
+}
+
+TEST_F(MainWindowTest, ArmingAToolIsRefusedOnlyWhenEverySlotIsUsed) {
+    auto w = OpenDemo();
+    QToolButton* label = w->toolButtons.at(QStringLiteral("btnLabel"));
+    // 100 controls with slot 101 free: arming succeeds.
+    for (int i = 18; i <= 100; ++i) g().ControlArray[size_t(i)].bInUse = kTrue;
+    QTest::mousePress(label, Qt::LeftButton);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    QTest::mousePress(w->toolButtons.at(QStringLiteral("btnDefault")), Qt::LeftButton);
+    g().ControlArray[101].bInUse = kTrue;
+    QTest::mousePress(label, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Cannot add more controls to the form!"));
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    for (int i = 18; i <= 101; ++i) g().ControlArray[size_t(i)].bInUse = kFalse;
 }

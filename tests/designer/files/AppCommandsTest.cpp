@@ -205,3 +205,41 @@ TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
     EXPECT_EQ(g().gApp.MaxHeight, 63);
     EXPECT_EQ(g().gApp.strAppFile, QStringLiteral("/a/X"));
 }
+
+TEST_F(AppCommands, AddFormCopiesTheSourceAndTheSavedApplicationReadsBack) {
+    mnuAppNew_Click();
+    formAnswers_ = {{QStringLiteral("MAIN"), QStringLiteral("JQ620")}};
+    btnNewForm_Click();
+    // A form source elsewhere, with a control line of its own.
+    const QString other = pwtest::freshDir(QStringLiteral("elsewhere"));
+    pwtest::writeFile(other + QStringLiteral("/EXTRA.SCR"),
+                      "TermType=JQ430\r\nBackgroundType=1\r\nBackgroundValue=255\r\nNumControls=1\r\n"
+                      "1\x1c" "EXTRA_BOX_1\x1c" "5\x1c" "10\x1c" "20\x1c" "30\x1c" "40\x1c" "0\x1c" "True\x1c" "0\r\n");
+    dialogs_->queueAnswer(other + QStringLiteral("/EXTRA.SCR"));
+    btnAddForm_Click();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/EXTRA.SCR")));
+    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("EXTRA - JQ430")}));
+    EXPECT_EQ(g().giCurrFormIndex, 2);
+    EXPECT_EQ(GetNumControls(), 1);
+    EXPECT_EQ(g().gApp.Forms[2].BackgroundValue, QStringLiteral("255"));
+    EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=2\r\n")));
+    EXPECT_TRUE(AppText().contains(QStringLiteral("Form2=EXTRA.SCR;0;JQ430\r\n")));
+
+    // The same file name again, from anywhere, is refused.
+    dialogs_->queueAnswer(other + QStringLiteral("/EXTRA.SCR"));
+    btnAddForm_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_TRUE(pwtest::messages().shown()[0].text.endsWith(QStringLiteral("] already exists in the application!")));
+    EXPECT_EQ(g().gApp.NumForms, 2);
+
+    // Read back, the saved application lists the same forms.
+    const QStringList before = g().doc.lstForms;
+    ResetDesignerState();
+    g().gbFormSaved = kTrue;
+    g().gstrLogFile = dir_ + QStringLiteral("/designer.log");  // as the start-up sets it
+    OpenApplicationFile(dir_ + QStringLiteral("/SHOP.APP"));
+    EXPECT_EQ(g().doc.lstForms, before);
+    EXPECT_EQ(g().gApp.NumForms, 2);
+    EXPECT_EQ(GetNumControls(), 0);  // MAIN, the first form, is open and empty
+}

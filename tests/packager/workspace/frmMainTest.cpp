@@ -512,3 +512,44 @@ TEST_F(MainWindow, OptionsDialogWritesTheMachineWideValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindow, TwoClicksOnTheCurrentFolderListItAgain) {
+    file("a.txt");
+    start({"-d", dir});
+    QListWidget* d1 = w->Dir1;
+    QListWidgetItem* current = nullptr;
+    for (int i = 0; i < d1->count(); ++i)
+        if (d1->item(i)->data(Qt::UserRole).toString() == dir) current = d1->item(i);
+    ASSERT_TRUE(current);
+    file("b.txt");
+    const QPoint at = d1->visualItemRect(current).center();
+    QTest::mouseClick(d1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(w->Timer1.isActive());
+    EXPECT_FALSE(w->paneTexts().contains("b.txt"));  // one click only starts the timer
+    QTest::mouseClick(d1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(w->paneTexts().contains("b.txt"));
+    // The timer stops after its second tick.
+    QTest::qWait(400);
+    EXPECT_FALSE(w->Timer1.isActive());
+}
+
+TEST_F(MainWindow, EscapeStopsTheSizeComputation) {
+    QStringList paths;
+    for (int i = 0; i < 40; ++i) {
+        const QString sub = QString("%1/d%2").arg(dir).arg(i);
+        for (int j = 0; j < 30; ++j) pwtest::writeFile(QString("%1/f%2").arg(sub).arg(j), "12345");
+        paths << sub;
+    }
+    frmProperties p(prepareProperties(paths, dir, {}), paths, w.get());
+    p.show();
+    QTest::keyClick(&p, Qt::Key_Escape);
+    EXPECT_TRUE(p.stopSizing);
+    EXPECT_FALSE(p.isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(p.lblSize->text(), "calculating...");  // no size was written afterwards
+    EXPECT_FALSE(p.sizingDone());
+}
+
+} // namespace
