@@ -43,8 +43,8 @@ void CAnimation::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName,
 }
 
 int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                   QString& strApplFolderName) {
+                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                     QString& strApplFolderName) {
     try {
         const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -148,7 +148,7 @@ QString CAnimation::DoSetTag() { return kType.Tag(); }
 QString CAnimation::DoGetTag() { return kType.Tag(); }
 
 void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                           int16_t& iHeight, bool& bAutoGenIDs) {
+                             int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().AnimationProps;
         const int16_t k = arr.TakeFreeRecord();

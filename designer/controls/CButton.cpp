@@ -26,7 +26,7 @@ int16_t GetButtonOptions(const TButtonProps& ctl) {
 }
 
 void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                        bool& bAutoGenIDs) {
+                          bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.ButtonProps.TakeFreeRecord();
@@ -168,8 +168,8 @@ void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 }
 
 int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                QString& strApplFolderName) {
+                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                  QString& strApplFolderName) {
     try {
         const TButtonProps& r = g().ButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

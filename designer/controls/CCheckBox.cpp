@@ -15,7 +15,7 @@ const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                          bool& bAutoGenIDs) {
+                            bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.CheckBoxProps.TakeFreeRecord();
@@ -136,8 +136,8 @@ void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
 }
 
 int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                  QString& strApplFolderName) {
+                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                    QString& strApplFolderName) {
     try {
         const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

@@ -39,8 +39,8 @@ void CEditField::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName,
 }
 
 int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                   QString& strApplFolderName) {
+                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                     QString& strApplFolderName) {
     try {
         const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -157,7 +157,7 @@ QString CEditField::DoSetTag() { return kType.Tag(); }
 QString CEditField::DoGetTag() { return kType.Tag(); }
 
 void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                           int16_t& iHeight, bool& bAutoGenIDs) {
+                             int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().EditFieldProps;
         const int16_t k = arr.TakeFreeRecord();

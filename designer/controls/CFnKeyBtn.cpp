@@ -51,7 +51,7 @@ int16_t CFnKeyBtn::GetAssocFuncKeyCode(const QString& strKey) {
 }
 
 void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                          bool& bAutoGenIDs) {
+                            bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
@@ -214,8 +214,8 @@ void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
 }
 
 int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                  QString& strApplFolderName) {
+                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                    QString& strApplFolderName) {
     try {
         const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

@@ -35,8 +35,8 @@ void CHardKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName
 }
 
 int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                    QString& strApplFolderName) {
+                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                      QString& strApplFolderName) {
     try {
         const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -140,7 +140,7 @@ QString CHardKeyPad::DoSetTag() { return kType.Tag(); }
 QString CHardKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                            int16_t& iHeight, bool& bAutoGenIDs) {
+                              int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         auto& arr = g().HardKeyPadProps;
         const int16_t k = arr.TakeFreeRecord();

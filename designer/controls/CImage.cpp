@@ -55,8 +55,8 @@ void CImage::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
 }
 
 int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                               TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                               QString& strApplFolderName) {
+                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                 QString& strApplFolderName) {
     try {
         const TImageProps& r = g().ImageProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -163,7 +163,7 @@ QString CImage::DoSetTag() { return kType.Tag(); }
 QString CImage::DoGetTag() { return kType.Tag(); }
 
 void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                       bool& bAutoGenIDs) {
+                         bool& bAutoGenIDs) {
     try {
         auto& arr = g().ImageProps;
         const int16_t k = arr.TakeFreeRecord();

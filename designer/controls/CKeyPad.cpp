@@ -69,8 +69,8 @@ void CKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
 }
 
 int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                QString& strApplFolderName) {
+                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                  QString& strApplFolderName) {
     try {
         const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
         const ControlSlot& c = Slot(iControlIndex);
@@ -288,7 +288,7 @@ QString CKeyPad::DoSetTag() { return kType.Tag(); }
 QString CKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                        bool& bAutoGenIDs) {
+                          bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         auto& arr = s.KeyPadProps;

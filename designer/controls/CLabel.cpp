@@ -12,7 +12,7 @@ const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                       bool& bAutoGenIDs) {
+                         bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.LabelProps.TakeFreeRecord();
@@ -119,8 +119,8 @@ void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 }
 
 int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                               TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                               QString& strApplFolderName) {
+                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                 QString& strApplFolderName) {
     try {
         const TLabelProps& r = g().LabelProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

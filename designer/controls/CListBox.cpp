@@ -54,8 +54,8 @@ void CListBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
 }
 
 int16_t CListBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                   QString& strApplFolderName) {
     try {
         const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -188,7 +188,7 @@ QString CListBox::DoSetTag() { return kType.Tag(); }
 QString CListBox::DoGetTag() { return kType.Tag(); }
 
 void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+                           bool& bAutoGenIDs) {
     try {
         auto& arr = g().ListBoxProps;
         const int16_t k = arr.TakeFreeRecord();

@@ -12,7 +12,7 @@ const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+                           bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.MarqueeProps.TakeFreeRecord();
@@ -120,8 +120,8 @@ void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 }
 
 int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                   QString& strApplFolderName) {
     try {
         const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

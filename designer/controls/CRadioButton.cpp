@@ -29,7 +29,7 @@ void Step(F&& f) {
 } // namespace
 
 void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                             int16_t& iHeight, bool& bAutoGenIDs) {
+                               int16_t& iHeight, bool& bAutoGenIDs) {
     try {
         DesignerState& s = g();
         const int16_t k = s.RadioButtonProps.TakeFreeRecord();
@@ -182,8 +182,8 @@ void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVa
 }
 
 int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                     QString& strApplFolderName) {
+                                       TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                       QString& strApplFolderName) {
     try {
         const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);

@@ -49,8 +49,8 @@ void CTextBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
 }
 
 int16_t CTextBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                   QString& strApplFolderName) {
     try {
         const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -176,7 +176,7 @@ QString CTextBox::DoSetTag() { return kType.Tag(); }
 QString CTextBox::DoGetTag() { return kType.Tag(); }
 
 void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+                           bool& bAutoGenIDs) {
     try {
         auto& arr = g().TextBoxProps;
         const int16_t k = arr.TakeFreeRecord();

@@ -33,8 +33,8 @@ void CVideo::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
 }
 
 int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                               TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                               QString& strApplFolderName) {
+                                 TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                                 QString& strApplFolderName) {
     try {
         const TVideoProps& r = g().VideoProps[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
@@ -135,7 +135,7 @@ QString CVideo::DoSetTag() { return kType.Tag(); }
 QString CVideo::DoGetTag() { return kType.Tag(); }
 
 void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                       bool& bAutoGenIDs) {
+                         bool& bAutoGenIDs) {
     try {
         auto& arr = g().VideoProps;
         const int16_t k = arr.TakeFreeRecord();

@@ -35,8 +35,8 @@ public:
     }
 
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                           QString& strApplFolderName) override {
+                             TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
+                             QString& strApplFolderName) override {
         try {
             const auto& r = Traits::Array()[iPropertyIndex];
             int16_t pos = AppendRecordHead(byRecord, Traits::Type().frmType, iControlIndex, tsCTRLIDS_H);
@@ -116,7 +116,7 @@ public:
     QString DoGetTag() override { return Traits::Type().Tag(); }
 
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                   bool& bAutoGenIDs) override {
+                     bool& bAutoGenIDs) override {
         try {
             auto& arr = Traits::Array();
             const int16_t k = arr.TakeFreeRecord();

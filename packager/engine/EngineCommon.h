@@ -1,8 +1,11 @@
 #pragma once
 // Small pieces that the engine's procedures share.
+#include "packager/engine/TarOptions.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace crateon::detail {
@@ -37,6 +40,19 @@ inline QList<QStringView> outputLines(const QString& text) {
          start = end + 1, end = text.indexOf(QLatin1Char('\n'), start))
         lines << QStringView(text).mid(start, end - start);
     return lines;
+}
+
+// The listing command of an archive: "ar -t" for an .ipk; for tar
+// "-i -Pt<letter>vf" (verbose, names as stored) or "-i -t<letter>f".
+inline QString listingTool(ArchiveKind kind) {
+    return kind == ArchiveKind::Ipk ? QStringLiteral("ar") : QStringLiteral("tar");
+}
+inline QStringList listingArguments(ArchiveKind kind, const QString& archive, bool verbose) {
+    if (kind == ArchiveKind::Ipk) return {QStringLiteral("-t"), archive};
+    const QString letter = compressionLetter(kind);
+    return {QStringLiteral("-i"),
+            verbose ? QStringLiteral("-Pt") + letter + QStringLiteral("vf") : QStringLiteral("-t") + letter + QStringLiteral("f"),
+            archive};
 }
 
 } // namespace crateon::detail

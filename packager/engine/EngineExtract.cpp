@@ -72,22 +72,20 @@ public:
         return true;
     }
 
+    // "Error extracting package:" with the tool's complaint.
+    static void toolFailed(const ExtractInput& in, const ToolResult& r) {
+        MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf +
+                   (r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed()),
+               vbCritical, QStringLiteral("Unable To Extract"));
+    }
+
     // Lists the archive (verbose for tar) for the safety check. False (after
     // a message) when the listing fails.
     static bool listForCheck(ArchiveEngine& e, const ExtractInput& in, std::vector<ListedMember>* out) {
         const bool ipk = in.kind == ArchiveKind::Ipk;
-        const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
-        const QStringList args = ipk ? QStringList{QStringLiteral("-t"), in.absArchive}
-                                     : QStringList{QStringLiteral("-i"),
-                                                   QStringLiteral("-Pt") + compressionLetter(in.kind) +
-                                                       QStringLiteral("vf"),
-                                                   in.absArchive};
-        const ToolResult r = e.runTool(tool, args);
+        const ToolResult r = e.runTool(listingTool(in.kind), listingArguments(in.kind, in.absArchive, true));
         if (!r.succeeded()) {
-            if (!r.cancelled)
-                MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf +
-                           (r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed()),
-                       vbCritical, QStringLiteral("Unable To Extract"));
+            if (!r.cancelled) toolFailed(in, r);
             return false;
         }
         for (const QStringView line : outputLines(r.standardOutput)) {
@@ -160,10 +158,7 @@ public:
         } else {
             e.appendLogLine(QStringLiteral(" FAILED to extract file: ") + in.archive + QStringLiteral(" (") +
                             r.failureText() + QLatin1Char(')'));
-            if (!r.cancelled)
-                MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf +
-                           (r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed()),
-                       vbCritical, QStringLiteral("Unable To Extract"));
+            if (!r.cancelled) toolFailed(in, r);
         }
         ws.setControlVisible(WsControl::FrameUntar, false);
         ws.setControlEnabled(WsControl::FrameUntar, false);
@@ -276,13 +271,8 @@ void ArchiveEngine::quickExtract() {
     const bool visible = ws_.mainWindowVisible();
     if (!EngineInternals::commonChecks(*this, in, false)) return;
     const bool ipk = in.kind == ArchiveKind::Ipk;
-    const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
-    const QStringList args = ipk ? QStringList{QStringLiteral("-t"), in.absArchive}
-                                 : QStringList{QStringLiteral("-i"),
-                                               QStringLiteral("-t") + compressionLetter(in.kind) +
-                                                   QStringLiteral("f"),
-                                               in.absArchive};
-    const ToolResult r = runTool(tool, args);
+    const QString tool = listingTool(in.kind);
+    const ToolResult r = runTool(tool, listingArguments(in.kind, in.absArchive, false));
     if (!r.started) {
         MsgBox(missingToolMessage(tool),
                vbCritical, ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));

@@ -94,7 +94,7 @@ void ArchiveEngine::cmdRefresh_Click() {
         emit busyChanged(false);
     };
 
-    const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
+    const QString tool = listingTool(kind);
     if (!toolExists(tool)) {
         MsgBox(missingToolMessage(tool), vbCritical,
                ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));
@@ -102,12 +102,7 @@ void ArchiveEngine::cmdRefresh_Click() {
         return;
     }
     const QString archive = QFileInfo(path).absoluteFilePath();
-    const QStringList args = ipk ? QStringList{QStringLiteral("-t"), archive}
-                                 : QStringList{QStringLiteral("-i"),
-                                               QStringLiteral("-Pt") + compressionLetter(kind) +
-                                                   QStringLiteral("vf"),
-                                               archive};
-    const ToolResult r = runTool(tool, args);
+    const ToolResult r = runTool(tool, listingArguments(kind, archive, true));
     if (r.cancelled || cancelRequested_) {
         for (WsControl c : {WsControl::Refresh, WsControl::GetFile, WsControl::FileIn})
             ws_.setControlEnabled(c, true);

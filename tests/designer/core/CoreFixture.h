@@ -14,7 +14,7 @@ class StubHandler : public pw::IBrevoControl {
 public:
     void DoBuildSCRRecord(int16_t&, QString&, QString&) override {}
     int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
-                           QString&) override {
+                             QString&) override {
         return 0;
     }
     void DoCopyRecord(int16_t&, int16_t&) override {}

@@ -33,7 +33,7 @@ public:
         strSpecificRec = specific;
     }
     int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
-                           QString&) override {
+                             QString&) override {
         return 0;
     }
     void DoCopyRecord(int16_t&, int16_t&) override {}

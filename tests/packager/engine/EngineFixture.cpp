@@ -52,6 +52,13 @@ QList<QStringList> ToolsFolder::callsOf(const QString& tool) const {
 
 void ToolsFolder::clearCalls() { QFile::remove(record_); }
 
+ToolRig::ToolRig(const QString& name, const QStringList& names) : tools(name) {
+    for (const QString& t : names) tools.passThrough(t);
+    s.engine.setToolsFolder(tools.path());
+    dir = pwtest::freshDir(name + "-files") + "/";
+    s.ws.folder = dir;
+}
+
 QString runReal(const QString& program, const QStringList& args, const QString& cwd, int* exitCode) {
     QProcess p;
     if (!cwd.isEmpty()) p.setWorkingDirectory(cwd);

@@ -150,6 +150,15 @@ struct EngineSetup {
     crateon::ArchiveEngine engine{ws, dlg};
 };
 
+// An engine whose tools folder passes the named tools through to the real
+// ones, with a fresh working folder (ending in "/") as the current folder.
+struct ToolRig {
+    ToolRig(const QString& name, const QStringList& tools);
+    ToolsFolder tools;
+    EngineSetup s;
+    QString dir;
+};
+
 // Runs a real tool (for building fixtures and reading results).
 QString runReal(const QString& program, const QStringList& args, const QString& cwd = QString(),
                 int* exitCode = nullptr);

@@ -121,13 +121,10 @@ TEST(frmPermissions, CtrlLinksMixedColourAndAutomatic) {
 }
 
 TEST(frmPermissions, SetRunsTheEngineAndCloses) {
-    ToolsFolder tools("guiperm");
-    tools.passThrough("chmod");
-    EngineSetup s;
-    s.engine.setToolsFolder(tools.path());
-    const QString dir = pwtest::freshDir("guiperm-files") + "/";
+    ToolRig rig("guiperm", {"chmod"});
+    auto& s = rig.s;
+    const QString& dir = rig.dir;
     pwtest::writeFile(dir + "f", "x");
-    s.ws.folder = dir;
     s.ws.selection = {dir + "f"};
     PermissionsModel m;
     m.setAutomatic(false);
@@ -141,13 +138,11 @@ TEST(frmPermissions, SetRunsTheEngineAndCloses) {
 }
 
 TEST(frmTar, OwnerIsTheTopVisibleEntryAndEnterPacks) {
-    ToolsFolder tools("guitar");
-    tools.passThrough("tar");
-    EngineSetup s;
-    s.engine.setToolsFolder(tools.path());
-    const QString dir = pwtest::freshDir("guitar-files") + "/";
+    ToolRig rig("guitar", {"tar"});
+    auto& s = rig.s;
+    auto& tools = rig.tools;
+    const QString& dir = rig.dir;
     pwtest::writeFile(dir + "a.txt", "a");
-    s.ws.folder = dir;
     s.ws.selection = {dir + "a.txt"};
     TarOptions o = s.engine.frmTarLoad();
     frmTar w(s.engine, o);
@@ -262,14 +257,12 @@ TEST(ArchiveTreeLook, RedTextAndCheckBoxesInAView) {
 }
 
 TEST(frmTar, CancelWhileTarRunsStopsItAndKeepsTheOldPackage) {
-    ToolsFolder tools("guitar-slow");
-    tools.scripted("tar", "sleep 30");
-    EngineSetup s;
-    s.engine.setToolsFolder(tools.path());
-    const QString dir = pwtest::freshDir("guitar-slow-files") + "/";
+    ToolRig rig("guitar-slow", {});
+    rig.tools.scripted("tar", "sleep 30");
+    auto& s = rig.s;
+    const QString& dir = rig.dir;
     pwtest::writeFile(dir + "a.txt", "a");
     pwtest::writeFile(dir + "a.tgz", "old package");
-    s.ws.folder = dir;
     s.ws.selection = {dir + "a.txt"};
     pwtest::resetMessages();
     pwtest::messages().queueAnswer(platform::vbYes);  // overwrite
