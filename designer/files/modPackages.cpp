@@ -10,6 +10,7 @@
 #include "platform/WinCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -442,13 +444,27 @@ private:
         posix_spawn_file_actions_destroy(&fa);
         return rc == 0 ? pid : -1;
     }
-    // Waits for a child; true when it exited with 0.
+    // Waits for a child, at most the time-out of one tool run (then it is
+    // stopped); true when it exited with 0.
     static bool wait(pid_t& pid) {
         if (pid <= 0) return false;
         int status = 0;
-        pid_t r;
-        do r = ::waitpid(pid, &status, 0);
-        while (r < 0 && errno == EINTR);
+        pid_t r = 0;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            r = ::waitpid(pid, &status, WNOHANG);
+            if (r < 0 && errno == EINTR) continue;
+            if (r != 0) break;
+            if (waited.elapsed() > kPackageStepTimeoutMs) {
+                ::kill(pid, SIGKILL);
+                do r = ::waitpid(pid, &status, 0);
+                while (r < 0 && errno == EINTR);
+                pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         pid = -1;
         return r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
