@@ -22,7 +22,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -89,43 +91,59 @@ int main(int argc, char** argv) {
     peers::QuaylinkdPeer terminal;
     terminal.recordReceived = false;
     const QString program = QCoreApplication::applicationDirPath() + "/../bin/fieldcast";
-
-    // The download program.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIELDCAST_NET_PORT", QString::number(terminal.port()));
-    p.setProcessEnvironment(env);
-    p.start(program, {"-n", path, "-ip", "127.0.0.1", "-silent"});
-    waitFor([&] { return p.state() == QProcess::NotRunning; }, 120000);
-    const int status = p.exitCode();
-    if (terminal.connections().isEmpty() || terminal.connections().last().data != content || status != 0) {
-        std::fprintf(stderr, "the download did not complete (exit %d)\n%s", status, p.readAllStandardError().constData());
-        return 1;
-    }
-    const double fieldcastRate = mbPerSecond(terminal.connections().last());
-
-    // The raw copy of the same file to the same terminal.
     fieldcast::DldRequest r;
     r.name = "bench.tgz";
     r.size = content.size();
     r.type = 'P';
-    std::atomic<bool> clientDone{false};
-    std::thread client([&] {
-        rawCopy(terminal.port(), fieldcast::buildDldPacket(r), content);
-        clientDone = true;
-    });
-    const int before = terminal.connections().size();
-    // The terminal answers from this thread's event loop: keep it running
-    // until the client has its result.
-    waitFor([&] { return clientDone.load(); }, 120000);
-    client.join();
-    if (terminal.connections().size() <= before || terminal.connections().last().data != content) {
-        std::fprintf(stderr, "the raw copy did not complete\n");
-        return 1;
-    }
-    const double rawRate = mbPerSecond(terminal.connections().last());
+    const QByteArray request = fieldcast::buildDldPacket(r);
 
-    std::printf("file: %d MB over loopback to the simulated terminal\n", mb);
+    // The download program.
+    auto programRun = [&]() -> double {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIELDCAST_NET_PORT", QString::number(terminal.port()));
+        p.setProcessEnvironment(env);
+        p.start(program, {"-n", path, "-ip", "127.0.0.1", "-silent"});
+        waitFor([&] { return p.state() == QProcess::NotRunning; }, 120000);
+        if (terminal.connections().isEmpty() || terminal.connections().last().data != content || p.exitCode() != 0) {
+            std::fprintf(stderr, "the download did not complete (exit %d)\n%s", p.exitCode(),
+                         p.readAllStandardError().constData());
+            return -1;
+        }
+        return mbPerSecond(terminal.connections().last());
+    };
+    // The raw copy of the same file to the same terminal.
+    auto rawRun = [&]() -> double {
+        std::atomic<bool> clientDone{false};
+        std::thread client([&] {
+            rawCopy(terminal.port(), request, content);
+            clientDone = true;
+        });
+        const int before = terminal.connections().size();
+        // The terminal answers from this thread's event loop: keep it running
+        // until the client has its result.
+        waitFor([&] { return clientDone.load(); }, 120000);
+        client.join();
+        if (terminal.connections().size() <= before || terminal.connections().last().data != content) {
+            std::fprintf(stderr, "the raw copy did not complete\n");
+            return -1;
+        }
+        return mbPerSecond(terminal.connections().last());
+    };
+    // Alternating rounds; the median of each side is reported.
+    const int rounds = 5;
+    std::vector<double> programRates, rawRates;
+    for (int i = 0; i < rounds; ++i) {
+        const double a = programRun(), b = rawRun();
+        if (a < 0 || b < 0) return 1;
+        programRates.push_back(a);
+        rawRates.push_back(b);
+    }
+    std::sort(programRates.begin(), programRates.end());
+    std::sort(rawRates.begin(), rawRates.end());
+    const double fieldcastRate = programRates[rounds / 2], rawRate = rawRates[rounds / 2];
+
+    std::printf("file: %d MB over loopback to the simulated terminal, median of %d alternating rounds\n", mb, rounds);
     std::printf("fieldcast (quaylinkd road, 4096-byte blocks): %8.1f MB/s\n", fieldcastRate);
     std::printf("raw TCP copy (64 KB writes):                  %8.1f MB/s\n", rawRate);
     std::printf("ratio: %.0f %%\n", 100.0 * fieldcastRate / rawRate);

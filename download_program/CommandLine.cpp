@@ -61,7 +61,8 @@ bool MainModel::runCommandLine(const QString& t) {
             cmdLineSRQuery(t);
         } else {
             loadSettings();
-            ran = false;  // a list of files: the main window takes it
+            cmdLineInputFile(t);
+            ran = false;  // a list of files: the main window opens with the first
         }
     });
     return ran;
@@ -70,6 +71,24 @@ bool MainModel::runCommandLine(const QString& t) {
 void MainModel::applyFilePath(const QString& path) {
     // Paths are taken as they are: a Linux file system has no short names.
     setTxtfile(QFileInfo(path).isRelative() && !path.isEmpty() ? QFileInfo(path).absoluteFilePath() : path);
+}
+
+void MainModel::cmdLineInputFile(const QString& commandLine) {
+    QString text = commandLine.trimmed();
+    st.doSend = false;
+    QString path = text;
+    if (text.startsWith(QLatin1Char('"'))) {  // only the first of several quoted paths
+        const int close = text.indexOf(QLatin1Char('"'), 1);
+        path = close < 0 ? text.mid(1) : text.mid(1, close - 1);
+    }
+    applyFilePath(path.trimmed().remove(QLatin1Char('"')));
+    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile()) {
+        if (commandLine.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
+        MsgBox(QStringLiteral("Invalid input file in command line:\r\n") + commandLine, vbCritical,
+               QLatin1String(kProgramTitle));
+    }
+    setDefaultPermissions(isExecutableFile(ui.txtfilen));
+    emit changed();
 }
 
 void MainModel::cmdLineNetwork(const QString& text) {

@@ -166,6 +166,9 @@ public:
     // without the main window (an empty command line or a file list).
     bool runCommandLine(const QString& commandLine);
     static bool isCommandLineMode(const QString& commandLine);
+    // A list of quoted paths (as the shell's menu passes it): the first one
+    // goes into the file fields; nothing is sent.
+    void cmdLineInputFile(const QString& commandLine);
 
     // Per-user settings.
     void loadSettings();
@@ -308,6 +311,8 @@ private:
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);
+    // No answer to the request or to a block within its limit.
+    void requestTimedOut();
     bool closingOurselves_ = false;
 
     // Serial receive handlers.

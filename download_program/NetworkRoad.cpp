@@ -329,18 +329,22 @@ void MainModel::cmdSend_Click() {
     ui.ProgBar = 0;
     if (!commandExchange(kDldSent, QStringLiteral("Initializing transfer.."), request, 5000)) return;
     if (st.gotTimeout) {
-        if (st.silent) doExitProcess(kExitTimeout);
-        st.cancelled = true;
-        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
-               QStringLiteral("Connection to Jq Lost"));
-        resetAll(true);
-        st.cancelled = false;
-        downloadResultCode = kResultFailed;
+        requestTimedOut();
         return;
     }
     if (st.loaderState != kTransferring) return;  // the dispatcher has handled the refusal
     if (!srRoad_) SendFile(path, kFileBlockSize);
     else SendFileSFL(path, ui.comboSFLBlockSizeN.trimmed().toInt());
+}
+
+void MainModel::requestTimedOut() {
+    if (st.silent) doExitProcess(kExitTimeout);
+    st.cancelled = true;  // one report only
+    MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
+           QStringLiteral("Connection to Jq Lost"));
+    resetAll(true);
+    st.cancelled = false;
+    downloadResultCode = kResultFailed;
 }
 
 void MainModel::sendRuntimeError(const QString& description) {
@@ -811,12 +815,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
                 downloadResultCode = kResultFailed;
                 return;
             }
-            if (st.silent) doExitProcess(kExitTimeout);
-            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
-                   QStringLiteral("Connection to Jq Lost"));
-            resetAll(true);
-            st.cancelled = false;
-            downloadResultCode = kResultFailed;
+            requestTimedOut();
             return;
         }
     }

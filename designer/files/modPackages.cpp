@@ -10,6 +10,7 @@
 #include "platform/WinCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -80,6 +82,45 @@ void removeEntry(const QString& path) {
     const QFileInfo fi(path);
     if (fi.isSymLink() || !fi.isDir()) QFile::remove(path);
     else QDir(path).removeRecursively();
+}
+
+// The log lines of a package's tar and gzip steps as TarGzipFormDeck writes
+// them; true when both steps succeeded.
+bool logPackSteps(const QString& tarShown, bool tarOk, bool gzipOk) {
+    WriteLog(QStringLiteral("Generate - tar'ing files..."));
+    if (!tarOk) return false;
+    WriteLog(QStringLiteral("Generate - tar file [") + tarShown + QStringLiteral("] created!"));
+    WriteLog(QStringLiteral("Generate - gzip'ing files..."));
+    if (!gzipOk) {
+        WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
+        return false;
+    }
+    WriteLog(QStringLiteral("Generate - files gzip'd"));
+    return true;
+}
+
+// Steps 7 to 9 of the Jq6xx package: the outer archive of the inner package,
+// renamed to dl-JQ6XX_<app>_files.tgz; true when it was made.
+bool packOuterJq6xx(const QString& folder, const QString& app) {
+    const QString tarName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tar");
+    const QString innerName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tgz");
+    const QString outerTar = QStringLiteral("dl-") + tarName;
+    const QString outerPkg = QStringLiteral("dl-JQ6XX_") + app + QStringLiteral("_files.tgz");
+    for (const QString& n : {outerTar, outerTar + QStringLiteral(".gz")}) QFile::remove(join(folder, n));
+    const bool outerOk = runTool(QStringLiteral("tar"),
+                                 {QStringLiteral("-cv"), QStringLiteral("-f"), outerTar, QStringLiteral("--"), innerName},
+                                 folder);
+    WriteLog(QStringLiteral("Generate - gzip'ing files..."));
+    const bool outerGzOk =
+        outerOk && runTool(QStringLiteral("gzip"),
+                           {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"), outerTar}, folder);
+    if (!outerGzOk || !replaceFile(join(folder, outerTar + QStringLiteral(".gz")), join(folder, outerPkg))) {
+        QFile::remove(join(folder, outerTar));
+        QFile::remove(join(folder, outerTar + QStringLiteral(".gz")));
+        WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
+        return false;
+    }
+    return true;
 }
 
 // The packaging step's closing lines and result, the same for the packages
@@ -206,11 +247,7 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
         const QString app = base.fileName();
         const QString tarName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tar");
         const QString listName = QStringLiteral("NEW_") + app + QStringLiteral(".DWN");
-        const QString innerName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tgz");
-        const QString outerTar = QStringLiteral("dl-") + tarName;
-        const QString outerPkg = QStringLiteral("dl-JQ6XX_") + app + QStringLiteral("_files.tgz");
-        for (const QString& n : {tarName, tarName + QStringLiteral(".gz"), outerTar, outerTar + QStringLiteral(".gz")})
-            QFile::remove(join(folder, n));
+        for (const QString& n : {tarName, tarName + QStringLiteral(".gz")}) QFile::remove(join(folder, n));
         WriteLog(QStringLiteral("Generate - tar'ing files..."));
         const bool tarOk =
             runTool(QStringLiteral("tar"),
@@ -231,20 +268,7 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
         }
         WriteLog(QStringLiteral("Generate - files gzip'd"));
         if (!replaceFile(join(folder, tarName + QStringLiteral(".gz")), strInnerPackage)) return;
-        const bool outerOk = runTool(QStringLiteral("tar"),
-                                     {QStringLiteral("-cv"), QStringLiteral("-f"), outerTar, QStringLiteral("--"), innerName},
-                                     folder);
-        WriteLog(QStringLiteral("Generate - gzip'ing files..."));
-        const bool outerGzOk =
-            outerOk && runTool(QStringLiteral("gzip"),
-                               {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"), outerTar},
-                               folder);
-        if (!outerGzOk || !replaceFile(join(folder, outerTar + QStringLiteral(".gz")), join(folder, outerPkg))) {
-            QFile::remove(join(folder, outerTar));
-            QFile::remove(join(folder, outerTar + QStringLiteral(".gz")));
-            WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
-            return;
-        }
+        if (!packOuterJq6xx(folder, app)) return;
         lResult = 1;
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.TarGzipJq6xxFormDeck(strApplBase,strInnerPackage,lResult)"),
@@ -420,13 +444,27 @@ private:
         posix_spawn_file_actions_destroy(&fa);
         return rc == 0 ? pid : -1;
     }
-    // Waits for a child; true when it exited with 0.
+    // Waits for a child, at most the time-out of one tool run (then it is
+    // stopped); true when it exited with 0.
     static bool wait(pid_t& pid) {
         if (pid <= 0) return false;
         int status = 0;
-        pid_t r;
-        do r = ::waitpid(pid, &status, 0);
-        while (r < 0 && errno == EINTR);
+        pid_t r = 0;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            r = ::waitpid(pid, &status, WNOHANG);
+            if (r < 0 && errno == EINTR) continue;
+            if (r != 0) break;
+            if (waited.elapsed() > kPackageStepTimeoutMs) {
+                ::kill(pid, SIGKILL);
+                do r = ::waitpid(pid, &status, 0);
+                while (r < 0 && errno == EINTR);
+                pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         pid = -1;
         return r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -536,63 +574,23 @@ int32_t FinishStreamedPackages(StreamedPackages& p, const QString& strApplFolder
     int32_t result4 = 0, result6 = 0;
     if (p.jq4) {
         const QString tarPath = join(strApplFolder, strApplName + QStringLiteral("_files.tar"));
-        WriteLog(QStringLiteral("Generate - tar'ing files..."));
-        if (tar4) {
-            WriteLog(QStringLiteral("Generate - tar file [") + tarPath + QStringLiteral("] created!"));
-            WriteLog(QStringLiteral("Generate - gzip'ing files..."));
-            if (!gz4) {
-                WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
-            } else {
-                WriteLog(QStringLiteral("Generate - files gzip'd"));
-                if (!replaceFile(p.jq4->gzPath(), join(strApplFolder, strApplName + QStringLiteral("_files.tgz")))) {
-                    AbortStreamedPackages(p);
-                    cleanup();
-                    RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + tarPath + QStringLiteral(".gz"));
-                }
-                p.jq4->Keep();
-                result4 = 1;
+        if (logPackSteps(tarPath, tar4, gz4)) {
+            if (!replaceFile(p.jq4->gzPath(), join(strApplFolder, strApplName + QStringLiteral("_files.tgz")))) {
+                AbortStreamedPackages(p);
+                cleanup();
+                RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + tarPath + QStringLiteral(".gz"));
             }
+            p.jq4->Keep();
+            result4 = 1;
         }
     }
     LogCapture log6;
     if (p.jq6) {
         SetThreadLogCapture(&log6);
         const QString tarName = QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tar");
-        const QString innerName = QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz");
-        const QString outerTar = QStringLiteral("dl-") + tarName;
-        const QString outerPkg = QStringLiteral("dl-JQ6XX_") + strApplName + QStringLiteral("_files.tgz");
-        WriteLog(QStringLiteral("Generate - tar'ing files..."));
-        if (tar6) {
-            WriteLog(QStringLiteral("Generate - tar file [") + tarName + QStringLiteral("] created!"));
-            WriteLog(QStringLiteral("Generate - gzip'ing files..."));
-            if (!gz6) {
-                WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
-            } else {
-                WriteLog(QStringLiteral("Generate - files gzip'd"));
-                if (replaceFile(p.jq6->gzPath(), inner)) {
-                    p.jq6->Keep();
-                    for (const QString& n : {outerTar, outerTar + QStringLiteral(".gz")})
-                        QFile::remove(join(strApplFolder, n));
-                    const bool outerOk = runTool(QStringLiteral("tar"),
-                                                 {QStringLiteral("-cv"), QStringLiteral("-f"), outerTar,
-                                                  QStringLiteral("--"), innerName},
-                                                 strApplFolder);
-                    WriteLog(QStringLiteral("Generate - gzip'ing files..."));
-                    const bool outerGzOk =
-                        outerOk && runTool(QStringLiteral("gzip"),
-                                           {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"),
-                                            outerTar},
-                                           strApplFolder);
-                    if (!outerGzOk ||
-                        !replaceFile(join(strApplFolder, outerTar + QStringLiteral(".gz")), join(strApplFolder, outerPkg))) {
-                        QFile::remove(join(strApplFolder, outerTar));
-                        QFile::remove(join(strApplFolder, outerTar + QStringLiteral(".gz")));
-                        WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
-                    } else {
-                        result6 = 1;
-                    }
-                }
-            }
+        if (logPackSteps(tarName, tar6, gz6) && replaceFile(p.jq6->gzPath(), inner)) {
+            p.jq6->Keep();
+            if (packOuterJq6xx(strApplFolder, strApplName)) result6 = 1;
         }
         SetThreadLogCapture(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "packager/workspace/modSerialDownload.h"
 
+#include "download_program/MainModel.h"
 #include "packager/workspace/modPaths.h"
 #include "platform/FileWrite.h"
 #include "platform/SettingsStore.h"
@@ -59,14 +60,7 @@ QStringList serialToolArguments(const SerialChoices& c, const QString& fileName)
             QStringLiteral("-i"), fileName};
 }
 
-QString serialDevicePath(int comPort) {
-    const QByteArray env = qgetenv(QByteArray("FIELDCAST_COM") + QByteArray::number(comPort));
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    const QString stored = platform::GetSetting(QStringLiteral("Talvoren"), QStringLiteral("Crateon"),
-                                                QStringLiteral("COM") + QString::number(comPort));
-    if (!stored.isEmpty()) return stored;
-    return QStringLiteral("/dev/ttyS") + QString::number(comPort - 1);
-}
+QString serialDevicePath(int comPort) { return fieldcast::MainModel::serialDevicePath(comPort); }
 
 bool testSerialPort(int comPort, QString* error) {
     QSerialPort port;

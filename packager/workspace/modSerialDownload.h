@@ -31,8 +31,9 @@ bool writeSavedSettings(const QString& path, const SerialChoices& c);
 QString locateSerialTool(const QString& folder);
 // The tool's arguments: -p <port> -b <rate> -i <name>.
 QStringList serialToolArguments(const SerialChoices& c, const QString& fileName);
-// The device of a port number: the environment variable FIELDCAST_COM<n>,
-// else the per-user setting "Talvoren"/"Crateon" "COM<n>", else /dev/ttyS<n-1>.
+// The device of a port number, as the download program maps it: the
+// environment variable FIELDCAST_COM<n>, else its per-user setting COM<n>,
+// else /dev/ttyS<n-1>.
 QString serialDevicePath(int comPort);
 // Opens and closes the port; false (with *error) when it cannot be opened.
 bool testSerialPort(int comPort, QString* error = nullptr);

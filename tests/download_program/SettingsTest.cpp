@@ -1,5 +1,8 @@
-// Per-user settings, machine-wide values and the address history.
+// Per-user settings, machine-wide values, the address history, the file
+// list of the command line; the broadcast peer.
 #include "DownloadFixture.h"
+
+#include <QUdpSocket>
 
 using namespace fctest;
 using fieldcast::MainModel;
@@ -92,4 +95,34 @@ TEST_F(DownloadTest, AddressHistory) {
     EXPECT_EQ(h.size(), 12);
     EXPECT_EQ(h.first(), "10.0.2.1");
     EXPECT_EQ(h.last(), "10.0.1.11");  // the oldest dropped
+}
+
+TEST_F(DownloadTest, FileListTakesTheFirstPath) {
+    const QString first = file("first app.tgz", "x");
+    const QString second = file("second.bin", "y");
+    MainModel m;
+    m.startUp();
+    EXPECT_FALSE(m.runCommandLine("\"" + first + "\" \"" + second + "\""));
+    EXPECT_EQ(m.ui.txtfile, first);
+    EXPECT_EQ(m.ui.txtfilen, first);
+    EXPECT_FALSE(m.ui.listNetPEnabled);  // a package carries its own modes
+    EXPECT_FALSE(m.st.doSend);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    MainModel missing;
+    missing.startUp();
+    missing.runCommandLine("\"" + dir + "/gone.tgz\"");
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_TRUE(pwtest::messages().shown()[0].text.startsWith("Invalid input file in command line:\r\n"));
+}
+
+TEST(Peers, BroadcastRecordsReachALoopbackListener) {
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
+    const QByteArray record = peers::broadcastRecord({"", "SN123", "420", "rootfs", "kernel"});
+    EXPECT_EQ(record, QByteArray("\x1cSN123\x1c" "420\x1crootfs\x1ckernel"));
+    ASSERT_TRUE(peers::sendBroadcast(listener.localPort(), record));
+    ASSERT_TRUE(listener.waitForReadyRead(2000));
+    QByteArray got(static_cast<int>(listener.pendingDatagramSize()), '\0');
+    listener.readDatagram(got.data(), got.size());
+    EXPECT_EQ(got, record);
 }

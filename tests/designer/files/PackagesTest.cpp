@@ -1,5 +1,6 @@
 // The Jq4xx and Jq6xx packages, made by GNU tar and gzip.
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modSettings.h"
 #include "designer/files/modPackages.h"
 #include "platform/ProcessRunner.h"
 #include "support/TestEnvironment.h"
@@ -113,3 +114,37 @@ TEST_F(Packages, BareNameTable) {
 }
 
 } // namespace
+
+TEST_F(Packages, ASkippedEntryIsLoggedOnceForBothPackages) {
+    pwtest::writeFile(dir + QStringLiteral("/demo.DWN"), "Form1.FRM\nmissing.png\n");
+    DesignerState& s = g();
+    s.gbGenerateLog = kTrue;
+    s.gstrLogFile = dir + QStringLiteral("/demo_GEN.LOG");
+    ReopenLogFile();
+    EXPECT_EQ(BuildFormDeckPackages(dir, QStringLiteral("demo"), true, QStringLiteral("p"), QStringLiteral("1"),
+                                    QStringLiteral("usr1")),
+              1);
+    CloseLogFile();
+    EXPECT_EQ(pwtest::readFile(s.gstrLogFile).count("skipped package entry [missing.png]"), 1);
+}
+
+TEST_F(Packages, AFailedPackageKeepsTheOldOneAndTheOtherPackage) {
+    pwtest::writeFile(dir + QStringLiteral("/dl-JQ6XX_demo_files.tgz"), "old jq6xx");
+    const QString tools = pwtest::freshDir(QStringLiteral("tools6"));
+    for (const char* t : {"tar", "gzip"}) {
+        const QString p = tools + QLatin1Char('/') + QLatin1String(t);
+        // The Jq6xx package's first tar is the one with --exclude.
+        pwtest::writeFile(p, QByteArray("#!/bin/sh\ncase \"$*\" in *--exclude*) exit 1;; esac\nexec /usr/bin/") + t +
+                                 " \"$@\"\n");
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PW_TOOLS_ROOT", tools.toLocal8Bit());
+    QString failed;
+    EXPECT_EQ(BuildFormDeckPackages(dir, QStringLiteral("demo"), true, QStringLiteral("p"), QStringLiteral("1"),
+                                    QStringLiteral("usr1"), true, &failed),
+              0);
+    EXPECT_EQ(failed, QStringLiteral("Jq6xx"));
+    EXPECT_EQ(tarList(dir + QStringLiteral("/demo_files.tgz"), dir),
+              QStringList({"Form1.FRM", "GUIFONTS.TBL", "logo.png"}));
+    EXPECT_EQ(pwtest::readFile(dir + QStringLiteral("/dl-JQ6XX_demo_files.tgz")), QByteArray("old jq6xx"));
+}

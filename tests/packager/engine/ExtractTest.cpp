@@ -360,3 +360,45 @@ TEST_F(ExtractTest, CancelStopsTheListing) {
     EXPECT_FALSE(s.ws.enabled.value(WsControl::UnTar));
     EXPECT_FALSE(s.ws.shown.value(WsControl::TarProgress));
 }
+
+TEST_F(ExtractTest, TreeCommandsPropertiesAndPickers) {
+    list();
+    auto& t = s.engine.tarTree();
+    const QModelIndex app = t.indexFromNode(t.findPath("./usr8/bin/app"));
+    s.engine.mnuTarTreeProperties_Click(app);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].title, QStringLiteral("app Properties"));
+    EXPECT_TRUE(pwtest::messages().shown()[0].text.startsWith("Size:                 10 bytes" + QString(QChar(13))));
+
+    s.engine.cmdSelectNoneTar_Click();
+    EXPECT_TRUE(t.checkedMembers(t.findPath("./usr8")).isEmpty());
+    EXPECT_FALSE(t.findPath("./top.txt")->checked);
+    s.engine.cmdSelectAllTar_Click();
+    EXPECT_TRUE(t.findPath("./usr8/readme")->checked);
+    EXPECT_FALSE(t.findPath("./usr8")->red);
+    EXPECT_TRUE(s.ws.calls.contains("clearTreeSelection"));
+
+    s.engine.tarTree_Expand(t.indexFromNode(t.findPath("./usr8")));
+    EXPECT_EQ(t.findPath("./usr8")->iconKey, QStringLiteral("fldrOpen"));
+    s.engine.tarTree_Collapse(t.indexFromNode(t.findPath("./usr8")));
+    EXPECT_EQ(t.findPath("./usr8")->iconKey, QStringLiteral("fldr"));
+
+    // The folder picker starts in the archive's folder; the placeholder
+    // gives no starting folder.
+    s.ws.browseAnswer = out + "/picked";
+    s.engine.cmdSelectOut_Click();
+    EXPECT_EQ(s.ws.calls.last(), "browse:" + QFileInfo(pkg).absolutePath() + "/");
+    EXPECT_EQ(s.ws.output, out + "/picked");
+    s.ws.archive = QStringLiteral("Select Tar File To Extract");
+    s.ws.browseAnswer.clear();
+    s.engine.cmdSelectOut_Click();
+    EXPECT_EQ(s.ws.calls.last(), QStringLiteral("browse:"));
+    EXPECT_EQ(s.ws.output, out + "/picked");  // cancelled: unchanged
+
+    // The archive picker lists what it picks.
+    tools.clearCalls();
+    s.ws.openAnswer = pkg;
+    s.engine.cmdGetFile_Click();
+    EXPECT_EQ(s.ws.archive, pkg);
+    EXPECT_EQ(tools.callsOf("tar").size(), 1);
+}

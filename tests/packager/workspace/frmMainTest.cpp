@@ -1,6 +1,7 @@
 // Crateon's main window with real widgets and real events (headless).
 #include "packager/engine/CrateonValues.h"
 #include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace/frmAbout.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmOptions.h"
 #include "packager/workspace/frmPattern.h"
@@ -550,6 +551,29 @@ TEST_F(MainWindow, EscapeStopsTheSizeComputation) {
     QTest::qWait(300);
     EXPECT_EQ(p.lblSize->text(), "calculating...");  // no size was written afterwards
     EXPECT_FALSE(p.sizingDone());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutWindow, VersionLeavesOutTheThirdNumber) {
+    EXPECT_EQ(versionLabel("2.6.0.5"), "Version 2.6.5");
+    EXPECT_EQ(versionLabel("1.0.0"), "Version 1.0.0");
+    frmAbout a;
+    EXPECT_EQ(a.windowTitle(), "About Crateon");
+    EXPECT_EQ(a.lblTitle->text(), "Crateon");
+}
+
+TEST_F(MainWindow, SelectionSummaryToolTipFollowsTheText) {
+    file("a.txt");
+    start({"-d", dir});
+    click("a.txt");
+    QTest::mouseMove(w->txtSelect, QPoint(10, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 5), w->txtSelect->mapToGlobal(QPointF(12, 5)), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(w->txtSelect, &move);
+    EXPECT_EQ(w->txtSelect->toolTip(), "1 items (1 files, 0 folders)");
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// The broadcast listener without its window: the terminals' UDP broadcasts,
+// the list of terminals seen (one row per serial number), the "WHO:" status
+// query, the details of a record, the stored list, and the automatic
+// download that walks down the list.
+//
+// The window (download_program/gui) shows the rows and forwards its buttons,
+// menu and keys here; everything below runs without a display.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <optional>
+
+class QUdpSocket;
+class QTcpSocket;
+
+namespace fieldcast {
+
+class MainModel;
+
+inline constexpr char kRecordFS = 28;  // between the fields of a record
+inline constexpr char kRecordGS = 29;  // between packages and between keys
+inline constexpr char kListRS = 30;    // between the fields of a stored row
+
+// Status texts of a row.
+inline const QString kStatusRefreshing = QStringLiteral("Refreshing...");
+inline const QString kStatusWaiting = QStringLiteral("Waiting for download");
+inline const QString kStatusBusy = QStringLiteral("Busy");
+inline const QString kStatusDisconnected = QStringLiteral("Disconnected");
+inline const QString kStatusDownloading = QStringLiteral("Downloading");
+inline const QString kStatusSuccessful = QStringLiteral("Download Successful");
+inline const QString kStatusFailed = QStringLiteral("Download FAILED");
+inline const QString kStatusCancelled = QStringLiteral("Download CANCELLED");
+
+struct BcastRow {
+    int id = 0;          // stable while the row lives
+    QString key;         // the serial number, or "v<n>" for a row kept as history
+    QString serial;      // column 1
+    QString ip;          // column 2
+    QString status;      // column 3
+    QString discretionary;  // column 4
+    QString lastBcast;   // column 5
+    QString record;      // the whole last record
+    QString column(int c) const;
+};
+
+// The details text of a row's record (every line ends with LF).
+QString bcastDetails(const BcastRow& row);
+
+// bcastlist.kxd: reads both the escaped form written here and the plain
+// form of older files; writes the escaped form.
+QList<BcastRow> parseBcastList(const QByteArray& bytes);
+QByteArray formatBcastList(const QList<BcastRow>& rows);
+
+class BcastListener : public QObject {
+    Q_OBJECT
+public:
+    explicit BcastListener(MainModel& main, QObject* parent = nullptr);
+    ~BcastListener() override;
+
+    static const QStringList& columnKeys();
+
+    // --- window state ---
+    QList<BcastRow> rows;
+    QStringList headerCaptions;
+    int sortColumn = -1;  // -1 none
+    int sortOrder = 0;    // 0 off, 1 ascending, 2 descending
+    int selectedRow = -1; // 0-based
+    struct Column { int position; int widthTwips; };
+    QList<Column> columns;
+    int widthTwips = 9000, heightTwips = 4500;
+
+    bool stopRefresh = false, replyReceived = false;
+    int autoIndex = 1, autoTries = 0;
+    bool addingBcast = false, queryBusy = false;
+
+    bool chkSaveList = false, chkAuto = false, chkLog = true;
+    bool chkLogVisible = false, cmdViewLogVisible = false;
+    QString panel1, panel3 = QStringLiteral("Total Devices: 0");
+    int progress = 0;
+    QString refreshCaption = QStringLiteral("Refresh");
+    bool refreshEnabled = true;
+    bool visible = false;
+    bool listening() const;
+
+    // Tests move the UDP port and shorten the waits.
+    std::optional<quint16> udpPortOverride;
+    int connectAttemptMs = 1000, whoRoundMs = 200, refreshPauseMs = 500, tickMs = 500;
+    // How long the automatic download waits for a send that never started.
+    int autoStartGraceMs = 3000;
+
+    // --- operations ---
+    void load();  // the window's load: size from the settings, columns
+    bool startBcastListener();
+    bool addressInUse() const { return addressInUse_; }
+    quint16 boundPort() const;
+    void checkAddBcast();
+    void addBcast(const QString& ip, const QString& record);
+    // The terminal at ip: "Waiting for download" when it answers "WHO:"
+    // with the serial number `serial`.
+    QString queryDeviceStatus(const QString& ip, const QString& serial);
+    void refreshAll();
+    void setTargetIP();
+    // Row commands; the questions go through the message service.
+    void removeSelected();
+    void clearList();
+    void clearDisconnected();
+    void columnClick(int column);
+    void showDetails();
+    void escape() { stopRefresh = true; }
+    void readBcastList();
+    void writeBcastList();
+    void requestClose();
+    void unload();
+    int findKey(const QString& key) const;
+    int findId(int id) const;
+    void updateDeviceCount();
+
+    // --- automatic download ---
+    void setAuto(bool on);
+    void setChkLog(bool on);
+    void tick();
+    void addDeviceLog(const QString& text);
+    void viewLog();
+    static QString deviceLogPath();
+
+signals:
+    void changed();
+    void showSelectedRow(int row);
+
+private:
+    void onDatagrams();
+    void onWhoData();
+    void takeWhoReply();
+    bool waitFor(const std::function<bool()>& done, int maxMs);
+    void sortRows();
+    void setStatusOf(int id, const QString& status);
+    void bookOutcome(int row, const QString& outcome);
+    void moveOn();
+
+    MainModel& main_;
+    QUdpSocket* udp_;
+    QTcpSocket* tcp_;
+    QTimer tmrAuto_, whoQuiet_;
+    QList<QPair<QString, QString>> queue_;
+    QByteArray whoBuffer_;
+    QString replySerial_;
+    bool addressInUse_ = false;
+    int nextId_ = 1;
+    QFile deviceLog_;
+    bool tickRunning_ = false;
+    bool awaitingAuto_ = false;
+    int autoRowId_ = 0;
+    QElapsedTimer autoStarted_;
+};
+
+} // namespace fieldcast

@@ -1,0 +1,303 @@
+// The broadcast listener and the automatic download, without a window,
+// against the simulated terminal's broadcasts and its quaylinkd.
+#include "DownloadFixture.h"
+
+#include "download_program/BcastListener.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+using namespace fctest;
+using fieldcast::BcastListener;
+using fieldcast::BcastRow;
+
+namespace {
+const QChar FS(0x1c), GS(0x1d), RS(0x1e);
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QString record(const QString& serial, const QString& discretionary = QString()) {
+    QStringList keys(26, "0");
+    keys[0] = "1";     // MK#0 non TKX
+    keys[3] = "2";     // MK#3 TKX
+    keys[10] = "5";    // DUKPT0 1DES
+    keys[12] = "7";    // DUKPT2 3DES
+    keys[13] = "3";    // both RKL keys
+    keys[14] = "1";    // root key0
+    keys[16] = "5";    // usr2 key0 and key2
+    keys[23] = "KSN0";
+    keys[24] = "";
+    keys[25] = "KSN2";
+    return QStringList{"JQBC", serial, "430", "rfs 1.2", "2.6.30", "app;1.0" + QString(GS) + "lib;2.1", discretionary,
+                       keys.join(GS), "end"}
+        .join(FS);
+}
+} // namespace
+
+class BcastTest : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        model = std::make_unique<fieldcast::MainModel>();
+        model->setExitHandler([](int) {});
+        model->startUp();
+        model->ui.txtPort = QString::number(quaylinkd.port());
+        listener = std::make_unique<BcastListener>(*model);
+        listener->udpPortOverride = 0;
+        listener->whoRoundMs = 20;
+        listener->connectAttemptMs = 200;
+        listener->refreshPauseMs = 0;
+        listener->tickMs = 50;
+        listener->autoStartGraceMs = 1500;
+    }
+    void TearDown() override {
+        listener.reset();
+        DownloadTest::TearDown();
+    }
+    bool settled() {
+        for (const BcastRow& r : listener->rows)
+            if (r.status == fieldcast::kStatusRefreshing) return false;
+        return !listener->queryBusy;
+    }
+    int dldCount() const {
+        int n = 0;
+        for (const QByteArray& c : quaylinkd.commands())
+            if (c.startsWith("DLD:")) ++n;
+        return n;
+    }
+    peers::QuaylinkdPeer quaylinkd;
+    std::unique_ptr<BcastListener> listener;
+};
+
+TEST_F(BcastTest, BroadcastRowAndItsDetails) {
+    quaylinkd.script.who = record("S123", "line one\r\nline two\r\n").toLatin1();
+    ASSERT_TRUE(listener->startBcastListener());
+    ASSERT_TRUE(peers::sendBroadcast(listener->boundPort(), record("S123", "not from a broadcast").toLatin1()));
+    ASSERT_TRUE(waitUntil([&] { return listener->rows.size() == 1 && settled(); }));
+    const BcastRow& r = listener->rows[0];
+    EXPECT_EQ(r.serial, "S123");
+    EXPECT_EQ(r.ip, "127.0.0.1");
+    EXPECT_EQ(r.status, "Waiting for download");
+    EXPECT_EQ(r.discretionary, "line one\nline two");  // only from the reply to WHO:
+    EXPECT_EQ(listener->panel3, "Total Devices: 1");
+    EXPECT_EQ(quaylinkd.commands(), QList<QByteArray>{"WHO:"});
+    EXPECT_EQ(fieldcast::bcastDetails(r),
+              "S/N: S123\nIP Address: 127.0.0.1\nModel: JQ 430\nRoot File System: rfs 1.2\nKernel: 2.6.30\n"
+              "Packages: \n   app [1.0]\n   lib [2.1]\n"
+              "IPP Key Status:\n   MK#0: non TKX\n   MK#3: TKX\n   DUKPT0 -1DES- KSN: KSN0\n   DUKPT2 -3DES- KSN: KSN2\n"
+              "RKL Key Status: \n   private: installed\n   public: installed\n"
+              "Injected User Key Status:\n   root: key0,\n   usr2: key0,key2,\n"
+              "\nStatus: Waiting for download\nLast Bcast: " +
+                  r.lastBcast + "\nDiscretionary: line one\nline two\n");
+}
+
+TEST_F(BcastTest, DetailsOfShortAndKeylessRecords) {
+    BcastRow r;
+    r.serial = "S9";
+    r.record = QStringList{"x", "S9", "410", "r", "k", "", "", "", ""}.join(FS);
+    r.status = "Busy";
+    r.lastBcast = "t";
+    EXPECT_EQ(fieldcast::bcastDetails(r), "S/N: S9\nIP Address: \nModel: JQ 410\nRoot File System: r\nKernel: k\n"
+                                          "Packages: none\nKeys Loaded: unknown\n\nStatus: Busy\nLast Bcast: t\n");
+    // 25 key entries: the DUKPT slot still counts, but its line needs 26.
+    QStringList keys(25, "0");
+    keys[11] = "5";
+    r.record = QStringList{"x", "S9", "410", "r", "k", "", "", keys.join(GS), ""}.join(FS);
+    EXPECT_TRUE(fieldcast::bcastDetails(r).contains("IPP Key Status:\nRKL Key Status: none\nInjected User Key Status: none\n"));
+    r.record = QStringList{"x", "S9", "410", "r"}.join(FS);
+    EXPECT_EQ(fieldcast::bcastDetails(r), r.record);
+}
+
+TEST_F(BcastTest, StatusQueries) {
+    quaylinkd.script.who = record("S1").toLatin1();
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "S1"), "Waiting for download");
+    // Another terminal answers at that address: not the row's terminal.
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "S2"), "Busy");
+    quaylinkd.script.who.clear();  // accepts, never answers
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "S1"), "Busy");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    model->ui.txtPort = QString::number(closed.serverPort());
+    closed.close();
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "S1"), "Disconnected");
+}
+
+TEST_F(BcastTest, SecondDatagramOfAQueuedSenderIsDropped) {
+    quaylinkd.script.who = record("S1").toLatin1();
+    ASSERT_TRUE(listener->startBcastListener());
+    peers::sendBroadcast(listener->boundPort(), record("S1").toLatin1());
+    peers::sendBroadcast(listener->boundPort(), record("S2").toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return !listener->rows.isEmpty() && settled(); }));
+    waitUntil([] { return false; }, 300);
+    ASSERT_EQ(listener->rows.size(), 1);
+    EXPECT_EQ(listener->rows[0].serial, "S1");
+    // A record of fewer than four fields is no terminal.
+    listener->addBcast("127.0.0.1", QStringList{"a", "b", "c"}.join(FS));
+    EXPECT_EQ(listener->rows.size(), 1);
+}
+
+TEST_F(BcastTest, StoredListKeepsSeparatorsQuotesAndLineBreaks) {
+    BcastRow a;
+    a.serial = a.key = "S\"1";
+    a.ip = "10.0.0.1";
+    a.lastBcast = "17/12/2026 05:00:00";
+    a.discretionary = "two\nlines with % and " + QString(RS) + " inside";
+    a.record = record("S\"1", "x\r\ny");
+    BcastRow b = a;
+    b.serial = b.key = "S2";
+    b.discretionary.clear();
+    const QList<BcastRow> back = fieldcast::parseBcastList(fieldcast::formatBcastList({a, b}));
+    ASSERT_EQ(back.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const BcastRow& want = i ? b : a;
+        EXPECT_EQ(back[i].serial, want.serial);
+        EXPECT_EQ(back[i].ip, want.ip);
+        EXPECT_EQ(back[i].lastBcast, want.lastBcast);
+        EXPECT_EQ(back[i].discretionary, want.discretionary);
+        EXPECT_EQ(back[i].record, want.record);
+    }
+    // A file of the plain form: texts as they are; unusable lines skipped.
+    const QByteArray old = "\"S7" + QString(RS).toLatin1() + "10.0.0.7" + QString(RS).toLatin1() + "t" +
+                           QString(RS).toLatin1() + "50% off" + QString(RS).toLatin1() + "rec\"\r\n\"bad\"\r\n\r\n";
+    const QList<BcastRow> plain = fieldcast::parseBcastList(old);
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_EQ(plain[0].discretionary, "50% off");
+}
+
+TEST_F(BcastTest, ListAndColumnLayoutSurviveARestart) {
+    ASSERT_TRUE(listener->startBcastListener());
+    listener->chkSaveList = true;
+    BcastRow r;
+    r.id = 99;
+    r.key = r.serial = "S5";
+    r.ip = "127.0.0.1";
+    r.status = "Busy";
+    r.discretionary = "d";
+    r.record = record("S5");
+    listener->rows << r;
+    listener->columns[2] = {4, 2500};
+    listener->unload();
+    EXPECT_EQ(platform::GetSetting("Talvoren", "Fieldcast", "saveBcastList"), "1");
+
+    BcastListener again(*model);
+    again.udpPortOverride = 0;
+    again.connectAttemptMs = 100;
+    again.whoRoundMs = 10;
+    again.refreshPauseMs = 0;
+    ASSERT_TRUE(again.startBcastListener());
+    ASSERT_EQ(again.rows.size(), 1);
+    EXPECT_EQ(again.rows[0].discretionary, "d");
+    EXPECT_EQ(again.columns[2].position, 4);
+    EXPECT_EQ(again.columns[2].widthTwips, 2500);
+}
+
+TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
+    for (const char* sn : {"B", "a", "C"}) {
+        BcastRow r;
+        r.key = r.serial = sn;
+        listener->rows << r;
+    }
+    auto order = [&] {
+        QString s;
+        for (const BcastRow& r : listener->rows) s += r.serial;
+        return s;
+    };
+    listener->columnClick(0);
+    EXPECT_EQ(listener->headerCaptions[0], "Serial Number >");
+    EXPECT_EQ(order(), "aBC");
+    listener->columnClick(0);
+    EXPECT_EQ(listener->headerCaptions[0], "Serial Number <");
+    EXPECT_EQ(order(), "CBa");
+    listener->columnClick(0);
+    EXPECT_EQ(listener->headerCaptions[0], "Serial Number");
+    listener->columnClick(1);
+    listener->columnClick(2);
+    EXPECT_EQ(listener->headerCaptions[1], "IP Address");
+    EXPECT_EQ(listener->headerCaptions[2], "Status >");
+}
+
+class AutoDownloadTest : public BcastTest {
+protected:
+    void SetUp() override {
+        BcastTest::SetUp();
+        model->setTxtfilen(file("app.bin", randomBytes(5000)));
+        quaylinkd.script.who = record("S1").toLatin1();
+        QFile::remove(BcastListener::deviceLogPath());
+    }
+    void addRow(const QString& serial) {
+        listener->addBcast("127.0.0.1", record(serial));
+        ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    }
+    QString deviceLog() const { return QString::fromUtf8(pwtest::readFile(BcastListener::deviceLogPath())); }
+};
+
+TEST_F(AutoDownloadTest, DownloadsOnceToTheMatchingTerminalAndBooksIt) {
+    addRow("S1");
+    addRow("S2");  // the terminal at the address answers as S1
+    EXPECT_EQ(listener->rows[1].status, "Busy");
+    listener->setAuto(true);
+    ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download Successful"; }, 15000));
+    waitUntil([] { return false; }, 1200);  // S2 gets its five ticks and is passed over
+    EXPECT_EQ(dldCount(), 1);
+    EXPECT_GE(listener->autoIndex, 3);
+    EXPECT_TRUE(QRegularExpression("^\\d{6} \\d\\d:\\d\\d:\\d\\d, S1, 127\\.0\\.0\\.1, app\\.bin, Download Successful\r\n$")
+                    .match(deviceLog())
+                    .hasMatch())
+        << deviceLog().toStdString();
+    EXPECT_EQ(quaylinkd.connections().last().data.size(), 5000);
+}
+
+TEST_F(AutoDownloadTest, FourFailuresGiveOneFailedLine) {
+    quaylinkd.script.dld = "NOSPACE";
+    addRow("S1");
+    listener->setAuto(true);
+    ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download FAILED"; }, 30000));
+    EXPECT_EQ(dldCount(), 4);
+    EXPECT_EQ(deviceLog().count("\r\n"), 1) << deviceLog().toStdString();
+    EXPECT_TRUE(deviceLog().endsWith(", S1, 127.0.0.1, app.bin, Download FAILED\r\n"));
+}
+
+TEST_F(AutoDownloadTest, ManualDownloadIsNotBookedToTheRow) {
+    quaylinkd.script.who = record("OTHER").toLatin1();
+    addRow("S1");  // Busy: the address answers as another terminal
+    listener->setAuto(true);
+    model->ui.comboIP = "127.0.0.1";
+    model->runNetworkSend(false);
+    EXPECT_EQ(dldCount(), 1);
+    // The terminal's result arrives, and a tick takes it off the code.
+    EXPECT_TRUE(waitUntil([&] { return !model->networkBusy() && model->downloadResultCode == fieldcast::kResultIdle; }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_NE(listener->rows[0].status, "Download Successful") << listener->autoIndex << " " << listener->autoTries;
+    EXPECT_FALSE(QFile::exists(BcastListener::deviceLogPath())) << deviceLog().toStdString();
+    EXPECT_NE(model->downloadResultCode, fieldcast::kResultComplete);
+}
+
+TEST_F(AutoDownloadTest, NeedsAFileAndStopsWhenTurnedOff) {
+    model->setTxtfilen(dir + "/missing.bin");
+    listener->setAuto(true);
+    EXPECT_FALSE(listener->chkAuto);
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().text, "Please select a valid file to send first");
+
+    model->setTxtfilen(file("b.bin", "x"));
+    addRow("S1");
+    listener->selectedRow = 0;
+    listener->setAuto(true);
+    EXPECT_TRUE(listener->chkAuto && listener->chkLogVisible && listener->cmdViewLogVisible);
+    listener->setAuto(false);
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(dldCount(), 0);
+    EXPECT_FALSE(listener->chkLogVisible);
+}
