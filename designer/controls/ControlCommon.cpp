@@ -6,6 +6,7 @@
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/PlainWhole.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ QString FindIgnoringCase(const QString& path) {
 }
 
 double ScrNumber(const QString& text) {
+    long long whole = 0;
+    if (ReadPlainWhole(text, whole)) return double(whole);
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d)) RaiseError(errTypeMismatch);
