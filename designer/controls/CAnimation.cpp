@@ -82,12 +82,6 @@ void CAnimation::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CAnimation::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     auto& arr = g().AnimationProps;
     const int16_t k = arr.UBound();
@@ -107,13 +101,6 @@ void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
     UpdateControl(slot, rec);
 }
 
-void CAnimation::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TAnimationProps& r = g().AnimationProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CAnimation::DoSetTag() { return kType.Tag(); }
-QString CAnimation::DoGetTag() { return kType.Tag(); }
 
 void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {
@@ -184,10 +171,6 @@ void CAnimation::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     slot.iWidth = int16_t(el->width);
     slot.iHeight = int16_t(el->height);
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_ANIMATION, int16_t(iPropertyIndex));
-}
-
-bool CAnimation::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().AnimationProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

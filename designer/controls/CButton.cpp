@@ -7,7 +7,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_BUTTON);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
@@ -184,22 +183,5 @@ void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex
     UpdateControl(slot, idx);
 }
 
-void CButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TButtonProps& r = g().ButtonProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TButtonProps& r = g().ButtonProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CButton::DoSetTag() { return kTag; }
-QString CButton::DoGetTag() { return kTag; }
-
-bool CButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().ButtonProps[iPropertyIndex].bVisible != 0;
-}
 
 } // namespace pw

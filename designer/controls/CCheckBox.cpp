@@ -9,7 +9,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -149,23 +148,6 @@ void CCheckBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInd
     UpdateControl(slot, idx);
 }
 
-void CCheckBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CCheckBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TCheckBoxProps& r = g().CheckBoxProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CCheckBox::DoSetTag() { return kTag; }
-QString CCheckBox::DoGetTag() { return kTag; }
-
-bool CCheckBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().CheckBoxProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CCheckBox::GetCheckBoxOptions(const TCheckBoxProps& ctl) {
     try {

@@ -89,12 +89,6 @@ void CEditField::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CEditField::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     auto& arr = g().EditFieldProps;
     const int16_t k = arr.UBound();
@@ -116,13 +110,6 @@ void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
     UpdateControl(slot, rec);
 }
 
-void CEditField::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TEditFieldProps& r = g().EditFieldProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CEditField::DoSetTag() { return kType.Tag(); }
-QString CEditField::DoGetTag() { return kType.Tag(); }
 
 void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {

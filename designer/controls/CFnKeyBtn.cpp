@@ -8,7 +8,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_FNKEYBTN);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
@@ -235,22 +234,5 @@ void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInd
     UpdateControl(slot, idx);
 }
 
-void CFnKeyBtn::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CFnKeyBtn::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TFnKeyBtnProps& r = g().FnKeyBtnProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CFnKeyBtn::DoSetTag() { return kTag; }
-QString CFnKeyBtn::DoGetTag() { return kTag; }
-
-bool CFnKeyBtn::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().FnKeyBtnProps[iPropertyIndex].bVisible != 0;
-}
 
 } // namespace pw

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -97,20 +96,6 @@ void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInd
     UpdateControl(slot, idx);
 }
 
-void CGroupBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().GroupBoxProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CGroupBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CGroupBox::DoSetTag() { return kTag; }
-QString CGroupBox::DoGetTag() { return kTag; }
-
-bool CGroupBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().GroupBoxProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
     try {

@@ -103,13 +103,6 @@ void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal
     SkipOnError([&] { UpdateControl(slot, rec); });
 }
 
-void CHardKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    THardKeyPadProps& r = g().HardKeyPadProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CHardKeyPad::DoSetTag() { return kType.Tag(); }
-QString CHardKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                               int16_t& iHeight, bool& bAutoGenIDs) {

@@ -94,12 +94,6 @@ void CImage::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CImage::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TImageProps& r = g().ImageProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     auto& arr = g().ImageProps;
     const int16_t k = arr.UBound();
@@ -122,13 +116,6 @@ void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     UpdateControl(slot, rec);
 }
 
-void CImage::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TImageProps& r = g().ImageProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CImage::DoSetTag() { return kType.Tag(); }
-QString CImage::DoGetTag() { return kType.Tag(); }
 
 void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -203,10 +190,6 @@ void CImage::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
         PaintPicture(el, picture, path);
     else
         ClearPaintedPicture(el);
-}
-
-bool CImage::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().ImageProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

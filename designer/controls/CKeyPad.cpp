@@ -208,12 +208,6 @@ void CKeyPad::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     auto& arr = g().KeyPadProps;
     const int16_t k = arr.UBound();
@@ -247,13 +241,6 @@ void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     UpdateControl(slot, rec);
 }
 
-void CKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TKeyPadProps& r = g().KeyPadProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CKeyPad::DoSetTag() { return kType.Tag(); }
-QString CKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
@@ -366,10 +353,6 @@ void CKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     lbl->visible = r.bVisible != 0;
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_KEYPAD, int16_t(iPropertyIndex));
     lbl->foreColor = r.lTextColor;
-}
-
-bool CKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().KeyPadProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_LABEL);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -127,20 +126,6 @@ void CLabel::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex)
     UpdateControl(slot, idx);
 }
 
-void CLabel::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().LabelProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CLabel::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CLabel::DoSetTag() { return kTag; }
-QString CLabel::DoGetTag() { return kTag; }
-
-bool CLabel::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().LabelProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CLabel::GetLabelOptions(const TLabelProps& ctl) {
     try {

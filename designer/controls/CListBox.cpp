@@ -152,8 +152,6 @@ void CListBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     r.iHotSpotID_OnDown = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnDown);
 }
 
-QString CListBox::DoSetTag() { return kType.Tag(); }
-QString CListBox::DoGetTag() { return kType.Tag(); }
 
 void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                            bool& bAutoGenIDs) {
@@ -182,10 +180,6 @@ void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
 
 void CListBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ShowScrollList(iControlIndex, iPropertyIndex, g().ListBoxProps[iPropertyIndex], CTL_LISTBOX);
-}
-
-bool CListBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().ListBoxProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -126,20 +125,6 @@ void CMarquee::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlInde
     UpdateControl(slot, idx);
 }
 
-void CMarquee::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().MarqueeProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CMarquee::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CMarquee::DoSetTag() { return kTag; }
-QString CMarquee::DoGetTag() { return kTag; }
-
-bool CMarquee::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().MarqueeProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CMarquee::GetMarqueeOptions(const TMarqueeProps& ctl) {
     try {

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_RADIOBUTTON);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 const QString kOption = QStringLiteral("optRB");
 
@@ -214,12 +213,6 @@ void CRadioButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
     Slot(iControlID);
 }
 
-QString CRadioButton::DoSetTag() { return kTag; }
-QString CRadioButton::DoGetTag() { return kTag; }
-
-bool CRadioButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().RadioButtonProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CRadioButton::GetRadioButtonOptions(const TRadioButtonProps& ctl) {
     try {

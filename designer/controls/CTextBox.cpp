@@ -140,8 +140,6 @@ void CTextBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
     r.iHotSpotID_OnDown = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnDown);
 }
 
-QString CTextBox::DoSetTag() { return kType.Tag(); }
-QString CTextBox::DoGetTag() { return kType.Tag(); }
 
 void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                            bool& bAutoGenIDs) {
@@ -166,10 +164,6 @@ void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
 
 void CTextBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ShowScrollList(iControlIndex, iPropertyIndex, g().TextBoxProps[iPropertyIndex], CTL_TEXTBOX);
-}
-
-bool CTextBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().TextBoxProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

@@ -69,12 +69,6 @@ void CVideo::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CVideo::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TVideoProps& r = g().VideoProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     auto& arr = g().VideoProps;
     const int16_t k = arr.UBound();
@@ -94,13 +88,6 @@ void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 
 // Like the image and the animation, a video takes a new hotspot ID when the
 // ControlIDs are renumbered, so its ID stays registered.
-void CVideo::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TVideoProps& r = g().VideoProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CVideo::DoSetTag() { return kType.Tag(); }
-QString CVideo::DoGetTag() { return kType.Tag(); }
 
 void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -131,10 +118,6 @@ void CVideo::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     el->stretchToFit = true;
     el->playState = VideoPlayState::Stopped;
     g().doc.videoTimerEnabled = false;
-}
-
-bool CVideo::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().VideoProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw
