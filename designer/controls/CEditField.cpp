@@ -90,24 +90,19 @@ void CEditField::DoDisplayProps(int16_t& Index) {
 }
 
 void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().EditFieldProps;
-    const int16_t k = arr.UBound();
-    TEditFieldProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
-    r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));
-    r.strCallbackFunction = ScrField(arrRetVal, 15);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 16));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 17));
-    r.strDisplayString = ScrField(arrRetVal, 18);
-    r.strFormatString = ScrField(arrRetVal, 19);
-    r.lColor = ScrToLong(ScrField(arrRetVal, 20));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TEditFieldProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
+        r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));
+        r.strCallbackFunction = ScrField(arrRetVal, 15);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 16));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 17));
+        r.strDisplayString = ScrField(arrRetVal, 18);
+        r.strFormatString = ScrField(arrRetVal, 19);
+        r.lColor = ScrToLong(ScrField(arrRetVal, 20));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
 

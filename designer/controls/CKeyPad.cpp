@@ -209,36 +209,29 @@ void CKeyPad::DoDisplayProps(int16_t& Index) {
 }
 
 void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().KeyPadProps;
-    const int16_t k = arr.UBound();
-    TKeyPadProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strMHSFile = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
-    r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
-    r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));
-    r.strCallbackFunction = ScrField(arrRetVal, 16);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 17));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 18));
-    r.strDisplayString = ScrField(arrRetVal, 19);
-    r.strFormatString = ScrField(arrRetVal, 20);
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
-    if (r.bBorderVisible) r.lFlags |= KPF_BORDER;
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
-    r.iTBLeft = ScrToInt16(ScrField(arrRetVal, 23));
-    r.iTBTop = ScrToInt16(ScrField(arrRetVal, 24));
-    r.iTBWidth = ScrToInt16(ScrField(arrRetVal, 25));
-    r.iTBHeight = ScrToInt16(ScrField(arrRetVal, 26));
-    r.lTextColor = ScrToLong(ScrField(arrRetVal, 27));
-    if (r.iKeyPadType == KP_NUMERIC)
-        r.strImageFile = InstalledPicture(kNumericNormal);
-    else if (r.iKeyPadType == KP_ALPHANUMERIC)
-        r.strImageFile = InstalledPicture(kAlphaNormal);
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TKeyPadProps& r) {
+        r.strMHSFile = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
+        r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
+        r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));
+        r.strCallbackFunction = ScrField(arrRetVal, 16);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 17));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 18));
+        r.strDisplayString = ScrField(arrRetVal, 19);
+        r.strFormatString = ScrField(arrRetVal, 20);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
+        if (r.bBorderVisible) r.lFlags |= KPF_BORDER;
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
+        r.iTBLeft = ScrToInt16(ScrField(arrRetVal, 23));
+        r.iTBTop = ScrToInt16(ScrField(arrRetVal, 24));
+        r.iTBWidth = ScrToInt16(ScrField(arrRetVal, 25));
+        r.iTBHeight = ScrToInt16(ScrField(arrRetVal, 26));
+        r.lTextColor = ScrToLong(ScrField(arrRetVal, 27));
+        if (r.iKeyPadType == KP_NUMERIC) r.strImageFile = InstalledPicture(kNumericNormal);
+        else if (r.iKeyPadType == KP_ALPHANUMERIC) r.strImageFile = InstalledPicture(kAlphaNormal);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
 

@@ -115,34 +115,29 @@ void CListBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
 }
 
 void CListBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().ListBoxProps;
-    const int16_t k = arr.UBound();
-    TListBoxProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.strCB_OnSelect = ScrField(arrRetVal, 12);
-    r.iCBIndex_OnSelect = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iHotSpotID_OnSelect = ScrToInt16(ScrField(arrRetVal, 14));
-    r.strCB_OnUp = ScrField(arrRetVal, 15);
-    r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 16));
-    r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 17));
-    r.strCB_OnDown = ScrField(arrRetVal, 18);
-    r.iCBIndex_OnDown = ScrToInt16(ScrField(arrRetVal, 19));
-    r.iHotSpotID_OnDown = ScrToInt16(ScrField(arrRetVal, 20));
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
-    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 23));
-    r.bHideScrollBar = ScrToBool(ScrField(arrRetVal, 24));
-    r.bTransparent = ScrToBool(ScrField(arrRetVal, 25));
-    r.iScrollJumpValue = ScrToInt16(ScrField(arrRetVal, 26));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 27));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 28));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnSelect);
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TListBoxProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.strCB_OnSelect = ScrField(arrRetVal, 12);
+        r.iCBIndex_OnSelect = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iHotSpotID_OnSelect = ScrToInt16(ScrField(arrRetVal, 14));
+        r.strCB_OnUp = ScrField(arrRetVal, 15);
+        r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 16));
+        r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 17));
+        r.strCB_OnDown = ScrField(arrRetVal, 18);
+        r.iCBIndex_OnDown = ScrToInt16(ScrField(arrRetVal, 19));
+        r.iHotSpotID_OnDown = ScrToInt16(ScrField(arrRetVal, 20));
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 23));
+        r.bHideScrollBar = ScrToBool(ScrField(arrRetVal, 24));
+        r.bTransparent = ScrToBool(ScrField(arrRetVal, 25));
+        r.iScrollJumpValue = ScrToInt16(ScrField(arrRetVal, 26));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 27));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 28));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnSelect);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
+    });
 }
 
 void CListBox::DoRegenerateControlHotSpot(int16_t& iControlID) {

@@ -108,30 +108,25 @@ void CTextBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
 }
 
 void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().TextBoxProps;
-    const int16_t k = arr.UBound();
-    TTextBoxProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.strCB_OnUp = ScrField(arrRetVal, 12);
-    r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 14));
-    r.strCB_OnDown = ScrField(arrRetVal, 15);
-    r.iCBIndex_OnDown = ScrToInt16(ScrField(arrRetVal, 16));
-    r.iHotSpotID_OnDown = ScrToInt16(ScrField(arrRetVal, 17));
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 19));
-    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 20));
-    r.iScrollJumpValue = ScrToInt16(ScrField(arrRetVal, 21));
-    r.bHideScrollBar = ScrToBool(ScrField(arrRetVal, 22));
-    r.bTransparent = ScrToBool(ScrField(arrRetVal, 23));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TTextBoxProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.strCB_OnUp = ScrField(arrRetVal, 12);
+        r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iHotSpotID_OnUp = ScrToInt16(ScrField(arrRetVal, 14));
+        r.strCB_OnDown = ScrField(arrRetVal, 15);
+        r.iCBIndex_OnDown = ScrToInt16(ScrField(arrRetVal, 16));
+        r.iHotSpotID_OnDown = ScrToInt16(ScrField(arrRetVal, 17));
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 19));
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 20));
+        r.iScrollJumpValue = ScrToInt16(ScrField(arrRetVal, 21));
+        r.bHideScrollBar = ScrToBool(ScrField(arrRetVal, 22));
+        r.bTransparent = ScrToBool(ScrField(arrRetVal, 23));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
+    });
 }
 
 void CTextBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
