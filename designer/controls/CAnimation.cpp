@@ -9,7 +9,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_ANIMATION);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 const QString kPlaceholder = QStringLiteral("Toolbox_Animation.bmp");
 } // namespace
@@ -31,94 +30,55 @@ int16_t CAnimation::GetAnimationOptions(const TAnimationProps& ctl) {
 }
 
 void CAnimation::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), QString::number(r.iFrameDelay),
-                                  QString::number(r.iLoopCount), QString::number(r.iRunMode),
-                                  QString::number(r.lPresEffect), r.strEETFile, ScrBool(r.bVisible)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), QString::number(r.iFrameDelay),
+                              QString::number(r.iLoopCount), QString::number(r.iRunMode),
+                              QString::number(r.lPresEffect), r.strEETFile, ScrBool(r.bVisible)});
 }
 
 int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                      QString& strApplFolderName) {
-    try {
-        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, r.iFrameDelay, pos);
-        pos = AppendInteger(byRecord, r.iLoopCount, pos);
-        pos = AppendInteger(byRecord, GetAnimationOptions(r), pos);
-        pos = AppendInteger(byRecord, r.iRunMode, pos);
-        if (r.lPresEffect < 0 || r.lPresEffect > 255) RaiseError(errOverflow);
-        pos = AppendByte(byRecord, uint8_t(r.lPresEffect), pos);
-        pos = AppendMediaFileField(byRecord, pos, r.strEETFile, strApplFolderName, QStringLiteral("EET"));
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, r.iFrameDelay, pos);
+    pos = AppendInteger(byRecord, r.iLoopCount, pos);
+    pos = AppendInteger(byRecord, GetAnimationOptions(r), pos);
+    pos = AppendInteger(byRecord, r.iRunMode, pos);
+    if (r.lPresEffect < 0 || r.lPresEffect > 255) RaiseError(errOverflow);
+    pos = AppendByte(byRecord, uint8_t(r.lPresEffect), pos);
+    pos = AppendMediaFileField(byRecord, pos, r.strEETFile, strApplFolderName, QStringLiteral("EET"));
+    return pos;
 }
 
 void CAnimation::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().AnimationProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const TAnimationProps keep = arr[k];
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = keep.iControlIndex;
-        arr[k].iHotSpotID = keep.iHotSpotID;
-        arr[k].iCallbackIndex = keep.iCallbackIndex;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TAnimationProps& d, const TAnimationProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CAnimation::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        fill.bValidateFontName = false;
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("txtMSDelay"), QString::number(r.iFrameDelay));
-        fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
-        fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
-        fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
-        FillCallbackFields(fill, r);
-        fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
-}
-
-void CAnimation::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    DesignerState& s = g();
+    const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    fill.bValidateFontName = false;
+    FillCommonDialogFields(fill, Slot(r.iControlIndex));
+    fill.Set(QStringLiteral("txtMSDelay"), QString::number(r.iFrameDelay));
+    fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
+    fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
+    fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
+    FillCallbackFields(fill, r);
+    fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
+    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    propertyDialogs().ShowProps(fill);
 }
 
 void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().AnimationProps;
-        const int16_t k = arr.UBound();
-        TAnimationProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TAnimationProps& r) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
@@ -128,111 +88,74 @@ void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
         r.lPresEffect = ScrToLong(ScrField(arrRetVal, 13));
         r.strEETFile = ScrField(arrRetVal, 14);
         r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    });
 }
 
-void CAnimation::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TAnimationProps& r = g().AnimationProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CAnimation::DoSetTag() { return kType.Tag(); }
-QString CAnimation::DoGetTag() { return kType.Tag(); }
 
 void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().AnimationProps;
-        const int16_t k = arr.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        const QString placeholder = InstalledPicture(kPlaceholder);
-        const QImage picture = LoadPictureFile(placeholder);
-        if (picture.isNull()) RaiseError(errFileNotFound);
-        el->picture = picture;
-        el->pictureFile = placeholder;
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TAnimationProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.iFrameDelay = 1000;
-        r.iLoopCount = -1;
-        r.iRunMode = 0;
-        r.lPresEffect = 0;
-        r.strEETFile.clear();
-        r.bVisible = kTrue;
-        if (!IsLoadingOrGenerating()) {
-            ControlSlot& slot = Slot(iControlIndex);
-            slot.iLeft = iLeft;
-            slot.iTop = iTop;
-            slot.iWidth = iWidth;
-            slot.iHeight = iHeight;
-            int s = iControlIndex, rec = k;
-            UpdateControl(s, rec);
-        }
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    auto& arr = g().AnimationProps;
+    const int16_t k = arr.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    const QString placeholder = InstalledPicture(kPlaceholder);
+    const QImage picture = LoadPictureFile(placeholder);
+    if (picture.isNull()) RaiseError(errFileNotFound);
+    el->picture = picture;
+    el->pictureFile = placeholder;
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TAnimationProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
+    r.iFrameDelay = 1000;
+    r.iLoopCount = -1;
+    r.iRunMode = 0;
+    r.lPresEffect = 0;
+    r.strEETFile.clear();
+    r.bVisible = kTrue;
+    if (!IsLoadingOrGenerating()) {
+        ControlSlot& slot = Slot(iControlIndex);
+        slot.iLeft = iLeft;
+        slot.iTop = iTop;
+        slot.iWidth = iWidth;
+        slot.iHeight = iHeight;
+        int s = iControlIndex, rec = k;
+        UpdateControl(s, rec);
     }
 }
 
 void CAnimation::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-        ControlSlot& slot = Slot(iControlIndex);
-        CanvasElement* el = SlotElement(iControlIndex);
-        el->borderStyle = g().gbShowAnimControlBorders != 0 ? 1 : 0;
+    const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
+    ControlSlot& slot = Slot(iControlIndex);
+    CanvasElement* el = SlotElement(iControlIndex);
+    el->borderStyle = g().gbShowAnimControlBorders != 0 ? 1 : 0;
 
-        QString picturePath;
-        if (r.strEETFile.isEmpty()) {
-            picturePath = InstalledPicture(kPlaceholder);
-        } else {
-            QString eet = ExistingMediaFile(r.strEETFile);
-            if (eet.isEmpty()) {
-                ReportDrawingProblem(QStringLiteral("ERROR: Animation file [") + r.strEETFile +
-                                     QStringLiteral("] does not exist!"));
-                return;
-            }
-            int16_t frame = 1;
-            if (!GetImageFromEETFile(eet, frame, picturePath)) {
-                ReportDrawingProblem(QStringLiteral("ERROR: Invalid EET file [") + r.strEETFile + QStringLiteral("]!"));
-                return;
-            }
+    QString picturePath;
+    if (r.strEETFile.isEmpty()) {
+        picturePath = InstalledPicture(kPlaceholder);
+    } else {
+        QString eet = ExistingMediaFile(r.strEETFile);
+        if (eet.isEmpty()) {
+            ReportDrawingProblem(QStringLiteral("ERROR: Animation file [") + r.strEETFile +
+                                 QStringLiteral("] does not exist!"));
+            return;
         }
-        const QImage picture = LoadPictureFile(picturePath);
-        el->picture = QImage();
-        el->pictureFile.clear();
-        if (r.bVisible != 0)
-            PaintPicture(el, picture, picturePath);
-        else
-            ClearPaintedPicture(el);
-        el->left = slot.iLeft;
-        el->top = slot.iTop;
-        slot.iWidth = int16_t(el->width);
-        slot.iHeight = int16_t(el->height);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_ANIMATION, int16_t(iPropertyIndex));
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+        int16_t frame = 1;
+        if (!GetImageFromEETFile(eet, frame, picturePath)) {
+            ReportDrawingProblem(QStringLiteral("ERROR: Invalid EET file [") + r.strEETFile + QStringLiteral("]!"));
+            return;
+        }
     }
-}
-
-bool CAnimation::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().AnimationProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
+    const QImage picture = LoadPictureFile(picturePath);
+    el->picture = QImage();
+    el->pictureFile.clear();
+    if (r.bVisible != 0)
+        PaintPicture(el, picture, picturePath);
+    else
+        ClearPaintedPicture(el);
+    el->left = slot.iLeft;
+    el->top = slot.iTop;
+    slot.iWidth = int16_t(el->width);
+    slot.iHeight = int16_t(el->height);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_ANIMATION, int16_t(iPropertyIndex));
 }
 
 } // namespace pw

@@ -7,8 +7,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_BUTTON);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
@@ -27,224 +25,163 @@ int16_t GetButtonOptions(const TButtonProps& ctl) {
 
 void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.ButtonProps.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TButtonProps& r = s.ButtonProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        InitDefaultFont(r, el);
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnClick"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.iAlignFlags = 0;
-        r.strCaption = QStringLiteral("Button") + QString::number(k);
-        r.bBeepOnPress = kTrue;
-        r.bStayPressed = kFalse;
-        r.bVisible = kTrue;
-        r.bBorderVisible = kTrue;
-        r.bVisualEffect = kTrue;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
-        el->tag = QStringLiteral("__BTN|") + QString::number(k) + QLatin1Char('|') + r.strCaption +
-                  QStringLiteral("|||") + QString::number(iControlIndex);
-        el->tabStop = false;
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        DrawAlignedText(el, r.strCaption, QStringLiteral("MC"));
-        r.iAlignFlags = 8 | 64;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.ButtonProps.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TButtonProps& r = s.ButtonProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    InitDefaultFont(r, el);
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnClick"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    r.iAlignFlags = 0;
+    r.strCaption = QStringLiteral("Button") + QString::number(k);
+    r.bBeepOnPress = kTrue;
+    r.bStayPressed = kFalse;
+    r.bVisible = kTrue;
+    r.bBorderVisible = kTrue;
+    r.bVisualEffect = kTrue;
+    r.lBackColor = 0xFFFFFF;
+    r.lForeColor = 0;
+    el->tag = QStringLiteral("__BTN|") + QString::number(k) + QLatin1Char('|') + r.strCaption +
+              QStringLiteral("|||") + QString::number(iControlIndex);
+    el->tabStop = false;
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    DrawAlignedText(el, r.strCaption, QStringLiteral("MC"));
+    r.iAlignFlags = 8 | 64;
 }
 
 void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TButtonProps& r = g().ButtonProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        const QStringList parts = el->tag.split(QLatin1Char('|'));
-        if (parts.size() < 2) RaiseError(errSubscript);
-        el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->picture = QImage();
-        el->pictureFile.clear();
-        el->pressedPictureFile.clear();
-        if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-        if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-        PlaceElementFromSlot(el, c);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_BUTTON, int16_t(iPropertyIndex));
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        // The caption is drawn as text, so "&" shows as typed.
-        DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetButtonOptions(r)));
-        el->raisedEdge = true;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TButtonProps& r = g().ButtonProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    const QStringList parts = el->tag.split(QLatin1Char('|'));
+    if (parts.size() < 2) RaiseError(errSubscript);
+    el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->picture = QImage();
+    el->pictureFile.clear();
+    el->pressedPictureFile.clear();
+    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
+    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_BUTTON, int16_t(iPropertyIndex));
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    // The caption is drawn as text, so "&" shows as typed.
+    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetButtonOptions(r)));
+    el->raisedEdge = true;
 }
 
 void CButton::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        FillFontFields(f, r);
-        f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-        f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-        FillCallbackFields(f, r);
-        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
-        f.Set(QStringLiteral("chkAutoFit"), (r.iAlignFlags & 512) ? 1 : 0);
-        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        if (r.iAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-        else if (r.iAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-        else if (r.iAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-        if (r.iAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-        else if (r.iAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-        else if (r.iAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowButtonProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
+    FillCallbackFields(f, r);
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+    f.Set(QStringLiteral("chkAutoFit"), (r.iAlignFlags & 512) ? 1 : 0);
+    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    if (r.iAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
+    else if (r.iAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
+    else if (r.iAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
+    if (r.iAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
+    else if (r.iAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
+    else if (r.iAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowButtonProps(r, f);
 }
 
 void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TButtonProps& r = g().ButtonProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
-                                  ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), QString::number(r.iAlignFlags), r.strCaption,
-                                  r.strImageFile, r.strImageFilePressed, ScrBool(r.bBeepOnPress),
-                                  ScrBool(r.bStayPressed), ScrBool(r.bVisible), ScrBool(r.bBorderVisible),
-                                  ScrBool(r.bVisualEffect), QString::number(r.lBackColor),
-                                  QString::number(r.lForeColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TButtonProps& r = g().ButtonProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                              ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), QString::number(r.iAlignFlags), r.strCaption,
+                              r.strImageFile, r.strImageFilePressed, ScrBool(r.bBeepOnPress),
+                              ScrBool(r.bStayPressed), ScrBool(r.bVisible), ScrBool(r.bBorderVisible),
+                              ScrBool(r.bVisualEffect), QString::number(r.lBackColor),
+                              QString::number(r.lForeColor)});
 }
 
 void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.ButtonProps.UBound();
-        TButtonProps& r = s.ButtonProps[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
-        ReadScrFontFields(r, arrRetVal, 7);
-        r.strCallbackFunction = ScrField(arrRetVal, 12);
-        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
-        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
-        r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
-        r.strCaption = ScrField(arrRetVal, 16);
-        r.strImageFile = ScrField(arrRetVal, 17);
-        r.strImageFilePressed = ScrField(arrRetVal, 18);
-        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
-        r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
-        r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
-        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
-        r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
-        r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
-        r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
-        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.ButtonProps.UBound();
+    TButtonProps& r = s.ButtonProps[k];
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    ReadScrFontFields(r, arrRetVal, 7);
+    r.strCallbackFunction = ScrField(arrRetVal, 12);
+    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
+    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
+    r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
+    r.strCaption = ScrField(arrRetVal, 16);
+    r.strImageFile = ScrField(arrRetVal, 17);
+    r.strImageFilePressed = ScrField(arrRetVal, 18);
+    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
+    r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
+    r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
+    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
+    r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
+    r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
+    r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
+    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    int slot = iControlIndex, idx = k;
+    UpdateControl(slot, idx);
 }
 
 int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   QString& strApplFolderName) {
-    try {
-        const TButtonProps& r = g().ButtonProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, r.iAlignFlags, pos);
-        pos = AppendInteger(byRecord, GetButtonOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
-        pos = AppendBoolean(byRecord, r.bStayPressed, pos);
-        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TButtonProps& r = g().ButtonProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, r.iAlignFlags, pos);
+    pos = AppendInteger(byRecord, GetButtonOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+    pos = AppendBoolean(byRecord, r.bStayPressed, pos);
+    pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    return pos;
 }
 
 void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TButtonProps& dest = s.ButtonProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const int16_t callbackIndex = dest.iCallbackIndex;
-        const int16_t oldHotSpot = dest.iHotSpotID;
-        const QString caption = dest.strCaption;
-        dest = s.ButtonProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        // A new hotspot of its own; the key of the one it replaces goes.
-        dest.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, oldHotSpot);
-        dest.iCallbackIndex = callbackIndex;
-        dest.strCaption = caption;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TButtonProps& dest = s.ButtonProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const int16_t callbackIndex = dest.iCallbackIndex;
+    const int16_t oldHotSpot = dest.iHotSpotID;
+    const QString caption = dest.strCaption;
+    dest = s.ButtonProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    // A new hotspot of its own; the key of the one it replaces goes.
+    dest.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, oldHotSpot);
+    dest.iCallbackIndex = callbackIndex;
+    dest.strCaption = caption;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TButtonProps& r = g().ButtonProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TButtonProps& r = g().ButtonProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CButton::DoSetTag() { return kTag; }
-QString CButton::DoGetTag() { return kTag; }
-
-bool CButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().ButtonProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 } // namespace pw

@@ -9,208 +9,145 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                             bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.CheckBoxProps.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->tabStop = false;
-        el->tag = QStringLiteral("__CHK|") + QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        // A reused record starts empty: no images or colour of a deleted control.
-        TCheckBoxProps& r = s.CheckBoxProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        InitDefaultFont(r, el);
-        r.strCaption = QStringLiteral("CheckBox") + QString::number(k);
-        r.bBorderVisible = kFalse;
-        r.bSelected = kTrue;
-        r.bVisible = kTrue;
-        r.bBeepOnPress = kTrue;
-        el->caption = r.strCaption;
-        el->appearance = 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.CheckBoxProps.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->tabStop = false;
+    el->tag = QStringLiteral("__CHK|") + QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    // A reused record starts empty: no images or colour of a deleted control.
+    TCheckBoxProps& r = s.CheckBoxProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    InitDefaultFont(r, el);
+    r.strCaption = QStringLiteral("CheckBox") + QString::number(k);
+    r.bBorderVisible = kFalse;
+    r.bSelected = kTrue;
+    r.bVisible = kTrue;
+    r.bBeepOnPress = kTrue;
+    el->caption = r.strCaption;
+    el->appearance = 0;
 }
 
 void CCheckBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        el->caption = DoubleAmpersands(r.strCaption);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->value = r.bSelected ? 1 : 0;
-        el->appearance = r.bBorderVisible ? 1 : 0;
-        PlaceElementFromSlot(el, c);
-        // The checked image is shown; the unchecked one only on the terminal.
-        el->pictureFile.clear();
-        el->picture = QImage();
-        if (!r.strCheckedImageFile.isEmpty()) {
-            el->pictureFile = ResolveMediaPath(r.strCheckedImageFile, ApplicationFolder());
-            el->picture = LoadPictureFile(el->pictureFile);
-        }
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_CHECKBOX, int16_t(iPropertyIndex));
-        el->foreColor = r.lForeColor;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    el->caption = DoubleAmpersands(r.strCaption);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->value = r.bSelected ? 1 : 0;
+    el->appearance = r.bBorderVisible ? 1 : 0;
+    PlaceElementFromSlot(el, c);
+    // The checked image is shown; the unchecked one only on the terminal.
+    el->pictureFile.clear();
+    el->picture = QImage();
+    if (!r.strCheckedImageFile.isEmpty()) {
+        el->pictureFile = ResolveMediaPath(r.strCheckedImageFile, ApplicationFolder());
+        el->picture = LoadPictureFile(el->pictureFile);
     }
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_CHECKBOX, int16_t(iPropertyIndex));
+    el->foreColor = r.lForeColor;
 }
 
 void CCheckBox::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
-        f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
-        FillFontFields(f, r);
-        FillCallbackFields(f, r);
-        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowCheckBoxProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
+    f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
+    FillFontFields(f, r);
+    FillCallbackFields(f, r);
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowCheckBoxProps(r, f);
 }
 
 void CCheckBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), r.strFontName, QString::number(r.iFontSize),
-                                  ScrBool(r.bBold), ScrBool(r.bItalic), ScrBool(r.bUnderline), r.strCaption,
-                                  r.strUncheckedImageFile, r.strCheckedImageFile, ScrBool(r.bBorderVisible),
-                                  ScrBool(r.bSelected), ScrBool(r.bVisible), ScrBool(r.bBeepOnPress),
-                                  QString::number(r.lForeColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), r.strFontName, QString::number(r.iFontSize),
+                              ScrBool(r.bBold), ScrBool(r.bItalic), ScrBool(r.bUnderline), r.strCaption,
+                              r.strUncheckedImageFile, r.strCheckedImageFile, ScrBool(r.bBorderVisible),
+                              ScrBool(r.bSelected), ScrBool(r.bVisible), ScrBool(r.bBeepOnPress),
+                              QString::number(r.lForeColor)});
 }
 
 void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.CheckBoxProps.UBound();
-        TCheckBoxProps& r = s.CheckBoxProps[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
-        r.strCallbackFunction = ScrField(arrRetVal, 7);
-        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
-        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-        ReadScrFontFields(r, arrRetVal, 10);
-        r.strCaption = ScrField(arrRetVal, 15);
-        r.strUncheckedImageFile = ScrField(arrRetVal, 16);
-        r.strCheckedImageFile = ScrField(arrRetVal, 17);
-        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
-        r.bSelected = ScrToBool(ScrField(arrRetVal, 19));
-        r.bVisible = ScrToBool(ScrField(arrRetVal, 20));
-        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 21));
-        r.lForeColor = ScrToLong(ScrField(arrRetVal, 22));
-        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.CheckBoxProps.UBound();
+    TCheckBoxProps& r = s.CheckBoxProps[k];
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    r.strCallbackFunction = ScrField(arrRetVal, 7);
+    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+    ReadScrFontFields(r, arrRetVal, 10);
+    r.strCaption = ScrField(arrRetVal, 15);
+    r.strUncheckedImageFile = ScrField(arrRetVal, 16);
+    r.strCheckedImageFile = ScrField(arrRetVal, 17);
+    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
+    r.bSelected = ScrToBool(ScrField(arrRetVal, 19));
+    r.bVisible = ScrToBool(ScrField(arrRetVal, 20));
+    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 21));
+    r.lForeColor = ScrToLong(ScrField(arrRetVal, 22));
+    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    int slot = iControlIndex, idx = k;
+    UpdateControl(slot, idx);
 }
 
 int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     QString& strApplFolderName) {
-    try {
-        const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendMediaFileField(byRecord, pos, r.strCheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
-        pos = AppendBoolean(byRecord, r.bSelected, pos);
-        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendMediaFileField(byRecord, pos, r.strCheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+    pos = AppendBoolean(byRecord, r.bSelected, pos);
+    pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    return pos;
 }
 
 void CCheckBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TCheckBoxProps& dest = s.CheckBoxProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const int16_t hotSpot = dest.iHotSpotID;
-        const int16_t callbackIndex = dest.iCallbackIndex;
-        const QString caption = dest.strCaption;
-        dest = s.CheckBoxProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        dest.iHotSpotID = hotSpot;
-        dest.iCallbackIndex = callbackIndex;
-        dest.strCaption = caption;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TCheckBoxProps& dest = s.CheckBoxProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const int16_t hotSpot = dest.iHotSpotID;
+    const int16_t callbackIndex = dest.iCallbackIndex;
+    const QString caption = dest.strCaption;
+    dest = s.CheckBoxProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    dest.iHotSpotID = hotSpot;
+    dest.iCallbackIndex = callbackIndex;
+    dest.strCaption = caption;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CCheckBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CCheckBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TCheckBoxProps& r = g().CheckBoxProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CCheckBox::DoSetTag() { return kTag; }
-QString CCheckBox::DoGetTag() { return kTag; }
-
-bool CCheckBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().CheckBoxProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 int16_t CCheckBox::GetCheckBoxOptions(const TCheckBoxProps& ctl) {
     try {

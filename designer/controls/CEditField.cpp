@@ -7,7 +7,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_EDITFIELD);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 
 // Flag bits.
@@ -26,106 +25,72 @@ int16_t CEditField::GetEditFieldOptions(const TEditFieldProps& ctl) {
 }
 
 void CEditField::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
-                                  ScrBool(r.bUnderline), QString::number(r.lFlags), QString::number(r.iMinEntries),
-                                  QString::number(r.iKeyPadType), r.strCallbackFunction,
-                                  QString::number(r.iCallbackIndex), QString::number(r.iHotSpotID),
-                                  r.strDisplayString, r.strFormatString, QString::number(r.lColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                              ScrBool(r.bUnderline), QString::number(r.lFlags), QString::number(r.iMinEntries),
+                              QString::number(r.iKeyPadType), r.strCallbackFunction,
+                              QString::number(r.iCallbackIndex), QString::number(r.iHotSpotID),
+                              r.strDisplayString, r.strFormatString, QString::number(r.lColor)});
 }
 
 int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                      QString& strApplFolderName) {
-    try {
-        const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
-        pos = AppendInteger(byRecord, r.iMinEntries, pos);
-        pos = AppendInteger(byRecord, r.iKeyPadType, pos);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        // A string as long as its field or longer is cut so that the field
-        // keeps its terminating zero; the later fields never shift.
-        pos = AppendString(byRecord, r.strDisplayString, pos, 65);
-        pos = AppendString(byRecord, r.strFormatString, pos, 65);
-        pos = AppendLong(byRecord, r.lColor, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
+    pos = AppendInteger(byRecord, r.iMinEntries, pos);
+    pos = AppendInteger(byRecord, r.iKeyPadType, pos);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    // A string as long as its field or longer is cut so that the field
+    // keeps its terminating zero; the later fields never shift.
+    pos = AppendString(byRecord, r.strDisplayString, pos, 65);
+    pos = AppendString(byRecord, r.strFormatString, pos, 65);
+    pos = AppendLong(byRecord, r.lColor, pos);
+    return pos;
 }
 
 void CEditField::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().EditFieldProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const int16_t owner = arr[k].iControlIndex;
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = owner;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    auto& arr = g().EditFieldProps;
+    const int k = Slot(iDestControlIndex).iPropIndex;
+    const int16_t owner = arr[k].iControlIndex;
+    arr[k] = arr[iSourcePropIndex];
+    arr[k].iControlIndex = owner;
+    int slot = iDestControlIndex, rec = k;
+    UpdateControl(slot, rec);
 }
 
 void CEditField::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        FillFontFields(fill, r);
-        auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
-        fill.Set(QStringLiteral("chkVisible"), bit(EF_VISIBLE));
-        fill.Set(QStringLiteral("chkBorderVisible"), bit(EF_BORDER));
-        fill.Set(QStringLiteral("chkPwdFlag"), bit(EF_PASSWORD));
-        fill.Set(QStringLiteral("chkLZFlag"), bit(EF_LEADING_ZERO));
-        fill.Set(QStringLiteral("chkRLFlag"), bit(EF_RIGHT_TO_LEFT));
-        fill.Set(QStringLiteral("chkSkipLiterals"), bit(EF_SKIP_LITERALS));
-        fill.Set(QStringLiteral("chkShowCursor"), bit(EF_SHOW_CURSOR));
-        fill.Set(QStringLiteral("chkBeepOnPress"), bit(EF_BEEP));
-        fill.Set(QStringLiteral("chkAppControl"), bit(EF_APP_CONTROL));
-        fill.Set(QStringLiteral("txtMinEntries"), QString::number(r.iMinEntries));
-        FillCallbackFields(fill, r);
-        fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
-        fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
-        if (r.iKeyPadType == 2) fill.Set(QStringLiteral("optNumKeyPad"), true);
-        if (r.iKeyPadType == 1) fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
-        fill.Set(QStringLiteral("lblFGColor"), r.lColor);
-        fill.strFontName = r.strFontName;
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
-}
-
-void CEditField::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    DesignerState& s = g();
+    const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    FillCommonDialogFields(fill, Slot(r.iControlIndex));
+    FillFontFields(fill, r);
+    auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
+    fill.Set(QStringLiteral("chkVisible"), bit(EF_VISIBLE));
+    fill.Set(QStringLiteral("chkBorderVisible"), bit(EF_BORDER));
+    fill.Set(QStringLiteral("chkPwdFlag"), bit(EF_PASSWORD));
+    fill.Set(QStringLiteral("chkLZFlag"), bit(EF_LEADING_ZERO));
+    fill.Set(QStringLiteral("chkRLFlag"), bit(EF_RIGHT_TO_LEFT));
+    fill.Set(QStringLiteral("chkSkipLiterals"), bit(EF_SKIP_LITERALS));
+    fill.Set(QStringLiteral("chkShowCursor"), bit(EF_SHOW_CURSOR));
+    fill.Set(QStringLiteral("chkBeepOnPress"), bit(EF_BEEP));
+    fill.Set(QStringLiteral("chkAppControl"), bit(EF_APP_CONTROL));
+    fill.Set(QStringLiteral("txtMinEntries"), QString::number(r.iMinEntries));
+    FillCallbackFields(fill, r);
+    fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
+    fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
+    if (r.iKeyPadType == 2) fill.Set(QStringLiteral("optNumKeyPad"), true);
+    if (r.iKeyPadType == 1) fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
+    fill.Set(QStringLiteral("lblFGColor"), r.lColor);
+    fill.strFontName = r.strFontName;
+    propertyDialogs().ShowProps(fill);
 }
 
 void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().EditFieldProps;
-        const int16_t k = arr.UBound();
-        TEditFieldProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TEditFieldProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
         r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
@@ -137,77 +102,49 @@ void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
         r.strFormatString = ScrField(arrRetVal, 19);
         r.lColor = ScrToLong(ScrField(arrRetVal, 20));
         RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    });
 }
 
-void CEditField::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TEditFieldProps& r = g().EditFieldProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CEditField::DoSetTag() { return kType.Tag(); }
-QString CEditField::DoGetTag() { return kType.Tag(); }
 
 void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().EditFieldProps;
-        const int16_t k = arr.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TEditFieldProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        InitDefaultFont(r, el);
-        r.lFlags = kDefaultFlags;
-        r.iMinEntries = 0;
-        r.iKeyPadType = 2;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyEntry"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.strDisplayString = QStringLiteral("__________");
-        r.strFormatString = QStringLiteral("NNNNNNNNNN");
-        el->caption = r.strDisplayString;
-        r.lColor = 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    auto& arr = g().EditFieldProps;
+    const int16_t k = arr.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TEditFieldProps& r = arr[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    InitDefaultFont(r, el);
+    r.lFlags = kDefaultFlags;
+    r.iMinEntries = 0;
+    r.iKeyPadType = 2;
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyEntry"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    r.strDisplayString = QStringLiteral("__________");
+    r.strFormatString = QStringLiteral("NNNNNNNNNN");
+    el->caption = r.strDisplayString;
+    r.lColor = 0;
 }
 
 void CEditField::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-        CanvasElement* el = SlotElement(iControlIndex);
-        el->visible = true;
-        PlaceElementFromSlot(el, Slot(iControlIndex));
-        el->caption = r.strDisplayString;
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->borderStyle = (r.lFlags & EF_BORDER) ? 1 : 0;
-        el->alignment = (r.lFlags & EF_RIGHT_TO_LEFT) ? 1 : 0;
-        ApplyVisibility(el, int16_t(iControlIndex), (r.lFlags & EF_VISIBLE) != 0, CTL_EDITFIELD,
-                        int16_t(iPropertyIndex));
-        el->foreColor = r.lColor;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
+    CanvasElement* el = SlotElement(iControlIndex);
+    el->visible = true;
+    PlaceElementFromSlot(el, Slot(iControlIndex));
+    el->caption = r.strDisplayString;
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->borderStyle = (r.lFlags & EF_BORDER) ? 1 : 0;
+    el->alignment = (r.lFlags & EF_RIGHT_TO_LEFT) ? 1 : 0;
+    ApplyVisibility(el, int16_t(iControlIndex), (r.lFlags & EF_VISIBLE) != 0, CTL_EDITFIELD,
+                    int16_t(iPropertyIndex));
+    el->foreColor = r.lColor;
 }
 
 bool CEditField::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return (g().EditFieldProps[iPropertyIndex].lFlags & EF_VISIBLE) != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
+    return (g().EditFieldProps[iPropertyIndex].lFlags & EF_VISIBLE) != 0;
 }
 
 } // namespace pw

@@ -8,8 +8,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_FNKEYBTN);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
@@ -52,120 +50,104 @@ int16_t CFnKeyBtn::GetAssocFuncKeyCode(const QString& strKey) {
 
 void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                             bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
-        const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->tabStop = false;
-        el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
-                  QString::number(iControlIndex);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TFnKeyBtnProps& r = s.FnKeyBtnProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        InitDefaultFont(r, el);
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnClick"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.iSpare = 0;
-        r.strCaption = caption;
-        r.bBeepOnPress = kTrue;
-        r.bStayPressed = kFalse;
-        r.bVisible = kTrue;
-        r.bVisualEffect = kTrue;
-        r.bBorderVisible = kTrue;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
-        r.bCaptionAreaIsActive = kTrue;
-        r.strAssocFunctionKey = QStringLiteral("<UNASSIGNED>");
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        DrawAlignedText(el, caption, QStringLiteral("MC"));
-        r.lAlignFlags = kDefaultAlignFlags;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
+    const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->tabStop = false;
+    el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
+              QString::number(iControlIndex);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TFnKeyBtnProps& r = s.FnKeyBtnProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    InitDefaultFont(r, el);
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnClick"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    r.iSpare = 0;
+    r.strCaption = caption;
+    r.bBeepOnPress = kTrue;
+    r.bStayPressed = kFalse;
+    r.bVisible = kTrue;
+    r.bVisualEffect = kTrue;
+    r.bBorderVisible = kTrue;
+    r.lBackColor = 0xFFFFFF;
+    r.lForeColor = 0;
+    r.bCaptionAreaIsActive = kTrue;
+    r.strAssocFunctionKey = QStringLiteral("<UNASSIGNED>");
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    DrawAlignedText(el, caption, QStringLiteral("MC"));
+    r.lAlignFlags = kDefaultAlignFlags;
 }
 
 void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        const QStringList parts = el->tag.split(QLatin1Char('|'));
-        if (parts.size() < 2) RaiseError(errSubscript);
-        el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->picture = QImage();
-        el->pictureFile.clear();
-        el->pressedPictureFile.clear();
-        if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-        if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-        PlaceElementFromSlot(el, c);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_FNKEYBTN, int16_t(iPropertyIndex));
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
-        el->raisedEdge = true;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    const QStringList parts = el->tag.split(QLatin1Char('|'));
+    if (parts.size() < 2) RaiseError(errSubscript);
+    el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->picture = QImage();
+    el->pictureFile.clear();
+    el->pressedPictureFile.clear();
+    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
+    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_FNKEYBTN, int16_t(iPropertyIndex));
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
+    el->raisedEdge = true;
 }
 
 void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        FillFontFields(f, r);
-        f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-        f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-        FillCallbackFields(f, r);
-        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
-        f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
-        f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
-        f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
-        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        if (r.lAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-        else if (r.lAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-        else if (r.lAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-        if (r.lAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-        else if (r.lAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-        else if (r.lAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowFnKeyBtnProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
+    FillCallbackFields(f, r);
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+    f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
+    f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
+    f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
+    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    if (r.lAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
+    else if (r.lAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
+    else if (r.lAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
+    if (r.lAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
+    else if (r.lAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
+    else if (r.lAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowFnKeyBtnProps(r, f);
 }
 
 void CFnKeyBtn::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-        r.strCallbackFunction = ReplaceControlPrefix(strFileName, r.strCallbackFunction);
-        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
-                                  ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), QString::number(r.iSpare), r.strCaption,
-                                  r.strImageFile, r.strImageFilePressed, ScrBool(r.bBeepOnPress),
-                                  ScrBool(r.bStayPressed), ScrBool(r.bVisible), ScrBool(r.bBorderVisible),
-                                  ScrBool(r.bVisualEffect), QString::number(r.lBackColor),
-                                  QString::number(r.lForeColor), ScrBool(r.bCaptionAreaIsActive),
-                                  r.strAssocFunctionKey, QString::number(r.lAlignFlags)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+    r.strCallbackFunction = ReplaceControlPrefix(strFileName, r.strCallbackFunction);
+    strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                              ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), QString::number(r.iSpare), r.strCaption,
+                              r.strImageFile, r.strImageFilePressed, ScrBool(r.bBeepOnPress),
+                              ScrBool(r.bStayPressed), ScrBool(r.bVisible), ScrBool(r.bBorderVisible),
+                              ScrBool(r.bVisualEffect), QString::number(r.lBackColor),
+                              QString::number(r.lForeColor), ScrBool(r.bCaptionAreaIsActive),
+                              r.strAssocFunctionKey, QString::number(r.lAlignFlags)});
 }
 
 // Each field is read on its own: a missing or unreadable field keeps the
@@ -216,82 +198,41 @@ void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
 int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     QString& strApplFolderName) {
-    try {
-        const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, r.iSpare, pos);
-        pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
-        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
-        pos = AppendBoolean(byRecord, r.bStayPressed, pos);
-        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        pos = AppendBoolean(byRecord, r.bCaptionAreaIsActive, pos);
-        pos = AppendInteger(byRecord, GetAssocFuncKeyCode(r.strAssocFunctionKey), pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, r.iSpare, pos);
+    pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+    pos = AppendBoolean(byRecord, r.bStayPressed, pos);
+    pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    pos = AppendBoolean(byRecord, r.bCaptionAreaIsActive, pos);
+    pos = AppendInteger(byRecord, GetAssocFuncKeyCode(r.strAssocFunctionKey), pos);
+    return pos;
 }
 
 void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TFnKeyBtnProps& dest = s.FnKeyBtnProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const int16_t hotSpot = dest.iHotSpotID;
-        const int16_t callbackIndex = dest.iCallbackIndex;
-        const QString caption = dest.strCaption;
-        dest = s.FnKeyBtnProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        dest.iHotSpotID = hotSpot;
-        dest.iCallbackIndex = callbackIndex;
-        dest.strCaption = caption;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TFnKeyBtnProps& dest = s.FnKeyBtnProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const int16_t hotSpot = dest.iHotSpotID;
+    const int16_t callbackIndex = dest.iCallbackIndex;
+    const QString caption = dest.strCaption;
+    dest = s.FnKeyBtnProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    dest.iHotSpotID = hotSpot;
+    dest.iCallbackIndex = callbackIndex;
+    dest.strCaption = caption;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CFnKeyBtn::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CFnKeyBtn::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TFnKeyBtnProps& r = g().FnKeyBtnProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CFnKeyBtn::DoSetTag() { return kTag; }
-QString CFnKeyBtn::DoGetTag() { return kTag; }
-
-bool CFnKeyBtn::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().FnKeyBtnProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 } // namespace pw

@@ -6,156 +6,96 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                             bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.GroupBoxProps.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->caption = QStringLiteral("GroupBox") + QString::number(k);
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TGroupBoxProps& r = s.GroupBoxProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCaption = el->caption;
-        InitDefaultFont(r, el);
-        r.bVisible = kTrue;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.GroupBoxProps.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->caption = QStringLiteral("GroupBox") + QString::number(k);
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TGroupBoxProps& r = s.GroupBoxProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strCaption = el->caption;
+    InitDefaultFont(r, el);
+    r.bVisible = kTrue;
 }
 
 void CGroupBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        el->caption = DoubleAmpersands(r.strCaption);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        PlaceElementFromSlot(el, c);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_GROUPBOX, int16_t(iPropertyIndex));
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    el->caption = DoubleAmpersands(r.strCaption);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_GROUPBOX, int16_t(iPropertyIndex));
 }
 
 void CGroupBox::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        FillFontFields(f, r);
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        // The face is shown as stored, not looked up in the font list.
-        f.Set(QStringLiteral("cboFontName"), r.strFontName);
-        f.bValidateFontName = false;
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowGroupBoxProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    // The face is shown as stored, not looked up in the font list.
+    f.Set(QStringLiteral("cboFontName"), r.strFontName);
+    f.bValidateFontName = false;
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowGroupBoxProps(r, f);
 }
 
 void CGroupBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
-                                  ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bVisible)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
+                              ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bVisible)});
 }
 
 void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.GroupBoxProps.UBound();
-        TGroupBoxProps& r = s.GroupBoxProps[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
-        r.strCaption = ScrField(arrRetVal, 7);
-        ReadScrFontFields(r, arrRetVal, 8);
-        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.GroupBoxProps.UBound();
+    TGroupBoxProps& r = s.GroupBoxProps[k];
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    r.strCaption = ScrField(arrRetVal, 7);
+    ReadScrFontFields(r, arrRetVal, 8);
+    r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+    int slot = iControlIndex, idx = k;
+    UpdateControl(slot, idx);
 }
 
 int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     QString& strApplFolderName) {
-    try {
-        const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        // The caption comes before the font fields in this record.
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    // The caption comes before the font fields in this record.
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
+    return pos;
 }
 
 void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TGroupBoxProps& dest = s.GroupBoxProps[d];
-        const int16_t owner = dest.iControlIndex;
-        dest = s.GroupBoxProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TGroupBoxProps& dest = s.GroupBoxProps[d];
+    const int16_t owner = dest.iControlIndex;
+    dest = s.GroupBoxProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CGroupBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        g().GroupBoxProps[iPropertyIndex].bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CGroupBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        Slot(iControlID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CGroupBox::DoSetTag() { return kTag; }
-QString CGroupBox::DoGetTag() { return kTag; }
-
-bool CGroupBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().GroupBoxProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
     try {

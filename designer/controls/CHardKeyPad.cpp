@@ -7,7 +7,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_HARDKEYPAD);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 // The extra word of a new control. A control read from a form source keeps
 // it too (InitProps sets it and the source does not carry it), so the
@@ -25,84 +24,56 @@ int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
 }
 
 void CHardKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), QString::number(r.lFlags), r.strActiveKeys});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), QString::number(r.lFlags), r.strActiveKeys});
 }
 
 int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                       TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                       QString& strApplFolderName) {
-    try {
-        const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        // No rectangle: the ControlID is followed by the body.
-        int16_t pos = AppendByte(byRecord, kType.frmType, 0);
-        tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
-        pos = AppendInteger(byRecord, c.iControlID, pos);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, GetHardKeyPadOptions(r), pos);
-        pos = AppendInteger(byRecord, r.iExtraWord, pos);
-        pos = AppendString(byRecord, r.strActiveKeys, pos, 17);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    // No rectangle: the ControlID is followed by the body.
+    int16_t pos = AppendByte(byRecord, kType.frmType, 0);
+    tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
+    pos = AppendInteger(byRecord, c.iControlID, pos);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, GetHardKeyPadOptions(r), pos);
+    pos = AppendInteger(byRecord, r.iExtraWord, pos);
+    pos = AppendString(byRecord, r.strActiveKeys, pos, 17);
+    return pos;
 }
 
 void CHardKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().HardKeyPadProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const THardKeyPadProps keep = arr[k];
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = keep.iControlIndex;
-        arr[k].iHotSpotID = keep.iHotSpotID;
-        arr[k].iCallbackIndex = keep.iCallbackIndex;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](THardKeyPadProps& d, const THardKeyPadProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CHardKeyPad::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
-        const ControlSlot& c = Slot(r.iControlIndex);
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        fill.bValidateFontName = false;
-        fill.Set(QStringLiteral("txtControlID"), QString::number(c.iControlID));
-        fill.Set(QStringLiteral("mtxtName"), c.strName);
-        fill.strControlName = c.strName;
-        fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        fill.Set(QStringLiteral("chkEnabled"), (r.lFlags & 1) ? 1 : 0);
-        fill.Set(QStringLiteral("chkBeepOnPress"), (r.lFlags & 2) ? 1 : 0);
-        QVariantList selected;
-        for (int i = 0; i < 17; ++i) selected.append(i < r.strActiveKeys.size() && r.strActiveKeys[i] == QLatin1Char('1'));
-        fill.Set(QStringLiteral("lstActiveKeys"), selected);
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
+    const ControlSlot& c = Slot(r.iControlIndex);
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    fill.bValidateFontName = false;
+    fill.Set(QStringLiteral("txtControlID"), QString::number(c.iControlID));
+    fill.Set(QStringLiteral("mtxtName"), c.strName);
+    fill.strControlName = c.strName;
+    fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+    fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+    fill.Set(QStringLiteral("chkEnabled"), (r.lFlags & 1) ? 1 : 0);
+    fill.Set(QStringLiteral("chkBeepOnPress"), (r.lFlags & 2) ? 1 : 0);
+    QVariantList selected;
+    for (int i = 0; i < 17; ++i) selected.append(i < r.strActiveKeys.size() && r.strActiveKeys[i] == QLatin1Char('1'));
+    fill.Set(QStringLiteral("lstActiveKeys"), selected);
+    propertyDialogs().ShowProps(fill);
 }
 
 void CHardKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse;
 }
 
 void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
@@ -127,47 +98,24 @@ void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal
     SkipOnError([&] { UpdateControl(slot, rec); });
 }
 
-void CHardKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        THardKeyPadProps& r = g().HardKeyPadProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CHardKeyPad::DoSetTag() { return kType.Tag(); }
-QString CHardKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                               int16_t& iHeight, bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().HardKeyPadProps;
-        const int16_t k = arr.TakeFreeRecord();
-        // The element keeps its design-time place; the rectangle is not applied.
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
-        el->tag = QString::number(k);
-        el->tabStop = false;
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        el->toolTip = Slot(iControlIndex).strName;
-        THardKeyPadProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyPress"));
-        r.iCallbackIndex = 0;
-        r.iExtraWord = kExtraWord;
-        r.lFlags = 2;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    auto& arr = g().HardKeyPadProps;
+    const int16_t k = arr.TakeFreeRecord();
+    // The element keeps its design-time place; the rectangle is not applied.
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
+    el->tag = QString::number(k);
+    el->tabStop = false;
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    el->toolTip = Slot(iControlIndex).strName;
+    THardKeyPadProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnKeyPress"), false);
+    r.iExtraWord = kExtraWord;
+    r.lFlags = 2;
 }
 
 void CHardKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        SlotElement(iControlIndex)->visible = true;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    SlotElement(iControlIndex)->visible = true;
 }
 
 bool CHardKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) { return true; }

@@ -8,7 +8,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_IMAGE);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 
 int32_t Mul32(int32_t a, int32_t b) {
@@ -44,93 +43,54 @@ int16_t CImage::GetImageOptions(const TImageProps& ctl) {
 }
 
 void CImage::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        TImageProps& r = g().ImageProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), ScrBool(r.bBorderVisible), r.strImageFile,
-                                  ScrBool(r.bVisible), QString::number(r.lScaleFlags)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    TImageProps& r = g().ImageProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), ScrBool(r.bBorderVisible), r.strImageFile,
+                              ScrBool(r.bVisible), QString::number(r.lScaleFlags)});
 }
 
 int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
-    try {
-        const TImageProps& r = g().ImageProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, GetImageOptions(r), pos);
-        pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
-        pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TImageProps& r = g().ImageProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, GetImageOptions(r), pos);
+    pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
+    return pos;
 }
 
 void CImage::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().ImageProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const TImageProps keep = arr[k];
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = keep.iControlIndex;
-        arr[k].iHotSpotID = keep.iHotSpotID;
-        arr[k].iCallbackIndex = keep.iCallbackIndex;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TImageProps& d, const TImageProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CImage::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        fill.bValidateFontName = false;
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-        FillCallbackFields(fill, r);
-        fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        const uint32_t f = uint32_t(r.lScaleFlags);
-        QString opt = QStringLiteral("optNoScaling");
-        if (f & 0xFFFF8000u)
-            opt = QStringLiteral("optScaleNormal");
-        else if (f & 0x4000u)
-            opt = QStringLiteral("optScaleWithAspectRatio");
-        fill.Set(opt, true);
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
-}
-
-void CImage::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TImageProps& r = g().ImageProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    DesignerState& s = g();
+    const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    fill.bValidateFontName = false;
+    FillCommonDialogFields(fill, Slot(r.iControlIndex));
+    fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+    FillCallbackFields(fill, r);
+    fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    const uint32_t f = uint32_t(r.lScaleFlags);
+    QString opt = QStringLiteral("optNoScaling");
+    if (f & 0xFFFF8000u)
+        opt = QStringLiteral("optScaleNormal");
+    else if (f & 0x4000u)
+        opt = QStringLiteral("optScaleWithAspectRatio");
+    fill.Set(opt, true);
+    propertyDialogs().ShowProps(fill);
 }
 
 void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().ImageProps;
-        const int16_t k = arr.UBound();
-        TImageProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TImageProps& r) {
         // Each field is read on its own; one that is missing or does not
         // convert keeps the value InitProps gave it.
         SkipOnError([&] { r.strCallbackFunction = ScrField(arrRetVal, 7); });
@@ -139,119 +99,80 @@ void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         SkipOnError([&] { r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 10)); });
         SkipOnError([&] { r.strImageFile = ScrField(arrRetVal, 11); });
         SkipOnError([&] { r.bVisible = ScrToBool(ScrField(arrRetVal, 12)); });
-        if (arrRetVal.size() > 13)
-            SkipOnError([&] { r.lScaleFlags = ScrToLong(arrRetVal[13]); });
-        else
-            r.lScaleFlags = kScaleAspect;
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+        if (arrRetVal.size() > 13) SkipOnError([&] { r.lScaleFlags = ScrToLong(arrRetVal[13]); });
+        else r.lScaleFlags = kScaleAspect;
+    });
 }
 
-void CImage::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TImageProps& r = g().ImageProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CImage::DoSetTag() { return kType.Tag(); }
-QString CImage::DoGetTag() { return kType.Tag(); }
 
 void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().ImageProps;
-        const int16_t k = arr.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        const QString defaultPicture = InstalledPicture(QStringLiteral("default.png"));
-        const QImage picture = LoadPictureFile(defaultPicture);
-        if (picture.isNull()) RaiseError(errInvalidCall, QStringLiteral("Cannot load file"));
-        el->picture = picture;
-        el->pictureFile = defaultPicture;
-        el->tag = QString::number(k);
-        el->stretch = true;
-        iHeight = int16_t(el->height);
-        iWidth = int16_t(el->width);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TImageProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.bBorderVisible = kTrue;
-        r.strImageFile = defaultPicture;
-        r.bVisible = kTrue;
-        r.lScaleFlags = kScaleStretch;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    auto& arr = g().ImageProps;
+    const int16_t k = arr.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    const QString defaultPicture = InstalledPicture(QStringLiteral("default.png"));
+    const QImage picture = LoadPictureFile(defaultPicture);
+    if (picture.isNull()) RaiseError(errInvalidCall, QStringLiteral("Cannot load file"));
+    el->picture = picture;
+    el->pictureFile = defaultPicture;
+    el->tag = QString::number(k);
+    el->stretch = true;
+    iHeight = int16_t(el->height);
+    iWidth = int16_t(el->width);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TImageProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
+    r.bBorderVisible = kTrue;
+    r.strImageFile = defaultPicture;
+    r.bVisible = kTrue;
+    r.lScaleFlags = kScaleStretch;
 }
 
 void CImage::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TImageProps& r = g().ImageProps[iPropertyIndex];
-        ControlSlot& slot = Slot(iControlIndex);
-        CanvasElement* el = SlotElement(iControlIndex);
-        const QString path = ExistingMediaFile(r.strImageFile);
-        if (path.isEmpty()) {
-            ReportDrawingProblem(QStringLiteral("ERROR: Image file [") + r.strImageFile +
-                                 QStringLiteral("] does not exist!"));
-            return;
-        }
-        const QImage picture = LoadPictureFile(path);
-        if (picture.isNull()) {
-            ReportDrawingProblem(QStringLiteral("ERROR: Image file [") + r.strImageFile +
-                                 QStringLiteral("] cannot be read!"));
-            return;
-        }
-        const int32_t w = picture.width(), h = picture.height();
-
-        el->picture = QImage();
-        el->pictureFile.clear();
-        el->borderStyle = r.bBorderVisible != 0 ? 1 : 0;
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_IMAGE, int16_t(iPropertyIndex));
-        el->left = slot.iLeft;
-        el->top = slot.iTop;
-
-        const uint32_t f = uint32_t(r.lScaleFlags);
-        if (f & 0xFFFF8000u) {
-            el->width = slot.iWidth;
-            el->height = slot.iHeight;
-        } else if (f & 0x4000u) {
-            int16_t newW = 0, newH = 0;
-            AspectFit(slot.iWidth, slot.iHeight, w, h, newW, newH);
-            el->width = newW;
-            el->height = newH;
-            slot.iLeft = int16_t(el->left);
-            slot.iTop = int16_t(el->top);
-            slot.iWidth = newW;
-            slot.iHeight = newH;
-        } else {
-            el->width = w;
-            el->height = h;
-        }
-        if (r.bVisible != 0)
-            PaintPicture(el, picture, path);
-        else
-            ClearPaintedPicture(el);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    const TImageProps& r = g().ImageProps[iPropertyIndex];
+    ControlSlot& slot = Slot(iControlIndex);
+    CanvasElement* el = SlotElement(iControlIndex);
+    const QString path = ExistingMediaFile(r.strImageFile);
+    if (path.isEmpty()) {
+        ReportDrawingProblem(QStringLiteral("ERROR: Image file [") + r.strImageFile +
+                             QStringLiteral("] does not exist!"));
+        return;
     }
-}
-
-bool CImage::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().ImageProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    const QImage picture = LoadPictureFile(path);
+    if (picture.isNull()) {
+        ReportDrawingProblem(QStringLiteral("ERROR: Image file [") + r.strImageFile +
+                             QStringLiteral("] cannot be read!"));
+        return;
     }
-    return false;
+    const int32_t w = picture.width(), h = picture.height();
+
+    el->picture = QImage();
+    el->pictureFile.clear();
+    el->borderStyle = r.bBorderVisible != 0 ? 1 : 0;
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_IMAGE, int16_t(iPropertyIndex));
+    el->left = slot.iLeft;
+    el->top = slot.iTop;
+
+    const uint32_t f = uint32_t(r.lScaleFlags);
+    if (f & 0xFFFF8000u) {
+        el->width = slot.iWidth;
+        el->height = slot.iHeight;
+    } else if (f & 0x4000u) {
+        int16_t newW = 0, newH = 0;
+        AspectFit(slot.iWidth, slot.iHeight, w, h, newW, newH);
+        el->width = newW;
+        el->height = newH;
+        slot.iLeft = int16_t(el->left);
+        slot.iTop = int16_t(el->top);
+        slot.iWidth = newW;
+        slot.iHeight = newH;
+    } else {
+        el->width = w;
+        el->height = h;
+    }
+    if (r.bVisible != 0)
+        PaintPicture(el, picture, path);
+    else
+        ClearPaintedPicture(el);
 }
 
 } // namespace pw

@@ -13,7 +13,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_KEYPAD);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 const QString kTextTemplate = QStringLiteral("kbdTextTemplate");
 const QString kTextTag = QStringLiteral("CTL_KEYPAD_TEXTBOX");
@@ -53,198 +52,164 @@ int16_t CKeyPad::GetKeyPadOptions(const TKeyPadProps& ctl) {
 }
 
 void CKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strMHSFile, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
-                                  ScrBool(r.bItalic), ScrBool(r.bUnderline), QString::number(r.lFlags),
-                                  QString::number(r.iMinEntries), QString::number(r.iKeyPadType),
-                                  r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), r.strDisplayString, r.strFormatString,
-                                  ScrBool(r.bBorderVisible), ScrBool(r.bVisible), QString::number(r.iTBLeft),
-                                  QString::number(r.iTBTop), QString::number(r.iTBWidth),
-                                  QString::number(r.iTBHeight), QString::number(r.lTextColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strMHSFile, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
+                              ScrBool(r.bItalic), ScrBool(r.bUnderline), QString::number(r.lFlags),
+                              QString::number(r.iMinEntries), QString::number(r.iKeyPadType),
+                              r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), r.strDisplayString, r.strFormatString,
+                              ScrBool(r.bBorderVisible), ScrBool(r.bVisible), QString::number(r.iTBLeft),
+                              QString::number(r.iTBTop), QString::number(r.iTBWidth),
+                              QString::number(r.iTBHeight), QString::number(r.lTextColor)});
 }
 
 int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   QString& strApplFolderName) {
-    try {
-        const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        // A custom keypad's hotspot table can outgrow the generation's buffer.
-        if (byRecord.size() < kMaxKeyPadRecord) byRecord.append(QByteArray(kMaxKeyPadRecord - byRecord.size(), '\0'));
+    const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    // A custom keypad's hotspot table can outgrow the generation's buffer.
+    if (byRecord.size() < kMaxKeyPadRecord) byRecord.append(QByteArray(kMaxKeyPadRecord - byRecord.size(), '\0'));
 
-        int16_t pos = AppendByte(byRecord, kType.frmType, 0);
-        tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
-        pos = AppendInteger(byRecord, c.iControlID, pos);
-        pos = AppendInteger(byRecord, r.iTBLeft, pos);
-        pos = AppendInteger(byRecord, r.iTBTop, pos);
-        pos = AppendInteger(byRecord, r.iTBWidth, pos);
-        pos = AppendInteger(byRecord, r.iTBHeight, pos);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetKeyPadOptions(r), pos);
-        pos = AppendInteger(byRecord, r.iMinEntries, pos);
-        pos = AppendInteger(byRecord, r.iKeyPadType, pos);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, c.iLeft, pos);
-        pos = AppendInteger(byRecord, c.iTop, pos);
-        pos = AppendString(byRecord, r.strDisplayString, pos, 65);
-        pos = AppendString(byRecord, r.strFormatString, pos, 65);
-        switch (r.iKeyPadType) {
-        case KP_CUSTOM:
-            pos = AppendString(byRecord, BareName(r.strImageFile), pos, 33);
-            AddMedia(r.strImageFile, QStringLiteral("BMP"));
-            break;
-        case KP_NUMERIC:
-            pos = AppendString(byRecord, QString(), pos, 33);
-            AddMedia(kNumericNormal, QStringLiteral("BMP"));
-            AddMedia(kNumericPressed, QStringLiteral("BMP"));
-            break;
-        case KP_ALPHANUMERIC:
-            pos = AppendString(byRecord, QString(), pos, 33);
-            AddMedia(kAlphaNormal, QStringLiteral("BMP"));
-            AddMedia(kAlphaPressed, QStringLiteral("BMP"));
-            break;
-        default:
-            pos = AppendString(byRecord, QString(), pos, 33);
-            break;
-        }
-        pos = AppendLong(byRecord, r.lTextColor, pos);
-        pos = AppendLong(byRecord, 0, pos);
-        if (r.iKeyPadType != KP_CUSTOM) return pos;
-
-        pos = AppendString(byRecord, BareName(r.strPressedImageFile), pos, 33);
-        AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
-        AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
-        AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
-        if (r.ExtHotSpots.iCount > 0) {
-            const TExtHotSpotTable& t = r.ExtHotSpots;
-            pos = AppendInteger(byRecord, t.iCount, pos);
-            for (int i = 1; i <= t.iCount; ++i) {
-                const TExtHotSpot& e = t.Entries.at(size_t(i));
-                pos = AppendInteger(byRecord, e.X1, pos);
-                pos = AppendInteger(byRecord, e.Y1, pos);
-                pos = AppendInteger(byRecord, e.X2, pos);
-                pos = AppendInteger(byRecord, e.Y2, pos);
-                pos = AppendByte(byRecord, e.RetVal, pos);
-                pos = AppendByte(byRecord, e.Kind, pos);
-                pos = AppendByte(byRecord, e.ShiftedRetVal, pos);
-                pos = AppendString(byRecord, e.UTF8String, pos, 17);
-                pos = AppendString(byRecord, e.ShiftUTF8String, pos, 17);
-                pos = AppendByte(byRecord, e.Modifier, pos);
-            }
-        } else {
-            const THotSpotTable& t = r.HotSpots;
-            pos = AppendInteger(byRecord, t.iCount, pos);
-            for (int i = 1; i <= t.iCount; ++i) {
-                const THotSpot& e = t.Entries.at(size_t(i));
-                pos = AppendInteger(byRecord, e.X1, pos);
-                pos = AppendInteger(byRecord, e.Y1, pos);
-                pos = AppendInteger(byRecord, e.X2, pos);
-                pos = AppendInteger(byRecord, e.Y2, pos);
-                pos = AppendByte(byRecord, e.RetVal, pos);
-                pos = AppendByte(byRecord, e.Kind, pos);
-            }
-        }
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
+    int16_t pos = AppendByte(byRecord, kType.frmType, 0);
+    tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
+    pos = AppendInteger(byRecord, c.iControlID, pos);
+    pos = AppendInteger(byRecord, r.iTBLeft, pos);
+    pos = AppendInteger(byRecord, r.iTBTop, pos);
+    pos = AppendInteger(byRecord, r.iTBWidth, pos);
+    pos = AppendInteger(byRecord, r.iTBHeight, pos);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetKeyPadOptions(r), pos);
+    pos = AppendInteger(byRecord, r.iMinEntries, pos);
+    pos = AppendInteger(byRecord, r.iKeyPadType, pos);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, c.iLeft, pos);
+    pos = AppendInteger(byRecord, c.iTop, pos);
+    pos = AppendString(byRecord, r.strDisplayString, pos, 65);
+    pos = AppendString(byRecord, r.strFormatString, pos, 65);
+    switch (r.iKeyPadType) {
+    case KP_CUSTOM:
+        pos = AppendString(byRecord, BareName(r.strImageFile), pos, 33);
+        AddMedia(r.strImageFile, QStringLiteral("BMP"));
+        break;
+    case KP_NUMERIC:
+        pos = AppendString(byRecord, QString(), pos, 33);
+        AddMedia(kNumericNormal, QStringLiteral("BMP"));
+        AddMedia(kNumericPressed, QStringLiteral("BMP"));
+        break;
+    case KP_ALPHANUMERIC:
+        pos = AppendString(byRecord, QString(), pos, 33);
+        AddMedia(kAlphaNormal, QStringLiteral("BMP"));
+        AddMedia(kAlphaPressed, QStringLiteral("BMP"));
+        break;
+    default:
+        pos = AppendString(byRecord, QString(), pos, 33);
+        break;
     }
-    return 0;
+    pos = AppendLong(byRecord, r.lTextColor, pos);
+    pos = AppendLong(byRecord, 0, pos);
+    if (r.iKeyPadType != KP_CUSTOM) return pos;
+
+    pos = AppendString(byRecord, BareName(r.strPressedImageFile), pos, 33);
+    AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
+    AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
+    AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
+    if (r.ExtHotSpots.iCount > 0) {
+        const TExtHotSpotTable& t = r.ExtHotSpots;
+        pos = AppendInteger(byRecord, t.iCount, pos);
+        for (int i = 1; i <= t.iCount; ++i) {
+            const TExtHotSpot& e = t.Entries.at(size_t(i));
+            pos = AppendInteger(byRecord, e.X1, pos);
+            pos = AppendInteger(byRecord, e.Y1, pos);
+            pos = AppendInteger(byRecord, e.X2, pos);
+            pos = AppendInteger(byRecord, e.Y2, pos);
+            pos = AppendByte(byRecord, e.RetVal, pos);
+            pos = AppendByte(byRecord, e.Kind, pos);
+            pos = AppendByte(byRecord, e.ShiftedRetVal, pos);
+            pos = AppendString(byRecord, e.UTF8String, pos, 17);
+            pos = AppendString(byRecord, e.ShiftUTF8String, pos, 17);
+            pos = AppendByte(byRecord, e.Modifier, pos);
+        }
+    } else {
+        const THotSpotTable& t = r.HotSpots;
+        pos = AppendInteger(byRecord, t.iCount, pos);
+        for (int i = 1; i <= t.iCount; ++i) {
+            const THotSpot& e = t.Entries.at(size_t(i));
+            pos = AppendInteger(byRecord, e.X1, pos);
+            pos = AppendInteger(byRecord, e.Y1, pos);
+            pos = AppendInteger(byRecord, e.X2, pos);
+            pos = AppendInteger(byRecord, e.Y2, pos);
+            pos = AppendByte(byRecord, e.RetVal, pos);
+            pos = AppendByte(byRecord, e.Kind, pos);
+        }
+    }
+    return pos;
 }
 
 void CKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().KeyPadProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const int16_t owner = arr[k].iControlIndex;
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = owner;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    auto& arr = g().KeyPadProps;
+    const int k = Slot(iDestControlIndex).iPropIndex;
+    const int16_t owner = arr[k].iControlIndex;
+    arr[k] = arr[iSourcePropIndex];
+    arr[k].iControlIndex = owner;
+    int slot = iDestControlIndex, rec = k;
+    UpdateControl(slot, rec);
 }
 
 void CKeyPad::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
-        const ControlSlot& c = Slot(r.iControlIndex);
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        auto num = [](int v) { return QString::number(v); };
-        auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
-        fill.Set(QStringLiteral("txtControlID"), num(c.iControlID));
-        fill.Set(QStringLiteral("mtxtName"), c.strName);
-        fill.strControlName = c.strName;
-        fill.Set(QStringLiteral("txtTBLeft"), num(r.iTBLeft));
-        fill.Set(QStringLiteral("txtTBTop"), num(r.iTBTop));
-        fill.Set(QStringLiteral("txtTBWidth"), num(r.iTBWidth));
-        fill.Set(QStringLiteral("txtTBHeight"), num(r.iTBHeight));
-        fill.Set(QStringLiteral("txtLeft"), num(c.iLeft));
-        fill.Set(QStringLiteral("txtTop"), num(c.iTop));
-        fill.Set(QStringLiteral("txtWidth"), num(c.iWidth));
-        fill.Set(QStringLiteral("txtHeight"), num(c.iHeight));
-        FillFontFields(fill, r);
-        fill.Set(QStringLiteral("chkRLFlag"), bit(KPF_RIGHT_TO_LEFT));
-        fill.Set(QStringLiteral("chkLZFlag"), bit(KPF_LEADING_ZERO));
-        fill.Set(QStringLiteral("chkPwdFlag"), bit(KPF_PASSWORD));
-        fill.Set(QStringLiteral("chkAppControl"), (r.lFlags & ~int32_t(0x7FFF)) ? 1 : 0);
-        fill.Set(QStringLiteral("chkSkipLiterals"), bit(KPF_SKIP_LITERALS));
-        fill.Set(QStringLiteral("chkShowCursor"), bit(KPF_SHOW_CURSOR));
-        fill.Set(QStringLiteral("txtMinEntries"), num(r.iMinEntries));
-        FillCallbackFields(fill, r);
-        fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
-        fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
-        fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        fill.Set(QStringLiteral("chkBeepOnPress"), bit(KPF_BEEP));
-        fill.Set(QStringLiteral("chkWink"), bit(KPF_WINK));
-        bool custom = false;
-        if (r.iKeyPadType == KP_NUMERIC) {
-            fill.Set(QStringLiteral("optNumKeyPad"), true);
-        } else if (r.iKeyPadType == KP_ALPHANUMERIC) {
-            fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
-        } else {
-            fill.Set(QStringLiteral("optCustomKeyPad"), true);
-            fill.Set(QStringLiteral("txtImageFilename"), r.strMHSFile);
-            custom = true;
-        }
-        fill.Set(QStringLiteral("fraCustomKeyPadFileName.Enabled"), custom);
-        fill.Set(QStringLiteral("txtImageFilename.Enabled"), custom);
-        fill.Set(QStringLiteral("btnBrowseKeypadFilename.Enabled"), custom);
-        fill.Set(QStringLiteral("lblFGColor"), r.lTextColor);
-        fill.strFontName = r.strFontName;
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
+    DesignerState& s = g();
+    const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
+    const ControlSlot& c = Slot(r.iControlIndex);
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    auto num = [](int v) { return QString::number(v); };
+    auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
+    fill.Set(QStringLiteral("txtControlID"), num(c.iControlID));
+    fill.Set(QStringLiteral("mtxtName"), c.strName);
+    fill.strControlName = c.strName;
+    fill.Set(QStringLiteral("txtTBLeft"), num(r.iTBLeft));
+    fill.Set(QStringLiteral("txtTBTop"), num(r.iTBTop));
+    fill.Set(QStringLiteral("txtTBWidth"), num(r.iTBWidth));
+    fill.Set(QStringLiteral("txtTBHeight"), num(r.iTBHeight));
+    fill.Set(QStringLiteral("txtLeft"), num(c.iLeft));
+    fill.Set(QStringLiteral("txtTop"), num(c.iTop));
+    fill.Set(QStringLiteral("txtWidth"), num(c.iWidth));
+    fill.Set(QStringLiteral("txtHeight"), num(c.iHeight));
+    FillFontFields(fill, r);
+    fill.Set(QStringLiteral("chkRLFlag"), bit(KPF_RIGHT_TO_LEFT));
+    fill.Set(QStringLiteral("chkLZFlag"), bit(KPF_LEADING_ZERO));
+    fill.Set(QStringLiteral("chkPwdFlag"), bit(KPF_PASSWORD));
+    fill.Set(QStringLiteral("chkAppControl"), (r.lFlags & ~int32_t(0x7FFF)) ? 1 : 0);
+    fill.Set(QStringLiteral("chkSkipLiterals"), bit(KPF_SKIP_LITERALS));
+    fill.Set(QStringLiteral("chkShowCursor"), bit(KPF_SHOW_CURSOR));
+    fill.Set(QStringLiteral("txtMinEntries"), num(r.iMinEntries));
+    FillCallbackFields(fill, r);
+    fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
+    fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
+    fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    fill.Set(QStringLiteral("chkBeepOnPress"), bit(KPF_BEEP));
+    fill.Set(QStringLiteral("chkWink"), bit(KPF_WINK));
+    bool custom = false;
+    if (r.iKeyPadType == KP_NUMERIC) {
+        fill.Set(QStringLiteral("optNumKeyPad"), true);
+    } else if (r.iKeyPadType == KP_ALPHANUMERIC) {
+        fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
+    } else {
+        fill.Set(QStringLiteral("optCustomKeyPad"), true);
+        fill.Set(QStringLiteral("txtImageFilename"), r.strMHSFile);
+        custom = true;
     }
-}
-
-void CKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    fill.Set(QStringLiteral("fraCustomKeyPadFileName.Enabled"), custom);
+    fill.Set(QStringLiteral("txtImageFilename.Enabled"), custom);
+    fill.Set(QStringLiteral("btnBrowseKeypadFilename.Enabled"), custom);
+    fill.Set(QStringLiteral("lblFGColor"), r.lTextColor);
+    fill.strFontName = r.strFontName;
+    propertyDialogs().ShowProps(fill);
 }
 
 void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().KeyPadProps;
-        const int16_t k = arr.UBound();
-        TKeyPadProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TKeyPadProps& r) {
         r.strMHSFile = ScrField(arrRetVal, 7);
         ReadScrFontFields(r, arrRetVal, 8);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
@@ -263,158 +228,124 @@ void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.iTBWidth = ScrToInt16(ScrField(arrRetVal, 25));
         r.iTBHeight = ScrToInt16(ScrField(arrRetVal, 26));
         r.lTextColor = ScrToLong(ScrField(arrRetVal, 27));
-        if (r.iKeyPadType == KP_NUMERIC)
-            r.strImageFile = InstalledPicture(kNumericNormal);
-        else if (r.iKeyPadType == KP_ALPHANUMERIC)
-            r.strImageFile = InstalledPicture(kAlphaNormal);
+        if (r.iKeyPadType == KP_NUMERIC) r.strImageFile = InstalledPicture(kNumericNormal);
+        else if (r.iKeyPadType == KP_ALPHANUMERIC) r.strImageFile = InstalledPicture(kAlphaNormal);
         RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    });
 }
 
-void CKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TKeyPadProps& r = g().KeyPadProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CKeyPad::DoSetTag() { return kType.Tag(); }
-QString CKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        auto& arr = s.KeyPadProps;
-        const int16_t k = arr.TakeFreeRecord();
-        const QString numeric = InstalledPicture(kNumericNormal);
-        // The standard numeric pictures (normal and pressed, both named by
-        // the download list) go into the application folder (only when an
-        // application is open).
-        const QString appFolder = ApplicationFolder();
-        QString picture = numeric;
-        if (!appFolder.isEmpty()) {
-            QString source = numeric;
-            CopyFile(appFolder, source);
-            QString pressed = InstalledPicture(kNumericPressed);
-            CopyFile(appFolder, pressed);
-            if (QFileInfo(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
-                picture = appFolder + QLatin1Char('/') + kNumericNormal;
-        }
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, 0, 0);
-        const QImage image = LoadPictureFile(picture);
-        el->picture = QImage();
-        el->width = image.width();
-        el->height = image.height();
-        el->tag = QString::number(k);
-        iHeight = int16_t(el->height);
-        iWidth = int16_t(el->width);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    DesignerState& s = g();
+    auto& arr = s.KeyPadProps;
+    const int16_t k = arr.TakeFreeRecord();
+    const QString numeric = InstalledPicture(kNumericNormal);
+    // The standard numeric pictures (normal and pressed, both named by
+    // the download list) go into the application folder (only when an
+    // application is open).
+    const QString appFolder = ApplicationFolder();
+    QString picture = numeric;
+    if (!appFolder.isEmpty()) {
+        QString source = numeric;
+        CopyFile(appFolder, source);
+        QString pressed = InstalledPicture(kNumericPressed);
+        CopyFile(appFolder, pressed);
+        if (QFileInfo(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
+            picture = appFolder + QLatin1Char('/') + kNumericNormal;
+    }
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, 0, 0);
+    const QImage image = LoadPictureFile(picture);
+    el->picture = QImage();
+    el->width = image.width();
+    el->height = image.height();
+    el->tag = QString::number(k);
+    iHeight = int16_t(el->height);
+    iWidth = int16_t(el->width);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
 
-        TKeyPadProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strImageFile = numeric;
-        r.strFontName = DefFontName();
-        r.iFontSize = DefFontSize();
-        r.bUnderline = kFalse;
-        r.lFlags = KPF_BEEP | KPF_LEADING_ZERO;
-        r.iMinEntries = 0;
-        r.iKeyPadType = KP_NUMERIC;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyEntry"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        if (s.glProcessingMode == 0) {
-            r.strDisplayString = QStringLiteral("__________");
-            r.strFormatString = QStringLiteral("NNNNNNNNNN");
-        }
-        r.bBorderVisible = kTrue;
-        r.bVisible = kTrue;
+    TKeyPadProps& r = arr[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strImageFile = numeric;
+    r.strFontName = DefFontName();
+    r.iFontSize = DefFontSize();
+    r.bUnderline = kFalse;
+    r.lFlags = KPF_BEEP | KPF_LEADING_ZERO;
+    r.iMinEntries = 0;
+    r.iKeyPadType = KP_NUMERIC;
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyEntry"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    if (s.glProcessingMode == 0) {
+        r.strDisplayString = QStringLiteral("__________");
+        r.strFormatString = QStringLiteral("NNNNNNNNNN");
+    }
+    r.bBorderVisible = kTrue;
+    r.bVisible = kTrue;
 
-        // The keypad text label, directly above the keypad image.
-        r.iTextBoxIndex = 1;
-        CanvasElement* lbl = LoadTemplateElement(kTextTemplate, r.iTextBoxIndex, int16_t(el->left),
-                                                 int16_t(el->top - kTextLabelHeight - 2), int16_t(el->width),
-                                                 int16_t(kTextLabelHeight));
-        lbl->tag = kTextTag;
-        lbl->caption.clear();
-        const int32_t attribs = DefFontAttribs();
-        if (attribs & 2) r.bBold = kTrue;
-        if (attribs & 1) r.bItalic = kTrue;
-        ApplyElementFont(lbl, DefFontName(), DefFontSize(), (attribs & 2) != 0, (attribs & 1) != 0, false);
-        r.iTBLeft = int16_t(lbl->left);
-        r.iTBTop = int16_t(lbl->top);
-        r.iTBWidth = int16_t(lbl->width);
-        r.iTBHeight = int16_t(lbl->height);
+    // The keypad text label, directly above the keypad image.
+    r.iTextBoxIndex = 1;
+    CanvasElement* lbl = LoadTemplateElement(kTextTemplate, r.iTextBoxIndex, int16_t(el->left),
+                                             int16_t(el->top - kTextLabelHeight - 2), int16_t(el->width),
+                                             int16_t(kTextLabelHeight));
+    lbl->tag = kTextTag;
+    lbl->caption.clear();
+    const int32_t attribs = DefFontAttribs();
+    if (attribs & 2) r.bBold = kTrue;
+    if (attribs & 1) r.bItalic = kTrue;
+    ApplyElementFont(lbl, DefFontName(), DefFontSize(), (attribs & 2) != 0, (attribs & 1) != 0, false);
+    r.iTBLeft = int16_t(lbl->left);
+    r.iTBTop = int16_t(lbl->top);
+    r.iTBWidth = int16_t(lbl->width);
+    r.iTBHeight = int16_t(lbl->height);
 
-        if (s.glProcessingMode == 0) {
-            ControlSlot& c = Slot(iControlIndex);
-            c.iLeft = iLeft;
-            c.iTop = iTop;
-            c.iWidth = iWidth;
-            c.iHeight = iHeight;
-            int slot = iControlIndex, rec = k;
-            UpdateControl(slot, rec);
-        }
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
+    if (s.glProcessingMode == 0) {
+        ControlSlot& c = Slot(iControlIndex);
+        c.iLeft = iLeft;
+        c.iTop = iTop;
+        c.iWidth = iWidth;
+        c.iHeight = iHeight;
+        int slot = iControlIndex, rec = k;
+        UpdateControl(slot, rec);
     }
 }
 
 void CKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        DesignerState& s = g();
-        TKeyPadProps& r = s.KeyPadProps[iPropertyIndex];
-        ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = SlotElement(iControlIndex);
-        if (r.iKeyPadType == KP_CUSTOM) {
-            QString mhs = r.strMHSFile;
-            int16_t k = int16_t(iPropertyIndex);
-            LoadMHSInfo(mhs, k);
-        }
-        const QString path = ExistingMediaFile(r.strImageFile);
-        const QImage image = LoadPictureFile(path);
-        el->picture = QImage();
-        el->left = c.iLeft;
-        el->top = c.iTop;
-        el->width = image.width();
-        el->height = image.height();
-        PaintPicture(el, image, path);
-        if (r.iKeyPadType == KP_CUSTOM) {
-            c.iWidth = int16_t(el->width);
-            c.iHeight = int16_t(el->height);
-        }
-        CanvasElement* lbl = s.doc.Load(kTextTemplate, r.iTextBoxIndex);
-        lbl->left = r.iTBLeft;
-        lbl->top = r.iTBTop;
-        lbl->width = r.iTBWidth;
-        lbl->height = r.iTBHeight;
-        lbl->tag = kTextTag;
-        lbl->caption = r.strDisplayString;
-        ApplyElementFont(lbl, r.strFontName, r.iFontSize == 0 ? int16_t(10) : r.iFontSize, r.bBold != 0,
-                         r.bItalic != 0, r.bUnderline != 0);
-        lbl->borderStyle = r.bBorderVisible ? 1 : 0;
-        lbl->visible = r.bVisible != 0;
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_KEYPAD, int16_t(iPropertyIndex));
-        lbl->foreColor = r.lTextColor;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    DesignerState& s = g();
+    TKeyPadProps& r = s.KeyPadProps[iPropertyIndex];
+    ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = SlotElement(iControlIndex);
+    if (r.iKeyPadType == KP_CUSTOM) {
+        QString mhs = r.strMHSFile;
+        int16_t k = int16_t(iPropertyIndex);
+        LoadMHSInfo(mhs, k);
     }
-}
-
-bool CKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().KeyPadProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
+    const QString path = ExistingMediaFile(r.strImageFile);
+    const QImage image = LoadPictureFile(path);
+    el->picture = QImage();
+    el->left = c.iLeft;
+    el->top = c.iTop;
+    el->width = image.width();
+    el->height = image.height();
+    PaintPicture(el, image, path);
+    if (r.iKeyPadType == KP_CUSTOM) {
+        c.iWidth = int16_t(el->width);
+        c.iHeight = int16_t(el->height);
     }
-    return false;
+    CanvasElement* lbl = s.doc.Load(kTextTemplate, r.iTextBoxIndex);
+    lbl->left = r.iTBLeft;
+    lbl->top = r.iTBTop;
+    lbl->width = r.iTBWidth;
+    lbl->height = r.iTBHeight;
+    lbl->tag = kTextTag;
+    lbl->caption = r.strDisplayString;
+    ApplyElementFont(lbl, r.strFontName, r.iFontSize == 0 ? int16_t(10) : r.iFontSize, r.bBold != 0,
+                     r.bItalic != 0, r.bUnderline != 0);
+    lbl->borderStyle = r.bBorderVisible ? 1 : 0;
+    lbl->visible = r.bVisible != 0;
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_KEYPAD, int16_t(iPropertyIndex));
+    lbl->foreColor = r.lTextColor;
 }
 
 } // namespace pw

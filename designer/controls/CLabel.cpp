@@ -6,186 +6,126 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_LABEL);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.LabelProps.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->caption = QStringLiteral("Label") + QString::number(k);
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TLabelProps& r = s.LabelProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCaption = el->caption;
-        InitDefaultFont(r, el);
-        r.bBorderVisible = kTrue;
-        r.lJustification = 0;
-        r.bAutoSize = kFalse;
-        r.bTransparent = kFalse;
-        r.bVisible = kTrue;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.LabelProps.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->caption = QStringLiteral("Label") + QString::number(k);
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TLabelProps& r = s.LabelProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strCaption = el->caption;
+    InitDefaultFont(r, el);
+    r.bBorderVisible = kTrue;
+    r.lJustification = 0;
+    r.bAutoSize = kFalse;
+    r.bTransparent = kFalse;
+    r.bVisible = kTrue;
+    r.lBackColor = 0xFFFFFF;
+    r.lForeColor = 0;
 }
 
 void CLabel::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TLabelProps& r = g().LabelProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        el->caption = DoubleAmpersands(r.strCaption);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->alignment = LabelAlignment(r.lJustification);
-        el->borderStyle = r.bBorderVisible ? 1 : 0;
-        el->transparent = r.bTransparent != 0;
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        PlaceElementFromSlot(el, c);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_LABEL, int16_t(iPropertyIndex));
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TLabelProps& r = g().LabelProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    el->caption = DoubleAmpersands(r.strCaption);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->alignment = LabelAlignment(r.lJustification);
+    el->borderStyle = r.bBorderVisible ? 1 : 0;
+    el->transparent = r.bTransparent != 0;
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_LABEL, int16_t(iPropertyIndex));
 }
 
 void CLabel::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
-        const ControlSlot& c = Slot(r.iControlIndex);
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, c);
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        FillFontFields(f, r);
-        f.Set(QStringLiteral("cboTextJustification"), int(LabelAlignment(r.lJustification)));
-        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        f.Set(QStringLiteral("chkAutoSize"), CheckValue(r.bAutoSize));
-        f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowLabelProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
+    const ControlSlot& c = Slot(r.iControlIndex);
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, c);
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("cboTextJustification"), int(LabelAlignment(r.lJustification)));
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkAutoSize"), CheckValue(r.bAutoSize));
+    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowLabelProps(r, f);
 }
 
 void CLabel::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TLabelProps& r = g().LabelProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
-                                  ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
-                                  QString::number(r.lJustification), ScrBool(r.bAutoSize), ScrBool(r.bTransparent),
-                                  ScrBool(r.bVisible), QString::number(r.lBackColor), QString::number(r.lForeColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TLabelProps& r = g().LabelProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
+                              ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
+                              QString::number(r.lJustification), ScrBool(r.bAutoSize), ScrBool(r.bTransparent),
+                              ScrBool(r.bVisible), QString::number(r.lBackColor), QString::number(r.lForeColor)});
 }
 
 void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.LabelProps.UBound();
-        TLabelProps& r = s.LabelProps[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
-        r.strCaption = ScrField(arrRetVal, 7);
-        ReadScrFontFields(r, arrRetVal, 8);
-        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
-        r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
-        r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));
-        r.bTransparent = ScrToBool(ScrField(arrRetVal, 16));
-        r.bVisible = ScrToBool(ScrField(arrRetVal, 17));
-        r.lBackColor = ScrToLong(ScrField(arrRetVal, 18));
-        r.lForeColor = ScrToLong(ScrField(arrRetVal, 19));
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.LabelProps.UBound();
+    TLabelProps& r = s.LabelProps[k];
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    r.strCaption = ScrField(arrRetVal, 7);
+    ReadScrFontFields(r, arrRetVal, 8);
+    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
+    r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
+    r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));
+    r.bTransparent = ScrToBool(ScrField(arrRetVal, 16));
+    r.bVisible = ScrToBool(ScrField(arrRetVal, 17));
+    r.lBackColor = ScrToLong(ScrField(arrRetVal, 18));
+    r.lForeColor = ScrToLong(ScrField(arrRetVal, 19));
+    int slot = iControlIndex, idx = k;
+    UpdateControl(slot, idx);
 }
 
 int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
-    try {
-        const TLabelProps& r = g().LabelProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
-        // Codes outside 0..2 come only from an edited source; the byte keeps the low bits.
-        pos = AppendByte(byRecord, uint8_t(r.lJustification & 0xFF), pos);
-        pos = AppendBoolean(byRecord, r.bAutoSize, pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TLabelProps& r = g().LabelProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+    // Codes outside 0..2 come only from an edited source; the byte keeps the low bits.
+    pos = AppendByte(byRecord, uint8_t(r.lJustification & 0xFF), pos);
+    pos = AppendBoolean(byRecord, r.bAutoSize, pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    return pos;
 }
 
 void CLabel::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TLabelProps& dest = s.LabelProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const QString caption = dest.strCaption;
-        dest = s.LabelProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        dest.strCaption = caption;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TLabelProps& dest = s.LabelProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const QString caption = dest.strCaption;
+    dest = s.LabelProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    dest.strCaption = caption;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CLabel::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        g().LabelProps[iPropertyIndex].bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CLabel::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        Slot(iControlID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CLabel::DoSetTag() { return kTag; }
-QString CLabel::DoGetTag() { return kTag; }
-
-bool CLabel::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().LabelProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 int16_t CLabel::GetLabelOptions(const TLabelProps& ctl) {
     try {

@@ -2,12 +2,12 @@
 // Handler of the label control: static text in one font with an optional
 // border, a justification, an optional transparent background and two
 // colours. Compiled record: 94 bytes, FRM type byte 1.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/PropsHandler.h"
 #include "designer/core/props/LabelProps.h"
 
 namespace pw {
 
-class CLabel : public IBrevoControl {
+class CLabel : public PropsHandler<TLabelProps, &DesignerState::LabelProps, CTL_LABEL> {
 public:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -15,15 +15,10 @@ public:
                              QString& strApplFolderName) override;
     void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
     void DoDisplayProps(int16_t& Index) override;
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
     // Option word: 1 visible, 2 border, 0x400 auto size, 0x8000 transparent.
     static int16_t GetLabelOptions(const TLabelProps& ctl);

@@ -1,14 +1,14 @@
 #pragma once
 // Handler of the list box control: rows of text with a scroll bar and three
 // callbacks (OnSelect, OnUp, OnDown), each with its own name and hotspot ID.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/PropsHandler.h"
 #include "designer/core/props/ListBoxProps.h"
 
 namespace pw {
 
 struct CanvasElement;
 
-class CListBox : public IBrevoControl {
+class CListBox : public PropsHandler<TListBoxProps, &DesignerState::ListBoxProps, CTL_LISTBOX> {
 public:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -19,12 +19,9 @@ public:
     void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
     void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
     // Makes the element's window transparent (not called by the designer).
     static bool MakeListTransparent(CanvasElement* ctl);

@@ -6,185 +6,125 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
 void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                            bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.MarqueeProps.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->caption = QStringLiteral("Marquee") + QString::number(k);
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TMarqueeProps& r = s.MarqueeProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strText = el->caption;
-        InitDefaultFont(r, el);
-        // The element sized itself to the new font; the rectangle is the caller's.
-        el->width = iWidth;
-        el->height = iHeight;
-        r.bBorderVisible = kTrue;
-        r.bTransparent = kFalse;
-        r.bVisible = kTrue;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
-        r.iTimerInterval = 20;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.MarqueeProps.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->caption = QStringLiteral("Marquee") + QString::number(k);
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TMarqueeProps& r = s.MarqueeProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strText = el->caption;
+    InitDefaultFont(r, el);
+    // The element sized itself to the new font; the rectangle is the caller's.
+    el->width = iWidth;
+    el->height = iHeight;
+    r.bBorderVisible = kTrue;
+    r.bTransparent = kFalse;
+    r.bVisible = kTrue;
+    r.lBackColor = 0xFFFFFF;
+    r.lForeColor = 0;
+    r.iTimerInterval = 20;
 }
 
 void CMarquee::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* el = c.ctlCanvas;
-        if (!el) RaiseError(errObjectRequired);
-        el->caption = DoubleAmpersands(r.strText);
-        ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        el->borderStyle = r.bBorderVisible ? 1 : 0;
-        el->transparent = r.bTransparent != 0;
-        el->backColor = r.lBackColor;
-        el->foreColor = r.lForeColor;
-        PlaceElementFromSlot(el, c);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_MARQUEE, int16_t(iPropertyIndex));
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
+    const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* el = c.ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    el->caption = DoubleAmpersands(r.strText);
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->borderStyle = r.bBorderVisible ? 1 : 0;
+    el->transparent = r.bTransparent != 0;
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_MARQUEE, int16_t(iPropertyIndex));
 }
 
 void CMarquee::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strText);
-        f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-        f.Set(QStringLiteral("txtTimerInterval"), QString::number(r.iTimerInterval));
-        f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-        f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-        f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-        f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowMarqueeProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strText);
+    f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
+    f.Set(QStringLiteral("txtTimerInterval"), QString::number(r.iTimerInterval));
+    f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
+    f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
+    f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowMarqueeProps(r, f);
 }
 
 void CMarquee::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strText, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
-                                  ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
-                                  ScrBool(r.bTransparent), ScrBool(r.bVisible), QString::number(r.lBackColor),
-                                  QString::number(r.lForeColor), QString::number(r.iTimerInterval)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strText, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
+                              ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
+                              ScrBool(r.bTransparent), ScrBool(r.bVisible), QString::number(r.lBackColor),
+                              QString::number(r.lForeColor), QString::number(r.iTimerInterval)});
 }
 
 void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.MarqueeProps.UBound();
-        TMarqueeProps& r = s.MarqueeProps[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
-        r.strText = ScrField(arrRetVal, 7);
-        ReadScrFontFields(r, arrRetVal, 8);
-        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
-        r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
-        r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
-        r.lBackColor = ScrToLong(ScrField(arrRetVal, 16));
-        r.lForeColor = ScrToLong(ScrField(arrRetVal, 17));
-        r.iTimerInterval = ScrToInt16(ScrField(arrRetVal, 18));
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.MarqueeProps.UBound();
+    TMarqueeProps& r = s.MarqueeProps[k];
+    r.bInUse = kTrue;
+    r.iControlIndex = iControlIndex;
+    r.strText = ScrField(arrRetVal, 7);
+    ReadScrFontFields(r, arrRetVal, 8);
+    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
+    r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
+    r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
+    r.lBackColor = ScrToLong(ScrField(arrRetVal, 16));
+    r.lForeColor = ScrToLong(ScrField(arrRetVal, 17));
+    r.iTimerInterval = ScrToInt16(ScrField(arrRetVal, 18));
+    int slot = iControlIndex, idx = k;
+    UpdateControl(slot, idx);
 }
 
 int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                    QString& strApplFolderName) {
-    try {
-        const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strText, 257);
-        pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        pos = AppendInteger(byRecord, r.iTimerInterval, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strText, 257);
+    pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    pos = AppendInteger(byRecord, r.iTimerInterval, pos);
+    return pos;
 }
 
 void CMarquee::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TMarqueeProps& dest = s.MarqueeProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const QString text = dest.strText;
-        dest = s.MarqueeProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        dest.strText = text;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TMarqueeProps& dest = s.MarqueeProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const QString text = dest.strText;
+    dest = s.MarqueeProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    dest.strText = text;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
-void CMarquee::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        g().MarqueeProps[iPropertyIndex].bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
-}
-
-void CMarquee::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        Slot(iControlID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CMarquee::DoSetTag() { return kTag; }
-QString CMarquee::DoGetTag() { return kTag; }
-
-bool CMarquee::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().MarqueeProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 int16_t CMarquee::GetMarqueeOptions(const TMarqueeProps& ctl) {
     try {

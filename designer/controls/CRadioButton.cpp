@@ -6,8 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_RADIOBUTTON);
-const QString kClass = kType.ClassName();
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 const QString kOption = QStringLiteral("optRB");
 
@@ -30,117 +28,101 @@ void Step(F&& f) {
 
 void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                                int16_t& iHeight, bool& bAutoGenIDs) {
-    try {
-        DesignerState& s = g();
-        const int16_t k = s.RadioButtonProps.TakeFreeRecord();
-        CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        CanvasElement* opt = LoadTemplateElement(kOption, k, 1, 1, iWidth, iHeight);
-        opt->containerArray = kTemplate;
-        FitOption(opt, box);
-        box->tabStop = false;
-        opt->tabStop = false;
-        box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
-        InitControlSlot(iControlIndex, box, kType.Prefix(), k, bAutoGenIDs);
-        TRadioButtonProps& r = s.RadioButtonProps[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = 0;  // a reused record keeps nothing of a deleted button
-        InitDefaultFont(r, opt);
-        r.strCaption = QStringLiteral("Option") + QString::number(k);
-        r.bTransparent = kFalse;
-        r.bSelected = kFalse;
-        r.bVisible = kTrue;
-        r.bBeepOnPress = kTrue;
-        r.lBackColor = 0xFFFFFF;
-        r.lForeColor = 0;
-        r.iGroupNum = 0;
-        opt->caption = r.strCaption;
-        opt->appearance = 0;
-        opt->backColor = 0xFFFFFF;
-        opt->foreColor = 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    DesignerState& s = g();
+    const int16_t k = s.RadioButtonProps.TakeFreeRecord();
+    CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* opt = LoadTemplateElement(kOption, k, 1, 1, iWidth, iHeight);
+    opt->containerArray = kTemplate;
+    FitOption(opt, box);
+    box->tabStop = false;
+    opt->tabStop = false;
+    box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
+    InitControlSlot(iControlIndex, box, kType.Prefix(), k, bAutoGenIDs);
+    TRadioButtonProps& r = s.RadioButtonProps[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnSelect"));
+    r.iCallbackIndex = 0;
+    r.iHotSpotID = 0;  // a reused record keeps nothing of a deleted button
+    InitDefaultFont(r, opt);
+    r.strCaption = QStringLiteral("Option") + QString::number(k);
+    r.bTransparent = kFalse;
+    r.bSelected = kFalse;
+    r.bVisible = kTrue;
+    r.bBeepOnPress = kTrue;
+    r.lBackColor = 0xFFFFFF;
+    r.lForeColor = 0;
+    r.iGroupNum = 0;
+    opt->caption = r.strCaption;
+    opt->appearance = 0;
+    opt->backColor = 0xFFFFFF;
+    opt->foreColor = 0;
 }
 
 void CRadioButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        DesignerState& s = g();
-        const TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
-        const ControlSlot& c = Slot(iControlIndex);
-        CanvasElement* box = c.ctlCanvas;
-        CanvasElement* opt = s.doc.Element(kOption, c.iCanvasIndex);
-        if (!box || !opt) RaiseError(errObjectRequired);
-        opt->caption = DoubleAmpersands(r.strCaption);
-        ApplyElementFont(opt, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-        if (r.bSelected) {
-            s.doc.optionClickGuard = true;
-            opt->value = 1;
-            s.doc.optionClickGuard = false;
-        } else {
-            opt->value = 0;
-        }
-        if (r.bTransparent) {
-            opt->appearance = 1;
-        } else {
-            opt->appearance = 0;
-            opt->backColor = r.lBackColor;
-        }
-        PlaceElementFromSlot(box, c);
-        FitOption(opt, box);
-        opt->visible = r.bVisible != 0;
-        ApplyVisibility(box, int16_t(iControlIndex), r.bVisible != 0, CTL_RADIOBUTTON, int16_t(iPropertyIndex));
-        opt->foreColor = r.lForeColor;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+    DesignerState& s = g();
+    const TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
+    const ControlSlot& c = Slot(iControlIndex);
+    CanvasElement* box = c.ctlCanvas;
+    CanvasElement* opt = s.doc.Element(kOption, c.iCanvasIndex);
+    if (!box || !opt) RaiseError(errObjectRequired);
+    opt->caption = DoubleAmpersands(r.strCaption);
+    ApplyElementFont(opt, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    if (r.bSelected) {
+        s.doc.optionClickGuard = true;
+        opt->value = 1;
+        s.doc.optionClickGuard = false;
+    } else {
+        opt->value = 0;
     }
+    if (r.bTransparent) {
+        opt->appearance = 1;
+    } else {
+        opt->appearance = 0;
+        opt->backColor = r.lBackColor;
+    }
+    PlaceElementFromSlot(box, c);
+    FitOption(opt, box);
+    opt->visible = r.bVisible != 0;
+    ApplyVisibility(box, int16_t(iControlIndex), r.bVisible != 0, CTL_RADIOBUTTON, int16_t(iPropertyIndex));
+    opt->foreColor = r.lForeColor;
 }
 
 void CRadioButton::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const CanvasElement* el = s.doc.Element(kTemplate, Index);
-        if (!el) RaiseError(errObjectRequired);
-        const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
-        DialogFill f;
-        f.formName = kType.DialogName();
-        FillCommonDialogFields(f, Slot(r.iControlIndex));
-        f.Set(QStringLiteral("txtCaption"), r.strCaption);
-        FillFontFields(f, r);
-        f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-        f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-        f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-        f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
-        f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        QStringList groups{QStringLiteral("GROUP# 0 (FORM)")};
-        for (int i = 1; i <= 5; ++i) groups << QStringLiteral("GROUP# ") + QString::number(i);
-        f.Set(QStringLiteral("cboGroupNum.List"), groups);
-        if (r.iGroupNum < 0 || r.iGroupNum >= groups.size())
-            RaiseError(380, QStringLiteral("Invalid property value"));
-        f.Set(QStringLiteral("cboGroupNum"), int(r.iGroupNum));
-        f.strFontName = r.strFontName;
-        propertyDialogs().ShowRadioButtonProps(r, f);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const CanvasElement* el = s.doc.Element(kTemplate, Index);
+    if (!el) RaiseError(errObjectRequired);
+    const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
+    DialogFill f;
+    f.formName = kType.DialogName();
+    FillCommonDialogFields(f, Slot(r.iControlIndex));
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
+    f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
+    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+    f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    QStringList groups{QStringLiteral("GROUP# 0 (FORM)")};
+    for (int i = 1; i <= 5; ++i) groups << QStringLiteral("GROUP# ") + QString::number(i);
+    f.Set(QStringLiteral("cboGroupNum.List"), groups);
+    if (r.iGroupNum < 0 || r.iGroupNum >= groups.size())
+        RaiseError(380, QStringLiteral("Invalid property value"));
+    f.Set(QStringLiteral("cboGroupNum"), int(r.iGroupNum));
+    f.strFontName = r.strFontName;
+    propertyDialogs().ShowRadioButtonProps(r, f);
 }
 
 void CRadioButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex), r.strFontName,
-                                  QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
-                                  ScrBool(r.bUnderline), r.strCaption, ScrBool(r.bTransparent), ScrBool(r.bSelected),
-                                  ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.lBackColor),
-                                  QString::number(r.lForeColor), QString::number(r.iGroupNum)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex), r.strFontName,
+                              QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                              ScrBool(r.bUnderline), r.strCaption, ScrBool(r.bTransparent), ScrBool(r.bSelected),
+                              ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.lBackColor),
+                              QString::number(r.lForeColor), QString::number(r.iGroupNum)});
 }
 
 // Each statement is skipped when it fails; a short line keeps the defaults
@@ -184,83 +166,53 @@ void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVa
 int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                        TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                        QString& strApplFolderName) {
-    try {
-        const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);
-        pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-        pos = AppendBoolean(byRecord, r.bTransparent, pos);
-        pos = AppendBoolean(byRecord, r.bSelected, pos);
-        pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        if (r.iGroupNum < 0 || r.iGroupNum > 255) RaiseError(errOverflow);
-        pos = AppendByte(byRecord, uint8_t(r.iGroupNum), pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);
+    pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
+    pos = AppendBoolean(byRecord, r.bTransparent, pos);
+    pos = AppendBoolean(byRecord, r.bSelected, pos);
+    pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    if (r.iGroupNum < 0 || r.iGroupNum > 255) RaiseError(errOverflow);
+    pos = AppendByte(byRecord, uint8_t(r.iGroupNum), pos);
+    return pos;
 }
 
 void CRadioButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        DesignerState& s = g();
-        const int16_t d = Slot(iDestControlIndex).iPropIndex;
-        TRadioButtonProps& dest = s.RadioButtonProps[d];
-        const int16_t owner = dest.iControlIndex;
-        const int16_t callbackIndex = dest.iCallbackIndex;
-        const QString caption = dest.strCaption;
-        dest = s.RadioButtonProps[iSourcePropIndex];
-        dest.iControlIndex = owner;
-        dest.iCallbackIndex = callbackIndex;
-        dest.strCaption = caption;
-        // One selected button per group: the copy comes unselected, so the
-        // group table still names the source.
-        dest.bSelected = kFalse;
-        int slot = iDestControlIndex, idx = d;
-        UpdateControl(slot, idx);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    DesignerState& s = g();
+    const int16_t d = Slot(iDestControlIndex).iPropIndex;
+    TRadioButtonProps& dest = s.RadioButtonProps[d];
+    const int16_t owner = dest.iControlIndex;
+    const int16_t callbackIndex = dest.iCallbackIndex;
+    const QString caption = dest.strCaption;
+    dest = s.RadioButtonProps[iSourcePropIndex];
+    dest.iControlIndex = owner;
+    dest.iCallbackIndex = callbackIndex;
+    dest.strCaption = caption;
+    // One selected button per group: the copy comes unselected, so the
+    // group table still names the source.
+    dest.bSelected = kFalse;
+    int slot = iDestControlIndex, idx = d;
+    UpdateControl(slot, idx);
 }
 
 void CRadioButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        DesignerState& s = g();
-        TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
-        // The group table no longer names a deleted button.
-        for (RadioGroup& grp : s.gRadioGroups)
-            if (grp.iSelectedIndex == r.iControlIndex) grp = RadioGroup{kFalse, -1};
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    DesignerState& s = g();
+    TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
+    // The group table no longer names a deleted button.
+    for (RadioGroup& grp : s.gRadioGroups)
+        if (grp.iSelectedIndex == r.iControlIndex) grp = RadioGroup{kFalse, -1};
+    r.bInUse = kFalse;
 }
 
 void CRadioButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        Slot(iControlID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
+    Slot(iControlID);
 }
 
-QString CRadioButton::DoSetTag() { return kTag; }
-QString CRadioButton::DoGetTag() { return kTag; }
-
-bool CRadioButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().RadioButtonProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
-}
 
 int16_t CRadioButton::GetRadioButtonOptions(const TRadioButtonProps& ctl) {
     try {

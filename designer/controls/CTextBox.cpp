@@ -9,7 +9,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_TEXTBOX);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 const QString kPlaceholderRow =
     QStringLiteral("Text 123456789012345678901234567890123456789012345678901234567890");
@@ -33,111 +32,83 @@ int16_t CTextBox::GetTextBoxOptions(const TTextBoxProps& ctl) {
 }
 
 void CTextBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
-                                  ScrBool(r.bUnderline), r.strCB_OnUp,
-                                  QString::number(r.iCBIndex_OnUp), QString::number(r.iHotSpotID_OnUp),
-                                  r.strCB_OnDown, QString::number(r.iCBIndex_OnDown),
-                                  QString::number(r.iHotSpotID_OnDown), ScrBool(r.bBorderVisible),
-                                  ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.iScrollJumpValue),
-                                  ScrBool(r.bHideScrollBar), ScrBool(r.bTransparent),
-                                  QString::number(r.lBackColor), QString::number(r.lForeColor)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
+                              ScrBool(r.bUnderline), r.strCB_OnUp,
+                              QString::number(r.iCBIndex_OnUp), QString::number(r.iHotSpotID_OnUp),
+                              r.strCB_OnDown, QString::number(r.iCBIndex_OnDown),
+                              QString::number(r.iHotSpotID_OnDown), ScrBool(r.bBorderVisible),
+                              ScrBool(r.bVisible), ScrBool(r.bBeepOnPress), QString::number(r.iScrollJumpValue),
+                              ScrBool(r.bHideScrollBar), ScrBool(r.bTransparent),
+                              QString::number(r.lBackColor), QString::number(r.lForeColor)});
 }
 
 int16_t CTextBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                    QString& strApplFolderName) {
-    try {
-        const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendRecordFontFields(byRecord, pos, r);
-        // The selection callback of a list box: always empty.
-        pos = AppendInteger(byRecord, 0, pos);
-        pos = AppendInteger(byRecord, 0, pos);
-        pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendCallbackPair(byRecord, pos, r.strCB_OnDown, r.iHotSpotID_OnDown, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, GetTextBoxOptions(r), pos);
-        pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
-        pos = AppendBoolean(byRecord, r.bBeepOnPress != 0, pos);
-        if (r.iScrollJumpValue < 0 || r.iScrollJumpValue > 255) RaiseError(errOverflow);
-        pos = AppendByte(byRecord, uint8_t(r.iScrollJumpValue), pos);
-        pos = AppendLong(byRecord, r.lBackColor, pos);
-        pos = AppendLong(byRecord, r.lForeColor, pos);
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendRecordFontFields(byRecord, pos, r);
+    // The selection callback of a list box: always empty.
+    pos = AppendInteger(byRecord, 0, pos);
+    pos = AppendInteger(byRecord, 0, pos);
+    pos = AppendCallbackPair(byRecord, pos, r.strCB_OnUp, r.iHotSpotID_OnUp, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendCallbackPair(byRecord, pos, r.strCB_OnDown, r.iHotSpotID_OnDown, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, GetTextBoxOptions(r), pos);
+    pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
+    pos = AppendBoolean(byRecord, r.bBeepOnPress != 0, pos);
+    if (r.iScrollJumpValue < 0 || r.iScrollJumpValue > 255) RaiseError(errOverflow);
+    pos = AppendByte(byRecord, uint8_t(r.iScrollJumpValue), pos);
+    pos = AppendLong(byRecord, r.lBackColor, pos);
+    pos = AppendLong(byRecord, r.lForeColor, pos);
+    return pos;
 }
 
 void CTextBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().TextBoxProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const TTextBoxProps keep = arr[k];
-        arr[k] = arr[iSourcePropIndex];
-        TTextBoxProps& d = arr[k];
-        d.iControlIndex = keep.iControlIndex;
-        d.iCBIndex_OnUp = keep.iCBIndex_OnUp;
-        d.iCBIndex_OnDown = keep.iCBIndex_OnDown;
-        d.iHotSpotID_OnUp = keep.iHotSpotID_OnUp;
-        d.iHotSpotID_OnDown = keep.iHotSpotID_OnDown;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    auto& arr = g().TextBoxProps;
+    const int k = Slot(iDestControlIndex).iPropIndex;
+    const TTextBoxProps keep = arr[k];
+    arr[k] = arr[iSourcePropIndex];
+    TTextBoxProps& d = arr[k];
+    d.iControlIndex = keep.iControlIndex;
+    d.iCBIndex_OnUp = keep.iCBIndex_OnUp;
+    d.iCBIndex_OnDown = keep.iCBIndex_OnDown;
+    d.iHotSpotID_OnUp = keep.iHotSpotID_OnUp;
+    d.iHotSpotID_OnDown = keep.iHotSpotID_OnDown;
+    int slot = iDestControlIndex, rec = k;
+    UpdateControl(slot, rec);
 }
 
 void CTextBox::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        FillFontFields(fill, r);
-        FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
-        FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        fill.Set(QStringLiteral("chkHideScrollBar"), CheckValue(r.bHideScrollBar));
-        fill.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-        fill.Set(QStringLiteral("mtxtScrollValue"), QString::number(r.iScrollJumpValue));
-        fill.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        fill.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        fill.strFontName = r.strFontName;
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
+    DesignerState& s = g();
+    const TTextBoxProps r = DialogRecord(s.TextBoxProps, ElementRecordIndex(kTemplate, Index));
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    FillCommonDialogFields(fill, Slot(r.iControlIndex));
+    FillFontFields(fill, r);
+    FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
+    FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
+    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    fill.Set(QStringLiteral("chkHideScrollBar"), CheckValue(r.bHideScrollBar));
+    fill.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
+    fill.Set(QStringLiteral("mtxtScrollValue"), QString::number(r.iScrollJumpValue));
+    fill.Set(QStringLiteral("lblBGColor"), r.lBackColor);
+    fill.Set(QStringLiteral("lblFGColor"), r.lForeColor);
+    fill.strFontName = r.strFontName;
+    propertyDialogs().ShowProps(fill);
 }
 
 void CTextBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnUp);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
+    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
+    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnUp);
+    r.bInUse = kFalse;
 }
 
 void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().TextBoxProps;
-        const int16_t k = arr.UBound();
-        TTextBoxProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TTextBoxProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnUp = ScrField(arrRetVal, 12);
         r.iCBIndex_OnUp = ScrToInt16(ScrField(arrRetVal, 13));
@@ -155,66 +126,39 @@ void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
         RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnUp);
         RegisterHotSpotKey(iControlIndex, r.iHotSpotID_OnDown);
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    });
 }
 
 void CTextBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TTextBoxProps& r = g().TextBoxProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID_OnUp = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnUp);
-        r.iHotSpotID_OnDown = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnDown);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
+    TTextBoxProps& r = g().TextBoxProps[Slot(iControlID).iPropIndex];
+    r.iHotSpotID_OnUp = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnUp);
+    r.iHotSpotID_OnDown = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnDown);
 }
 
-QString CTextBox::DoSetTag() { return kType.Tag(); }
-QString CTextBox::DoGetTag() { return kType.Tag(); }
 
 void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                            bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().TextBoxProps;
-        const int16_t k = arr.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        el->tag = QString::number(k);
-        el->rows = QStringList(25, kPlaceholderRow);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TTextBoxProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        InitDefaultFont(r, el);
-        r.strCB_OnUp = DefaultCallbackName(iControlIndex, QStringLiteral("_OnUp"));
-        r.iCBIndex_OnUp = GetNewCallbackIndex();
-        r.iHotSpotID_OnUp = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.strCB_OnDown = DefaultCallbackName(iControlIndex, QStringLiteral("_OnDown"));
-        r.iCBIndex_OnDown = GetNewCallbackIndex();
-        r.iHotSpotID_OnDown = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        InitScrollListDefaults(r, el);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    auto& arr = g().TextBoxProps;
+    const int16_t k = arr.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    el->tag = QString::number(k);
+    el->rows = QStringList(25, kPlaceholderRow);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TTextBoxProps& r = arr[k];
+    r.iControlIndex = iControlIndex;
+    r.bInUse = kTrue;
+    InitDefaultFont(r, el);
+    r.strCB_OnUp = DefaultCallbackName(iControlIndex, QStringLiteral("_OnUp"));
+    r.iCBIndex_OnUp = GetNewCallbackIndex();
+    r.iHotSpotID_OnUp = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    r.strCB_OnDown = DefaultCallbackName(iControlIndex, QStringLiteral("_OnDown"));
+    r.iCBIndex_OnDown = GetNewCallbackIndex();
+    r.iHotSpotID_OnDown = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    InitScrollListDefaults(r, el);
 }
 
 void CTextBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        ShowScrollList(iControlIndex, iPropertyIndex, g().TextBoxProps[iPropertyIndex], CTL_TEXTBOX);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
-}
-
-bool CTextBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().TextBoxProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
+    ShowScrollList(iControlIndex, iPropertyIndex, g().TextBoxProps[iPropertyIndex], CTL_TEXTBOX);
 }
 
 } // namespace pw

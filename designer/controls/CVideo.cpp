@@ -8,7 +8,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_VIDEO);
-const QString kClass = kType.ClassName();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -22,90 +21,51 @@ int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
 }
 
 void CVideo::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
-    try {
-        const TVideoProps& r = g().VideoProps[iPropertyIndex];
-        strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
-                                  QString::number(r.iHotSpotID), QString::number(r.iRunMode),
-                                  ScrBool(r.bRepeatMedia), r.strVideoFile, ScrBool(r.bVisible)});
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-    }
+    const TVideoProps& r = g().VideoProps[iPropertyIndex];
+    strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
+                              QString::number(r.iHotSpotID), QString::number(r.iRunMode),
+                              ScrBool(r.bRepeatMedia), r.strVideoFile, ScrBool(r.bVisible)});
 }
 
 int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  QString& strApplFolderName) {
-    try {
-        const TVideoProps& r = g().VideoProps[iPropertyIndex];
-        int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
-        pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
-        pos = AppendInteger(byRecord, GetVideoOptions(r), pos);
-        if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
-        pos = AppendByte(byRecord, uint8_t(r.iRunMode), pos);
-        pos = AppendBoolean(byRecord, r.bRepeatMedia != 0, pos);
-        pos = AppendMediaFileField(byRecord, pos, r.strVideoFile, strApplFolderName, QStringLiteral("AVI"));
-        return pos;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::BuildFRMRecord,
-                         {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                          ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-    }
-    return 0;
+    const TVideoProps& r = g().VideoProps[iPropertyIndex];
+    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
+    pos = AppendInteger(byRecord, GetVideoOptions(r), pos);
+    if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
+    pos = AppendByte(byRecord, uint8_t(r.iRunMode), pos);
+    pos = AppendBoolean(byRecord, r.bRepeatMedia != 0, pos);
+    pos = AppendMediaFileField(byRecord, pos, r.strVideoFile, strApplFolderName, QStringLiteral("AVI"));
+    return pos;
 }
 
 void CVideo::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    try {
-        auto& arr = g().VideoProps;
-        const int k = Slot(iDestControlIndex).iPropIndex;
-        const TVideoProps keep = arr[k];
-        arr[k] = arr[iSourcePropIndex];
-        arr[k].iControlIndex = keep.iControlIndex;
-        arr[k].iHotSpotID = keep.iHotSpotID;
-        arr[k].iCallbackIndex = keep.iCallbackIndex;
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-    }
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TVideoProps& d, const TVideoProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CVideo::DoDisplayProps(int16_t& Index) {
-    try {
-        DesignerState& s = g();
-        pw::gbVideoPlaying() = kFalse;
-        const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
-        DialogFill fill;
-        fill.formName = kType.DialogName();
-        fill.bValidateFontName = false;
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
-        fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
-        FillCallbackFields(fill, r);
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
-        propertyDialogs().ShowProps(fill);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DisplayProps, {Index});
-    }
-}
-
-void CVideo::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    try {
-        TVideoProps& r = g().VideoProps[iPropertyIndex];
-        RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-        r.bInUse = kFalse;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::DeleteArraySlot, {iPropertyIndex});
-    }
+    DesignerState& s = g();
+    pw::gbVideoPlaying() = kFalse;
+    const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
+    DialogFill fill;
+    fill.formName = kType.DialogName();
+    fill.bValidateFontName = false;
+    FillCommonDialogFields(fill, Slot(r.iControlIndex));
+    fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
+    fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
+    FillCallbackFields(fill, r);
+    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
+    propertyDialogs().ShowProps(fill);
 }
 
 void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    try {
-        auto& arr = g().VideoProps;
-        const int16_t k = arr.UBound();
-        TVideoProps& r = arr[k];
-        r.bInUse = kTrue;
-        r.iControlIndex = iControlIndex;
+    LoadRecord(iControlIndex, [&](TVideoProps& r) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
         r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
@@ -113,73 +73,36 @@ void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
         r.bRepeatMedia = ScrToBool(ScrField(arrRetVal, 11));
         r.strVideoFile = ScrField(arrRetVal, 12);
         r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-    }
+    });
 }
 
 // Like the image and the animation, a video takes a new hotspot ID when the
 // ControlIDs are renumbered, so its ID stays registered.
-void CVideo::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    try {
-        TVideoProps& r = g().VideoProps[Slot(iControlID).iPropIndex];
-        r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::RegenerateControlHotSpot, {iControlID});
-    }
-}
-
-QString CVideo::DoSetTag() { return kType.Tag(); }
-QString CVideo::DoGetTag() { return kType.Tag(); }
 
 void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
-    try {
-        auto& arr = g().VideoProps;
-        const int16_t k = arr.TakeFreeRecord();
-        CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-        pw::gbVideoPlaying() = kFalse;
-        el->tag = QString::number(k);
-        InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-        TVideoProps& r = arr[k];
-        r.iControlIndex = iControlIndex;
-        r.bInUse = kTrue;
-        r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-        r.iCallbackIndex = 0;
-        r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
-        r.iRunMode = 0;
-        r.bRepeatMedia = kFalse;
-        r.strVideoFile.clear();
-        r.bVisible = kTrue;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-    }
+    auto& arr = g().VideoProps;
+    const int16_t k = arr.TakeFreeRecord();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    pw::gbVideoPlaying() = kFalse;
+    el->tag = QString::number(k);
+    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    TVideoProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
+    r.iRunMode = 0;
+    r.bRepeatMedia = kFalse;
+    r.strVideoFile.clear();
+    r.bVisible = kTrue;
 }
 
 void CVideo::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        const TVideoProps& r = g().VideoProps[iPropertyIndex];
-        CanvasElement* el = SlotElement(iControlIndex);
-        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_VIDEO, int16_t(iPropertyIndex));
-        PlaceElementFromSlot(el, Slot(iControlIndex));
-        el->videoUrl = r.strVideoFile;
-        el->stretchToFit = true;
-        el->playState = VideoPlayState::Stopped;
-        g().doc.videoTimerEnabled = false;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
-    }
-}
-
-bool CVideo::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    try {
-        return g().VideoProps[iPropertyIndex].bVisible != 0;
-    } catch (...) {
-        ReportBrevoError(kClass, BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-    }
-    return false;
+    const TVideoProps& r = g().VideoProps[iPropertyIndex];
+    CanvasElement* el = SlotElement(iControlIndex);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_VIDEO, int16_t(iPropertyIndex));
+    PlaceElementFromSlot(el, Slot(iControlIndex));
+    el->videoUrl = r.strVideoFile;
+    el->stretchToFit = true;
+    el->playState = VideoPlayState::Stopped;
+    g().doc.videoTimerEnabled = false;
 }
 
 } // namespace pw

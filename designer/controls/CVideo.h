@@ -1,12 +1,12 @@
 #pragma once
 // Handler of the video control: a media file (AVI, MPG, MPEG) played in a rectangle,
 // with a run mode, a repeat flag and an optional OnTouch callback.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/PropsHandler.h"
 #include "designer/core/props/VideoProps.h"
 
 namespace pw {
 
-class CVideo : public IBrevoControl {
+class CVideo : public PropsHandler<TVideoProps, &DesignerState::VideoProps, CTL_VIDEO> {
 public:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -14,15 +14,10 @@ public:
                              QString& strApplFolderName) override;
     void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
     void DoDisplayProps(int16_t& Index) override;
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
 private:
     static int16_t GetVideoOptions(const TVideoProps& ctl);

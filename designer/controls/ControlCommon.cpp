@@ -51,33 +51,6 @@ int16_t DefFontSize() { return g().giDefFontSize; }
 int32_t DefFontAttribs() { return g().glDefFontAttribs; }
 bool GenerateUTF8Text() { return g().gbGenerateUTF8Text != 0; }
 
-QString BrevoTraceText(const QString& className, BrevoOp op) {
-    const char* t = "";
-    switch (op) {
-    case BrevoOp::BuildSCRRecord: t = "IBrevoControl_BuildSCRRecord(iPropertyIndex,strFileName,strSpecificRec)"; break;
-    case BrevoOp::BuildFRMRecord:
-        t = "iBrevoControl_BuildFRMRecord(iControlIndex,iPropertyIndex,byRecord,tsCB_FNS_H,"
-            "tsCB_FNS_C,tsCTRLIDS_H,strApplFolderName)";
-        break;
-    case BrevoOp::CopyRecord: t = "iBrevoControl_CopyRecord(iSourcePropIndex,iDestControlIndex)"; break;
-    case BrevoOp::DisplayProps: t = "iBrevoControl_DisplayProps(Index)"; break;
-    case BrevoOp::DeleteArraySlot: t = "iBrevoControl_DeleteArraySlot(iPropertyIndex)"; break;
-    case BrevoOp::LoadSCRRecord: t = "iBrevoControl_LoadSCRRecord(iControlIndex,arrRetVal)"; break;
-    case BrevoOp::RegenerateControlHotSpot: t = "IBrevoControl_RegenerateControlHotSpot(iControlID)"; break;
-    case BrevoOp::SetTag: t = "IBrevoControl_SetTag"; break;
-    case BrevoOp::GetTag: t = "IBrevoControl_GetTag"; break;
-    case BrevoOp::InitProps: t = "iBrevoControl_InitProps(iControlIndex,iLeft,iTop,iWidth,iHeight,bAutoGenIDs)"; break;
-    case BrevoOp::UpdateControl: t = "IBrevoControl_UpdateControl(iControlIndex,iPropertyIndex)"; break;
-    case BrevoOp::bVisible: t = "IBrevoControl_bVisible(iControlIndex,iPropertyIndex)"; break;
-    }
-    return className + QLatin1Char('.') + QLatin1String(t);
-}
-
-void ReportBrevoError(const QString& className, BrevoOp op, const std::vector<ErrValue>& args) {
-    ErrorIn(BrevoTraceText(className, op), args, ERR_REPORT);
-    ShowErrorMessage();
-}
-
 ControlSlot& Slot(int iControlIndex) {
     if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
     return g().ControlArray[size_t(iControlIndex)];

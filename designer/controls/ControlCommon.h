@@ -29,18 +29,6 @@ bool GenerateUTF8Text();
 
 inline int16_t VbBool(bool b) { return b ? kTrue : kFalse; }
 
-// ---- The error exit of the twelve operations -----------------------------------
-
-enum class BrevoOp {
-    BuildSCRRecord, BuildFRMRecord, CopyRecord, DisplayProps, DeleteArraySlot, LoadSCRRecord,
-    RegenerateControlHotSpot, SetTag, GetTag, InitProps, UpdateControl, bVisible,
-};
-// "CLabel.IBrevoControl_bVisible(iControlIndex,iPropertyIndex)" and its kin.
-QString BrevoTraceText(const QString& className, BrevoOp op);
-// Call inside a catch block: traces the error with the report option and
-// shows the central error report; the operation then returns normally.
-void ReportBrevoError(const QString& className, BrevoOp op, const std::vector<ErrValue>& args = {});
-
 // ---- ControlArray access -------------------------------------------------------
 
 // Slot 0..101; any other index is the subscript error.

@@ -26,88 +26,61 @@ template <class Traits>
 class LineBoxHandler : public IBrevoControl {
 public:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
-        try {
-            const auto& r = Traits::Array()[iPropertyIndex];
-            strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});
-        }
+        const auto& r = Traits::Array()[iPropertyIndex];
+        strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});
     }
 
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                              QString& strApplFolderName) override {
-        try {
-            const auto& r = Traits::Array()[iPropertyIndex];
-            int16_t pos = AppendRecordHead(byRecord, Traits::Type().frmType, iControlIndex, tsCTRLIDS_H);
-            pos = AppendInteger(byRecord, r.iSpare, pos);
-            pos = AppendInteger(byRecord, Options(r), pos);
-            pos = AppendLong(byRecord, r.lColor, pos);
-            return pos;
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::BuildFRMRecord,
-                             {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
-                              ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName});
-        }
-        return 0;
+        const auto& r = Traits::Array()[iPropertyIndex];
+        int16_t pos = AppendRecordHead(byRecord, Traits::Type().frmType, iControlIndex, tsCTRLIDS_H);
+        pos = AppendInteger(byRecord, r.iSpare, pos);
+        pos = AppendInteger(byRecord, Options(r), pos);
+        pos = AppendLong(byRecord, r.lColor, pos);
+        return pos;
     }
 
     void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
-        try {
-            auto& arr = Traits::Array();
-            int k = Slot(iDestControlIndex).iPropIndex;
-            const int16_t owner = arr[k].iControlIndex;
-            arr[k] = arr[iSourcePropIndex];
-            arr[k].iControlIndex = owner;
-            int slot = iDestControlIndex;
-            UpdateControl(slot, k);
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::CopyRecord, {iSourcePropIndex, iDestControlIndex});
-        }
+        auto& arr = Traits::Array();
+        int k = Slot(iDestControlIndex).iPropIndex;
+        const int16_t owner = arr[k].iControlIndex;
+        arr[k] = arr[iSourcePropIndex];
+        arr[k].iControlIndex = owner;
+        int slot = iDestControlIndex;
+        UpdateControl(slot, k);
     }
 
     void DoDisplayProps(int16_t& Index) override {
-        try {
-            DesignerState& s = g();
-            const int16_t k = ElementRecordIndex(Traits::Type().TemplateName(), Index);
-            s.giPropIndex = k;
-            const auto r = Traits::Array()[k];
-            s.giCurrControlIndex = r.iControlIndex;
-            DialogFill fill;
-            fill.formName = Traits::Type().DialogName();
-            fill.bValidateFontName = false;
-            FillCommonDialogFields(fill, Slot(r.iControlIndex));
-            fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-            fill.Set(QStringLiteral("lblColor"), r.lColor);
-            propertyDialogs().ShowProps(fill);
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::DisplayProps, {Index});
-        }
+        DesignerState& s = g();
+        const int16_t k = ElementRecordIndex(Traits::Type().TemplateName(), Index);
+        s.giPropIndex = k;
+        const auto r = Traits::Array()[k];
+        s.giCurrControlIndex = r.iControlIndex;
+        DialogFill fill;
+        fill.formName = Traits::Type().DialogName();
+        fill.bValidateFontName = false;
+        FillCommonDialogFields(fill, Slot(r.iControlIndex));
+        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+        fill.Set(QStringLiteral("lblColor"), r.lColor);
+        propertyDialogs().ShowProps(fill);
     }
 
     void DoDeleteArraySlot(int16_t& iPropertyIndex) override {
-        try {
-            Traits::Array()[iPropertyIndex].bInUse = kFalse;
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::DeleteArraySlot, {iPropertyIndex});
-        }
+        Traits::Array()[iPropertyIndex].bInUse = kFalse;
     }
 
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override {
-        try {
-            auto& arr = Traits::Array();
-            const int16_t k = arr.UBound();
-            auto& r = arr[k];
-            r.bInUse = kTrue;
-            r.iControlIndex = iControlIndex;
-            r.iSpare = ScrToInt16(ScrField(arrRetVal, 7));
-            r.bVisible = ScrToBool(ScrField(arrRetVal, 8));
-            r.lColor = ScrToLong(ScrField(arrRetVal, 9));
-            int slot = iControlIndex, rec = k;
-            UpdateControl(slot, rec);
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::LoadSCRRecord, {iControlIndex, ErrValue::array()});
-        }
+        auto& arr = Traits::Array();
+        const int16_t k = arr.UBound();
+        auto& r = arr[k];
+        r.bInUse = kTrue;
+        r.iControlIndex = iControlIndex;
+        r.iSpare = ScrToInt16(ScrField(arrRetVal, 7));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 8));
+        r.lColor = ScrToLong(ScrField(arrRetVal, 9));
+        int slot = iControlIndex, rec = k;
+        UpdateControl(slot, rec);
     }
 
     void DoRegenerateControlHotSpot(int16_t& iControlID) override {}
@@ -117,49 +90,35 @@ public:
 
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override {
-        try {
-            auto& arr = Traits::Array();
-            const int16_t k = arr.TakeFreeRecord();
-            // For a line the four values are its end points X1, Y1, X2, Y2.
-            CanvasElement* el = LoadTemplateElement(Traits::Type().TemplateName(), k, iLeft, iTop, iWidth, iHeight);
-            el->tag = QString::number(k);
-            InitControlSlot(iControlIndex, el, Traits::Type().Prefix(), k, bAutoGenIDs);
-            auto& r = arr[k];
-            r.iControlIndex = iControlIndex;
-            r.bInUse = kTrue;
-            r.bVisible = kTrue;
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::InitProps, {iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs});
-        }
+        auto& arr = Traits::Array();
+        const int16_t k = arr.TakeFreeRecord();
+        // For a line the four values are its end points X1, Y1, X2, Y2.
+        CanvasElement* el = LoadTemplateElement(Traits::Type().TemplateName(), k, iLeft, iTop, iWidth, iHeight);
+        el->tag = QString::number(k);
+        InitControlSlot(iControlIndex, el, Traits::Type().Prefix(), k, bAutoGenIDs);
+        auto& r = arr[k];
+        r.iControlIndex = iControlIndex;
+        r.bInUse = kTrue;
+        r.bVisible = kTrue;
     }
 
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override {
-        try {
-            const auto& r = Traits::Array()[iPropertyIndex];
-            CanvasElement* el = SlotElement(iControlIndex);
-            ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::Type().ctlType, int16_t(iPropertyIndex));
-            if constexpr (Traits::kIsLine) {
-                el->foreColor = r.lColor;  // the line colour; the end points stay
-            } else {
-                el->backColor = r.lColor;
-                PlaceElementFromSlot(el, Slot(iControlIndex));
-            }
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
+        const auto& r = Traits::Array()[iPropertyIndex];
+        CanvasElement* el = SlotElement(iControlIndex);
+        ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::Type().ctlType, int16_t(iPropertyIndex));
+        if constexpr (Traits::kIsLine) {
+            el->foreColor = r.lColor;  // the line colour; the end points stay
+        } else {
+            el->backColor = r.lColor;
+            PlaceElementFromSlot(el, Slot(iControlIndex));
         }
     }
 
     bool DobVisible(int& iControlIndex, int& iPropertyIndex) override {
-        try {
-            return Traits::Array()[iPropertyIndex].bVisible != 0;
-        } catch (...) {
-            ReportBrevoError(cls(), BrevoOp::bVisible, {iControlIndex, iPropertyIndex});
-        }
-        return false;
+        return Traits::Array()[iPropertyIndex].bVisible != 0;
     }
 
 private:
-    static QString cls() { return Traits::Type().ClassName(); }
     template <class R>
     static int16_t Options(const R& ctl) {
         try {

@@ -1,29 +1,22 @@
 #include "designer/dialogs/frmShowError.h"
 
 #include "platform/MessageService.h"
+#include "ui_frmShowError.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace pw {
 
-frmShowError::frmShowError(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmShowError"));
-    setWindowTitle(QStringLiteral("Error Report"));
-    setSizeGripEnabled(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    txtError = new QPlainTextEdit(this);
-    txtError->setObjectName(QStringLiteral("txtError"));
-    txtError->setReadOnly(true);
-    txtError->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtError->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtError->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+frmShowError::frmShowError(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmShowError>()) {
+    ui_->setupUi(this);
+    txtError = ui_->txtError;
+    lblQuestion = ui_->lblQuestion;
+    cmdYes = ui_->cmdYes;
+    cmdNo = ui_->cmdNo;
     // Courier New where it is installed, else the designer's default
     // fixed-pitch face, else the system's.
     QFont face = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -35,26 +28,14 @@ frmShowError::frmShowError(QWidget* parent) : QDialog(parent) {
         }
     }
     txtError->setFont(face);
-    layout->addWidget(txtError, 1);
-
-    lblQuestion = new QLabel(this);
-    lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    lblQuestion->setAlignment(Qt::AlignCenter);
+    // The question and its answers show only when a report asks.
     lblQuestion->hide();
-    layout->addWidget(lblQuestion);
-    auto* buttons = new QDialogButtonBox(this);
-    cmdYes = buttons->addButton(QStringLiteral("&Yes"), QDialogButtonBox::YesRole);
-    cmdNo = buttons->addButton(QStringLiteral("&No"), QDialogButtonBox::NoRole);
-    cmdYes->setObjectName(QStringLiteral("cmdYes"));
-    cmdNo->setObjectName(QStringLiteral("cmdNo"));
-    cmdYes->setDefault(true);
-    buttons->hide();
-    buttons->setObjectName(QStringLiteral("buttons"));
-    layout->addWidget(buttons);
+    ui_->fraAnswer->hide();
     connect(cmdYes, &QPushButton::clicked, this, [this] { done(platform::vbYes); });
     connect(cmdNo, &QPushButton::clicked, this, [this] { done(platform::vbNo); });
-    resize(640, 420);
 }
+
+frmShowError::~frmShowError() = default;
 
 void frmShowError::ErrorReport(const QString& text) {
     txtError->setPlainText(text);
@@ -70,7 +51,7 @@ int frmShowError::Ask(const QString& report, const QString& question) {
     while (q.startsWith(QLatin1String("\r\n"))) q.remove(0, 2);
     lblQuestion->setText(q);
     lblQuestion->show();
-    findChild<QDialogButtonBox*>(QStringLiteral("buttons"))->show();
+    ui_->fraAnswer->show();
     cmdYes->setFocus();
     const int answer = exec();
     return answer == platform::vbYes ? platform::vbYes : platform::vbNo;

@@ -3,20 +3,26 @@
 // whose multi-line text box txtError (fixed-pitch face, both scroll bars)
 // fills the client area. ErrorReport shows a report modeless; Ask shows a
 // report with a question below it and Yes and No buttons, modal, and answers
-// vbYes or vbNo.
+// vbYes or vbNo. Laid out in frmShowError.ui.
 #include "platform/gui/GuiMessageService.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class frmShowError;
+}
 
 namespace pw {
 
 class frmShowError : public QDialog {
 public:
     explicit frmShowError(QWidget* parent = nullptr);
+    ~frmShowError() override;
     // Puts the text into txtError and shows the window when it is hidden.
     void ErrorReport(const QString& text);
     // The report, the question and the Yes/No answer (No when the window is
@@ -27,6 +33,9 @@ public:
     QLabel* lblQuestion = nullptr;
     QPushButton* cmdYes = nullptr;
     QPushButton* cmdNo = nullptr;
+
+private:
+    std::unique_ptr<Ui::frmShowError> ui_;
 };
 
 // The designer's window form of the message service: error reports go to

@@ -56,6 +56,8 @@ public:
     }
     void DoUpdateControl(int&, int&) override {}
     bool DobVisible(int&, int&) override { return true; }
+    // Errors go to the file layer's own error exits.
+    bool HasErrorExit() const override { return false; }
 
 private:
     QString tag_;
