@@ -338,6 +338,11 @@ void MainModel::cmdLineSRQuery(const QString& text) {
         } else if (name == QLatin1String("-d")) {
             st.silent = false;  // the debug console belongs to the window
             ui.STab = 0;
+            if (debugConsoleRequested) {
+                ui.visible = true;
+                debugConsoleRequested();
+            }
+            letEventsRun();
         }
     }
     bool ok = false;
