@@ -296,6 +296,7 @@ private:
     void cmdLineNetwork(const QString& text);
     void cmdLineSerial(const QString& text);
     void cmdLineXDLD(const QString& text);
+    bool applyTypeOrRestart(const QString& name, const QString& value);
     void cmdLineSRQuery(const QString& text);
     void showUsage();
     void printSRResponse(const QString& file, const QByteArray& results);
