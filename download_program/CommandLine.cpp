@@ -43,6 +43,23 @@ bool MainModel::isCommandLineMode(const QString& t) {
            t.startsWith(QLatin1String("-x ")) || isHelp(t) || isQuery(t);
 }
 
+bool MainModel::isHelpRequest(const QString& t) { return isHelp(t); }
+
+bool MainModel::runsWithoutWindow(const QString& t) {
+    auto has = [](const QString& text, const char* list, const char* option) {
+        const QStringList l = optionList(list);
+        for (const ScannedOption& o : scanOptions(QLatin1Char(' ') + text, 0, l))
+            if (l[o.index].trimmed() == QLatin1String(option)) return true;
+        return false;
+    };
+    if (t.startsWith(QLatin1String("-x "))) return true;
+    if (t.startsWith(QLatin1String("-s "))) return has(t.mid(2), kSerialOptions, "-silent");
+    if (t.startsWith(QLatin1String("-n "))) return has(t.mid(2), kNetworkOptions, "-silent");
+    if (isHelp(t)) return false;
+    if (isQuery(t)) return !has(t, kQueryOptions, "-d");
+    return false;
+}
+
 bool MainModel::runCommandLine(const QString& t) {
     bool ran = true;
     guarded([&] {
@@ -406,6 +423,11 @@ void MainModel::showUsage() {
         MsgBox(QStringLiteral("Error: Unable to open usage file.\r\n") + QFileInfo(path).absoluteFilePath(), 0,
                QLatin1String(kProgramTitle));
         doExitProcess(kExitComplete);
+    }
+    if (usageWindow) {  // the window ends the program when it closes
+        ui.visible = false;
+        usageWindow(QLatin1String(kProgramTitle), QString::fromUtf8(f.readAll()));
+        return;
     }
     // Without a window the usage text goes to the standard output.
     printOut(f.readAll());

@@ -166,6 +166,10 @@ public:
     // without the main window (an empty command line or a file list).
     bool runCommandLine(const QString& commandLine);
     static bool isCommandLineMode(const QString& commandLine);
+    // True when the command line runs unattended, without the main window
+    // (a silent transfer, the XDLD mode, a query without "-d").
+    static bool runsWithoutWindow(const QString& commandLine);
+    static bool isHelpRequest(const QString& commandLine);
     // A list of quoted paths (as the shell's menu passes it): the first one
     // goes into the file fields; nothing is sent.
     void cmdLineInputFile(const QString& commandLine);
