@@ -8,7 +8,7 @@
 namespace pw {
 
 class CAnimation : public PropsHandler<TAnimationProps, &DesignerState::AnimationProps, CTL_ANIMATION> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -20,6 +20,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // The name of a presentation effect code ("NORMAL" for unknown codes).
     static QString PresEffectString(int32_t lEffect);
 

@@ -120,29 +120,24 @@ void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
 }
 
 void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.ButtonProps.UBound();
-    TButtonProps& r = s.ButtonProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.strCallbackFunction = ScrField(arrRetVal, 12);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
-    r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
-    r.strCaption = ScrField(arrRetVal, 16);
-    r.strImageFile = ScrField(arrRetVal, 17);
-    r.strImageFilePressed = ScrField(arrRetVal, 18);
-    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
-    r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
-    r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TButtonProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.strCallbackFunction = ScrField(arrRetVal, 12);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
+        r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
+        r.strCaption = ScrField(arrRetVal, 16);
+        r.strImageFile = ScrField(arrRetVal, 17);
+        r.strImageFilePressed = ScrField(arrRetVal, 18);
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
+        r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
+        r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
 int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -166,21 +161,12 @@ int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
 }
 
 void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TButtonProps& dest = s.ButtonProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const int16_t oldHotSpot = dest.iHotSpotID;
-    const QString caption = dest.strCaption;
-    dest = s.ButtonProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    // A new hotspot of its own; the key of the one it replaces goes.
-    dest.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, oldHotSpot);
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [&](TButtonProps& d, const TButtonProps& keep) {
+        // A new hotspot of its own; the key of the one it replaces goes.
+        d.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, keep.iHotSpotID);
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+    });
 }
 
 

@@ -218,20 +218,11 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
 }
 
 void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TFnKeyBtnProps& dest = s.FnKeyBtnProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t hotSpot = dest.iHotSpotID;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const QString caption = dest.strCaption;
-    dest = s.FnKeyBtnProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.iHotSpotID = hotSpot;
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TFnKeyBtnProps& d, const TFnKeyBtnProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+    });
 }
 
 

@@ -7,7 +7,7 @@
 namespace pw {
 
 class CFnKeyBtn : public PropsHandler<TFnKeyBtnProps, &DesignerState::FnKeyBtnProps, CTL_FNKEYBTN> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -19,6 +19,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // Function key code of a key name ("F1" 241 ... "ENTER" 13; 0 for any other text).
     static int16_t GetAssocFuncKeyCode(const QString& strKey);
 };

@@ -61,16 +61,11 @@ void CGroupBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
 }
 
 void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.GroupBoxProps.UBound();
-    TGroupBoxProps& r = s.GroupBoxProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCaption = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TGroupBoxProps& r) {
+        r.strCaption = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+    });
 }
 
 int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -86,14 +81,7 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
 }
 
 void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TGroupBoxProps& dest = s.GroupBoxProps[d];
-    const int16_t owner = dest.iControlIndex;
-    dest = s.GroupBoxProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TGroupBoxProps&, const TGroupBoxProps&) {});
 }
 
 

@@ -7,7 +7,7 @@
 namespace pw {
 
 class CGroupBox : public PropsHandler<TGroupBoxProps, &DesignerState::GroupBoxProps, CTL_GROUPBOX> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -19,6 +19,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // Option word: 1 visible, else 0.
     static int16_t GetGroupBoxOptions(const TGroupBoxProps& ctl);
 };

@@ -7,7 +7,7 @@
 namespace pw {
 
 class CHardKeyPad : public PropsHandler<THardKeyPadProps, &DesignerState::HardKeyPadProps, CTL_HARDKEYPAD> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -21,6 +21,7 @@ public:
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
     bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
 private:
     static int16_t GetHardKeyPadOptions(const THardKeyPadProps& ctl);
 };

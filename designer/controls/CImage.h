@@ -8,7 +8,7 @@
 namespace pw {
 
 class CImage : public PropsHandler<TImageProps, &DesignerState::ImageProps, CTL_IMAGE> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -20,6 +20,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // Scaling flags as the dialog stores them.
     static constexpr int32_t kScaleStretch = -32768;
     static constexpr int32_t kScaleAspect = 16384;

@@ -8,7 +8,7 @@
 namespace pw {
 
 class CKeyPad : public PropsHandler<TKeyPadProps, &DesignerState::KeyPadProps, CTL_KEYPAD> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -20,6 +20,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
 private:
     static int16_t GetKeyPadOptions(const TKeyPadProps& ctl);
 };

@@ -9,7 +9,7 @@ namespace pw {
 struct CanvasElement;
 
 class CListBox : public PropsHandler<TListBoxProps, &DesignerState::ListBoxProps, CTL_LISTBOX> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -23,6 +23,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // Makes the element's window transparent (not called by the designer).
     static bool MakeListTransparent(CanvasElement* ctl);
 

@@ -8,7 +8,7 @@
 namespace pw {
 
 class CRadioButton : public PropsHandler<TRadioButtonProps, &DesignerState::RadioButtonProps, CTL_RADIOBUTTON> {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -22,6 +22,7 @@ public:
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
     // Option word: 1 visible.
     static int16_t GetRadioButtonOptions(const TRadioButtonProps& ctl);
 };
