@@ -226,13 +226,7 @@ void MainModel::cmdLineSerial(const QString& text) {
             } else if (name == QLatin1String("-timeout")) timeoutText = v;
             else if (name == QLatin1String("-silent")) st.silent = st.doSend = true;
             else if (name == QLatin1String("-send")) st.doSend = true;
-            else if (name == QLatin1String("-type")) {
-                const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
-                ui.optSerialFull = full;
-                ui.optSerialPartial = !full;
-            } else if (name == QLatin1String("-restart")) {
-                if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
-                else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+            else if (applyTypeOrRestart(name, v)) {
             } else if (name == QLatin1String("-sfl")) setChkSFLS(true);
             else if (name == QLatin1String("-stream")) ui.chkSFLStreamS = true;
             else if (name == QLatin1String("-xdat")) ui.chkSFLXDATS = true;
@@ -265,6 +259,22 @@ void MainModel::cmdLineSerial(const QString& text) {
     }
 }
 
+// "-type" and "-restart" of the serial and XDLD modes; false for any other option.
+bool MainModel::applyTypeOrRestart(const QString& name, const QString& v) {
+    if (name == QLatin1String("-type")) {
+        const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
+        ui.optSerialFull = full;
+        ui.optSerialPartial = !full;
+        return true;
+    }
+    if (name == QLatin1String("-restart")) {
+        if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
+        else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+        return true;
+    }
+    return false;
+}
+
 void MainModel::cmdLineXDLD(const QString& text) {
     const QStringList list = optionList(kXdldOptions);
     const PathAndOptions po = splitPathAndOptions(text, list);
@@ -288,13 +298,8 @@ void MainModel::cmdLineXDLD(const QString& text) {
                 int ms = 0;
                 if (!timeoutMilliseconds(v, &ms)) throw ProcessExit{kExitBadArgs};
                 timeoutText = v;
-            } else if (name == QLatin1String("-type")) {
-                const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
-                ui.optSerialFull = full;
-                ui.optSerialPartial = !full;
-            } else if (name == QLatin1String("-restart")) {
-                if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
-                else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+            } else {
+                applyTypeOrRestart(name, v);
             }
         }
         ui.visible = false;
@@ -338,6 +343,11 @@ void MainModel::cmdLineSRQuery(const QString& text) {
         } else if (name == QLatin1String("-d")) {
             st.silent = false;  // the debug console belongs to the window
             ui.STab = 0;
+            if (debugConsoleRequested) {
+                ui.visible = true;
+                debugConsoleRequested();
+            }
+            letEventsRun();
         }
     }
     bool ok = false;

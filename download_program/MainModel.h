@@ -267,6 +267,8 @@ public:
     // The usage window (window builds); without it the usage text goes to
     // the standard output.
     std::function<void(const QString& caption, const QString& text)> usageWindow;
+    // The query mode's "-d": shows the main window and opens the debug console.
+    std::function<void()> debugConsoleRequested;
 
     // How long the terminal may take to give its result after the last
     // block (ten minutes).
@@ -294,6 +296,7 @@ private:
     void cmdLineNetwork(const QString& text);
     void cmdLineSerial(const QString& text);
     void cmdLineXDLD(const QString& text);
+    bool applyTypeOrRestart(const QString& name, const QString& value);
     void cmdLineSRQuery(const QString& text);
     void showUsage();
     void printSRResponse(const QString& file, const QByteArray& results);

@@ -51,6 +51,11 @@ int runWithWindow(int argc, char** argv, const QString& commandLine) {
     model.startUp();
     fieldcast::frmmain window(model);
     model.ui.visible = true;
+    model.debugConsoleRequested = [&window] {
+        window.syncFromModel();
+        window.show();
+        window.openDebug(QString(), QString(), false);
+    };
     model.runCommandLine(commandLine);
     if (usage) return QApplication::exec();
     window.syncFromModel();

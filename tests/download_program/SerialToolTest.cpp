@@ -14,13 +14,6 @@ using namespace fctest;
 namespace {
 const char FS = 0x1c;
 
-QByteArray framed(const QByteArray& message) {
-    QByteArray f;
-    f.append('\x02').append(message).append('\x03');
-    char x = 0;
-    for (int i = 1; i < f.size(); ++i) x = static_cast<char>(x ^ f[i]);
-    return f.append(x);
-}
 } // namespace
 
 class SerialToolTest : public DownloadTest {
@@ -132,7 +125,7 @@ protected:
         QObject::connect(poller.get(), &QTimer::timeout, [this, response] {
             if (toolRuns().isEmpty()) return;
             poller->stop();
-            peer.sendRaw(framed(response));
+            peer.sendRaw(serialFramed(response));
         });
         poller->start();
     }
@@ -144,7 +137,7 @@ TEST_F(XdldTest, RequestToolAndResponse) {
     EXPECT_EQ(run("-s " + pkg + " -xdld -type f -silent"), 0);
     peer.poll();
     // The request frame as it goes on the line, then our ACK of the response.
-    const QByteArray request = framed(QByteArray("XDLD") + FS + "app.tgz" + FS + "F");
+    const QByteArray request = serialFramed(QByteArray("XDLD") + FS + "app.tgz" + FS + "F");
     EXPECT_TRUE(peer.received.startsWith(request)) << peer.received.toHex().constData();
     EXPECT_TRUE(peer.received.endsWith(QByteArray(1, '\x06')));
     EXPECT_EQ(toolRuns().size(), 1);
@@ -174,7 +167,7 @@ TEST_F(XdldTest, ResponseInPiecesAndRebootingDevice) {
     poller = std::make_unique<QTimer>();
     poller->setInterval(20);
     int step = 0;
-    const QByteArray whole = framed(QByteArray("XDLD") + FS + "1" + FS + "DEVICE REBOOTING");
+    const QByteArray whole = serialFramed(QByteArray("XDLD") + FS + "1" + FS + "DEVICE REBOOTING");
     QObject::connect(poller.get(), &QTimer::timeout, [&] {
         if (toolRuns().isEmpty() || !model || !model->xdld().waiting || model->xdld().mode != 1) return;
         const int cut1 = 5, cut2 = 12;

@@ -7,6 +7,9 @@
 #include "download_program/gui/frmDebug.h"
 #include "download_program/gui/frmPortErr.h"
 #include "download_program/gui/frmUsage.h"
+#include "download_program/gui/frmXDLD.h"
+#include "download_program/modShared.h"
+#include "peers/TerminalPeers.h"
 #include "download_program/gui/frmmain.h"
 #include "download_program/modLog.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +32,7 @@
 #include <QTreeWidget>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace fieldcast;
@@ -261,4 +265,53 @@ TEST_F(WindowsTest, ListenerOpensFromTheCheckBoxAndClosesIt) {
     click(w.chkListener);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.listener() == nullptr; }, 2000));
     EXPECT_FALSE(w.chkListener->isChecked());
+}
+
+// The serial road in the window: the XDLD window before and after the tool.
+TEST_F(WindowsTest, XdldWindowAroundTheTool) {
+    peers::ScreenRunnerSerialPeer peer;
+    ASSERT_TRUE(peer.ok());
+    qputenv("FIELDCAST_COM1", peer.devicePath().toLocal8Bit());
+    const QString dir = pwtest::freshDir("xdldwin");
+    const QString toolLog = dir + "/tool.log";
+    qputenv("FAKE_PEXLO_LOG", toolLog.toLocal8Bit());
+    ASSERT_TRUE(QFile::link(QString(PW_BINARY_DIR) + "/tests/fake_pexlo", dir + "/pexlo.exe"));
+    model->st.pexloPath = dir + "/pexlo.exe";
+    const QString pkg = dir + "/app.tgz";
+    pwtest::writeFile(pkg, "data");
+    frmmain& w = *window;
+    w.txtfile->setText(pkg);
+    click(w.checkSendXDLD);
+    click(w.checkSerialRestartApp);
+    QStringList captions;
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<frmXDLD*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        if (captions.isEmpty() || captions.last() != dlg->windowTitle()) captions << dlg->windowTitle();
+        if (!answered && dlg->windowTitle() == "Waiting For XDLD Response..." && QFile::exists(toolLog)) {
+            answered = true;
+            peer.sendRaw(QByteArray("\x02XDLD\x1c" "1\x1cInstalled\x03", 18) + char(0x2A));
+        }
+        if (dlg->lblRestart->isVisible()) {
+            EXPECT_EQ(dlg->lblRestart->text(), "Application restarting...");
+            EXPECT_EQ(dlg->lblSent->text(), "Download finished:");
+            EXPECT_EQ(dlg->cmdCancel->text(), "OK");
+            EXPECT_EQ(dlg->lblWait->text(), "Installed");
+            saveShot(dlg, "xdld");
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        }
+    });
+    poll.start();
+    click(w.cmdDownload);
+    poll.stop();
+    EXPECT_EQ(captions, (QStringList{"Sending XDLD Command...", "Waiting For XDLD Response..."}));
+    EXPECT_EQ(w.lblStatus->text(), "Download Complete");
+    peer.poll();
+    ASSERT_EQ(peer.logic.messages.size(), 2);
+    EXPECT_EQ(peer.logic.messages[1], QByteArray("XRSTAPP"));
+    qunsetenv("FAKE_PEXLO_LOG");
+    qunsetenv("FIELDCAST_COM1");
 }
