@@ -288,6 +288,7 @@ signals:
 
 private:
     void serialPress();
+    void failBlockTransfer(const QString& error);
     void serialToolRoad(const QString& folder, const QString& name);
     void serialFinalReport(int toolExit);
     bool autoSendPending_ = false, lastSendAutomatic_ = false, sendRunning_ = false;

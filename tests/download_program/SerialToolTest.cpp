@@ -225,3 +225,22 @@ TEST_F(SerialToolTest, WindowModeReportsTheToolCodeAndCancels) {
     EXPECT_LT(t.elapsed(), 4000);
     EXPECT_EQ(model->ui.lblStatus, "Download CANCELLED");
 }
+
+// The block transfer cannot open its port after the SFL request was
+// accepted: the error is shown and the window is idle again.
+TEST_F(SerialToolTest, BlockTransferPortErrorResetsTheWindow) {
+    run("", 10);
+    model->ui.visible = true;
+    model->setTxtfile(pkg);
+    model->setChkSFLS(true);
+    fieldcast::setTraceSink([](const QString& line, bool received) {
+        if (received && line.contains("SFL")) qputenv("FIELDCAST_COM1", "/nonexistent/tty");
+    });
+    model->cmdDownload_Click();
+    fieldcast::setTraceSink({});
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().text, "The selected com port does not exist: COM1");
+    EXPECT_EQ(model->ui.lblStatus, "Download FAILED");
+    EXPECT_EQ(model->ui.cmdExitCaption, "Exit");
+    EXPECT_TRUE(model->ui.cmdDownloadEnabled);
+}
