@@ -62,19 +62,7 @@ void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-    el->picture = QImage();
-    el->pictureFile.clear();
-    el->pressedPictureFile.clear();
-    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-    PlaceElementFromSlot(el, c);
-    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_BUTTON, int16_t(iPropertyIndex));
-    el->backColor = r.lBackColor;
-    el->foreColor = r.lForeColor;
-    // The caption is drawn as text, so "&" shows as typed.
-    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetButtonOptions(r)));
-    el->raisedEdge = true;
+    ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_BUTTON, CaptionAlignCode(GetButtonOptions(r)));
 }
 
 void CButton::DoDisplayProps(int16_t& Index) {
@@ -98,12 +86,7 @@ void CButton::DoDisplayProps(int16_t& Index) {
     f.Set(QStringLiteral("chkAutoFit"), (r.iAlignFlags & 512) ? 1 : 0);
     f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
     f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    if (r.iAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-    else if (r.iAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-    else if (r.iAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-    if (r.iAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-    else if (r.iAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-    else if (r.iAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    FillAlignmentFields(f, r.iAlignFlags);
     f.strFontName = r.strFontName;
     propertyDialogs().ShowButtonProps(r, f);
 }

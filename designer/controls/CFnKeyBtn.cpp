@@ -90,18 +90,7 @@ void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-    el->picture = QImage();
-    el->pictureFile.clear();
-    el->pressedPictureFile.clear();
-    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-    PlaceElementFromSlot(el, c);
-    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_FNKEYBTN, int16_t(iPropertyIndex));
-    el->backColor = r.lBackColor;
-    el->foreColor = r.lForeColor;
-    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
-    el->raisedEdge = true;
+    ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_FNKEYBTN, CaptionAlignCode(GetFnKeyButtonOptions(r)));
 }
 
 void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
@@ -127,12 +116,7 @@ void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
     f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
     f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
     f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    if (r.lAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-    else if (r.lAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-    else if (r.lAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-    if (r.lAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-    else if (r.lAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-    else if (r.lAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    FillAlignmentFields(f, r.lAlignFlags);
     f.strFontName = r.strFontName;
     propertyDialogs().ShowFnKeyBtnProps(r, f);
 }
