@@ -3,6 +3,7 @@
 #include "DownloadFixture.h"
 
 #include "download_program/XdldExchange.h"
+#include "platform/FileDialogService.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -243,4 +244,37 @@ TEST_F(SerialToolTest, BlockTransferPortErrorResetsTheWindow) {
     EXPECT_EQ(model->ui.lblStatus, "Download FAILED");
     EXPECT_EQ(model->ui.cmdExitCaption, "Exit");
     EXPECT_TRUE(model->ui.cmdDownloadEnabled);
+}
+
+// A window run asks for the tool when it is not found and keeps the choice.
+TEST_F(SerialToolTest, WindowStartAsksForTheTool) {
+    QFile::remove(fieldcast::getAppDataDir() + "/pexlopath.kxd");
+    auto dialogs = std::make_unique<platform::ScriptedFileDialogService>();
+    auto* script = dialogs.get();
+    auto previous = platform::setFileDialogService(std::move(dialogs));
+    const QString wrong = file("x/pexlo2.exe", "");
+    script->queueAnswer(wrong);  // not named pexlo.exe: asked again
+    script->queueAnswer(tool);
+    pwtest::messages().queueAnswer(platform::vbOK);
+    fieldcast::MainModel m;
+    int ended = kNoExit;
+    m.setExitHandler([&](int c) { ended = c; });
+    m.toolPromptAllowed = true;
+    m.startUp();
+    EXPECT_EQ(ended, kNoExit);
+    EXPECT_EQ(m.st.pexloPath, tool);
+    ASSERT_EQ(script->requests().size(), 2u);
+    EXPECT_EQ(script->requests()[0].title, "Select pexlo.exe");
+    EXPECT_EQ(pwtest::messages().shown().back().title, "Could Not Find pexlo.exe");
+    EXPECT_EQ(pwtest::readFile(fieldcast::getAppDataDir() + "/pexlopath.kxd"), tool.toUtf8() + "\r\n");
+
+    // Cancel at the question ends the program.
+    QFile::remove(fieldcast::getAppDataDir() + "/pexlopath.kxd");
+    pwtest::messages().queueAnswer(platform::vbCancel);
+    fieldcast::MainModel cancelled;
+    cancelled.setExitHandler([&](int c) { ended = c; });
+    cancelled.toolPromptAllowed = true;
+    cancelled.startUp();
+    EXPECT_EQ(ended, 0);
+    platform::setFileDialogService(std::move(previous));
 }

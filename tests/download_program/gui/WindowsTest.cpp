@@ -315,3 +315,23 @@ TEST_F(WindowsTest, XdldWindowAroundTheTool) {
     qunsetenv("FAKE_PEXLO_LOG");
     qunsetenv("FIELDCAST_COM1");
 }
+
+TEST_F(WindowsTest, DebugConsoleSendsRawTextOverTcp) {
+    peers::QuaylinkdPeer peer;  // answers an unknown command with BADARGS
+    model->ui.txtPort = QString::number(peer.port());
+    frmmain& w = *window;
+    w.syncFromModel();
+    w.STab->setCurrentIndex(1);
+    w.openDebug("127.0.0.1", "MSG:hello", false);
+    frmDebug* d = w.debugConsole();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->frameError->isVisible(); }, 5000));
+    EXPECT_EQ(d->txtError->toPlainText(), "Command not supported.\nThe command you sent was not recognized, try again.");
+    ASSERT_FALSE(peer.connections().isEmpty());
+    EXPECT_EQ(peer.connections()[0].received, QByteArray("MSG:hello"));  // no framing, no terminator
+    EXPECT_TRUE(d->txtDebug->toPlainText().contains("Rcvd: BADARGS"));
+    QTest::mouseClick(d->cmdRetry, Qt::LeftButton);
+    EXPECT_FALSE(d->frameError->isVisible());
+    EXPECT_TRUE(d->cmdSend->isEnabled());
+}
