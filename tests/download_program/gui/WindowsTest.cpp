@@ -33,6 +33,8 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace fieldcast;
@@ -334,4 +336,34 @@ TEST_F(WindowsTest, DebugConsoleSendsRawTextOverTcp) {
     QTest::mouseClick(d->cmdRetry, Qt::LeftButton);
     EXPECT_FALSE(d->frameError->isVisible());
     EXPECT_TRUE(d->cmdSend->isEnabled());
+}
+
+TEST_F(WindowsTest, DroppedFilesSetTheFileAndItsPermissions) {
+    const QString dir = pwtest::freshDir("drops");
+    auto drop = [&](QWidget* target, const QString& name, const QByteArray& bytes) {
+        const QString path = dir + "/" + name;
+        pwtest::writeFile(path, bytes);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        return path;
+    };
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    const QString app = drop(w.txtfilen, "app.jql", "x");
+    EXPECT_EQ(w.txtfile->text(), app);
+    EXPECT_EQ(model->ui.permissionMode(), "755");
+    drop(w.txtfilen, "notes.txt", "text");
+    EXPECT_EQ(model->ui.permissionMode(), "644");
+    EXPECT_TRUE(w.listNetP[0]->isEnabled());
+    drop(w.txtfilen, "pkg.tgz", "x");
+    EXPECT_FALSE(w.listNetP[0]->isEnabled());
+    // The Serial tab's box takes the file and leaves the permissions alone.
+    w.STab->setCurrentIndex(0);
+    const QString other = drop(w.txtfile, "b.jql", "x");
+    EXPECT_EQ(w.txtfilen->text(), other);
 }
