@@ -101,16 +101,7 @@ void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
     DialogFill f;
     f.formName = kType.DialogName();
     FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-    FillCallbackFields(f, r);
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+    FillButtonFaceFields(f, r);
     f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
     f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
     f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);

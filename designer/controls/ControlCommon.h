@@ -219,6 +219,23 @@ void ShowButtonFace(CanvasElement* el, const ControlSlot& c, int iControlIndex, 
     DrawAlignedText(el, r.strCaption, alignCode);
     el->raisedEdge = true;
 }
+// The fields of a button face's dialog, in fill order: txtCaption, the font
+// fields, txtImageFilename, txtImageFilenamePressed, the callback fields,
+// chkBorderVisible, chkBeepOnPress, chkStayPressed, chkVisible,
+// chkVisualEffect.
+template <class R>
+void FillButtonFaceFields(DialogFill& f, const R& r) {
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
+    FillCallbackFields(f, r);
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+}
 // The alignment option buttons of a dialog from the alignment flags: one of
 // optAlignLeft/Center/Right (4, 8, 16) and one of optAlignTop/Middle/Bottom
 // (32, 64, 128).
