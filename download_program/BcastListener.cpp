@@ -702,6 +702,9 @@ void BcastListener::tick() {
         if (code == kResultStarted && !main_.networkBusy() && autoStarted_.isValid() &&
             autoStarted_.elapsed() > autoStartGraceMs)
             code = kResultFailed;  // the send never started or never reported
+        // A send that ended without an outcome (the code back at idle) failed.
+        if (code == kResultIdle && awaitingAuto_ && !main_.networkBusy() && autoStarted_.elapsed() > autoStartGraceMs)
+            code = kResultFailed;
         if (code != kResultIdle && code != kResultBooked && code != kResultStarted) awaitingAuto_ = false;
 
         // The row of a running or finished download is the one it was

@@ -43,6 +43,23 @@ bool MainModel::isCommandLineMode(const QString& t) {
            t.startsWith(QLatin1String("-x ")) || isHelp(t) || isQuery(t);
 }
 
+bool MainModel::isHelpRequest(const QString& t) { return isHelp(t); }
+
+bool MainModel::runsWithoutWindow(const QString& t) {
+    auto has = [](const QString& text, const char* list, const char* option) {
+        const QStringList l = optionList(list);
+        for (const ScannedOption& o : scanOptions(QLatin1Char(' ') + text, 0, l))
+            if (l[o.index].trimmed() == QLatin1String(option)) return true;
+        return false;
+    };
+    if (t.startsWith(QLatin1String("-x "))) return true;
+    if (t.startsWith(QLatin1String("-s "))) return has(t.mid(2), kSerialOptions, "-silent");
+    if (t.startsWith(QLatin1String("-n "))) return has(t.mid(2), kNetworkOptions, "-silent");
+    if (isHelp(t)) return false;
+    if (isQuery(t)) return !has(t, kQueryOptions, "-d");
+    return false;
+}
+
 bool MainModel::runCommandLine(const QString& t) {
     bool ran = true;
     guarded([&] {
@@ -209,13 +226,7 @@ void MainModel::cmdLineSerial(const QString& text) {
             } else if (name == QLatin1String("-timeout")) timeoutText = v;
             else if (name == QLatin1String("-silent")) st.silent = st.doSend = true;
             else if (name == QLatin1String("-send")) st.doSend = true;
-            else if (name == QLatin1String("-type")) {
-                const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
-                ui.optSerialFull = full;
-                ui.optSerialPartial = !full;
-            } else if (name == QLatin1String("-restart")) {
-                if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
-                else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+            else if (applyTypeOrRestart(name, v)) {
             } else if (name == QLatin1String("-sfl")) setChkSFLS(true);
             else if (name == QLatin1String("-stream")) ui.chkSFLStreamS = true;
             else if (name == QLatin1String("-xdat")) ui.chkSFLXDATS = true;
@@ -248,6 +259,22 @@ void MainModel::cmdLineSerial(const QString& text) {
     }
 }
 
+// "-type" and "-restart" of the serial and XDLD modes; false for any other option.
+bool MainModel::applyTypeOrRestart(const QString& name, const QString& v) {
+    if (name == QLatin1String("-type")) {
+        const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
+        ui.optSerialFull = full;
+        ui.optSerialPartial = !full;
+        return true;
+    }
+    if (name == QLatin1String("-restart")) {
+        if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
+        else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+        return true;
+    }
+    return false;
+}
+
 void MainModel::cmdLineXDLD(const QString& text) {
     const QStringList list = optionList(kXdldOptions);
     const PathAndOptions po = splitPathAndOptions(text, list);
@@ -271,13 +298,8 @@ void MainModel::cmdLineXDLD(const QString& text) {
                 int ms = 0;
                 if (!timeoutMilliseconds(v, &ms)) throw ProcessExit{kExitBadArgs};
                 timeoutText = v;
-            } else if (name == QLatin1String("-type")) {
-                const bool full = !v.isEmpty() && v[0].toLower() == QLatin1Char('f');
-                ui.optSerialFull = full;
-                ui.optSerialPartial = !full;
-            } else if (name == QLatin1String("-restart")) {
-                if (v.startsWith(QLatin1Char('1'))) setCheckSerialRestartApp(true);
-                else if (v.startsWith(QLatin1Char('2'))) setCheckSerialRestartDevice(true);
+            } else {
+                applyTypeOrRestart(name, v);
             }
         }
         ui.visible = false;
@@ -321,6 +343,11 @@ void MainModel::cmdLineSRQuery(const QString& text) {
         } else if (name == QLatin1String("-d")) {
             st.silent = false;  // the debug console belongs to the window
             ui.STab = 0;
+            if (debugConsoleRequested) {
+                ui.visible = true;
+                debugConsoleRequested();
+            }
+            letEventsRun();
         }
     }
     bool ok = false;
@@ -406,6 +433,11 @@ void MainModel::showUsage() {
         MsgBox(QStringLiteral("Error: Unable to open usage file.\r\n") + QFileInfo(path).absoluteFilePath(), 0,
                QLatin1String(kProgramTitle));
         doExitProcess(kExitComplete);
+    }
+    if (usageWindow) {  // the window ends the program when it closes
+        ui.visible = false;
+        usageWindow(QLatin1String(kProgramTitle), QString::fromUtf8(f.readAll()));
+        return;
     }
     // Without a window the usage text goes to the standard output.
     printOut(f.readAll());

@@ -166,6 +166,10 @@ public:
     // without the main window (an empty command line or a file list).
     bool runCommandLine(const QString& commandLine);
     static bool isCommandLineMode(const QString& commandLine);
+    // True when the command line runs unattended, without the main window
+    // (a silent transfer, the XDLD mode, a query without "-d").
+    static bool runsWithoutWindow(const QString& commandLine);
+    static bool isHelpRequest(const QString& commandLine);
     // A list of quoted paths (as the shell's menu passes it): the first one
     // goes into the file fields; nothing is sent.
     void cmdLineInputFile(const QString& commandLine);
@@ -263,6 +267,8 @@ public:
     // The usage window (window builds); without it the usage text goes to
     // the standard output.
     std::function<void(const QString& caption, const QString& text)> usageWindow;
+    // The query mode's "-d": shows the main window and opens the debug console.
+    std::function<void()> debugConsoleRequested;
 
     // How long the terminal may take to give its result after the last
     // block (ten minutes).
@@ -282,6 +288,7 @@ signals:
 
 private:
     void serialPress();
+    void failBlockTransfer(const QString& error);
     void serialToolRoad(const QString& folder, const QString& name);
     void serialFinalReport(int toolExit);
     bool autoSendPending_ = false, lastSendAutomatic_ = false, sendRunning_ = false;
@@ -290,6 +297,7 @@ private:
     void cmdLineNetwork(const QString& text);
     void cmdLineSerial(const QString& text);
     void cmdLineXDLD(const QString& text);
+    bool applyTypeOrRestart(const QString& name, const QString& value);
     void cmdLineSRQuery(const QString& text);
     void showUsage();
     void printSRResponse(const QString& file, const QByteArray& results);

@@ -73,7 +73,7 @@ bool MainModel::serialPortError(const QString& error, bool blockTransfer) {
     }
     if (blockTransfer) writeLog(QStringLiteral("SFL Transfer FAILED: ") + error);
     if (st.silent) doExitProcess(kExitTransfer);
-    if (!blockTransfer) MsgBox(error, vbCritical, QLatin1String(kProgramTitle));
+    MsgBox(error, vbCritical, QLatin1String(kProgramTitle));
     return false;
 }
 
@@ -150,10 +150,18 @@ void MainModel::MSComm_OnComm() {
     }
 }
 
+// The block transfer could not start: the error is reported and the window
+// returns to idle.
+void MainModel::failBlockTransfer(const QString& error) {
+    serialPortError(error, true);
+    resetAll(true);
+    status(QStringLiteral("Download FAILED"));
+}
+
 void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
     QString error;
     if (!openSerial(MSCommSFL_, st.baud, &error)) {
-        serialPortError(error, true);
+        failBlockTransfer(error);
         return;
     }
     st.sflComplete = false;
@@ -169,7 +177,7 @@ void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
     tmrTime_.start();
     QFile file(fname);
     if (!file.open(QIODevice::ReadOnly)) {
-        serialPortError(file.errorString(), true);
+        failBlockTransfer(file.errorString());
         return;
     }
     while (!file.atEnd() && !st.cancelled) {

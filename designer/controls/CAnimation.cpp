@@ -54,15 +54,10 @@ int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
 }
 
 void CAnimation::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().AnimationProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const TAnimationProps keep = arr[k];
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = keep.iControlIndex;
-    arr[k].iHotSpotID = keep.iHotSpotID;
-    arr[k].iCallbackIndex = keep.iCallbackIndex;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TAnimationProps& d, const TAnimationProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CAnimation::DoDisplayProps(int16_t& Index) {
@@ -82,38 +77,20 @@ void CAnimation::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CAnimation::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().AnimationProps;
-    const int16_t k = arr.UBound();
-    TAnimationProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCallbackFunction = ScrField(arrRetVal, 7);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-    r.iFrameDelay = ScrToInt16(ScrField(arrRetVal, 10));
-    r.iLoopCount = ScrToInt16(ScrField(arrRetVal, 11));
-    r.iRunMode = ScrToInt16(ScrField(arrRetVal, 12));
-    r.lPresEffect = ScrToLong(ScrField(arrRetVal, 13));
-    r.strEETFile = ScrField(arrRetVal, 14);
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TAnimationProps& r) {
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        r.iFrameDelay = ScrToInt16(ScrField(arrRetVal, 10));
+        r.iLoopCount = ScrToInt16(ScrField(arrRetVal, 11));
+        r.iRunMode = ScrToInt16(ScrField(arrRetVal, 12));
+        r.lPresEffect = ScrToLong(ScrField(arrRetVal, 13));
+        r.strEETFile = ScrField(arrRetVal, 14);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
+    });
 }
 
-void CAnimation::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TAnimationProps& r = g().AnimationProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CAnimation::DoSetTag() { return kType.Tag(); }
-QString CAnimation::DoGetTag() { return kType.Tag(); }
 
 void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {
@@ -127,12 +104,7 @@ void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
     el->pictureFile = placeholder;
     el->tag = QString::number(k);
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-    TAnimationProps& r = arr[k];
-    r.iControlIndex = iControlIndex;
-    r.bInUse = kTrue;
-    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-    r.iCallbackIndex = 0;
-    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    TAnimationProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.iFrameDelay = 1000;
     r.iLoopCount = -1;
     r.iRunMode = 0;
@@ -184,10 +156,6 @@ void CAnimation::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     slot.iWidth = int16_t(el->width);
     slot.iHeight = int16_t(el->height);
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_ANIMATION, int16_t(iPropertyIndex));
-}
-
-bool CAnimation::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().AnimationProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

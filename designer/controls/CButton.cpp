@@ -7,7 +7,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_BUTTON);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
@@ -63,19 +62,7 @@ void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-    el->picture = QImage();
-    el->pictureFile.clear();
-    el->pressedPictureFile.clear();
-    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-    PlaceElementFromSlot(el, c);
-    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_BUTTON, int16_t(iPropertyIndex));
-    el->backColor = r.lBackColor;
-    el->foreColor = r.lForeColor;
-    // The caption is drawn as text, so "&" shows as typed.
-    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetButtonOptions(r)));
-    el->raisedEdge = true;
+    ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_BUTTON, CaptionAlignCode(GetButtonOptions(r)));
 }
 
 void CButton::DoDisplayProps(int16_t& Index) {
@@ -86,25 +73,11 @@ void CButton::DoDisplayProps(int16_t& Index) {
     DialogFill f;
     f.formName = kType.DialogName();
     FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-    FillCallbackFields(f, r);
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+    FillButtonFaceFields(f, r);
     f.Set(QStringLiteral("chkAutoFit"), (r.iAlignFlags & 512) ? 1 : 0);
     f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
     f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    if (r.iAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-    else if (r.iAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-    else if (r.iAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-    if (r.iAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-    else if (r.iAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-    else if (r.iAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    FillAlignmentFields(f, r.iAlignFlags);
     f.strFontName = r.strFontName;
     propertyDialogs().ShowButtonProps(r, f);
 }
@@ -121,29 +94,24 @@ void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
 }
 
 void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.ButtonProps.UBound();
-    TButtonProps& r = s.ButtonProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.strCallbackFunction = ScrField(arrRetVal, 12);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
-    r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
-    r.strCaption = ScrField(arrRetVal, 16);
-    r.strImageFile = ScrField(arrRetVal, 17);
-    r.strImageFilePressed = ScrField(arrRetVal, 18);
-    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
-    r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
-    r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TButtonProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.strCallbackFunction = ScrField(arrRetVal, 12);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 14));
+        r.iAlignFlags = ScrToInt16(ScrField(arrRetVal, 15));
+        r.strCaption = ScrField(arrRetVal, 16);
+        r.strImageFile = ScrField(arrRetVal, 17);
+        r.strImageFilePressed = ScrField(arrRetVal, 18);
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 19));
+        r.bStayPressed = ScrToBool(ScrField(arrRetVal, 20));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 21));
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 22));
+        r.bVisualEffect = ScrToBool(ScrField(arrRetVal, 23));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 24));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 25));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
 int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -167,39 +135,13 @@ int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
 }
 
 void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TButtonProps& dest = s.ButtonProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const int16_t oldHotSpot = dest.iHotSpotID;
-    const QString caption = dest.strCaption;
-    dest = s.ButtonProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    // A new hotspot of its own; the key of the one it replaces goes.
-    dest.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, oldHotSpot);
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [&](TButtonProps& d, const TButtonProps& keep) {
+        // A new hotspot of its own; the key of the one it replaces goes.
+        d.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, keep.iHotSpotID);
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+    });
 }
 
-void CButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TButtonProps& r = g().ButtonProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TButtonProps& r = g().ButtonProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CButton::DoSetTag() { return kTag; }
-QString CButton::DoGetTag() { return kTag; }
-
-bool CButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().ButtonProps[iPropertyIndex].bVisible != 0;
-}
 
 } // namespace pw

@@ -2,28 +2,23 @@
 // Handler of the push button: caption at one of nine positions, normal and
 // pressed images, OnClick callback and hotspot. Compiled record: 166 bytes,
 // FRM type byte 2.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/PropsHandler.h"
 #include "designer/core/props/ButtonProps.h"
 
 namespace pw {
 
-class CButton : public IBrevoControl {
-public:
+class CButton : public PropsHandler<TButtonProps, &DesignerState::ButtonProps, CTL_BUTTON> {
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                              QString& strApplFolderName) override;
     void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
     void DoDisplayProps(int16_t& Index) override;
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
 };
 

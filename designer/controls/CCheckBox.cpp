@@ -9,7 +9,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -92,26 +91,21 @@ void CCheckBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
 }
 
 void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.CheckBoxProps.UBound();
-    TCheckBoxProps& r = s.CheckBoxProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCallbackFunction = ScrField(arrRetVal, 7);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-    ReadScrFontFields(r, arrRetVal, 10);
-    r.strCaption = ScrField(arrRetVal, 15);
-    r.strUncheckedImageFile = ScrField(arrRetVal, 16);
-    r.strCheckedImageFile = ScrField(arrRetVal, 17);
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
-    r.bSelected = ScrToBool(ScrField(arrRetVal, 19));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 20));
-    r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 21));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 22));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TCheckBoxProps& r) {
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        ReadScrFontFields(r, arrRetVal, 10);
+        r.strCaption = ScrField(arrRetVal, 15);
+        r.strUncheckedImageFile = ScrField(arrRetVal, 16);
+        r.strCheckedImageFile = ScrField(arrRetVal, 17);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 18));
+        r.bSelected = ScrToBool(ScrField(arrRetVal, 19));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 20));
+        r.bBeepOnPress = ScrToBool(ScrField(arrRetVal, 21));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 22));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
 int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -133,39 +127,13 @@ int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
 }
 
 void CCheckBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TCheckBoxProps& dest = s.CheckBoxProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t hotSpot = dest.iHotSpotID;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const QString caption = dest.strCaption;
-    dest = s.CheckBoxProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.iHotSpotID = hotSpot;
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TCheckBoxProps& d, const TCheckBoxProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+    });
 }
 
-void CCheckBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CCheckBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TCheckBoxProps& r = g().CheckBoxProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CCheckBox::DoSetTag() { return kTag; }
-QString CCheckBox::DoGetTag() { return kTag; }
-
-bool CCheckBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().CheckBoxProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CCheckBox::GetCheckBoxOptions(const TCheckBoxProps& ctl) {
     try {

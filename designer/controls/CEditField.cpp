@@ -89,40 +89,22 @@ void CEditField::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CEditField::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().EditFieldProps;
-    const int16_t k = arr.UBound();
-    TEditFieldProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    ReadScrFontFields(r, arrRetVal, 7);
-    r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
-    r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
-    r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));
-    r.strCallbackFunction = ScrField(arrRetVal, 15);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 16));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 17));
-    r.strDisplayString = ScrField(arrRetVal, 18);
-    r.strFormatString = ScrField(arrRetVal, 19);
-    r.lColor = ScrToLong(ScrField(arrRetVal, 20));
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TEditFieldProps& r) {
+        ReadScrFontFields(r, arrRetVal, 7);
+        r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
+        r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 13));
+        r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 14));
+        r.strCallbackFunction = ScrField(arrRetVal, 15);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 16));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 17));
+        r.strDisplayString = ScrField(arrRetVal, 18);
+        r.strFormatString = ScrField(arrRetVal, 19);
+        r.lColor = ScrToLong(ScrField(arrRetVal, 20));
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
-void CEditField::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TEditFieldProps& r = g().EditFieldProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CEditField::DoSetTag() { return kType.Tag(); }
-QString CEditField::DoGetTag() { return kType.Tag(); }
 
 void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                              int16_t& iHeight, bool& bAutoGenIDs) {

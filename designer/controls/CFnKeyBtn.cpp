@@ -8,7 +8,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_FNKEYBTN);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
@@ -91,18 +90,7 @@ void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
-    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-    el->picture = QImage();
-    el->pictureFile.clear();
-    el->pressedPictureFile.clear();
-    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
-    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
-    PlaceElementFromSlot(el, c);
-    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_FNKEYBTN, int16_t(iPropertyIndex));
-    el->backColor = r.lBackColor;
-    el->foreColor = r.lForeColor;
-    DrawAlignedText(el, r.strCaption, CaptionAlignCode(GetFnKeyButtonOptions(r)));
-    el->raisedEdge = true;
+    ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_FNKEYBTN, CaptionAlignCode(GetFnKeyButtonOptions(r)));
 }
 
 void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
@@ -113,27 +101,13 @@ void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
     DialogFill f;
     f.formName = kType.DialogName();
     FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-    FillCallbackFields(f, r);
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+    FillButtonFaceFields(f, r);
     f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
     f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
     f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
     f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
     f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    if (r.lAlignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-    else if (r.lAlignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-    else if (r.lAlignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-    if (r.lAlignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-    else if (r.lAlignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-    else if (r.lAlignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+    FillAlignmentFields(f, r.lAlignFlags);
     f.strFontName = r.strFontName;
     propertyDialogs().ShowFnKeyBtnProps(r, f);
 }
@@ -219,38 +193,12 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
 }
 
 void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TFnKeyBtnProps& dest = s.FnKeyBtnProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t hotSpot = dest.iHotSpotID;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const QString caption = dest.strCaption;
-    dest = s.FnKeyBtnProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.iHotSpotID = hotSpot;
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TFnKeyBtnProps& d, const TFnKeyBtnProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+    });
 }
 
-void CFnKeyBtn::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
-void CFnKeyBtn::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TFnKeyBtnProps& r = g().FnKeyBtnProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CFnKeyBtn::DoSetTag() { return kTag; }
-QString CFnKeyBtn::DoGetTag() { return kTag; }
-
-bool CFnKeyBtn::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().FnKeyBtnProps[iPropertyIndex].bVisible != 0;
-}
 
 } // namespace pw

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -62,16 +61,11 @@ void CGroupBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
 }
 
 void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.GroupBoxProps.UBound();
-    TGroupBoxProps& r = s.GroupBoxProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCaption = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TGroupBoxProps& r) {
+        r.strCaption = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+    });
 }
 
 int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -87,30 +81,9 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
 }
 
 void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TGroupBoxProps& dest = s.GroupBoxProps[d];
-    const int16_t owner = dest.iControlIndex;
-    dest = s.GroupBoxProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TGroupBoxProps&, const TGroupBoxProps&) {});
 }
 
-void CGroupBox::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().GroupBoxProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CGroupBox::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CGroupBox::DoSetTag() { return kTag; }
-QString CGroupBox::DoGetTag() { return kTag; }
-
-bool CGroupBox::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().GroupBoxProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
     try {

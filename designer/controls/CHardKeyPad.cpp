@@ -46,15 +46,10 @@ int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iProperty
 }
 
 void CHardKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().HardKeyPadProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const THardKeyPadProps keep = arr[k];
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = keep.iControlIndex;
-    arr[k].iHotSpotID = keep.iHotSpotID;
-    arr[k].iCallbackIndex = keep.iCallbackIndex;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](THardKeyPadProps& d, const THardKeyPadProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CHardKeyPad::DoDisplayProps(int16_t& Index) {
@@ -103,13 +98,6 @@ void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal
     SkipOnError([&] { UpdateControl(slot, rec); });
 }
 
-void CHardKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    THardKeyPadProps& r = g().HardKeyPadProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CHardKeyPad::DoSetTag() { return kType.Tag(); }
-QString CHardKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
                               int16_t& iHeight, bool& bAutoGenIDs) {
@@ -121,11 +109,7 @@ void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& i
     el->tabStop = false;
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
     el->toolTip = Slot(iControlIndex).strName;
-    THardKeyPadProps& r = arr[k];
-    r.iControlIndex = iControlIndex;
-    r.bInUse = kTrue;
-    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnKeyPress"));
-    r.iCallbackIndex = 0;
+    THardKeyPadProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnKeyPress"), false);
     r.iExtraWord = kExtraWord;
     r.lFlags = 2;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Handler of the hardware keypad control: the terminal's physical keys, which
 // of them are active, the enabled and beep flags and the OnKeyPress callback.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/PropsHandler.h"
 #include "designer/core/props/HardKeyPadProps.h"
 
 namespace pw {
 
-class CHardKeyPad : public IBrevoControl {
-public:
+class CHardKeyPad : public PropsHandler<THardKeyPadProps, &DesignerState::HardKeyPadProps, CTL_HARDKEYPAD> {
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
@@ -16,14 +16,12 @@ public:
     void DoDisplayProps(int16_t& Index) override;
     void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
     void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
     bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
 
+public:
 private:
     static int16_t GetHardKeyPadOptions(const THardKeyPadProps& ctl);
 };

@@ -62,15 +62,10 @@ int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
 }
 
 void CImage::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().ImageProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const TImageProps keep = arr[k];
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = keep.iControlIndex;
-    arr[k].iHotSpotID = keep.iHotSpotID;
-    arr[k].iCallbackIndex = keep.iCallbackIndex;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TImageProps& d, const TImageProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CImage::DoDisplayProps(int16_t& Index) {
@@ -94,41 +89,21 @@ void CImage::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CImage::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TImageProps& r = g().ImageProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().ImageProps;
-    const int16_t k = arr.UBound();
-    TImageProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    // Each field is read on its own; one that is missing or does not
-    // convert keeps the value InitProps gave it.
-    SkipOnError([&] { r.strCallbackFunction = ScrField(arrRetVal, 7); });
-    SkipOnError([&] { r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8)); });
-    SkipOnError([&] { r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9)); });
-    SkipOnError([&] { r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 10)); });
-    SkipOnError([&] { r.strImageFile = ScrField(arrRetVal, 11); });
-    SkipOnError([&] { r.bVisible = ScrToBool(ScrField(arrRetVal, 12)); });
-    if (arrRetVal.size() > 13)
-        SkipOnError([&] { r.lScaleFlags = ScrToLong(arrRetVal[13]); });
-    else
-        r.lScaleFlags = kScaleAspect;
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TImageProps& r) {
+        // Each field is read on its own; one that is missing or does not
+        // convert keeps the value InitProps gave it.
+        SkipOnError([&] { r.strCallbackFunction = ScrField(arrRetVal, 7); });
+        SkipOnError([&] { r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8)); });
+        SkipOnError([&] { r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9)); });
+        SkipOnError([&] { r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 10)); });
+        SkipOnError([&] { r.strImageFile = ScrField(arrRetVal, 11); });
+        SkipOnError([&] { r.bVisible = ScrToBool(ScrField(arrRetVal, 12)); });
+        if (arrRetVal.size() > 13) SkipOnError([&] { r.lScaleFlags = ScrToLong(arrRetVal[13]); });
+        else r.lScaleFlags = kScaleAspect;
+    });
 }
 
-void CImage::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TImageProps& r = g().ImageProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CImage::DoSetTag() { return kType.Tag(); }
-QString CImage::DoGetTag() { return kType.Tag(); }
 
 void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -145,12 +120,7 @@ void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     iHeight = int16_t(el->height);
     iWidth = int16_t(el->width);
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-    TImageProps& r = arr[k];
-    r.iControlIndex = iControlIndex;
-    r.bInUse = kTrue;
-    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-    r.iCallbackIndex = 0;
-    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    TImageProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.bBorderVisible = kTrue;
     r.strImageFile = defaultPicture;
     r.bVisible = kTrue;
@@ -203,10 +173,6 @@ void CImage::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
         PaintPicture(el, picture, path);
     else
         ClearPaintedPicture(el);
-}
-
-bool CImage::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().ImageProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

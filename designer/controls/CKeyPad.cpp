@@ -209,52 +209,32 @@ void CKeyPad::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().KeyPadProps;
-    const int16_t k = arr.UBound();
-    TKeyPadProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strMHSFile = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
-    r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
-    r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));
-    r.strCallbackFunction = ScrField(arrRetVal, 16);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 17));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 18));
-    r.strDisplayString = ScrField(arrRetVal, 19);
-    r.strFormatString = ScrField(arrRetVal, 20);
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
-    if (r.bBorderVisible) r.lFlags |= KPF_BORDER;
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
-    r.iTBLeft = ScrToInt16(ScrField(arrRetVal, 23));
-    r.iTBTop = ScrToInt16(ScrField(arrRetVal, 24));
-    r.iTBWidth = ScrToInt16(ScrField(arrRetVal, 25));
-    r.iTBHeight = ScrToInt16(ScrField(arrRetVal, 26));
-    r.lTextColor = ScrToLong(ScrField(arrRetVal, 27));
-    if (r.iKeyPadType == KP_NUMERIC)
-        r.strImageFile = InstalledPicture(kNumericNormal);
-    else if (r.iKeyPadType == KP_ALPHANUMERIC)
-        r.strImageFile = InstalledPicture(kAlphaNormal);
-    RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TKeyPadProps& r) {
+        r.strMHSFile = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.lFlags = ScrToLong(ScrField(arrRetVal, 13));
+        r.iMinEntries = ScrToInt16(ScrField(arrRetVal, 14));
+        r.iKeyPadType = ScrToInt16(ScrField(arrRetVal, 15));
+        r.strCallbackFunction = ScrField(arrRetVal, 16);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 17));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 18));
+        r.strDisplayString = ScrField(arrRetVal, 19);
+        r.strFormatString = ScrField(arrRetVal, 20);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 21));
+        if (r.bBorderVisible) r.lFlags |= KPF_BORDER;
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 22));
+        r.iTBLeft = ScrToInt16(ScrField(arrRetVal, 23));
+        r.iTBTop = ScrToInt16(ScrField(arrRetVal, 24));
+        r.iTBWidth = ScrToInt16(ScrField(arrRetVal, 25));
+        r.iTBHeight = ScrToInt16(ScrField(arrRetVal, 26));
+        r.lTextColor = ScrToLong(ScrField(arrRetVal, 27));
+        if (r.iKeyPadType == KP_NUMERIC) r.strImageFile = InstalledPicture(kNumericNormal);
+        else if (r.iKeyPadType == KP_ALPHANUMERIC) r.strImageFile = InstalledPicture(kAlphaNormal);
+        RegisterHotSpotKey(iControlIndex, r.iHotSpotID);
+    });
 }
 
-void CKeyPad::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TKeyPadProps& r = g().KeyPadProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CKeyPad::DoSetTag() { return kType.Tag(); }
-QString CKeyPad::DoGetTag() { return kType.Tag(); }
 
 void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                           bool& bAutoGenIDs) {
@@ -367,10 +347,6 @@ void CKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     lbl->visible = r.bVisible != 0;
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_KEYPAD, int16_t(iPropertyIndex));
     lbl->foreColor = r.lTextColor;
-}
-
-bool CKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().KeyPadProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_LABEL);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -79,22 +78,17 @@ void CLabel::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
 }
 
 void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.LabelProps.UBound();
-    TLabelProps& r = s.LabelProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCaption = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
-    r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
-    r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));
-    r.bTransparent = ScrToBool(ScrField(arrRetVal, 16));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 17));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 18));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 19));
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TLabelProps& r) {
+        r.strCaption = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
+        r.lJustification = ScrToLong(ScrField(arrRetVal, 14));
+        r.bAutoSize = ScrToBool(ScrField(arrRetVal, 15));
+        r.bTransparent = ScrToBool(ScrField(arrRetVal, 16));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 17));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 18));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 19));
+    });
 }
 
 int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -115,32 +109,10 @@ int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
 }
 
 void CLabel::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TLabelProps& dest = s.LabelProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const QString caption = dest.strCaption;
-    dest = s.LabelProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.strCaption = caption;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex,
+                      [](TLabelProps& d, const TLabelProps& keep) { d.strCaption = keep.strCaption; });
 }
 
-void CLabel::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().LabelProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CLabel::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CLabel::DoSetTag() { return kTag; }
-QString CLabel::DoGetTag() { return kTag; }
-
-bool CLabel::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().LabelProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CLabel::GetLabelOptions(const TLabelProps& ctl) {
     try {

@@ -1,31 +1,22 @@
 #pragma once
 // Handler of the list box control: rows of text with a scroll bar and three
 // callbacks (OnSelect, OnUp, OnDown), each with its own name and hotspot ID.
-#include "designer/core/IBrevoControl.h"
+#include "designer/controls/ScrollListSupport.h"
 #include "designer/core/props/ListBoxProps.h"
 
 namespace pw {
 
 struct CanvasElement;
 
-class CListBox : public IBrevoControl {
-public:
+class CListBox : public ScrollListHandler<TListBoxProps, &DesignerState::ListBoxProps, CTL_LISTBOX> {
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
-    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                             TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                             QString& strApplFolderName) override;
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
-    void DoDisplayProps(int16_t& Index) override;
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override;
-    QString DoSetTag() override;
-    QString DoGetTag() override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                      bool& bAutoGenIDs) override;
-    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override;
+    int16_t ListOptions(const TListBoxProps& r) override;
 
+public:
     // Makes the element's window transparent (not called by the designer).
     static bool MakeListTransparent(CanvasElement* ctl);
 

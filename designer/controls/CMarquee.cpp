@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
@@ -81,21 +80,16 @@ void CMarquee::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
 }
 
 void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    const int16_t k = s.MarqueeProps.UBound();
-    TMarqueeProps& r = s.MarqueeProps[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strText = ScrField(arrRetVal, 7);
-    ReadScrFontFields(r, arrRetVal, 8);
-    r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
-    r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
-    r.lBackColor = ScrToLong(ScrField(arrRetVal, 16));
-    r.lForeColor = ScrToLong(ScrField(arrRetVal, 17));
-    r.iTimerInterval = ScrToInt16(ScrField(arrRetVal, 18));
-    int slot = iControlIndex, idx = k;
-    UpdateControl(slot, idx);
+    LoadRecord(iControlIndex, [&](TMarqueeProps& r) {
+        r.strText = ScrField(arrRetVal, 7);
+        ReadScrFontFields(r, arrRetVal, 8);
+        r.bBorderVisible = ScrToBool(ScrField(arrRetVal, 13));
+        r.bTransparent = ScrToBool(ScrField(arrRetVal, 14));
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 15));
+        r.lBackColor = ScrToLong(ScrField(arrRetVal, 16));
+        r.lForeColor = ScrToLong(ScrField(arrRetVal, 17));
+        r.iTimerInterval = ScrToInt16(ScrField(arrRetVal, 18));
+    });
 }
 
 int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
@@ -114,32 +108,10 @@ int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
 }
 
 void CMarquee::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TMarqueeProps& dest = s.MarqueeProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const QString text = dest.strText;
-    dest = s.MarqueeProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.strText = text;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex,
+                      [](TMarqueeProps& d, const TMarqueeProps& keep) { d.strText = keep.strText; });
 }
 
-void CMarquee::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().MarqueeProps[iPropertyIndex].bInUse = kFalse;
-}
-
-void CMarquee::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
-QString CMarquee::DoSetTag() { return kTag; }
-QString CMarquee::DoGetTag() { return kTag; }
-
-bool CMarquee::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().MarqueeProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CMarquee::GetMarqueeOptions(const TMarqueeProps& ctl) {
     try {

@@ -6,7 +6,6 @@
 namespace pw {
 namespace {
 const ControlTypeInfo& kType = ControlType(CTL_RADIOBUTTON);
-const QString kTag = kType.Tag();
 const QString kTemplate = kType.TemplateName();
 const QString kOption = QStringLiteral("optRB");
 
@@ -184,21 +183,13 @@ int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropert
 }
 
 void CRadioButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    DesignerState& s = g();
-    const int16_t d = Slot(iDestControlIndex).iPropIndex;
-    TRadioButtonProps& dest = s.RadioButtonProps[d];
-    const int16_t owner = dest.iControlIndex;
-    const int16_t callbackIndex = dest.iCallbackIndex;
-    const QString caption = dest.strCaption;
-    dest = s.RadioButtonProps[iSourcePropIndex];
-    dest.iControlIndex = owner;
-    dest.iCallbackIndex = callbackIndex;
-    dest.strCaption = caption;
-    // One selected button per group: the copy comes unselected, so the
-    // group table still names the source.
-    dest.bSelected = kFalse;
-    int slot = iDestControlIndex, idx = d;
-    UpdateControl(slot, idx);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TRadioButtonProps& d, const TRadioButtonProps& keep) {
+        d.iCallbackIndex = keep.iCallbackIndex;
+        d.strCaption = keep.strCaption;
+        // One selected button per group: the copy comes unselected, so the
+        // group table still names the source.
+        d.bSelected = kFalse;
+    });
 }
 
 void CRadioButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
@@ -214,12 +205,6 @@ void CRadioButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
     Slot(iControlID);
 }
 
-QString CRadioButton::DoSetTag() { return kTag; }
-QString CRadioButton::DoGetTag() { return kTag; }
-
-bool CRadioButton::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().RadioButtonProps[iPropertyIndex].bVisible != 0;
-}
 
 int16_t CRadioButton::GetRadioButtonOptions(const TRadioButtonProps& ctl) {
     try {

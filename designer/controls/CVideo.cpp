@@ -42,15 +42,10 @@ int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
 }
 
 void CVideo::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().VideoProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const TVideoProps keep = arr[k];
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = keep.iControlIndex;
-    arr[k].iHotSpotID = keep.iHotSpotID;
-    arr[k].iCallbackIndex = keep.iCallbackIndex;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TVideoProps& d, const TVideoProps& keep) {
+        d.iHotSpotID = keep.iHotSpotID;
+        d.iCallbackIndex = keep.iCallbackIndex;
+    });
 }
 
 void CVideo::DoDisplayProps(int16_t& Index) {
@@ -69,38 +64,20 @@ void CVideo::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CVideo::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    TVideoProps& r = g().VideoProps[iPropertyIndex];
-    RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
-    r.bInUse = kFalse;
-}
-
 void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    auto& arr = g().VideoProps;
-    const int16_t k = arr.UBound();
-    TVideoProps& r = arr[k];
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    r.strCallbackFunction = ScrField(arrRetVal, 7);
-    r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
-    r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
-    r.iRunMode = ScrToInt16(ScrField(arrRetVal, 10));
-    r.bRepeatMedia = ScrToBool(ScrField(arrRetVal, 11));
-    r.strVideoFile = ScrField(arrRetVal, 12);
-    r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
-    int slot = iControlIndex, rec = k;
-    UpdateControl(slot, rec);
+    LoadRecord(iControlIndex, [&](TVideoProps& r) {
+        r.strCallbackFunction = ScrField(arrRetVal, 7);
+        r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
+        r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9));
+        r.iRunMode = ScrToInt16(ScrField(arrRetVal, 10));
+        r.bRepeatMedia = ScrToBool(ScrField(arrRetVal, 11));
+        r.strVideoFile = ScrField(arrRetVal, 12);
+        r.bVisible = ScrToBool(ScrField(arrRetVal, 13));
+    });
 }
 
 // Like the image and the animation, a video takes a new hotspot ID when the
 // ControlIDs are renumbered, so its ID stays registered.
-void CVideo::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    TVideoProps& r = g().VideoProps[Slot(iControlID).iPropIndex];
-    r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
-}
-
-QString CVideo::DoSetTag() { return kType.Tag(); }
-QString CVideo::DoGetTag() { return kType.Tag(); }
 
 void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool& bAutoGenIDs) {
@@ -110,12 +87,7 @@ void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     pw::gbVideoPlaying() = kFalse;
     el->tag = QString::number(k);
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
-    TVideoProps& r = arr[k];
-    r.iControlIndex = iControlIndex;
-    r.bInUse = kTrue;
-    r.strCallbackFunction = DefaultCallbackName(iControlIndex, QStringLiteral("_OnTouch"));
-    r.iCallbackIndex = 0;
-    r.iHotSpotID = bAutoGenIDs ? GetNewHotSpotID(iControlIndex) : int16_t(0);
+    TVideoProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.iRunMode = 0;
     r.bRepeatMedia = kFalse;
     r.strVideoFile.clear();
@@ -131,10 +103,6 @@ void CVideo::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     el->stretchToFit = true;
     el->playState = VideoPlayState::Stopped;
     g().doc.videoTimerEnabled = false;
-}
-
-bool CVideo::DobVisible(int& iControlIndex, int& iPropertyIndex) {
-    return g().VideoProps[iPropertyIndex].bVisible != 0;
 }
 
 } // namespace pw

@@ -406,4 +406,13 @@ int16_t ButtonOptionWord(int32_t alignFlags, bool visible, bool borderVisible, b
     return static_cast<int16_t>(static_cast<uint16_t>(w));
 }
 
+void FillAlignmentFields(DialogFill& f, int32_t alignFlags) {
+    if (alignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
+    else if (alignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
+    else if (alignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
+    if (alignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
+    else if (alignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
+    else if (alignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
+}
+
 } // namespace pw

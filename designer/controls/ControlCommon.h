@@ -200,6 +200,46 @@ int16_t ReplaceHotSpotID(int16_t iControlIndex, int16_t iOldHotSpotID);
 void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPressed);
 // Caption drawn at the position of a two-letter code ("MC", "UL", ...).
 void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& code);
+// A button face (button, function-key button): font, the normal and the
+// pressed picture, place, visibility, colours, the caption drawn as text at
+// the alignment code (so "&" shows as typed) and the raised edge.
+template <class R>
+void ShowButtonFace(CanvasElement* el, const ControlSlot& c, int iControlIndex, int iPropertyIndex, const R& r,
+                    int32_t ctlType, const QString& alignCode) {
+    ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
+    el->picture = QImage();
+    el->pictureFile.clear();
+    el->pressedPictureFile.clear();
+    if (!r.strImageFile.isEmpty()) LoadButtonImages(r.strImageFile, el, false);
+    if (!r.strImageFilePressed.isEmpty()) LoadButtonImages(r.strImageFilePressed, el, true);
+    PlaceElementFromSlot(el, c);
+    ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, ctlType, int16_t(iPropertyIndex));
+    el->backColor = r.lBackColor;
+    el->foreColor = r.lForeColor;
+    DrawAlignedText(el, r.strCaption, alignCode);
+    el->raisedEdge = true;
+}
+// The fields of a button face's dialog, in fill order: txtCaption, the font
+// fields, txtImageFilename, txtImageFilenamePressed, the callback fields,
+// chkBorderVisible, chkBeepOnPress, chkStayPressed, chkVisible,
+// chkVisualEffect.
+template <class R>
+void FillButtonFaceFields(DialogFill& f, const R& r) {
+    f.Set(QStringLiteral("txtCaption"), r.strCaption);
+    FillFontFields(f, r);
+    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
+    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
+    FillCallbackFields(f, r);
+    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
+    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
+    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
+    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
+    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
+}
+// The alignment option buttons of a dialog from the alignment flags: one of
+// optAlignLeft/Center/Right (4, 8, 16) and one of optAlignTop/Middle/Bottom
+// (32, 64, 128).
+void FillAlignmentFields(DialogFill& fill, int32_t alignFlags);
 // Caption alignment code of a button option word.
 // The tag of a button face: kind and record ("__BTN|k"), caption, image,
 // pressed image and slot, joined by "|". The pictures stand in it by their

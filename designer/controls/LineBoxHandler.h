@@ -24,7 +24,7 @@ struct BoxTraits {
 
 template <class Traits>
 class LineBoxHandler : public IBrevoControl {
-public:
+protected:
     void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
         const auto& r = Traits::Array()[iPropertyIndex];
         strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});

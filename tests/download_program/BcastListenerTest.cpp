@@ -301,3 +301,44 @@ TEST_F(AutoDownloadTest, NeedsAFileAndStopsWhenTurnedOff) {
     EXPECT_EQ(dldCount(), 0);
     EXPECT_FALSE(listener->chkLogVisible);
 }
+
+TEST_F(BcastTest, RowCommandsAskFirst) {
+    for (const char* s : {"A", "B", "C"}) {
+        BcastRow r;
+        r.key = r.serial = s;
+        r.status = QString(s) == "B" ? "Busy" : "Disconnected";
+        listener->rows << r;
+    }
+    listener->chkAuto = true;  // as if turned on: the cursor follows the clearing
+    pwtest::messages().queueAnswer(platform::vbYes);
+    listener->clearDisconnected();
+    ASSERT_EQ(listener->rows.size(), 1);
+    EXPECT_EQ(listener->rows[0].serial, "B");
+    EXPECT_EQ(listener->autoIndex, 2);
+    EXPECT_EQ(listener->panel3, "Total Devices: 1");
+    EXPECT_EQ(pwtest::messages().shown().back().title, "Confirm Clear Disconnected");
+    listener->selectedRow = 0;
+    pwtest::messages().queueAnswer(platform::vbNo);
+    listener->removeSelected();
+    EXPECT_EQ(pwtest::messages().shown().back().text, "Are you sure you want to remove S/N B from the list?");
+    EXPECT_EQ(listener->rows.size(), 1);
+    listener->selectedRow = 0;
+    listener->setTargetIP();
+    EXPECT_EQ(model->ui.comboIP, listener->rows[0].ip);
+}
+
+TEST_F(BcastTest, APassedTerminalBroadcastingAgainGetsANewRow) {
+    quaylinkd.script.who = record("S1").toLatin1();
+    listener->addBcast("127.0.0.1", record("S1"));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    listener->rows[0].status = "Download Successful";
+    listener->chkAuto = true;
+    listener->autoIndex = 2;  // the cursor has passed row 1
+    listener->addBcast("127.0.0.1", record("S1"));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    ASSERT_EQ(listener->rows.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^v\\d+$").match(listener->rows[0].key).hasMatch());
+    EXPECT_EQ(listener->rows[0].status, "Download Successful");
+    EXPECT_EQ(listener->rows[1].key, "S1");
+    EXPECT_EQ(listener->rows[1].status, "Waiting for download");
+}

@@ -19,6 +19,16 @@ namespace fctest {
 
 constexpr int kNoExit = INT_MIN;
 
+// A serial Screen Runner frame worked out by hand: STX, message, ETX and the
+// XOR of every byte after STX.
+inline QByteArray serialFramed(const QByteArray& message) {
+    QByteArray f;
+    f.append('\x02').append(message).append('\x03');
+    char x = 0;
+    for (int i = 1; i < f.size(); ++i) x = static_cast<char>(x ^ f[i]);
+    return f.append(x);
+}
+
 inline QByteArray randomBytes(int n, quint32 seed = 7) {
     QRandomGenerator g(seed);
     QByteArray b(n, Qt::Uninitialized);

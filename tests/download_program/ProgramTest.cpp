@@ -13,7 +13,7 @@ struct ProgramRun {
 };
 
 // Runs build/bin/fieldcast while this process's event loop serves the peers.
-ProgramRun runProgram(const QStringList& args, const QMap<QString, QString>& env = {}) {
+ProgramRun runProgram(const QStringList& args, const QMap<QString, QString>& env = {}, int limitMs = 30000) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
@@ -22,7 +22,7 @@ ProgramRun runProgram(const QStringList& args, const QMap<QString, QString>& env
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     p.start(QStringLiteral(PW_BINARY_DIR "/bin/fieldcast"), args);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     loop.exec();
     ProgramRun r;
     if (p.state() != QProcess::NotRunning) {
@@ -70,6 +70,7 @@ TEST_F(DownloadTest, ProgramHelpAndWindowModes) {
     const ProgramRun help = runProgram({"-help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("fieldcast -n")) << help.out.constData();
-    // Without -silent the network mode needs the main window.
-    EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}).status, 255);
+    // Without -silent the network mode opens the main window and waits for
+    // the user (still running when it is ended here).
+    EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}, {{"QT_QPA_PLATFORM", "offscreen"}}, 2500).status, -1);
 }

@@ -8,13 +8,6 @@ using namespace fctest;
 namespace {
 const char FS = 0x1c;
 
-QByteArray serialFramed(const QByteArray& message) {
-    QByteArray f;
-    f.append('\x02').append(message).append('\x03');
-    char x = 0;
-    for (int i = 1; i < f.size(); ++i) x = static_cast<char>(x ^ f[i]);
-    return f.append(x);
-}
 } // namespace
 
 class SerialTest : public DownloadTest {

@@ -3,6 +3,7 @@
 #include "DownloadFixture.h"
 
 #include "download_program/XdldExchange.h"
+#include "platform/FileDialogService.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,13 +15,6 @@ using namespace fctest;
 namespace {
 const char FS = 0x1c;
 
-QByteArray framed(const QByteArray& message) {
-    QByteArray f;
-    f.append('\x02').append(message).append('\x03');
-    char x = 0;
-    for (int i = 1; i < f.size(); ++i) x = static_cast<char>(x ^ f[i]);
-    return f.append(x);
-}
 } // namespace
 
 class SerialToolTest : public DownloadTest {
@@ -132,7 +126,7 @@ protected:
         QObject::connect(poller.get(), &QTimer::timeout, [this, response] {
             if (toolRuns().isEmpty()) return;
             poller->stop();
-            peer.sendRaw(framed(response));
+            peer.sendRaw(serialFramed(response));
         });
         poller->start();
     }
@@ -144,7 +138,7 @@ TEST_F(XdldTest, RequestToolAndResponse) {
     EXPECT_EQ(run("-s " + pkg + " -xdld -type f -silent"), 0);
     peer.poll();
     // The request frame as it goes on the line, then our ACK of the response.
-    const QByteArray request = framed(QByteArray("XDLD") + FS + "app.tgz" + FS + "F");
+    const QByteArray request = serialFramed(QByteArray("XDLD") + FS + "app.tgz" + FS + "F");
     EXPECT_TRUE(peer.received.startsWith(request)) << peer.received.toHex().constData();
     EXPECT_TRUE(peer.received.endsWith(QByteArray(1, '\x06')));
     EXPECT_EQ(toolRuns().size(), 1);
@@ -174,7 +168,7 @@ TEST_F(XdldTest, ResponseInPiecesAndRebootingDevice) {
     poller = std::make_unique<QTimer>();
     poller->setInterval(20);
     int step = 0;
-    const QByteArray whole = framed(QByteArray("XDLD") + FS + "1" + FS + "DEVICE REBOOTING");
+    const QByteArray whole = serialFramed(QByteArray("XDLD") + FS + "1" + FS + "DEVICE REBOOTING");
     QObject::connect(poller.get(), &QTimer::timeout, [&] {
         if (toolRuns().isEmpty() || !model || !model->xdld().waiting || model->xdld().mode != 1) return;
         const int cut1 = 5, cut2 = 12;
@@ -231,4 +225,56 @@ TEST_F(SerialToolTest, WindowModeReportsTheToolCodeAndCancels) {
     model->cmdDownload_Click();
     EXPECT_LT(t.elapsed(), 4000);
     EXPECT_EQ(model->ui.lblStatus, "Download CANCELLED");
+}
+
+// The block transfer cannot open its port after the SFL request was
+// accepted: the error is shown and the window is idle again.
+TEST_F(SerialToolTest, BlockTransferPortErrorResetsTheWindow) {
+    run("", 10);
+    model->ui.visible = true;
+    model->setTxtfile(pkg);
+    model->setChkSFLS(true);
+    fieldcast::setTraceSink([](const QString& line, bool received) {
+        if (received && line.contains("SFL")) qputenv("FIELDCAST_COM1", "/nonexistent/tty");
+    });
+    model->cmdDownload_Click();
+    fieldcast::setTraceSink({});
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().text, "The selected com port does not exist: COM1");
+    EXPECT_EQ(model->ui.lblStatus, "Download FAILED");
+    EXPECT_EQ(model->ui.cmdExitCaption, "Exit");
+    EXPECT_TRUE(model->ui.cmdDownloadEnabled);
+}
+
+// A window run asks for the tool when it is not found and keeps the choice.
+TEST_F(SerialToolTest, WindowStartAsksForTheTool) {
+    QFile::remove(fieldcast::getAppDataDir() + "/pexlopath.kxd");
+    auto dialogs = std::make_unique<platform::ScriptedFileDialogService>();
+    auto* script = dialogs.get();
+    auto previous = platform::setFileDialogService(std::move(dialogs));
+    const QString wrong = file("x/pexlo2.exe", "");
+    script->queueAnswer(wrong);  // not named pexlo.exe: asked again
+    script->queueAnswer(tool);
+    pwtest::messages().queueAnswer(platform::vbOK);
+    fieldcast::MainModel m;
+    int ended = kNoExit;
+    m.setExitHandler([&](int c) { ended = c; });
+    m.toolPromptAllowed = true;
+    m.startUp();
+    EXPECT_EQ(ended, kNoExit);
+    EXPECT_EQ(m.st.pexloPath, tool);
+    ASSERT_EQ(script->requests().size(), 2u);
+    EXPECT_EQ(script->requests()[0].title, "Select pexlo.exe");
+    EXPECT_EQ(pwtest::messages().shown().back().title, "Could Not Find pexlo.exe");
+    EXPECT_EQ(pwtest::readFile(fieldcast::getAppDataDir() + "/pexlopath.kxd"), tool.toUtf8() + "\r\n");
+
+    // Cancel at the question ends the program.
+    QFile::remove(fieldcast::getAppDataDir() + "/pexlopath.kxd");
+    pwtest::messages().queueAnswer(platform::vbCancel);
+    fieldcast::MainModel cancelled;
+    cancelled.setExitHandler([&](int c) { ended = c; });
+    cancelled.toolPromptAllowed = true;
+    cancelled.startUp();
+    EXPECT_EQ(ended, 0);
+    platform::setFileDialogService(std::move(previous));
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The About box.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace fieldcast {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+    // "Version " + major.minor.revision + " " + comment.
+    static QString versionText(const QString& version, const QString& comment);
+    QLabel *lblTitle, *lblVersion, *lblDisclaimer;
+    QPushButton *cmdReadme, *cmdOK;
+};
+
+} // namespace fieldcast

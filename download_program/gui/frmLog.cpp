@@ -1,0 +1,42 @@
+#include "download_program/gui/frmLog.h"
+
+#include "download_program/MainModel.h"
+#include "download_program/modLog.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace fieldcast {
+
+frmLog::frmLog(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" Log"));
+    auto* l = new QVBoxLayout(this);
+    txtLog = new QPlainTextEdit(this);
+    txtLog->setReadOnly(true);
+    l->addWidget(txtLog);
+    resize(owner ? owner->width() : 480, 200);
+    setLogWindowSink([this](const QString& line) { addLog(line); });
+}
+
+frmLog::~frmLog() {
+    setLogWindowSink({});
+    logSettings().loggingOn = false;
+}
+
+void frmLog::addLog(const QString& line) { txtLog->appendPlainText(line); }
+
+void frmLog::updatePosition(QWidget* owner) {
+    if (!owner) return;
+    const QRect f = owner->frameGeometry();
+    move(f.left(), f.bottom() + 1);
+    resize(f.width(), height());
+}
+
+void frmLog::closeEvent(QCloseEvent* event) {
+    setLogWindowSink({});
+    logSettings().loggingOn = false;
+    event->accept();
+}
+
+} // namespace fieldcast

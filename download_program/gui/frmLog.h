@@ -1,0 +1,24 @@
+#pragma once
+// The log window: the log lines while logging is on; closing it stops
+// logging.
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace fieldcast {
+
+class frmLog : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLog(QWidget* owner = nullptr);
+    ~frmLog() override;
+    void addLog(const QString& line);
+    // Directly below the owner window.
+    void updatePosition(QWidget* owner);
+    QPlainTextEdit* txtLog;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+} // namespace fieldcast

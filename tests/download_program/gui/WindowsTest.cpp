@@ -1,0 +1,375 @@
+// Fieldcast's windows with real widgets and real events, headless.
+#include "download_program/BcastListener.h"
+#include "download_program/MainModel.h"
+#include "download_program/XdldExchange.h"
+#include "download_program/gui/frmAbout.h"
+#include "download_program/gui/frmBcastListener.h"
+#include "download_program/gui/frmDebug.h"
+#include "download_program/gui/frmPortErr.h"
+#include "download_program/gui/frmUsage.h"
+#include "download_program/gui/frmXDLD.h"
+#include "download_program/modShared.h"
+#include "peers/TerminalPeers.h"
+#include "download_program/gui/frmmain.h"
+#include "download_program/modLog.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace fieldcast;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+// A click once the window has laid out what it just showed.
+// Check and option boxes are hit on their indicator.
+void click(QWidget* w) {
+    QCoreApplication::processEvents();
+    if (qobject_cast<QPushButton*>(w)) QTest::mouseClick(w, Qt::LeftButton);
+    else QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
+
+QString setting(const char* key) { return platform::GetSetting("Talvoren", "Fieldcast", key); }
+
+void saveShot(QWidget* w, const QString& name) {
+    if (!qEnvironmentVariableIsSet("FIELDCAST_SHOTS")) return;
+    QTest::qWait(50);
+    w->grab().save(qEnvironmentVariable("FIELDCAST_SHOTS") + "/" + name + ".png");
+}
+
+void chooseItem(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    emit box->activated(box->currentIndex());
+}
+} // namespace
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pwtest::resetMessages();
+        for (const char* k : {"lastTab", "portSetting", "baudSetting", "nldSetting", "xdldSetting", "sflSettingS",
+                              "sflSettingN", "lastDir"})
+            platform::DeleteSetting("Talvoren", "Fieldcast", k);
+        open();
+    }
+    void open() {
+        window.reset();
+        model = std::make_unique<MainModel>();
+        model->setExitHandler([](int) {});
+        model->startUp();
+        model->runCommandLine("");
+        window = std::make_unique<frmmain>(*model);
+        model->ui.visible = true;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    std::unique_ptr<MainModel> model;
+    std::unique_ptr<frmmain> window;
+};
+
+TEST_F(WindowsTest, OptionsRoundTripThroughTheSettings) {
+    frmmain& w = *window;
+    click(w.optComOther);
+    chooseItem(w.comboCom, "COM7");
+    click(w.bOther);
+    chooseItem(w.comboBaud, "57600");
+    EXPECT_EQ(model->st.port, 7);
+    EXPECT_EQ(model->st.baud, "57600");
+    click(w.checkSendXDLD);
+    EXPECT_EQ(w.comboXDLDBaud->currentText(), "57600");  // from the serial rate
+    EXPECT_TRUE(w.frameMode->isVisible());
+    click(w.optSerialFull);
+    click(w.checkSerialRestartDevice);
+    w.STab->setCurrentIndex(1);
+    click(w.chkSFLN);
+    EXPECT_TRUE(w.txtSFLPort->isVisible());
+    EXPECT_FALSE(w.chkKillApps->isEnabled());
+    w.comboSFLBlockSizeN->setCurrentText("2048");
+    window->close();
+    EXPECT_EQ(setting("xdldSetting"), "xdld|1|f|dev|57600");
+    EXPECT_EQ(setting("sflSettingN"), "1|1|0|9001|2048");
+    EXPECT_EQ(setting("portSetting"), "COM7");
+    EXPECT_EQ(setting("lastTab"), "1");
+
+    open();
+    frmmain& again = *window;
+    EXPECT_EQ(again.STab->currentIndex(), 1);
+    EXPECT_TRUE(again.optComOther->isChecked());
+    EXPECT_EQ(again.comboCom->currentText(), "COM7");
+    EXPECT_TRUE(again.bOther->isChecked());
+    EXPECT_EQ(again.comboBaud->currentText(), "57600");
+    EXPECT_TRUE(again.checkSendXDLD->isChecked());
+    EXPECT_TRUE(again.optSerialFull->isChecked());
+    EXPECT_TRUE(again.checkSerialRestartDevice->isChecked());
+    EXPECT_FALSE(again.checkSerialRestartApp->isChecked());
+    EXPECT_EQ(again.comboXDLDBaud->currentText(), "57600");
+    EXPECT_TRUE(again.chkSFLN->isChecked());
+    EXPECT_EQ(model->st.port, 7);
+}
+
+TEST_F(WindowsTest, ControlsKeepEachOtherConsistent) {
+    frmmain& w = *window;
+    click(w.checkSendXDLD);
+    click(w.chkSFLS);
+    EXPECT_FALSE(w.checkSendXDLD->isChecked());
+    EXPECT_TRUE(w.frameSFLSOptions->isVisible());
+    EXPECT_FALSE(w.comboXDLDBaud->isVisible());
+    w.comboSFLBlockSizeS->lineEdit()->clear();
+    QTest::keyClicks(w.comboSFLBlockSizeS->lineEdit(), "12a4");
+    EXPECT_EQ(model->ui.comboSFLBlockSizeS, "124");
+    saveShot(window.get(), "serial_sfl");
+
+    w.STab->setCurrentIndex(1);
+    click(w.chkRunApp);
+    click(w.chkReboot);
+    EXPECT_FALSE(w.chkRunApp->isChecked());
+    // A package: the permission lists are off; a program: 755.
+    QTest::keyClicks(w.txtfilen, "/tmp/pkg.tgz");
+    EXPECT_EQ(w.txtfile->text(), "/tmp/pkg.tgz");
+    EXPECT_FALSE(w.listNetP[0]->isEnabled());
+    const QStringList tips{"", "execute", "write", "write & execute", "read", "read & execute", "read & write",
+                           "read & write & execute"};
+    for (int d = 0; d <= 7; ++d) {
+        w.listNetP[1]->setCurrentRow(7 - d);
+        EXPECT_EQ(w.listNetP[1]->toolTip(), tips[d]) << d;
+    }
+}
+
+TEST_F(WindowsTest, HiddenOwnerRootIsAddedOnceAndShown) {
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    EXPECT_FALSE(w.framePerms->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->ui.listNetO.count("root"), 1);
+    EXPECT_EQ(model->ui.listNetO.last(), "root");
+    EXPECT_TRUE(w.framePerms->isVisible());
+    // Choosing root is deliberate: it must be scrolled to, and while chosen
+    // it stays in view, marked.
+    EXPECT_EQ(model->ui.owner(), "usr1");
+    w.listNetO->setCurrentRow(8);
+    EXPECT_EQ(model->ui.owner(), "root");
+    EXPECT_TRUE(w.listNetO->styleSheet().contains("red"));
+    w.STab->setCurrentIndex(0);
+    w.STab->setCurrentIndex(1);
+    EXPECT_TRUE(w.framePerms->isVisible());
+    saveShot(window.get(), "network_root");
+}
+
+TEST_F(WindowsTest, TabStaysOnNetworkWhileATransferRuns) {
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    model->ui.cmdExitNCaption = "Cancel";
+    w.syncFromModel();
+    w.STab->setCurrentIndex(0);
+    EXPECT_EQ(w.STab->currentIndex(), 1);
+}
+
+TEST_F(WindowsTest, DebugConsoleFromTheHiddenKeys) {
+    frmmain& w = *window;
+    model->ui.comboIP = "10.0.0.5";
+    w.syncFromModel();
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    frmDebug* d = w.debugConsole();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->txtMsg->text(), "XVER");
+    EXPECT_EQ(d->txtIP->text(), "10.0.0.5");
+    EXPECT_FALSE(d->frameIP->isVisible());
+    w.STab->setCurrentIndex(1);
+    EXPECT_TRUE(d->frameIP->isVisible());
+    doDebug("VER:", false);
+    EXPECT_TRUE(d->txtDebug->toPlainText().contains("Sent: VER:"));
+    d->txtMsg->setText("MSG:enter a message here");
+    QTest::mouseDClick(d->txtMsg, Qt::LeftButton);
+    EXPECT_EQ(d->txtMsg->selectedText(), "MSG:enter a message here");
+    // No terminal at the address: the error frame after the connect time-out.
+    d->txtIP->setText("127.0.0.1");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    model->ui.txtPort = QString::number(closed.serverPort());
+    closed.close();
+    QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->frameError->isVisible(); }, 4000));
+    saveShot(d, "debug");
+}
+
+TEST_F(WindowsTest, SmallDialogs) {
+    frmPortErr busy(12);
+    EXPECT_EQ(busy.windowTitle(), "Serial Download Failed");
+    EXPECT_EQ(busy.lblerr->text(), "COM12 is already open.");
+    QTimer::singleShot(0, [&] { QTest::mouseClick(busy.cmdRetry, Qt::LeftButton); });
+    busy.exec();
+    EXPECT_TRUE(busy.retry());
+    EXPECT_EQ(frmAbout::versionText("2.8.3", ""), "Version 2.8.3 ");
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), "About Fieldcast");
+    about.show();
+    saveShot(&about, "about");
+    busy.show();
+    saveShot(&busy, "porterr");
+    EXPECT_EQ(about.lblTitle->text(), "Fieldcast");
+    frmUsage usage("Fieldcast", "usage text");
+    EXPECT_EQ(usage.txtUsage->toPlainText(), "usage text");
+    usage.show();
+    saveShot(&usage, "usage");
+}
+
+TEST_F(WindowsTest, ListenerOpensFromTheCheckBoxAndClosesIt) {
+    frmmain& w = *window;
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::AnyIPv4, 0));
+    const quint16 free = probe.localPort();
+    probe.close();
+    model->ui.txtPort = QString::number(free - 1);
+    w.syncFromModel();
+    w.STab->setCurrentIndex(1);
+    click(w.chkListener);
+    frmBcastListener* l = w.listener();
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(l->windowTitle(), "Jq400 Bcast Listener");
+    EXPECT_EQ(l->model().boundPort(), free);
+    EXPECT_EQ(l->panel1->text(), "Listening");
+    EXPECT_EQ(l->lvBcast->headerItem()->text(4), "Last Bcast");
+    BcastRow r;
+    r.key = r.serial = "S1";
+    r.ip = "10.1.1.1";
+    l->model().rows << r;
+    l->sync();
+    QCoreApplication::processEvents();
+    const QPoint at = l->lvBcast->visualItemRect(l->lvBcast->topLevelItem(0)).center();
+    QTest::mouseClick(l->lvBcast->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(l->model().selectedRow, 0);
+    QTest::mouseDClick(l->lvBcast->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(model->ui.comboIP, "10.1.1.1");
+    saveShot(l, "listener");
+    // Auto Download without a file refuses.
+    QTest::mouseClick(l->chkAuto, Qt::LeftButton);
+    EXPECT_FALSE(l->chkAuto->isChecked());
+    click(w.chkListener);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.listener() == nullptr; }, 2000));
+    EXPECT_FALSE(w.chkListener->isChecked());
+}
+
+// The serial road in the window: the XDLD window before and after the tool.
+TEST_F(WindowsTest, XdldWindowAroundTheTool) {
+    peers::ScreenRunnerSerialPeer peer;
+    ASSERT_TRUE(peer.ok());
+    qputenv("FIELDCAST_COM1", peer.devicePath().toLocal8Bit());
+    const QString dir = pwtest::freshDir("xdldwin");
+    const QString toolLog = dir + "/tool.log";
+    qputenv("FAKE_PEXLO_LOG", toolLog.toLocal8Bit());
+    ASSERT_TRUE(QFile::link(QString(PW_BINARY_DIR) + "/tests/fake_pexlo", dir + "/pexlo.exe"));
+    model->st.pexloPath = dir + "/pexlo.exe";
+    const QString pkg = dir + "/app.tgz";
+    pwtest::writeFile(pkg, "data");
+    frmmain& w = *window;
+    w.txtfile->setText(pkg);
+    click(w.checkSendXDLD);
+    click(w.checkSerialRestartApp);
+    QStringList captions;
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<frmXDLD*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        if (captions.isEmpty() || captions.last() != dlg->windowTitle()) captions << dlg->windowTitle();
+        if (!answered && dlg->windowTitle() == "Waiting For XDLD Response..." && QFile::exists(toolLog)) {
+            answered = true;
+            peer.sendRaw(QByteArray("\x02XDLD\x1c" "1\x1cInstalled\x03", 18) + char(0x2A));
+        }
+        if (dlg->lblRestart->isVisible()) {
+            EXPECT_EQ(dlg->lblRestart->text(), "Application restarting...");
+            EXPECT_EQ(dlg->lblSent->text(), "Download finished:");
+            EXPECT_EQ(dlg->cmdCancel->text(), "OK");
+            EXPECT_EQ(dlg->lblWait->text(), "Installed");
+            saveShot(dlg, "xdld");
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        }
+    });
+    poll.start();
+    click(w.cmdDownload);
+    poll.stop();
+    EXPECT_EQ(captions, (QStringList{"Sending XDLD Command...", "Waiting For XDLD Response..."}));
+    EXPECT_EQ(w.lblStatus->text(), "Download Complete");
+    peer.poll();
+    ASSERT_EQ(peer.logic.messages.size(), 2);
+    EXPECT_EQ(peer.logic.messages[1], QByteArray("XRSTAPP"));
+    qunsetenv("FAKE_PEXLO_LOG");
+    qunsetenv("FIELDCAST_COM1");
+}
+
+TEST_F(WindowsTest, DebugConsoleSendsRawTextOverTcp) {
+    peers::QuaylinkdPeer peer;  // answers an unknown command with BADARGS
+    model->ui.txtPort = QString::number(peer.port());
+    frmmain& w = *window;
+    w.syncFromModel();
+    w.STab->setCurrentIndex(1);
+    w.openDebug("127.0.0.1", "MSG:hello", false);
+    frmDebug* d = w.debugConsole();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->frameError->isVisible(); }, 5000));
+    EXPECT_EQ(d->txtError->toPlainText(), "Command not supported.\nThe command you sent was not recognized, try again.");
+    ASSERT_FALSE(peer.connections().isEmpty());
+    EXPECT_EQ(peer.connections()[0].received, QByteArray("MSG:hello"));  // no framing, no terminator
+    EXPECT_TRUE(d->txtDebug->toPlainText().contains("Rcvd: BADARGS"));
+    QTest::mouseClick(d->cmdRetry, Qt::LeftButton);
+    EXPECT_FALSE(d->frameError->isVisible());
+    EXPECT_TRUE(d->cmdSend->isEnabled());
+}
+
+TEST_F(WindowsTest, DroppedFilesSetTheFileAndItsPermissions) {
+    const QString dir = pwtest::freshDir("drops");
+    auto drop = [&](QWidget* target, const QString& name, const QByteArray& bytes) {
+        const QString path = dir + "/" + name;
+        pwtest::writeFile(path, bytes);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+        return path;
+    };
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    const QString app = drop(w.txtfilen, "app.jql", "x");
+    EXPECT_EQ(w.txtfile->text(), app);
+    EXPECT_EQ(model->ui.permissionMode(), "755");
+    drop(w.txtfilen, "notes.txt", "text");
+    EXPECT_EQ(model->ui.permissionMode(), "644");
+    EXPECT_TRUE(w.listNetP[0]->isEnabled());
+    drop(w.txtfilen, "pkg.tgz", "x");
+    EXPECT_FALSE(w.listNetP[0]->isEnabled());
+    // The Serial tab's box takes the file and leaves the permissions alone.
+    w.STab->setCurrentIndex(0);
+    const QString other = drop(w.txtfile, "b.jql", "x");
+    EXPECT_EQ(w.txtfilen->text(), other);
+}
