@@ -111,13 +111,7 @@ bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strCont
         if (bAutoGenIDs) iControlID = c.iControlID;
         // Frames behind every other element, the rest in front.
         if (c.ctlCanvas) {
-            int lo = 0, hi = 0;
-            for (CanvasElement* e : s.doc.LoadedElements()) {
-                if (e == c.ctlCanvas) continue;
-                const int z = e->zOrder;
-                lo = std::min(lo, z);
-                hi = std::max(hi, z);
-            }
+            const auto [lo, hi] = s.doc.ZOrderRange(c.ctlCanvas);
             const bool back = ctlType == CTL_BOX || ctlType == CTL_GROUPBOX;
             c.ctlCanvas->zOrder = back ? lo - 1 : hi + 1;
         }

@@ -103,9 +103,10 @@ void ResetFormInfo() {
 
 int16_t GetNumControls() {
     try {
+        const DesignerState& s = g();
         int16_t n = 0;
         for (int i = 1; i <= kMaxControlSlot; ++i)
-            if (g().ControlArray[size_t(i)].bInUse) n = CInt16(n + 1);
+            if (s.ControlArray[size_t(i)].bInUse) n = CInt16(n + 1);
         return n;
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.GetNumControls"), {}, ERR_RERAISE);

@@ -1,5 +1,7 @@
 #include "designer/core/FormDocument.h"
 
+#include <algorithm>
+
 namespace pw {
 
 CanvasElement* FormDocument::Load(const QString& arrayName, int index) {
@@ -35,6 +37,17 @@ std::vector<CanvasElement*> FormDocument::LoadedElements() const {
     for (const auto& [name, arr] : arrays_)
         for (const auto& [k, el] : arr) out.push_back(el.get());
     return out;
+}
+
+std::pair<int, int> FormDocument::ZOrderRange(const CanvasElement* except) const {
+    int lo = 0, hi = 0;
+    for (const auto& [name, arr] : arrays_)
+        for (const auto& [k, el] : arr) {
+            if (el.get() == except) continue;
+            lo = std::min(lo, el->zOrder);
+            hi = std::max(hi, el->zOrder);
+        }
+    return {lo, hi};
 }
 
 int FormDocument::LoadedCount() const {

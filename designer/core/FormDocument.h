@@ -102,6 +102,9 @@ public:
     // Loaded elements in array-name then index order.
     std::vector<CanvasElement*> LoadedElements() const;
     int LoadedCount() const;
+    // The lowest and highest zOrder of the loaded elements other than
+    // `except`, each at most 0 and at least 0 (0, 0 when there are none).
+    std::pair<int, int> ZOrderRange(const CanvasElement* except) const;
 
     // Returns the canvas to its empty state (SetDefaultCanvas); emits formReset.
     void SetDefaultCanvas();

@@ -9,7 +9,10 @@ namespace pw {
 class TextStream {
 public:
     void Write(const QString& text) { text_ += text; }
-    void WriteLine(const QString& text = QString()) { text_ += text + QStringLiteral("\r\n"); }
+    void WriteLine(const QString& text = QString()) {
+        text_ += text;
+        text_ += QLatin1StringView("\r\n");
+    }
     void WriteBlankLines(int n) { for (int i = 0; i < n; ++i) text_ += QStringLiteral("\r\n"); }
     const QString& text() const { return text_; }
     void clear() { text_.clear(); }

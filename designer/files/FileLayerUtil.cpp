@@ -55,6 +55,22 @@ QString LineReader::ReadLine(const QString& what) {
     return lines_[next_++];
 }
 
+QString LineReader::ReadLine(const char* what, int number) {
+    if (AtEnd()) return ReadLine(QLatin1StringView(what) + QString::number(number));
+    return lines_[next_++];
+}
+
+QStringList SplitFields(const QString& line, const QString& sep) {
+    if (sep.isEmpty()) return line.split(sep);
+    QStringList fields;
+    fields.reserve(line.count(sep) + 1);
+    qsizetype from = 0;
+    for (qsizetype at; (at = line.indexOf(sep, from)) >= 0; from = at + sep.size())
+        fields.append(line.sliced(from, at - from));
+    fields.append(line.sliced(from));
+    return fields;
+}
+
 void WriteFileWhole(const QString& path, const QByteArray& bytes) {
     QString why;
     if (!platform::writeFileWhole(path, bytes, &why))

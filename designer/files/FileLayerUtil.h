@@ -27,6 +27,8 @@ public:
     bool AtEnd() const { return next_ >= lines_.size(); }
     // The next line; raises errInputPastEnd with what was expected.
     QString ReadLine(const QString& what);
+    // The same, where what was expected is `what` followed by a number.
+    QString ReadLine(const char* what, int number);
     int LineNumber() const { return int(next_); }
     const QString& Path() const { return path_; }
 private:
@@ -34,6 +36,9 @@ private:
     QStringList lines_;
     qsizetype next_ = 0;
 };
+
+// line.split(sep), the list made at its final size at once.
+QStringList SplitFields(const QString& line, const QString& sep);
 
 // Writes bytes whole or not at all; raises on failure.
 void WriteFileWhole(const QString& path, const QByteArray& bytes);

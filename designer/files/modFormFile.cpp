@@ -4,6 +4,7 @@
 #include "designer/shared/ErrorReport.h"
 #include "designer/controls/CreateControl.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/PlainWhole.h"
 #include "designer/core/modPlacement.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -177,20 +178,29 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         w.lstHiddenCtlsItemData.clear();
 
         if (s.glProcessingMode != 3) s.glProcessingMode = 2;
+        // The texts that name a field in an error are made only for an error.
+        const auto what = [&] { return where(QStringLiteral("control line")); };
+        const auto toInt16 = [&](const QString& text, QLatin1StringView field) {
+            long long v = 0;
+            if (ReadPlainWhole(text, v) && v >= -32768 && v <= 32767) return int16_t(v);
+            return ToInt16(text, what() + field);
+        };
         for (int16_t k = 1; k <= n; ++k) {
-            line = in.ReadLine(QStringLiteral("control line ") + QString::number(k));
-            const QStringList f = line.split(s.gstrSEP);
-            const QString what = where(QStringLiteral("control line"));
+            line = in.ReadLine("control line ", k);
+            const QStringList f = SplitFields(line, s.gstrSEP);
             if (f.size() < 7)
-                RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + what + QStringLiteral(" has ") +
+                RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + what() + QStringLiteral(" has ") +
                                              QString::number(f.size()) + QStringLiteral(" fields, 7 at least"));
             ControlSlot& c = s.ControlArray[size_t(k)];
-            int16_t id = ToInt16(f[0], what + QStringLiteral(" ControlID"));
-            const int32_t type = ToInt32(f[2], what + QStringLiteral(" type"));
-            int16_t l = ToInt16(f[3], what + QStringLiteral(" left"));
-            int16_t t = ToInt16(f[4], what + QStringLiteral(" top"));
-            int16_t cw = ToInt16(f[5], what + QStringLiteral(" width"));
-            int16_t ch = ToInt16(f[6], what + QStringLiteral(" height"));
+            int16_t id = toInt16(f[0], QLatin1StringView(" ControlID"));
+            long long typeValue = 0;
+            const int32_t type = ReadPlainWhole(f[2], typeValue) && typeValue >= INT32_MIN && typeValue <= INT32_MAX
+                                     ? int32_t(typeValue)
+                                     : ToInt32(f[2], what() + QStringLiteral(" type"));
+            int16_t l = toInt16(f[3], QLatin1StringView(" left"));
+            int16_t t = toInt16(f[4], QLatin1StringView(" top"));
+            int16_t cw = toInt16(f[5], QLatin1StringView(" width"));
+            int16_t ch = toInt16(f[6], QLatin1StringView(" height"));
             if (type == CTL_HARDKEYPAD) l = t = cw = ch = 0;
             c.iControlID = id;
             c.ctlType = type;
@@ -205,11 +215,11 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             else CreateControl(slot, id, tag, l, t, cw, ch, bAutoGenIDs);
             if (!c.bInUse || !c.objHandler)
                 RaiseError(errObjectRequired, QStringLiteral("Object required: no control of type ") + f[2] +
-                                                  QStringLiteral(" can be created, ") + what);
-            c.iControlID = ToInt16(f[0], what);
+                                                  QStringLiteral(" can be created, ") + what());
+            c.iControlID = toInt16(f[0], QLatin1StringView());
             c.strName = f[1];
-            c.iWidth = ToInt16(f[5], what);
-            c.iHeight = ToInt16(f[6], what);
+            c.iWidth = toInt16(f[5], QLatin1StringView());
+            c.iHeight = toInt16(f[6], QLatin1StringView());
             QStringList fields = f;
             slot = k;
             c.objHandler->LoadSCRRecord(slot, fields);

@@ -2,6 +2,7 @@
 // factory and the handlers, overlap question, bad files.
 #include "FilesTestSupport.h"
 
+#include "designer/files/FileLayerUtil.h"
 #include "designer/files/modFormFile.h"
 
 using namespace pw;
@@ -176,6 +177,41 @@ TEST_F(FormFile, AnEmptyFormIsTheHeaderOnly) {
     EXPECT_EQ(GetNumControls(), 0);
 }
 
+// The numbers of a control line are read as the platform reads numbers,
+// whichever way they are written.
+TEST_F(FormFile, NumbersWrittenOtherwiseReadAsTheirValue) {
+    writeFile(dir + "/NUMS.SCR", "TermType=JQ620\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=2\r\n"
+                                 "+7" S "NUMS_LIN_1" S " 4 " S "-0" S "0010" S "1e2" S "30.5\r\n"
+                                 "8.4" S "NUMS_LIN_2" S "4.0" S "\t5" S "-12" S "2.5" S "-3.5\r\n");
+    QString name = dir + "/NUMS.SCR";
+    ASSERT_TRUE(ReadFormFile(name));
+    struct Want { int16_t id, l, t, w, h; } want[] = {{7, 0, 10, 100, 30}, {8, 5, -12, 2, -4}};
+    for (int k = 0; k < 2; ++k) {
+        const ControlSlot& c = g().ControlArray[size_t(k + 1)];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(c.ctlType, CTL_LINE);
+        EXPECT_EQ(c.iControlID, want[k].id);
+        EXPECT_EQ(c.iLeft, want[k].l);
+        EXPECT_EQ(c.iTop, want[k].t);
+        EXPECT_EQ(c.iWidth, want[k].w);
+        EXPECT_EQ(c.iHeight, want[k].h);
+    }
+}
+
+// Fields are cut at every separator; empty fields are kept.
+TEST(SplitFields, CutsAsStringSplitDoes) {
+    const QString cases[] = {"", "a", S, S S, "a" S "b", S "a" S S "b" S, "\xe9" S "\xe8"};
+    for (const QString& line : cases) {
+        for (const QString& sep : {QStringLiteral(S), QStringLiteral("ab"), QString()}) {
+            const QStringList got = files::SplitFields(line, sep), want = line.split(sep);
+            EXPECT_EQ(got, want) << line.toStdString();
+            for (const QString& f : got) EXPECT_FALSE(f.isNull());
+        }
+    }
+    EXPECT_EQ(files::SplitFields("xabyababz", "ab"), QStringList({"x", "y", "", "z"}));
+    EXPECT_EQ(files::SplitFields("a" S "b", S), QStringList({"a", "b"}));
+}
+
 TEST_F(FormFile, TheSeriesModelWrittenJQ4xxReadsBack) {
     g().gApp.Forms[1].TermType = 7;
     PlaceControl(1, 1, "MAIN_LBL_1", CTL_LABEL, 1, 2, 3, 4, "x");
@@ -320,6 +356,12 @@ TEST_F(FormFile, MalformedSourcesRaiseAClearErrorAndRestoreTheMode) {
         {"six fields", head + "NumControls=1\r\n1" S "A" S "1" S "0" S "0" S "9\r\n", errSubscript, "control line (line 5 of"},
         {"ControlID not a number", head + "NumControls=1\r\nx" S "A" S "1" S "0" S "0" S "9" S "9\r\n",
          errTypeMismatch, "\"x\" is not a number"},
+        {"left out of range", head + "NumControls=1\r\n1" S "A" S "1" S "40000" S "0" S "9" S "9\r\n", errOverflow,
+         "Overflow: control line (line 5 of %1/BAD.SCR) left \"40000\""},
+        {"type not a number", head + "NumControls=1\r\n1" S "A" S "label" S "0" S "0" S "9" S "9\r\n",
+         errTypeMismatch, "Type mismatch: control line (line 5 of %1/BAD.SCR) type \"label\" is not a number"},
+        {"height below the range", head + "NumControls=1\r\n1" S "A" S "1" S "0" S "0" S "9" S "-32769\r\n",
+         errOverflow, "control line (line 5 of %1/BAD.SCR) height \"-32769\""},
         {"count not a number", head + "NumControls=many\r\n", errTypeMismatch, "NumControls"},
         {"BackgroundType not a number", "TermType=JQ440\r\nBackgroundType=blue\r\n", errTypeMismatch,
          "BackgroundType"},
@@ -335,7 +377,7 @@ TEST_F(FormFile, MalformedSourcesRaiseAClearErrorAndRestoreTheMode) {
         writeFile(dir + "/BAD.SCR", c.text);
         QString name = dir + "/BAD.SCR";
         EXPECT_EQ(ErrorNumberOf([&] { ReadFormFile(name); }), c.error);
-        EXPECT_TRUE(traceState().gstrErrReport.contains(QString::fromLatin1(c.says)))
+        EXPECT_TRUE(traceState().gstrErrReport.contains(QString::fromLatin1(c.says).replace("%1", dir)))
             << traceState().gstrErrReport.toStdString();
         EXPECT_TRUE(traceState().gstrErrReport.contains("modGeneral.ReadFormFile(strCurrFormFileName="));
         EXPECT_EQ(g().glProcessingMode, 0);
