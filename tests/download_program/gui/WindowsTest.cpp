@@ -227,9 +227,15 @@ TEST_F(WindowsTest, SmallDialogs) {
     EXPECT_EQ(frmAbout::versionText("2.8.3", ""), "Version 2.8.3 ");
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), "About Fieldcast");
+    about.show();
+    saveShot(&about, "about");
+    busy.show();
+    saveShot(&busy, "porterr");
     EXPECT_EQ(about.lblTitle->text(), "Fieldcast");
     frmUsage usage("Fieldcast", "usage text");
     EXPECT_EQ(usage.txtUsage->toPlainText(), "usage text");
+    usage.show();
+    saveShot(&usage, "usage");
 }
 
 TEST_F(WindowsTest, ListenerOpensFromTheCheckBoxAndClosesIt) {
