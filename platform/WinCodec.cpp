@@ -19,25 +19,35 @@ int windows1252Byte(char16_t ch) {
     return -1;
 }
 
+// Both directions write straight into a buffer of the final size: the log,
+// the form sources and the C fragments of a generation pass through here.
 QByteArray toWindows1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        int b = windows1252Byte(c.unicode());
-        out.append(char(b < 0 ? '?' : b));
+    const qsizetype n = text.size();
+    if (n == 0) return QByteArray();
+    QByteArray out(n, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+    char* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = in[i];
+        if (ch < 0x80) {
+            o[i] = char(ch);
+        } else {
+            const int b = windows1252Byte(ch);
+            o[i] = char(b < 0 ? '?' : b);
+        }
     }
     return out;
 }
 
 QString fromWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
-            out.append(QChar(kHigh[b - 0x80]));
-        else
-            out.append(QChar(b));
+    const qsizetype n = bytes.size();
+    if (n == 0) return QString();
+    QString out(n, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    auto* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        o[i] = (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) ? kHigh[b - 0x80] : char16_t(b);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "designer/controls/CKeyPad.h"
 
 #include "designer/controls/MediaControlSupport.h"
+#include "designer/core/FileStatusMemo.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/MhsFile.h"
@@ -251,7 +252,7 @@ void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
         CopyFile(appFolder, source);
         QString pressed = InstalledPicture(kNumericPressed);
         CopyFile(appFolder, pressed);
-        if (QFileInfo(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
+        if (StatusOfFile(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
             picture = appFolder + QLatin1Char('/') + kNumericNormal;
     }
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, 0, 0);

@@ -6,6 +6,8 @@
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/FileStatusMemo.h"
+#include "designer/core/PlainWhole.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -27,8 +29,8 @@ QString BareName(const QString& name) {
 
 // A file of the folder whose name equals `name` without regard to case.
 QString FindIgnoringCase(const QString& path) {
+    if (StatusOfFile(path).exists) return path;
     const QFileInfo fi(path);
-    if (fi.exists()) return path;
     const QDir dir = fi.dir();
     if (!dir.exists()) return QString();
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -38,6 +40,8 @@ QString FindIgnoringCase(const QString& path) {
 }
 
 double ScrNumber(const QString& text) {
+    long long whole = 0;
+    if (ReadPlainWhole(text, whole)) return double(whole);
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d)) RaiseError(errTypeMismatch);
@@ -290,7 +294,7 @@ void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, 
     // The media dictionary starts empty with every generation: a name it
     // holds whose file is in the application folder was copied earlier in
     // this run.
-    if (media.Exists(bare) && QFileInfo::exists(dest + QLatin1Char('/') + bare)) return;
+    if (media.Exists(bare) && StatusOfFile(dest + QLatin1Char('/') + bare).exists) return;
     if (bare != QLatin1String(".") && bare != QLatin1String("..")) {
         QString source = ResolveMediaPath(storedName, strApplFolderName);
         CopyFile(dest, source);
@@ -322,8 +326,9 @@ QImage LoadPictureFile(const QString& path) {
     };
     static QHash<QString, Entry> cache;
     if (path.isEmpty()) return QImage();
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QImage(path);
+    const FileStatus status = StatusOfFile(path);
+    if (!status.isFile()) return QImage(path);
+    const struct stat& st = status.st;
     auto same = [&](const struct stat& a) {
         return a.st_dev == st.st_dev && a.st_ino == st.st_ino && a.st_size == st.st_size &&
                a.st_mtim.tv_sec == st.st_mtim.tv_sec && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec;

@@ -1,6 +1,7 @@
 #include "designer/controls/MediaControlSupport.h"
 
 #include "designer/core/modMediaFiles.h"
+#include "designer/core/FileStatusMemo.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -36,7 +37,7 @@ QImage PaintedPicture(const CanvasElement* el) {
 QString ExistingMediaFile(const QString& storedName) {
     if (storedName.isEmpty()) return QString();
     const QString p = ResolveMediaPath(storedName, ApplicationFolder());
-    return QFileInfo(p).isFile() ? p : QString();
+    return StatusOfFile(p).isFile() ? p : QString();
 }
 
 void ReportDrawingProblem(const QString& text) { pw::ReportMissingFile(text); }

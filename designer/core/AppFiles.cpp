@@ -1,6 +1,7 @@
 #include "designer/core/AppFiles.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/FileStatusMemo.h"
 #include "designer/core/modSettings.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/shared/HuntERR31.h"
@@ -9,7 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace pw {
 
@@ -45,6 +49,45 @@ bool FileExistsInAppl(const QString& strFileName) {
 }
 
 namespace {
+// What a copy left behind: the source and the copy as stat() and lstat()
+// saw them once the copy held the source's bytes and mode. While both still
+// look so (a write or a chmod changes the times, a replacement the inode),
+// copying again would find the same bytes and set the same mode.
+struct CopyState {
+    struct stat src {}, dest {};
+};
+
+bool sameStat(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+QHash<QPair<QString, QString>, CopyState>& copies() {
+    static QHash<QPair<QString, QString>, CopyState> c;
+    return c;
+}
+
+bool statBoth(const QString& src, const QString& dest, CopyState& now) {
+    return ::stat(QFile::encodeName(src).constData(), &now.src) == 0 &&
+           ::lstat(QFile::encodeName(dest).constData(), &now.dest) == 0 && S_ISREG(now.dest.st_mode);
+}
+
+// True when srcDisk was copied onto destDisk earlier and neither has changed.
+bool copyStillInPlace(const QString& srcDisk, const QString& destDisk) {
+    const auto it = copies().constFind(qMakePair(srcDisk, destDisk));
+    if (it == copies().constEnd()) return false;
+    CopyState now;
+    return statBoth(srcDisk, destDisk, now) && sameStat(now.src, it->src) && sameStat(now.dest, it->dest);
+}
+
+void rememberCopy(const QString& srcDisk, const QString& destDisk) {
+    CopyState now;
+    if (!statBoth(srcDisk, destDisk, now)) return;
+    if (copies().size() >= 1024) copies().clear();  // a bound on what is kept
+    copies().insert(qMakePair(srcDisk, destDisk), now);
+}
+
 bool sameFileContents(const QString& a, const QString& b) {
     QFile fa(a), fb(b);
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
@@ -77,19 +120,26 @@ void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) 
 
         const QString srcDisk = DiskPath(source);
         const QString destDisk = DiskPath(dest);
+        if (copyStillInPlace(srcDisk, destDisk)) return;
         const QFileInfo srcInfo(srcDisk);
         // A link at the destination is replaced by the file: its target is
         // never written and never gets the mode.
-        if (QFileInfo(destDisk).isSymLink() && !QFile::remove(destDisk)) RaiseError(errPermissionDenied);
+        if (QFileInfo(destDisk).isSymLink()) {
+            ForgetFileStatuses();
+            if (!QFile::remove(destDisk)) RaiseError(errPermissionDenied);
+        }
         const QFileInfo destInfo(destDisk);
         if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) return;
 
         // A copy that is already there with the same bytes is not written
         // again (a picture used by many controls is copied once per run).
         if (destInfo.isFile() && destInfo.size() == srcInfo.size() && sameFileContents(srcDisk, destDisk)) {
+            ForgetFileStatuses();
             QFile::setPermissions(destDisk, srcInfo.permissions());
+            rememberCopy(srcDisk, destDisk);
             return;
         }
+        ForgetFileStatuses();
         const QString destFolder = QFileInfo(destDisk).absolutePath();
         if (!QFileInfo(destFolder).isDir()) RaiseError(errPathNotFound);
         QFile in(srcDisk);
@@ -112,6 +162,7 @@ void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) 
         }
         if (!out.commit()) RaiseError(errPermissionDenied);
         QFile::setPermissions(destDisk, srcInfo.permissions());
+        rememberCopy(srcDisk, destDisk);
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.CopyFile(strDestFolderName,strFullSourceFileName)"),
                 {strDestFolderName, strFullSourceFileName}, ERR_RERAISE);

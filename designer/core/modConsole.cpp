@@ -84,15 +84,28 @@ void CloseConsole() {
     c.gbConsoleAllocated = 0;
 }
 
+namespace {
+// The console takes the local 8-bit text with LF line ends. CR and LF are
+// single bytes in it, so the line ends are changed on the bytes.
+QByteArray consoleBytes(const QString& strText) {
+    QByteArray bytes = strText.toLocal8Bit();
+    if (bytes.contains('\r')) bytes.replace("\r\n", "\n");
+    return bytes;
+}
+} // namespace
+
 void ConsoleWrite(const QString& strText, int32_t lAttr) {
     if (lAttr != -1) emitBytes(attributeEscape(lAttr));
-    QString text = strText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    emitBytes(text.toLocal8Bit());
+    emitBytes(consoleBytes(strText));
 }
 
 void ConsoleWriteLine(const QString& strText, int32_t lAttr) {
-    ConsoleWrite(strText + QStringLiteral("\r\n"), lAttr);
+    if (lAttr != -1) emitBytes(attributeEscape(lAttr));
+    // A CR that ends the text meets the line's own CR LF: "\r" "\r\n" gives
+    // "\r\n", as the bytes of the text with a LF after them do.
+    QByteArray bytes = consoleBytes(strText);
+    bytes += '\n';
+    emitBytes(bytes);
 }
 
 } // namespace pw

@@ -257,6 +257,10 @@ namespace {
 QString LogTimestampNow() {
     constexpr qint64 kMinute = 60000, kDay = 86400000;
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    // A generation writes many lines in one millisecond: they share its text.
+    thread_local qint64 stampedMs = std::numeric_limits<qint64>::min();
+    thread_local QString stamp;
+    if (ms == stampedMs) return stamp;
     thread_local qint64 cachedMinute = std::numeric_limits<qint64>::min();
     thread_local qint64 offsetMs = 0;
     const qint64 minute = ms >= 0 ? ms / kMinute : (ms - (kMinute - 1)) / kMinute;
@@ -271,7 +275,9 @@ QString LogTimestampNow() {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d:%03d", date.month(), date.day(), date.year(),
                   int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60), int(inDay % 1000));
-    return QString::fromLatin1(buf);
+    stamp = QString::fromLatin1(buf);
+    stampedMs = ms;
+    return stamp;
 }
 } // namespace
 
@@ -294,10 +300,13 @@ void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32
     }
     try {
         DesignerState& s = g();
-        const QString line = LogTimestampNow() + QLatin1Char(' ') + strText;
+        const QString stamp = LogTimestampNow();
+        QString line;
+        line.reserve(stamp.size() + 1 + strText.size());
+        line.append(stamp).append(QLatin1Char(' ')).append(strText);
         if (s.gbGenerateLog && s.giLogFileNum > 0 && logFile()) {
-            const QByteArray bytes = platform::toWindows1252(line + QStringLiteral("\r\n"));
-            if (logFile()->write(bytes) != bytes.size()) RaiseError(errDeviceIO);
+            const QByteArray bytes = platform::toWindows1252(line);
+            if (logFile()->write(bytes) != bytes.size() || logFile()->write("\r\n", 2) != 2) RaiseError(errDeviceIO);
             // A generation logs a line per control: there the file is flushed
             // at most every 100 ms (and when it is closed); otherwise at once.
             static QElapsedTimer sinceFlush;

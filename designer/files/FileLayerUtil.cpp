@@ -4,6 +4,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/PlainWhole.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
@@ -75,9 +76,11 @@ QString ValueOf(const QString& line, const QString& where) {
 
 namespace {
 long long ToWhole(const QString& text, const QString& what, long long lo, long long hi) {
+    long long v = 0;
+    if (ReadPlainWhole(text, v) && v >= lo && v <= hi) return v;
     const QString t = text.trimmed();
     bool ok = false;
-    long long v = t.toLongLong(&ok, 10);
+    v = t.toLongLong(&ok, 10);
     if (!ok) {
         const double d = t.toDouble(&ok);
         if (!ok || !std::isfinite(d))

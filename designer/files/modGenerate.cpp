@@ -2,6 +2,7 @@
 
 #include "designer/controls/ControlQueries.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/FileStatusMemo.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/RecordBuilders.h"
@@ -34,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -422,6 +424,9 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         FormWriter writer([&](const QString& entry) {
             if (streaming) FeedStreamedPackages(streamed, entry);
         });
+        // The forms ask for the same pictures control after control: while
+        // they are read and compiled, a file's status is read once.
+        std::optional<FileStatusMemoScope> fileStatuses(std::in_place);
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
@@ -486,6 +491,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             WriteLog(QStringLiteral("Generate - closed form file"));
         }
 
+        fileStatuses.reset();
         writer.Finish();
         WriteCB_FNS_H_Closing(cbH);
         WriteCB_FNS_C_Closing(cbC);

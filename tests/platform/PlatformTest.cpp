@@ -79,6 +79,37 @@ TEST(Codec, Windows1252RoundTrip) {
     EXPECT_EQ(fromWindows1252(pwtest::hex("81")), QString(QChar(0x81)));
 }
 
+// Every byte decodes to a character that encodes back to that byte, and every
+// UTF-16 code unit encodes as its single byte (or '?' where it has none),
+// whole strings as well as one character at a time.
+TEST(Codec, Windows1252EveryByteAndEveryCodeUnit) {
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b) all[b] = char(b);
+    const QString decoded = fromWindows1252(all);
+    ASSERT_EQ(decoded.size(), 256);
+    EXPECT_EQ(toWindows1252(decoded), all);
+    EXPECT_EQ(decoded.at(0x80), QChar(0x20AC));
+    EXPECT_EQ(decoded.at(0x9F), QChar(0x0178));
+    for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(decoded.at(b), QChar(b)) << b;
+
+    QString units(0x10000, Qt::Uninitialized);
+    for (int u = 0; u < 0x10000; ++u) units[u] = QChar(char16_t(u));
+    const QByteArray encoded = toWindows1252(units);
+    ASSERT_EQ(encoded.size(), 0x10000);
+    int mapped = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        const int b = windows1252Byte(char16_t(u));
+        ASSERT_EQ(static_cast<unsigned char>(encoded[u]), b < 0 ? '?' : b) << u;
+        if (b >= 0) {
+            ++mapped;
+            ASSERT_EQ(fromWindows1252(QByteArray(1, char(b))), QString(QChar(char16_t(u)))) << u;
+        }
+    }
+    EXPECT_EQ(mapped, 256);  // one character a byte, no more
+    EXPECT_TRUE(toWindows1252(QString()).isEmpty());
+    EXPECT_TRUE(fromWindows1252(QByteArray()).isEmpty());
+}
+
 TEST(Paths, SeparatorsAndParts) {
     EXPECT_EQ(toSlashes(QStringLiteral("a\\b/c")), QStringLiteral("a/b/c"));
     EXPECT_EQ(toBackslashes(QStringLiteral("a\\b/c")), QStringLiteral("a\\b\\c"));

@@ -91,6 +91,20 @@ TEST_F(CommonTest, SourceFieldConversions) {
     EXPECT_EQ(ScrToInt16(" -7 "), -7);
     EXPECT_EQ(ScrToInt16("2.5"), 2);  // half to even
     EXPECT_EQ(ScrToLong("16777215"), 16777215);
+    // Plain digits and every other way of writing a number give one value.
+    struct Good {
+        const char* text;
+        int32_t value;
+    } good[] = {{"0", 0},         {"-0", 0},        {"32767", 32767},   {"-32768", -32768}, {"007", 7},
+                {"+5", 5},        {"\t9 ", 9},      {"1e2", 100},       {"-2.5", -2},       {"3.5", 4},
+                {"0032767", 32767}, {"-000000000000000001", -1}};
+    for (const Good& c : good) {
+        EXPECT_EQ(ScrToInt16(c.text), c.value) << c.text;
+        EXPECT_EQ(ScrToLong(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(ScrToLong("-2147483648"), INT32_MIN);
+    EXPECT_THROW(ScrToLong("2147483648"), VbError);
+    EXPECT_THROW(ScrToLong("-9999999999999999999"), VbError);
     EXPECT_EQ(ScrToBool("True"), kTrue);
     EXPECT_EQ(ScrToBool("false"), kFalse);
     EXPECT_EQ(ScrToBool("-1"), kTrue);
@@ -98,7 +112,9 @@ TEST_F(CommonTest, SourceFieldConversions) {
     struct Bad {
         const char* text;
         int32_t err;
-    } bad[] = {{"abc", errTypeMismatch}, {"", errTypeMismatch}, {"40000", errOverflow}, {"-32769", errOverflow}};
+    } bad[] = {{"abc", errTypeMismatch}, {"", errTypeMismatch}, {"-", errTypeMismatch},
+               {"1-2", errTypeMismatch}, {"12a", errTypeMismatch}, {"40000", errOverflow},
+               {"-32769", errOverflow},  {"32768", errOverflow},   {"123456789012345678901", errOverflow}};
     for (const Bad& b : bad) {
         try {
             ScrToInt16(b.text);

@@ -3,6 +3,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/FileStatusMemo.h"
 #include "designer/core/MediaDuration.h"
 #include "designer/core/OsVersion.h"
 #include "designer/shared/ShellAndWait.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pw;
 
@@ -200,6 +202,92 @@ TEST_F(CopyFileTest, CopiesAndReplacesAnOlderCopy) {
     // Nothing else is left in the folder (no temporary file).
     EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Hidden), QStringList({"logo.png"}));
     EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+// A copy made again and again (a picture of every keypad) is skipped only
+// while nothing has touched either file since: any change is copied over.
+TEST_F(CopyFileTest, CopyingAgainPutsRightWhatChangedSinceTheLastCopy) {
+    const QString a = src + QStringLiteral("/a.png"), copy = dst + QStringLiteral("/a.png");
+    const auto copyA = [&] {
+        QString source = a;
+        CopyFile(dst, source);
+    };
+    pwtest::writeFile(a, "abc");
+    QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    copyA();
+    copyA();
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("abc"));
+    EXPECT_EQ(QFileInfo(copy).permissions(), QFileInfo(a).permissions());
+
+    pwtest::writeFile(copy, "xyz");  // the copy's bytes, same size
+    copyA();
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("abc"));
+
+    QFile::setPermissions(copy, QFileDevice::ReadOwner);  // the copy's mode
+    copyA();
+    EXPECT_EQ(QFileInfo(copy).permissions(), QFileInfo(a).permissions());
+
+    pwtest::writeFile(a, "def");  // the source's bytes
+    copyA();
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("def"));
+
+    const QString other = pwtest::freshDir(QStringLiteral("other")) + QStringLiteral("/t.png");
+    pwtest::writeFile(other, "def");
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QFile::link(other, copy));  // a link in the copy's place
+    copyA();
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("def"));
+
+    // Another file of the same name copied over it, then the first again.
+    const QString b = pwtest::freshDir(QStringLiteral("src2")) + QStringLiteral("/a.png");
+    pwtest::writeFile(b, "zzzz");
+    QString sourceB = b;
+    CopyFile(dst, sourceB);
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("zzzz"));
+    copyA();
+    EXPECT_EQ(pwtest::readFile(copy), QByteArray("def"));
+    EXPECT_EQ(pwtest::readFile(other), QByteArray("def"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+// Within a scope a status is read once; a copy the designer makes, the end
+// of the scope, and other threads see the disk as it is.
+TEST_F(CopyFileTest, FileStatusesAreReadOnceWithinAScope) {
+    const QString late = src + QStringLiteral("/late.png"), copied = dst + QStringLiteral("/late.png");
+    EXPECT_FALSE(StatusOfFile(late).exists);
+    pwtest::writeFile(late, "late");
+    EXPECT_TRUE(StatusOfFile(late).isFile());  // no scope: asked each time
+    ASSERT_TRUE(QFile::remove(late));
+    {
+        FileStatusMemoScope scope;
+        EXPECT_FALSE(StatusOfFile(late).exists);
+        EXPECT_FALSE(StatusOfFile(copied).exists);
+        pwtest::writeFile(late, "late");
+        EXPECT_FALSE(StatusOfFile(late).exists);  // the first answer
+        bool seenByAnotherThread = false;
+        std::thread([&] { seenByAnotherThread = StatusOfFile(late).isFile(); }).join();
+        EXPECT_TRUE(seenByAnotherThread);
+        {
+            FileStatusMemoScope inner;  // nested: the same memo
+            EXPECT_FALSE(StatusOfFile(late).exists);
+        }
+        EXPECT_FALSE(StatusOfFile(late).exists);
+        QString source = late;
+        CopyFile(dst, source);  // a copy forgets every answer
+        EXPECT_TRUE(StatusOfFile(late).isFile());
+        EXPECT_TRUE(StatusOfFile(copied).isFile());
+        EXPECT_EQ(StatusOfFile(copied).st.st_size, 4);
+        ASSERT_TRUE(QFile::remove(late));
+        EXPECT_TRUE(StatusOfFile(late).exists);
+        ForgetFileStatuses();
+        EXPECT_FALSE(StatusOfFile(late).exists);
+        EXPECT_FALSE(StatusOfFile(src).isFile());  // a folder
+        EXPECT_TRUE(StatusOfFile(src).exists);
+        EXPECT_FALSE(StatusOfFile(QString()).exists);
+    }
+    pwtest::writeFile(late, "late");
+    EXPECT_TRUE(StatusOfFile(late).isFile());
 }
 
 TEST_F(CopyFileTest, MissingSourceLeavesTheDestinationIntactAndCountsInGeneration) {

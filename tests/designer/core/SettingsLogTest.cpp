@@ -240,6 +240,31 @@ TEST_F(Log, BatchModeWritesTheConsoleNotTheBox) {
     EXPECT_EQ(console, file.chopped(2) + "\n");
 }
 
+// The console gets UTF-8 with every CR LF made a LF; a line ends in LF.
+TEST_F(Log, ConsoleTextHasLfLineEnds) {
+    struct Case { QString text; bool line; QByteArray bytes; };
+    const Case cases[] = {
+        {QStringLiteral("abc"), true, "abc\n"},
+        {QStringLiteral("a\r\nb"), true, "a\nb\n"},
+        {QStringLiteral("a\r"), true, "a\r\n"},  // its CR and the line's CR LF
+        {QStringLiteral("a\n\r"), true, "a\n\r\n"},
+        {QStringLiteral("\r\n\r\n"), true, "\n\n\n"},
+        {QStringLiteral("caf\u00e9 \u20ac"), true, "caf\xc3\xa9 \xe2\x82\xac\n"},
+        {QString(), true, "\n"},
+        {QStringLiteral("x\r\ny\r"), false, "x\ny\r"},
+        {QStringLiteral("\r\r\n"), false, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        if (c.line) ConsoleWriteLine(c.text, -1);
+        else ConsoleWrite(c.text, -1);
+        EXPECT_EQ(console, c.bytes) << c.text.toStdString();
+    }
+    console.clear();
+    ConsoleWriteLine(QStringLiteral("red"), 0x0C);  // bright red on black
+    EXPECT_EQ(console, QByteArray("\x1b[0;91;40mred\n"));
+}
+
 TEST_F(Log, ReopenStartsEmptyAndOpenWithoutDeleteAppends) {
     OpenLogFile(kFalse);
     WriteLog(QStringLiteral("one"));
