@@ -98,6 +98,11 @@ protected:
             Slot(iControlID);
         }
     }
+    // The destination's record becomes a copy of the source record; only its
+    // owner stays.
+    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+        CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](R&, const R&) {});
+    }
     QString DoSetTag() override { return Type().Tag(); }
     QString DoGetTag() override { return Type().Tag(); }
     // The record's visible flag (a type without one overrides this step).
