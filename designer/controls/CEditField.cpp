@@ -51,16 +51,6 @@ int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
     return pos;
 }
 
-void CEditField::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().EditFieldProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const int16_t owner = arr[k].iControlIndex;
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = owner;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
-}
-
 void CEditField::DoDisplayProps(int16_t& Index) {
     DesignerState& s = g();
     const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));

@@ -12,7 +12,6 @@ protected:
     int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                              QString& strApplFolderName) override;
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
     void DoDisplayProps(int16_t& Index) override;
     void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
     void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,

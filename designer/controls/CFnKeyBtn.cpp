@@ -15,14 +15,6 @@ QString FnKeyTag(const QString& head, const TFnKeyBtnProps& r, int slot) {
     return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
 }
 
-// One step of the form reader: a failing step is skipped.
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 int16_t GetFnKeyButtonOptions(const TFnKeyBtnProps& ctl) {
@@ -128,45 +120,34 @@ void CFnKeyBtn::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
 // Each field is read on its own: a missing or unreadable field keeps the
 // value it had, and the rest of the line is still read. Nothing is reported.
 void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
-    DesignerState& s = g();
-    int16_t k = 0;
-    Step([&] { k = s.FnKeyBtnProps.UBound(); });
-    TFnKeyBtnProps* rp = nullptr;
-    Step([&] { rp = &s.FnKeyBtnProps[k]; });
-    if (!rp) return;
-    TFnKeyBtnProps& r = *rp;
     const QStringList& a = arrRetVal;
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    Step([&] { r.strFontName = ScrField(a, 7); });
-    Step([&] { r.iFontSize = ScrToInt16(ScrField(a, 8)); });
-    Step([&] { r.bBold = ScrToBool(ScrField(a, 9)); });
-    Step([&] { r.bItalic = ScrToBool(ScrField(a, 10)); });
-    Step([&] { r.bUnderline = ScrToBool(ScrField(a, 11)); });
-    Step([&] { r.strCallbackFunction = ScrField(a, 12); });
-    Step([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 13)); });
-    Step([&] { r.iHotSpotID = ScrToInt16(ScrField(a, 14)); });
-    Step([&] { r.iSpare = ScrToInt16(ScrField(a, 15)); });
-    Step([&] { r.strCaption = ScrField(a, 16); });
-    Step([&] { r.strImageFile = ScrField(a, 17); });
-    Step([&] { r.strImageFilePressed = ScrField(a, 18); });
-    Step([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 19)); });
-    Step([&] { r.bStayPressed = ScrToBool(ScrField(a, 20)); });
-    Step([&] { r.bVisible = ScrToBool(ScrField(a, 21)); });
-    Step([&] { r.bBorderVisible = ScrToBool(ScrField(a, 22)); });
-    Step([&] { r.bVisualEffect = ScrToBool(ScrField(a, 23)); });
-    Step([&] { r.lBackColor = ScrToLong(ScrField(a, 24)); });
-    Step([&] { r.lForeColor = ScrToLong(ScrField(a, 25)); });
-    Step([&] { r.bCaptionAreaIsActive = ScrToBool(ScrField(a, 26)); });
-    Step([&] { r.strAssocFunctionKey = ScrField(a, 27); });
-    Step([&] { RegisterHotSpotKey(iControlIndex, r.iHotSpotID); });
-    // A line written before the alignment field existed takes the default
-    // position (middle centre).
-    if (a.size() > 28) Step([&] { r.lAlignFlags = ScrToLong(a[28]); });
-    else r.lAlignFlags = kDefaultAlignFlags;
-    Step([&] {
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
+    LoadRecordSkipping(iControlIndex, [&](TFnKeyBtnProps& r) {
+        SkipOnError([&] { r.strFontName = ScrField(a, 7); });
+        SkipOnError([&] { r.iFontSize = ScrToInt16(ScrField(a, 8)); });
+        SkipOnError([&] { r.bBold = ScrToBool(ScrField(a, 9)); });
+        SkipOnError([&] { r.bItalic = ScrToBool(ScrField(a, 10)); });
+        SkipOnError([&] { r.bUnderline = ScrToBool(ScrField(a, 11)); });
+        SkipOnError([&] { r.strCallbackFunction = ScrField(a, 12); });
+        SkipOnError([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 13)); });
+        SkipOnError([&] { r.iHotSpotID = ScrToInt16(ScrField(a, 14)); });
+        SkipOnError([&] { r.iSpare = ScrToInt16(ScrField(a, 15)); });
+        SkipOnError([&] { r.strCaption = ScrField(a, 16); });
+        SkipOnError([&] { r.strImageFile = ScrField(a, 17); });
+        SkipOnError([&] { r.strImageFilePressed = ScrField(a, 18); });
+        SkipOnError([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 19)); });
+        SkipOnError([&] { r.bStayPressed = ScrToBool(ScrField(a, 20)); });
+        SkipOnError([&] { r.bVisible = ScrToBool(ScrField(a, 21)); });
+        SkipOnError([&] { r.bBorderVisible = ScrToBool(ScrField(a, 22)); });
+        SkipOnError([&] { r.bVisualEffect = ScrToBool(ScrField(a, 23)); });
+        SkipOnError([&] { r.lBackColor = ScrToLong(ScrField(a, 24)); });
+        SkipOnError([&] { r.lForeColor = ScrToLong(ScrField(a, 25)); });
+        SkipOnError([&] { r.bCaptionAreaIsActive = ScrToBool(ScrField(a, 26)); });
+        SkipOnError([&] { r.strAssocFunctionKey = ScrField(a, 27); });
+        SkipOnError([&] { RegisterHotSpotKey(iControlIndex, r.iHotSpotID); });
+        // A line written before the alignment field existed takes the default
+        // position (middle centre).
+        if (a.size() > 28) SkipOnError([&] { r.lAlignFlags = ScrToLong(a[28]); });
+        else r.lAlignFlags = kDefaultAlignFlags;
     });
 }
 

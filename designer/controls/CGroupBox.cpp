@@ -80,10 +80,6 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
     return pos;
 }
 
-void CGroupBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TGroupBoxProps&, const TGroupBoxProps&) {});
-}
-
 
 int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
     try {

@@ -78,24 +78,14 @@ void CHardKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
 
 void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     // Every failing step is skipped; nothing is reported.
-    THardKeyPadProps* r = nullptr;
-    int16_t k = 0;
-    SkipOnError([&] {
-        auto& arr = g().HardKeyPadProps;
-        k = arr.UBound();
-        r = &arr[k];
-        r->bInUse = kTrue;
-        r->iControlIndex = iControlIndex;
+    LoadRecordSkipping(iControlIndex, [&](THardKeyPadProps& r) {
+        SkipOnError([&] { r.strCallbackFunction = ScrField(arrRetVal, 7); });
+        SkipOnError([&] { r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8)); });
+        SkipOnError([&] { r.iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9)); });
+        SkipOnError([&] { r.lFlags = ScrToLong(ScrField(arrRetVal, 10)); });
+        SkipOnError([&] { r.strActiveKeys = ScrField(arrRetVal, 11); });
+        SkipOnError([&] { RegisterHotSpotKey(iControlIndex, r.iHotSpotID); });
     });
-    if (!r) return;
-    SkipOnError([&] { r->strCallbackFunction = ScrField(arrRetVal, 7); });
-    SkipOnError([&] { r->iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8)); });
-    SkipOnError([&] { r->iHotSpotID = ScrToInt16(ScrField(arrRetVal, 9)); });
-    SkipOnError([&] { r->lFlags = ScrToLong(ScrField(arrRetVal, 10)); });
-    SkipOnError([&] { r->strActiveKeys = ScrField(arrRetVal, 11); });
-    SkipOnError([&] { RegisterHotSpotKey(iControlIndex, r->iHotSpotID); });
-    int slot = iControlIndex, rec = k;
-    SkipOnError([&] { UpdateControl(slot, rec); });
 }
 
 

@@ -147,16 +147,6 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return pos;
 }
 
-void CKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
-    auto& arr = g().KeyPadProps;
-    const int k = Slot(iDestControlIndex).iPropIndex;
-    const int16_t owner = arr[k].iControlIndex;
-    arr[k] = arr[iSourcePropIndex];
-    arr[k].iControlIndex = owner;
-    int slot = iDestControlIndex, rec = k;
-    UpdateControl(slot, rec);
-}
-
 void CKeyPad::DoDisplayProps(int16_t& Index) {
     DesignerState& s = g();
     const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));

@@ -17,13 +17,6 @@ void FitOption(CanvasElement* opt, const CanvasElement* box) {
     opt->height = std::max(0, box->height - 2);
 }
 
-template <class F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
@@ -129,37 +122,27 @@ void CRadioButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileNam
 // of InitProps and the control is drawn all the same.
 void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     DesignerState& s = g();
-    int16_t k = 0;
-    Step([&] { k = s.RadioButtonProps.UBound(); });
-    TRadioButtonProps* rp = nullptr;
-    Step([&] { rp = &s.RadioButtonProps[k]; });
-    if (!rp) return;
-    TRadioButtonProps& r = *rp;
     const QStringList& a = arrRetVal;
-    r.bInUse = kTrue;
-    r.iControlIndex = iControlIndex;
-    Step([&] { r.strCallbackFunction = ScrField(a, 7); });
-    Step([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 8)); });
-    Step([&] { r.strFontName = ScrField(a, 9); });
-    Step([&] { r.iFontSize = ScrToInt16(ScrField(a, 10)); });
-    Step([&] { r.bBold = ScrToBool(ScrField(a, 11)); });
-    Step([&] { r.bItalic = ScrToBool(ScrField(a, 12)); });
-    Step([&] { r.bUnderline = ScrToBool(ScrField(a, 13)); });
-    Step([&] { r.strCaption = ScrField(a, 14); });
-    Step([&] { r.bTransparent = ScrToBool(ScrField(a, 15)); });
-    Step([&] { r.bSelected = ScrToBool(ScrField(a, 16)); });
-    Step([&] { r.bVisible = ScrToBool(ScrField(a, 17)); });
-    Step([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 18)); });
-    Step([&] { r.lBackColor = ScrToLong(ScrField(a, 19)); });
-    Step([&] { r.lForeColor = ScrToLong(ScrField(a, 20)); });
-    Step([&] { r.iGroupNum = ScrToInt16(ScrField(a, 21)); });
-    if (r.bSelected && r.iGroupNum >= 0 && r.iGroupNum < int(s.gRadioGroups.size())) {
-        s.gRadioGroups[size_t(r.iGroupNum)].bSelected = kTrue;
-        s.gRadioGroups[size_t(r.iGroupNum)].iSelectedIndex = iControlIndex;
-    }
-    Step([&] {
-        int slot = iControlIndex, idx = k;
-        UpdateControl(slot, idx);
+    LoadRecordSkipping(iControlIndex, [&](TRadioButtonProps& r) {
+        SkipOnError([&] { r.strCallbackFunction = ScrField(a, 7); });
+        SkipOnError([&] { r.iCallbackIndex = ScrToInt16(ScrField(a, 8)); });
+        SkipOnError([&] { r.strFontName = ScrField(a, 9); });
+        SkipOnError([&] { r.iFontSize = ScrToInt16(ScrField(a, 10)); });
+        SkipOnError([&] { r.bBold = ScrToBool(ScrField(a, 11)); });
+        SkipOnError([&] { r.bItalic = ScrToBool(ScrField(a, 12)); });
+        SkipOnError([&] { r.bUnderline = ScrToBool(ScrField(a, 13)); });
+        SkipOnError([&] { r.strCaption = ScrField(a, 14); });
+        SkipOnError([&] { r.bTransparent = ScrToBool(ScrField(a, 15)); });
+        SkipOnError([&] { r.bSelected = ScrToBool(ScrField(a, 16)); });
+        SkipOnError([&] { r.bVisible = ScrToBool(ScrField(a, 17)); });
+        SkipOnError([&] { r.bBeepOnPress = ScrToBool(ScrField(a, 18)); });
+        SkipOnError([&] { r.lBackColor = ScrToLong(ScrField(a, 19)); });
+        SkipOnError([&] { r.lForeColor = ScrToLong(ScrField(a, 20)); });
+        SkipOnError([&] { r.iGroupNum = ScrToInt16(ScrField(a, 21)); });
+        if (r.bSelected && r.iGroupNum >= 0 && r.iGroupNum < int(s.gRadioGroups.size())) {
+            s.gRadioGroups[size_t(r.iGroupNum)].bSelected = kTrue;
+            s.gRadioGroups[size_t(r.iGroupNum)].iSelectedIndex = iControlIndex;
+        }
     });
 }
 

@@ -29,6 +29,15 @@ bool GenerateUTF8Text();
 
 inline int16_t VbBool(bool b) { return b ? kTrue : kFalse; }
 
+// Reads one field into a target; a failing field is skipped silently.
+template <class F>
+void SkipOnError(F&& statement) {
+    try {
+        statement();
+    } catch (...) {
+    }
+}
+
 // ---- ControlArray access -------------------------------------------------------
 
 // Slot 0..101; any other index is the subscript error.

@@ -36,13 +36,4 @@ QString InstalledPicture(const QString& fileName);
 // Rounds half to the even neighbour, within the 16-bit range.
 int16_t RoundToInt16(double v);
 
-// Reads one field into a target; a failing field is skipped silently.
-template <class F>
-void SkipOnError(F&& statement) {
-    try {
-        statement();
-    } catch (...) {
-    }
-}
-
 } // namespace pw

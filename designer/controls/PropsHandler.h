@@ -47,6 +47,25 @@ protected:
         UpdateControl(slot, rec);
     }
 
+    // LoadSCRRecord of the types whose reader skips what fails: the same,
+    // each statement of fill (and the drawing) skipped when it fails; nothing
+    // is reported.
+    template <class Fill>
+    void LoadRecordSkipping(int16_t iControlIndex, Fill fill) {
+        int16_t k = 0;
+        SkipOnError([&] { k = Props().UBound(); });
+        R* rp = nullptr;
+        SkipOnError([&] { rp = &Props()[k]; });
+        if (!rp) return;
+        rp->bInUse = kTrue;
+        rp->iControlIndex = iControlIndex;
+        fill(*rp);
+        SkipOnError([&] {
+            int slot = iControlIndex, idx = k;
+            UpdateControl(slot, idx);
+        });
+    }
+
     // CopyRecord: the destination slot's record becomes a copy of the source
     // record, keeping its owner and what restore(copy, kept) puts back, then
     // is shown.
@@ -78,6 +97,11 @@ protected:
         } else {
             Slot(iControlID);
         }
+    }
+    // The destination's record becomes a copy of the source record; only its
+    // owner stays.
+    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+        CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](R&, const R&) {});
     }
     QString DoSetTag() override { return Type().Tag(); }
     QString DoGetTag() override { return Type().Tag(); }
