@@ -30,6 +30,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringBuilder>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -87,9 +88,10 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
             RaiseError(errBadRecordLength, QStringLiteral("Control ") + cs.strName +
                                                QStringLiteral(" gave no compiled record"));
         frm.append(record.constData(), len);
-        WriteLog(QStringLiteral("Generate - wrote info for control(") + QString::number(slot) + QStringLiteral(") - ") +
-                 cs.objHandler->GetTag() + QStringLiteral(", RecordSize=") + QString::number(len) +
-                 QStringLiteral(", ControlID=") + QString::number(cs.iControlID) + QStringLiteral(", ControlName=") +
+        // A line per control: made in one piece.
+        WriteLog(QStringLiteral("Generate - wrote info for control(") % QString::number(slot) % QStringLiteral(") - ") %
+                 cs.objHandler->GetTag() % QStringLiteral(", RecordSize=") % QString::number(len) %
+                 QStringLiteral(", ControlID=") % QString::number(cs.iControlID) % QStringLiteral(", ControlName=") %
                  cs.strName);
     }
 
@@ -100,7 +102,7 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
         if (!cs.bInUse || !ControlHasFont(cs.ctlType)) continue;
         const QString fontName = ControlFontBlockName(cs.ctlType, cs.iPropIndex);
         fpos = AppendFontRecord(fonts, cs.iControlID, fontName, fpos);
-        WriteLog(QStringLiteral("Generate - fontinfo: ControlName=") + cs.strName + QStringLiteral(", fontname=") +
+        WriteLog(QStringLiteral("Generate - fontinfo: ControlName=") % cs.strName % QStringLiteral(", fontname=") %
                  fontName);
     }
     if (fpos > 0) {

@@ -4,7 +4,9 @@
 #include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerUtil.h"
 #include "platform/MessageService.h"
+#include "platform/WinCodec.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace pw {
@@ -92,15 +94,17 @@ QString ReadSCRTermType(QString& strFileName) {
                          platform::vbExclamation, kProgramTitle);
         return unknown;
     }
-    try {
-        files::LineReader in(path);
-        const QString line = in.ReadLine(QStringLiteral("TermType line"));
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0) return unknown;
-        return line.mid(eq + 1);
-    } catch (...) {
-        return unknown;
-    }
+    // Only the first line is read (an application names up to 512 forms).
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return unknown;
+    QByteArray first = f.readLine();
+    if (first.isEmpty()) return unknown;
+    if (first.endsWith('\n')) first.chop(1);
+    if (first.endsWith('\r')) first.chop(1);
+    const QString line = platform::fromWindows1252(first);
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) return unknown;
+    return line.mid(eq + 1);
 }
 
 } // namespace pw

@@ -123,6 +123,25 @@ TEST_F(TermTypes, ReadSCRTermTypeFindsTheFileInTheApplicationFolder) {
     EXPECT_EQ(QDir::currentPath(), QDir(dir).canonicalPath());
 }
 
+// Only the first line counts, its line end (LF, or CR LF) taken off, its
+// bytes read as Windows-1252.
+TEST_F(TermTypes, ReadSCRTermTypeReadsTheFirstLine) {
+    struct Case { const char* file; QByteArray bytes; QString expected; } cases[] = {
+        {"LF.SCR", "TermType=JQ430\nTermType=JQ440\n", QStringLiteral("JQ430")},
+        {"BARE.SCR", "TermType=JQ420", QStringLiteral("JQ420")},
+        {"TWOCR.SCR", "TermType=JQ620\r\r\n", QStringLiteral("JQ620\r")},
+        {"MIDCR.SCR", "TermType=JQ\r620\r\n", QStringLiteral("JQ\r620")},
+        {"CP.SCR", "T\xe9=JQ\x80=1\r\n", QStringLiteral("JQ\u20ac=1")},
+        {"BLANK.SCR", "\r\nTermType=JQ440\r\n", QStringLiteral("<UNKNOWN>")},
+        {"NUL.SCR", QByteArray("TermType=A\0B\r\n", 15), QStringLiteral("A") + QChar(0) + QStringLiteral("B")},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir + "/" + c.file, c.bytes);
+        QString name = QString::fromLatin1(c.file);
+        EXPECT_EQ(ReadSCRTermType(name), c.expected) << c.file;
+    }
+}
+
 TEST_F(TermTypes, ReadSCRTermTypeOfAMissingFileSaysSo) {
     QString name = QStringLiteral("NOPE");
     EXPECT_EQ(ReadSCRTermType(name), QStringLiteral("<UNKNOWN>"));
