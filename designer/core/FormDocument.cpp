@@ -20,6 +20,8 @@ void FormDocument::Unload(CanvasElement* element) {
     if (a == arrays_.end()) return;
     auto e = a->second.find(element->index);
     if (e == a->second.end() || e->second.get() != element) return;
+    if (unloadLog.size() >= kUnloadLogMax)
+        unloadLog.erase(unloadLog.begin(), unloadLog.begin() + kUnloadLogMax / 2);
     unloadLog.push_back(element->arrayName + QLatin1Char('(') + QString::number(element->index) +
                         QLatin1Char(')'));
     a->second.erase(e);

@@ -129,7 +129,10 @@ public:
 
     // ---- Main window state ------------------------------------------------------
 
-    // Names of unloaded elements, in order, for tests of the unload order.
+    // Names of the most recently unloaded elements, in order, for tests of the
+    // unload order. Kept short (the oldest half goes past kUnloadLogMax) so a
+    // long session or a large generation does not grow it without end.
+    static constexpr size_t kUnloadLogMax = 1024;
     std::vector<QString> unloadLog;
 
     QString picCanvasTag;            // armed control type tag

@@ -76,6 +76,16 @@ TEST_F(Tables, ControlTypeTags) {
     for (int32_t t : {16, 11, 0, 22}) EXPECT_EQ(SetControlTypeTag(t), QStringLiteral("<default>")) << t;
 }
 
+TEST_F(Tables, UnloadLogStaysBoundedOverManyUnloadsAndKeepsTheLatest) {
+    FormDocument& doc = g().doc;
+    const int n = int(FormDocument::kUnloadLogMax) * 5 + 3;
+    for (int k = 1; k <= n; ++k) doc.Unload(doc.Load(QStringLiteral("LabelTemplate"), k));
+    EXPECT_LE(doc.unloadLog.size(), FormDocument::kUnloadLogMax);
+    ASSERT_FALSE(doc.unloadLog.empty());
+    EXPECT_EQ(doc.unloadLog.back(), QStringLiteral("LabelTemplate(%1)").arg(n));
+    EXPECT_EQ(doc.unloadLog[doc.unloadLog.size() - 2], QStringLiteral("LabelTemplate(%1)").arg(n - 1));
+}
+
 TEST_F(Tables, ResetUnloadsGroupBoxesLastAndEmptiesEverything) {
     place(1, CTL_GROUPBOX);
     place(2, CTL_LABEL);
