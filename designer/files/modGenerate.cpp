@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringBuilder>
 #include <condition_variable>
@@ -133,9 +132,15 @@ void generateError(const QString& text) {
     countError();
 }
 
+// A letter or '_', then letters, digits and '_' (ASCII), nothing else.
 bool isCIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    if (name.isEmpty()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9')) return false;
+    }
+    return true;
 }
 
 // A name that the download list's single-byte text holds as the very bytes

@@ -251,6 +251,10 @@ TEST_F(GenerationSafety, WhatGoesIntoCCodeIsChecked) {
     struct Case { const char* rule; QByteArray from, to; };
     const Case cases[] = {
         {"the control name is not a C identifier", "MAIN_LBL_1", "MAIN LBL;1"},
+        {"the control name is not a C identifier", "MAIN_LBL_1", "1MAIN_LBL"},
+        {"the control name is not a C identifier", "MAIN_LBL_1", "MAIN_LBL_\xe9"},  // ASCII letters only
+        {"the control name is not a C identifier", "MAIN_LBL_1", "MAIN_LBL-1"},
+        {"callback [MAIN_BTN_1_On$Click] is not a C identifier", "MAIN_BTN_1_OnClick", "MAIN_BTN_1_On$Click"},
         {"the control name is used twice in the form", "MAIN_BTN_1\x1c", "MAIN_LBL_1\x1c"},
         {"ControlID 0 is not from 1 to 100", "\r\n1\x1cMAIN_LBL_1", "\r\n0\x1cMAIN_LBL_1"},
         {"ControlID 101 is not from 1 to 100", "\r\n1\x1cMAIN_LBL_1", "\r\n101\x1cMAIN_LBL_1"},
