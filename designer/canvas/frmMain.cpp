@@ -913,8 +913,7 @@ void frmMain::lstHiddenCtls_MouseDown(int button) {
         if (button & 2) {
             ControlSlot& c = s.ControlArray[size_t(slot)];
             if (c.bInUse && c.objHandler) {
-                int16_t index = c.iCanvasIndex;
-                c.objHandler->DisplayProps(index);
+                c.objHandler->DisplayProps(c.iCanvasIndex);
             }
             Form_Activate();
         }
@@ -933,13 +932,10 @@ void frmMain::btnShowAll_Click() {
                 ControlSlot& c = s.ControlArray[size_t(i)];
                 if (!c.bInUse || !c.objHandler) continue;
                 if (c.ctlCanvas) c.ctlCanvas->visible = true;
-                int slot = i, prop = c.iPropIndex;
-                const bool kept = c.objHandler->bVisible(slot, prop);
+                const bool kept = c.objHandler->bVisible(i, c.iPropIndex);
                 if (isPicture(c.ctlType)) {
                     SetControlVisibleFlag(int16_t(i), kTrue);
-                    slot = i;
-                    prop = c.iPropIndex;
-                    c.objHandler->UpdateControl(slot, prop);
+                    c.objHandler->UpdateControl(i, c.iPropIndex);
                     SetControlVisibleFlag(int16_t(i), kept ? kTrue : kFalse);
                 }
                 if (c.ctlCanvas) c.ctlCanvas->visible = true;
@@ -962,13 +958,10 @@ void frmMain::ShowTrueVisibility() {
     for (int i = 1; i <= kMaxControlSlot; ++i) {
         ControlSlot& c = s.ControlArray[size_t(i)];
         if (!c.bInUse || !c.objHandler) continue;
-        int slot = i, prop = c.iPropIndex;
-        const bool visible = c.objHandler->bVisible(slot, prop);
+        const bool visible = c.objHandler->bVisible(i, c.iPropIndex);
         if (c.ctlCanvas) c.ctlCanvas->visible = visible;
         if (c.ctlType == CTL_ANIMATION || c.ctlType == CTL_IMAGE || c.ctlType == CTL_KEYPAD) {
-            slot = i;
-            prop = c.iPropIndex;
-            c.objHandler->UpdateControl(slot, prop);
+            c.objHandler->UpdateControl(i, c.iPropIndex);
         }
     }
     gbShowAllControls = false;

@@ -29,7 +29,7 @@ int16_t CAnimation::GetAnimationOptions(const TAnimationProps& ctl) {
     return 0;
 }
 
-void CAnimation::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CAnimation::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
                               QString::number(r.iHotSpotID), QString::number(r.iFrameDelay),
@@ -37,9 +37,9 @@ void CAnimation::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName,
                               QString::number(r.lPresEffect), r.strEETFile, ScrBool(r.bVisible)});
 }
 
-int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CAnimation::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                     QString& strApplFolderName) {
+                                     const QString& strApplFolderName) {
     const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -53,14 +53,14 @@ int16_t CAnimation::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
     return pos;
 }
 
-void CAnimation::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CAnimation::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TAnimationProps& d, const TAnimationProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
     });
 }
 
-void CAnimation::DoDisplayProps(int16_t& Index) {
+void CAnimation::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
     DialogFill fill;
@@ -77,7 +77,7 @@ void CAnimation::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CAnimation::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TAnimationProps& r) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
@@ -91,9 +91,8 @@ void CAnimation::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
     });
 }
 
-
-void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                             int16_t& iHeight, bool& bAutoGenIDs) {
+void CAnimation::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                             bool bAutoGenIDs) {
     auto& arr = g().AnimationProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -117,12 +116,11 @@ void CAnimation::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
         slot.iTop = iTop;
         slot.iWidth = iWidth;
         slot.iHeight = iHeight;
-        int s = iControlIndex, rec = k;
-        UpdateControl(s, rec);
+        UpdateControl(iControlIndex, k);
     }
 }
 
-void CAnimation::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CAnimation::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
     ControlSlot& slot = Slot(iControlIndex);
     CanvasElement* el = SlotElement(iControlIndex);

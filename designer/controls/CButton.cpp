@@ -23,8 +23,8 @@ int16_t GetButtonOptions(const TButtonProps& ctl) {
     return 0;
 }
 
-void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                          bool& bAutoGenIDs) {
+void CButton::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                          bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.ButtonProps.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -54,7 +54,7 @@ void CButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
     r.iAlignFlags = 8 | 64;
 }
 
-void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -65,7 +65,7 @@ void CButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_BUTTON, CaptionAlignCode(GetButtonOptions(r)));
 }
 
-void CButton::DoDisplayProps(int16_t& Index) {
+void CButton::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -82,7 +82,7 @@ void CButton::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowButtonProps(r, f);
 }
 
-void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
                               ScrBool(r.bUnderline), r.strCallbackFunction, QString::number(r.iCallbackIndex),
@@ -93,7 +93,7 @@ void CButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
                               QString::number(r.lForeColor)});
 }
 
-void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CButton::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TButtonProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.strCallbackFunction = ScrField(arrRetVal, 12);
@@ -114,9 +114,9 @@ void CButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CButton::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                  QString& strApplFolderName) {
+                                  const QString& strApplFolderName) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
@@ -134,7 +134,7 @@ int16_t CButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return pos;
 }
 
-void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CButton::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [&](TButtonProps& d, const TButtonProps& keep) {
         // A new hotspot of its own; the key of the one it replaces goes.
         d.iHotSpotID = ReplaceHotSpotID(iDestControlIndex, keep.iHotSpotID);
@@ -142,6 +142,5 @@ void CButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex
         d.strCaption = keep.strCaption;
     });
 }
-
 
 } // namespace pw

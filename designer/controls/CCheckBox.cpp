@@ -12,8 +12,8 @@ const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
-void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                            bool& bAutoGenIDs) {
+void CCheckBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                            bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.CheckBoxProps.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -37,7 +37,7 @@ void CCheckBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
     el->appearance = 0;
 }
 
-void CCheckBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CCheckBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -58,7 +58,7 @@ void CCheckBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     el->foreColor = r.lForeColor;
 }
 
-void CCheckBox::DoDisplayProps(int16_t& Index) {
+void CCheckBox::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -80,7 +80,7 @@ void CCheckBox::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowCheckBoxProps(r, f);
 }
 
-void CCheckBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CCheckBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
                               QString::number(r.iHotSpotID), r.strFontName, QString::number(r.iFontSize),
@@ -90,7 +90,7 @@ void CCheckBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
                               QString::number(r.lForeColor)});
 }
 
-void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CCheckBox::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TCheckBoxProps& r) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
@@ -108,9 +108,9 @@ void CCheckBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
     });
 }
 
-int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CCheckBox::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                    QString& strApplFolderName) {
+                                    const QString& strApplFolderName) {
     const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -126,14 +126,13 @@ int16_t CCheckBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
     return pos;
 }
 
-void CCheckBox::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CCheckBox::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TCheckBoxProps& d, const TCheckBoxProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
         d.strCaption = keep.strCaption;
     });
 }
-
 
 int16_t CCheckBox::GetCheckBoxOptions(const TCheckBoxProps& ctl) {
     try {

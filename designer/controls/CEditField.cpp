@@ -24,7 +24,7 @@ int16_t CEditField::GetEditFieldOptions(const TEditFieldProps& ctl) {
     return 0;
 }
 
-void CEditField::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CEditField::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
                               ScrBool(r.bUnderline), QString::number(r.lFlags), QString::number(r.iMinEntries),
@@ -33,9 +33,9 @@ void CEditField::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName,
                               r.strDisplayString, r.strFormatString, QString::number(r.lColor)});
 }
 
-int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CEditField::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                     QString& strApplFolderName) {
+                                     const QString& strApplFolderName) {
     const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
@@ -51,7 +51,7 @@ int16_t CEditField::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyI
     return pos;
 }
 
-void CEditField::DoDisplayProps(int16_t& Index) {
+void CEditField::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
     DialogFill fill;
@@ -79,7 +79,7 @@ void CEditField::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CEditField::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TEditFieldProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.lFlags = ScrToLong(ScrField(arrRetVal, 12));
@@ -95,9 +95,8 @@ void CEditField::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal)
     });
 }
 
-
-void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                             int16_t& iHeight, bool& bAutoGenIDs) {
+void CEditField::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                             bool bAutoGenIDs) {
     auto& arr = g().EditFieldProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -119,7 +118,7 @@ void CEditField::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iT
     r.lColor = 0;
 }
 
-void CEditField::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CEditField::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
     CanvasElement* el = SlotElement(iControlIndex);
     el->visible = true;
@@ -133,7 +132,7 @@ void CEditField::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     el->foreColor = r.lColor;
 }
 
-bool CEditField::DobVisible(int& iControlIndex, int& iPropertyIndex) {
+bool CEditField::DobVisible(int iControlIndex, int iPropertyIndex) {
     return (g().EditFieldProps[iPropertyIndex].lFlags & EF_VISIBLE) != 0;
 }
 

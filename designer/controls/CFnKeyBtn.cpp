@@ -40,8 +40,8 @@ int16_t CFnKeyBtn::GetAssocFuncKeyCode(const QString& strKey) {
     return 0;
 }
 
-void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                            bool& bAutoGenIDs) {
+void CFnKeyBtn::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                            bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
     const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
@@ -74,7 +74,7 @@ void CFnKeyBtn::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
     r.lAlignFlags = kDefaultAlignFlags;
 }
 
-void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -85,7 +85,7 @@ void CFnKeyBtn::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_FNKEYBTN, CaptionAlignCode(GetFnKeyButtonOptions(r)));
 }
 
-void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
+void CFnKeyBtn::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -104,7 +104,7 @@ void CFnKeyBtn::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowFnKeyBtnProps(r, f);
 }
 
-void CFnKeyBtn::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CFnKeyBtn::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
     r.strCallbackFunction = ReplaceControlPrefix(strFileName, r.strCallbackFunction);
     strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -119,7 +119,7 @@ void CFnKeyBtn::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, 
 
 // Each field is read on its own: a missing or unreadable field keeps the
 // value it had, and the rest of the line is still read. Nothing is reported.
-void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CFnKeyBtn::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     const QStringList& a = arrRetVal;
     LoadRecordSkipping(iControlIndex, [&](TFnKeyBtnProps& r) {
         SkipOnError([&] { r.strFontName = ScrField(a, 7); });
@@ -151,9 +151,9 @@ void CFnKeyBtn::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
     });
 }
 
-int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                    QString& strApplFolderName) {
+                                    const QString& strApplFolderName) {
     const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
@@ -173,13 +173,12 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
     return pos;
 }
 
-void CFnKeyBtn::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CFnKeyBtn::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TFnKeyBtnProps& d, const TFnKeyBtnProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
         d.strCaption = keep.strCaption;
     });
 }
-
 
 } // namespace pw

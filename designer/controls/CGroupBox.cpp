@@ -9,8 +9,8 @@ const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
-void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                            bool& bAutoGenIDs) {
+void CGroupBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                            bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.GroupBoxProps.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -25,7 +25,7 @@ void CGroupBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTo
     r.bVisible = kTrue;
 }
 
-void CGroupBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CGroupBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -36,7 +36,7 @@ void CGroupBox::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_GROUPBOX, int16_t(iPropertyIndex));
 }
 
-void CGroupBox::DoDisplayProps(int16_t& Index) {
+void CGroupBox::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -54,13 +54,13 @@ void CGroupBox::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowGroupBoxProps(r, f);
 }
 
-void CGroupBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CGroupBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
                               ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bVisible)});
 }
 
-void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CGroupBox::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TGroupBoxProps& r) {
         r.strCaption = ScrField(arrRetVal, 7);
         ReadScrFontFields(r, arrRetVal, 8);
@@ -68,9 +68,9 @@ void CGroupBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) 
     });
 }
 
-int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CGroupBox::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                    QString& strApplFolderName) {
+                                    const QString& strApplFolderName) {
     const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     // The caption comes before the font fields in this record.
@@ -79,7 +79,6 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIn
     pos = AppendInteger(byRecord, GetGroupBoxOptions(r), pos);
     return pos;
 }
-
 
 int16_t CGroupBox::GetGroupBoxOptions(const TGroupBoxProps& ctl) {
     try {

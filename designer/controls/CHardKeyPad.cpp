@@ -23,15 +23,15 @@ int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
     return 0;
 }
 
-void CHardKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CHardKeyPad::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
                               QString::number(r.iHotSpotID), QString::number(r.lFlags), r.strActiveKeys});
 }
 
-int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CHardKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                       TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                      QString& strApplFolderName) {
+                                      const QString& strApplFolderName) {
     const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     // No rectangle: the ControlID is followed by the body.
@@ -45,14 +45,14 @@ int16_t CHardKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iProperty
     return pos;
 }
 
-void CHardKeyPad::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CHardKeyPad::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](THardKeyPadProps& d, const THardKeyPadProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
     });
 }
 
-void CHardKeyPad::DoDisplayProps(int16_t& Index) {
+void CHardKeyPad::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
     const ControlSlot& c = Slot(r.iControlIndex);
@@ -72,11 +72,9 @@ void CHardKeyPad::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CHardKeyPad::DoDeleteArraySlot(int16_t& iPropertyIndex) {
-    g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse;
-}
+void CHardKeyPad::DoDeleteArraySlot(int16_t iPropertyIndex) { g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse; }
 
-void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CHardKeyPad::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     // Every failing step is skipped; nothing is reported.
     LoadRecordSkipping(iControlIndex, [&](THardKeyPadProps& r) {
         SkipOnError([&] { r.strCallbackFunction = ScrField(arrRetVal, 7); });
@@ -88,9 +86,8 @@ void CHardKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal
     });
 }
 
-
-void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                              int16_t& iHeight, bool& bAutoGenIDs) {
+void CHardKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                              bool bAutoGenIDs) {
     auto& arr = g().HardKeyPadProps;
     const int16_t k = arr.TakeFreeRecord();
     // The element keeps its design-time place; the rectangle is not applied.
@@ -104,10 +101,8 @@ void CHardKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& i
     r.lFlags = 2;
 }
 
-void CHardKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    SlotElement(iControlIndex)->visible = true;
-}
+void CHardKeyPad::DoUpdateControl(int iControlIndex, int iPropertyIndex) { SlotElement(iControlIndex)->visible = true; }
 
-bool CHardKeyPad::DobVisible(int& iControlIndex, int& iPropertyIndex) { return true; }
+bool CHardKeyPad::DobVisible(int iControlIndex, int iPropertyIndex) { return true; }
 
 } // namespace pw

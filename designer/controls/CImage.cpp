@@ -42,16 +42,16 @@ int16_t CImage::GetImageOptions(const TImageProps& ctl) {
     return 0;
 }
 
-void CImage::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CImage::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     TImageProps& r = g().ImageProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
                               QString::number(r.iHotSpotID), ScrBool(r.bBorderVisible), r.strImageFile,
                               ScrBool(r.bVisible), QString::number(r.lScaleFlags)});
 }
 
-int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CImage::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                 const QString& strApplFolderName) {
     const TImageProps& r = g().ImageProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -61,14 +61,14 @@ int16_t CImage::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return pos;
 }
 
-void CImage::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CImage::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TImageProps& d, const TImageProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
     });
 }
 
-void CImage::DoDisplayProps(int16_t& Index) {
+void CImage::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
     DialogFill fill;
@@ -89,7 +89,7 @@ void CImage::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CImage::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TImageProps& r) {
         // Each field is read on its own; one that is missing or does not
         // convert keeps the value InitProps gave it.
@@ -104,9 +104,8 @@ void CImage::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-
-void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+void CImage::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                         bool bAutoGenIDs) {
     auto& arr = g().ImageProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -127,7 +126,7 @@ void CImage::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     r.lScaleFlags = kScaleStretch;
 }
 
-void CImage::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CImage::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TImageProps& r = g().ImageProps[iPropertyIndex];
     ControlSlot& slot = Slot(iControlIndex);
     CanvasElement* el = SlotElement(iControlIndex);

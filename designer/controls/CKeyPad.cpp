@@ -52,7 +52,7 @@ int16_t CKeyPad::GetKeyPadOptions(const TKeyPadProps& ctl) {
     return 0;
 }
 
-void CKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CKeyPad::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strMHSFile, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
                               ScrBool(r.bItalic), ScrBool(r.bUnderline), QString::number(r.lFlags),
@@ -64,9 +64,9 @@ void CKeyPad::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QS
                               QString::number(r.iTBHeight), QString::number(r.lTextColor)});
 }
 
-int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                  QString& strApplFolderName) {
+                                  const QString& strApplFolderName) {
     const TKeyPadProps& r = g().KeyPadProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     // A custom keypad's hotspot table can outgrow the generation's buffer.
@@ -147,7 +147,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInde
     return pos;
 }
 
-void CKeyPad::DoDisplayProps(int16_t& Index) {
+void CKeyPad::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
     const ControlSlot& c = Slot(r.iControlIndex);
@@ -199,7 +199,7 @@ void CKeyPad::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CKeyPad::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TKeyPadProps& r) {
         r.strMHSFile = ScrField(arrRetVal, 7);
         ReadScrFontFields(r, arrRetVal, 8);
@@ -225,9 +225,8 @@ void CKeyPad::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-
-void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                          bool& bAutoGenIDs) {
+void CKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                          bool bAutoGenIDs) {
     DesignerState& s = g();
     auto& arr = s.KeyPadProps;
     const int16_t k = arr.TakeFreeRecord();
@@ -297,12 +296,11 @@ void CKeyPad::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop,
         c.iTop = iTop;
         c.iWidth = iWidth;
         c.iHeight = iHeight;
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
+        UpdateControl(iControlIndex, k);
     }
 }
 
-void CKeyPad::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CKeyPad::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     DesignerState& s = g();
     TKeyPadProps& r = s.KeyPadProps[iPropertyIndex];
     ControlSlot& c = Slot(iControlIndex);

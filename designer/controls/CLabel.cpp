@@ -9,8 +9,8 @@ const ControlTypeInfo& kType = ControlType(CTL_LABEL);
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
-void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+void CLabel::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                         bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.LabelProps.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -31,7 +31,7 @@ void CLabel::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     r.lForeColor = 0;
 }
 
-void CLabel::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CLabel::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TLabelProps& r = g().LabelProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -47,7 +47,7 @@ void CLabel::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_LABEL, int16_t(iPropertyIndex));
 }
 
-void CLabel::DoDisplayProps(int16_t& Index) {
+void CLabel::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -69,7 +69,7 @@ void CLabel::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowLabelProps(r, f);
 }
 
-void CLabel::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CLabel::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TLabelProps& r = g().LabelProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCaption, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
                               ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
@@ -77,7 +77,7 @@ void CLabel::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QSt
                               ScrBool(r.bVisible), QString::number(r.lBackColor), QString::number(r.lForeColor)});
 }
 
-void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CLabel::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TLabelProps& r) {
         r.strCaption = ScrField(arrRetVal, 7);
         ReadScrFontFields(r, arrRetVal, 8);
@@ -91,9 +91,9 @@ void CLabel::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CLabel::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                 const QString& strApplFolderName) {
     const TLabelProps& r = g().LabelProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
@@ -108,11 +108,10 @@ int16_t CLabel::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return pos;
 }
 
-void CLabel::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CLabel::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex,
                       [](TLabelProps& d, const TLabelProps& keep) { d.strCaption = keep.strCaption; });
 }
-
 
 int16_t CLabel::GetLabelOptions(const TLabelProps& ctl) {
     try {

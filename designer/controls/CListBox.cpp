@@ -35,7 +35,7 @@ int16_t CListBox::GetListBoxOptions(const TListBoxProps& ctl) {
     return 0;
 }
 
-void CListBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CListBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TListBoxProps& r = g().ListBoxProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
                               ScrBool(r.bUnderline), r.strCB_OnSelect, QString::number(r.iCBIndex_OnSelect),
@@ -48,7 +48,7 @@ void CListBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
                               QString::number(r.lBackColor), QString::number(r.lForeColor)});
 }
 
-void CListBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CListBox::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TListBoxProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnSelect = ScrField(arrRetVal, 12);
@@ -74,8 +74,8 @@ void CListBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-void CListBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                           bool& bAutoGenIDs) {
+void CListBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                           bool bAutoGenIDs) {
     auto& arr = g().ListBoxProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);

@@ -9,8 +9,8 @@ const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
 const QString kTemplate = kType.TemplateName();
 } // namespace
 
-void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                           bool& bAutoGenIDs) {
+void CMarquee::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                           bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.MarqueeProps.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -33,7 +33,7 @@ void CMarquee::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop
     r.iTimerInterval = 20;
 }
 
-void CMarquee::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CMarquee::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = c.ctlCanvas;
@@ -48,7 +48,7 @@ void CMarquee::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_MARQUEE, int16_t(iPropertyIndex));
 }
 
-void CMarquee::DoDisplayProps(int16_t& Index) {
+void CMarquee::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -71,7 +71,7 @@ void CMarquee::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowMarqueeProps(r, f);
 }
 
-void CMarquee::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CMarquee::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strText, r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold),
                               ScrBool(r.bItalic), ScrBool(r.bUnderline), ScrBool(r.bBorderVisible),
@@ -79,7 +79,7 @@ void CMarquee::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
                               QString::number(r.lForeColor), QString::number(r.iTimerInterval)});
 }
 
-void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CMarquee::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TMarqueeProps& r) {
         r.strText = ScrField(arrRetVal, 7);
         ReadScrFontFields(r, arrRetVal, 8);
@@ -92,9 +92,9 @@ void CMarquee::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CMarquee::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                   QString& strApplFolderName) {
+                                   const QString& strApplFolderName) {
     const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
@@ -107,11 +107,10 @@ int16_t CMarquee::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyInd
     return pos;
 }
 
-void CMarquee::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CMarquee::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex,
                       [](TMarqueeProps& d, const TMarqueeProps& keep) { d.strText = keep.strText; });
 }
-
 
 int16_t CMarquee::GetMarqueeOptions(const TMarqueeProps& ctl) {
     try {

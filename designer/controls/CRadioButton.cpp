@@ -19,8 +19,8 @@ void FitOption(CanvasElement* opt, const CanvasElement* box) {
 
 } // namespace
 
-void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                               int16_t& iHeight, bool& bAutoGenIDs) {
+void CRadioButton::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                               bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.RadioButtonProps.TakeFreeRecord();
     CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -52,7 +52,7 @@ void CRadioButton::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& 
     opt->foreColor = 0;
 }
 
-void CRadioButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CRadioButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     DesignerState& s = g();
     const TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
@@ -81,7 +81,7 @@ void CRadioButton::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
     opt->foreColor = r.lForeColor;
 }
 
-void CRadioButton::DoDisplayProps(int16_t& Index) {
+void CRadioButton::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     const CanvasElement* el = s.doc.Element(kTemplate, Index);
     if (!el) RaiseError(errObjectRequired);
@@ -109,7 +109,7 @@ void CRadioButton::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowRadioButtonProps(r, f);
 }
 
-void CRadioButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CRadioButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex), r.strFontName,
                               QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
@@ -120,7 +120,7 @@ void CRadioButton::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileNam
 
 // Each statement is skipped when it fails; a short line keeps the defaults
 // of InitProps and the control is drawn all the same.
-void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CRadioButton::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     DesignerState& s = g();
     const QStringList& a = arrRetVal;
     LoadRecordSkipping(iControlIndex, [&](TRadioButtonProps& r) {
@@ -146,9 +146,9 @@ void CRadioButton::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVa
     });
 }
 
-int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CRadioButton::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                        TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                       QString& strApplFolderName) {
+                                       const QString& strApplFolderName) {
     const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -165,7 +165,7 @@ int16_t CRadioButton::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropert
     return pos;
 }
 
-void CRadioButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CRadioButton::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TRadioButtonProps& d, const TRadioButtonProps& keep) {
         d.iCallbackIndex = keep.iCallbackIndex;
         d.strCaption = keep.strCaption;
@@ -175,7 +175,7 @@ void CRadioButton::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControl
     });
 }
 
-void CRadioButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
+void CRadioButton::DoDeleteArraySlot(int16_t iPropertyIndex) {
     DesignerState& s = g();
     TRadioButtonProps& r = s.RadioButtonProps[iPropertyIndex];
     // The group table no longer names a deleted button.
@@ -184,10 +184,7 @@ void CRadioButton::DoDeleteArraySlot(int16_t& iPropertyIndex) {
     r.bInUse = kFalse;
 }
 
-void CRadioButton::DoRegenerateControlHotSpot(int16_t& iControlID) {
-    Slot(iControlID);
-}
-
+void CRadioButton::DoRegenerateControlHotSpot(int16_t iControlID) { Slot(iControlID); }
 
 int16_t CRadioButton::GetRadioButtonOptions(const TRadioButtonProps& ctl) {
     try {

@@ -31,7 +31,7 @@ int16_t CTextBox::GetTextBoxOptions(const TTextBoxProps& ctl) {
     return 0;
 }
 
-void CTextBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CTextBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TTextBoxProps& r = g().TextBoxProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strFontName, QString::number(r.iFontSize), ScrBool(r.bBold), ScrBool(r.bItalic),
                               ScrBool(r.bUnderline), r.strCB_OnUp,
@@ -43,7 +43,7 @@ void CTextBox::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, Q
                               QString::number(r.lBackColor), QString::number(r.lForeColor)});
 }
 
-void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CTextBox::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TTextBoxProps& r) {
         ReadScrFontFields(r, arrRetVal, 7);
         r.strCB_OnUp = ScrField(arrRetVal, 12);
@@ -65,8 +65,8 @@ void CTextBox::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
     });
 }
 
-void CTextBox::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                           bool& bAutoGenIDs) {
+void CTextBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                           bool bAutoGenIDs) {
     auto& arr = g().TextBoxProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);

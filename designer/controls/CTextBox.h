@@ -10,10 +10,10 @@ struct CanvasElement;
 
 class CTextBox : public ScrollListHandler<TTextBoxProps, &DesignerState::TextBoxProps, CTL_TEXTBOX> {
 protected:
-    void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
-    void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                     bool& bAutoGenIDs) override;
+    void DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) override;
+    void DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) override;
+    void DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                     bool bAutoGenIDs) override;
     int16_t ListOptions(const TTextBoxProps& r) override;
 
 public:

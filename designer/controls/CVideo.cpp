@@ -20,16 +20,16 @@ int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
     return 0;
 }
 
-void CVideo::DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void CVideo::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     const TVideoProps& r = g().VideoProps[iPropertyIndex];
     strSpecificRec = ScrJoin({r.strCallbackFunction, QString::number(r.iCallbackIndex),
                               QString::number(r.iHotSpotID), QString::number(r.iRunMode),
                               ScrBool(r.bRepeatMedia), r.strVideoFile, ScrBool(r.bVisible)});
 }
 
-int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t CVideo::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                 QString& strApplFolderName) {
+                                 const QString& strApplFolderName) {
     const TVideoProps& r = g().VideoProps[iPropertyIndex];
     int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -41,14 +41,14 @@ int16_t CVideo::DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex
     return pos;
 }
 
-void CVideo::DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void CVideo::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](TVideoProps& d, const TVideoProps& keep) {
         d.iHotSpotID = keep.iHotSpotID;
         d.iCallbackIndex = keep.iCallbackIndex;
     });
 }
 
-void CVideo::DoDisplayProps(int16_t& Index) {
+void CVideo::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
     pw::gbVideoPlaying() = kFalse;
     const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
@@ -64,7 +64,7 @@ void CVideo::DoDisplayProps(int16_t& Index) {
     propertyDialogs().ShowProps(fill);
 }
 
-void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void CVideo::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TVideoProps& r) {
         r.strCallbackFunction = ScrField(arrRetVal, 7);
         r.iCallbackIndex = ScrToInt16(ScrField(arrRetVal, 8));
@@ -79,8 +79,8 @@ void CVideo::DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
 // Like the image and the animation, a video takes a new hotspot ID when the
 // ControlIDs are renumbered, so its ID stays registered.
 
-void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                         bool& bAutoGenIDs) {
+void CVideo::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                         bool bAutoGenIDs) {
     auto& arr = g().VideoProps;
     const int16_t k = arr.TakeFreeRecord();
     CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
@@ -94,7 +94,7 @@ void CVideo::DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, 
     r.bVisible = kTrue;
 }
 
-void CVideo::DoUpdateControl(int& iControlIndex, int& iPropertyIndex) {
+void CVideo::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TVideoProps& r = g().VideoProps[iPropertyIndex];
     CanvasElement* el = SlotElement(iControlIndex);
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_VIDEO, int16_t(iPropertyIndex));

@@ -8,16 +8,16 @@ namespace pw {
 
 class CVideo : public PropsHandler<TVideoProps, &DesignerState::VideoProps, CTL_VIDEO> {
 protected:
-    void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override;
-    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    void DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) override;
+    int16_t DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                             QString& strApplFolderName) override;
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override;
-    void DoDisplayProps(int16_t& Index) override;
-    void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override;
-    void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                     bool& bAutoGenIDs) override;
-    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override;
+                             const QString& strApplFolderName) override;
+    void DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) override;
+    void DoDisplayProps(int16_t Index) override;
+    void DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) override;
+    void DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                     bool bAutoGenIDs) override;
+    void DoUpdateControl(int iControlIndex, int iPropertyIndex) override;
 
 public:
 private:

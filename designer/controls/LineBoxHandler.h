@@ -25,14 +25,14 @@ struct BoxTraits {
 template <class Traits>
 class LineBoxHandler : public IBrevoControl {
 protected:
-    void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) override {
+    void DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) override {
         const auto& r = Traits::Array()[iPropertyIndex];
         strSpecificRec = ScrJoin({QString::number(r.iSpare), ScrBool(r.bVisible), QString::number(r.lColor)});
     }
 
-    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    int16_t DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                             QString& strApplFolderName) override {
+                             const QString& strApplFolderName) override {
         const auto& r = Traits::Array()[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, Traits::Type().frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendInteger(byRecord, r.iSpare, pos);
@@ -41,17 +41,16 @@ protected:
         return pos;
     }
 
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+    void DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) override {
         auto& arr = Traits::Array();
         int k = Slot(iDestControlIndex).iPropIndex;
         const int16_t owner = arr[k].iControlIndex;
         arr[k] = arr[iSourcePropIndex];
         arr[k].iControlIndex = owner;
-        int slot = iDestControlIndex;
-        UpdateControl(slot, k);
+        UpdateControl(iDestControlIndex, k);
     }
 
-    void DoDisplayProps(int16_t& Index) override {
+    void DoDisplayProps(int16_t Index) override {
         DesignerState& s = g();
         const int16_t k = ElementRecordIndex(Traits::Type().TemplateName(), Index);
         s.giPropIndex = k;
@@ -66,11 +65,9 @@ protected:
         propertyDialogs().ShowProps(fill);
     }
 
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override {
-        Traits::Array()[iPropertyIndex].bInUse = kFalse;
-    }
+    void DoDeleteArraySlot(int16_t iPropertyIndex) override { Traits::Array()[iPropertyIndex].bInUse = kFalse; }
 
-    void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) override {
+    void DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) override {
         auto& arr = Traits::Array();
         const int16_t k = arr.UBound();
         auto& r = arr[k];
@@ -79,17 +76,16 @@ protected:
         r.iSpare = ScrToInt16(ScrField(arrRetVal, 7));
         r.bVisible = ScrToBool(ScrField(arrRetVal, 8));
         r.lColor = ScrToLong(ScrField(arrRetVal, 9));
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
+        UpdateControl(iControlIndex, k);
     }
 
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override {}
+    void DoRegenerateControlHotSpot(int16_t iControlID) override {}
 
     QString DoSetTag() override { return Traits::Type().Tag(); }
     QString DoGetTag() override { return Traits::Type().Tag(); }
 
-    void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                     bool& bAutoGenIDs) override {
+    void DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                     bool bAutoGenIDs) override {
         auto& arr = Traits::Array();
         const int16_t k = arr.TakeFreeRecord();
         // For a line the four values are its end points X1, Y1, X2, Y2.
@@ -102,7 +98,7 @@ protected:
         r.bVisible = kTrue;
     }
 
-    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override {
+    void DoUpdateControl(int iControlIndex, int iPropertyIndex) override {
         const auto& r = Traits::Array()[iPropertyIndex];
         CanvasElement* el = SlotElement(iControlIndex);
         ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::Type().ctlType, int16_t(iPropertyIndex));
@@ -114,7 +110,7 @@ protected:
         }
     }
 
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override {
+    bool DobVisible(int iControlIndex, int iPropertyIndex) override {
         return Traits::Array()[iPropertyIndex].bVisible != 0;
     }
 

@@ -43,8 +43,7 @@ protected:
         r.bInUse = kTrue;
         r.iControlIndex = iControlIndex;
         fill(r);
-        int slot = iControlIndex, rec = k;
-        UpdateControl(slot, rec);
+        UpdateControl(iControlIndex, k);
     }
 
     // LoadSCRRecord of the types whose reader skips what fails: the same,
@@ -60,10 +59,7 @@ protected:
         rp->bInUse = kTrue;
         rp->iControlIndex = iControlIndex;
         fill(*rp);
-        SkipOnError([&] {
-            int slot = iControlIndex, idx = k;
-            UpdateControl(slot, idx);
-        });
+        SkipOnError([&] { UpdateControl(iControlIndex, k); });
     }
 
     // CopyRecord: the destination slot's record becomes a copy of the source
@@ -77,20 +73,19 @@ protected:
         arr[k] = arr[iSourcePropIndex];
         arr[k].iControlIndex = keep.iControlIndex;
         restore(arr[k], keep);
-        int slot = iDestControlIndex, rec = k;
-        UpdateControl(slot, rec);
+        UpdateControl(iDestControlIndex, k);
     }
 
     // The record is free again; a type with one hotspot also drops its key
     // from the hotspot dictionary.
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override {
+    void DoDeleteArraySlot(int16_t iPropertyIndex) override {
         R& r = Props()[iPropertyIndex];
         if constexpr (requires(R x) { x.iHotSpotID; }) RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID);
         r.bInUse = kFalse;
     }
     // A type with one hotspot takes a new hotspot ID under the slot; the
     // others only check the slot.
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override {
+    void DoRegenerateControlHotSpot(int16_t iControlID) override {
         if constexpr (requires(R r) { r.iHotSpotID; }) {
             R& r = Props()[Slot(iControlID).iPropIndex];
             r.iHotSpotID = ReplaceHotSpotID(iControlID, r.iHotSpotID);
@@ -100,13 +95,13 @@ protected:
     }
     // The destination's record becomes a copy of the source record; only its
     // owner stays.
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+    void DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) override {
         CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](R&, const R&) {});
     }
     QString DoSetTag() override { return Type().Tag(); }
     QString DoGetTag() override { return Type().Tag(); }
     // The record's visible flag (a type without one overrides this step).
-    bool DobVisible(int& iControlIndex, int& iPropertyIndex) override {
+    bool DobVisible(int iControlIndex, int iPropertyIndex) override {
         if constexpr (requires(R r) { r.bVisible; }) return Props()[iPropertyIndex].bVisible != 0;
         else return true;
     }

@@ -48,9 +48,9 @@ protected:
     // The option word of the compiled record.
     virtual int16_t ListOptions(const R& r) = 0;
 
-    int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    int16_t DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                              TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                             QString& strApplFolderName) override {
+                             const QString& strApplFolderName) override {
         const R& r = Base::Props()[iPropertyIndex];
         int16_t pos = AppendRecordHead(byRecord, Base::Type().frmType, iControlIndex, tsCTRLIDS_H);
         pos = AppendRecordFontFields(byRecord, pos, r);
@@ -74,7 +74,7 @@ protected:
     }
 
     // The copy keeps the destination's callback indices and hotspot IDs.
-    void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) override {
+    void DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) override {
         Base::CopyRecordKeeping(iSourcePropIndex, iDestControlIndex, [](R& d, const R& keep) {
             if constexpr (kHasSelect) d.iCBIndex_OnSelect = keep.iCBIndex_OnSelect;
             d.iCBIndex_OnUp = keep.iCBIndex_OnUp;
@@ -85,7 +85,7 @@ protected:
         });
     }
 
-    void DoDisplayProps(int16_t& Index) override {
+    void DoDisplayProps(int16_t Index) override {
         const R r = DialogRecord(Base::Props(), ElementRecordIndex(Base::Type().TemplateName(), Index));
         DialogFill fill;
         fill.formName = Base::Type().DialogName();
@@ -108,7 +108,7 @@ protected:
     }
 
     // The record is free again and its hotspot keys go (OnDown, OnUp, OnSelect).
-    void DoDeleteArraySlot(int16_t& iPropertyIndex) override {
+    void DoDeleteArraySlot(int16_t iPropertyIndex) override {
         R& r = Base::Props()[iPropertyIndex];
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnDown);
         RemoveHotSpotKey(r.iControlIndex, r.iHotSpotID_OnUp);
@@ -117,7 +117,7 @@ protected:
     }
 
     // New hotspot IDs under the slot (OnSelect, OnUp, OnDown).
-    void DoRegenerateControlHotSpot(int16_t& iControlID) override {
+    void DoRegenerateControlHotSpot(int16_t iControlID) override {
         R& r = Base::Props()[Slot(iControlID).iPropIndex];
         if constexpr (kHasSelect) r.iHotSpotID_OnSelect = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnSelect);
         r.iHotSpotID_OnUp = ReplaceHotSpotID(iControlID, r.iHotSpotID_OnUp);
@@ -145,7 +145,7 @@ protected:
         InitScrollListDefaults(r, el);
     }
 
-    void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) override {
+    void DoUpdateControl(int iControlIndex, int iPropertyIndex) override {
         ShowScrollList(iControlIndex, iPropertyIndex, Base::Props()[iPropertyIndex], Code);
     }
 };

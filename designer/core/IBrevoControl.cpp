@@ -38,7 +38,7 @@ QString IBrevoControl::ClassName() {
     return t ? t->ClassName() : QStringLiteral("IBrevoControl");
 }
 
-void IBrevoControl::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) {
+void IBrevoControl::BuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     try {
         DoBuildSCRRecord(iPropertyIndex, strFileName, strSpecificRec);
     } catch (...) {
@@ -47,9 +47,9 @@ void IBrevoControl::BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName
     }
 }
 
-int16_t IBrevoControl::BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+int16_t IBrevoControl::BuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                       TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                      QString& strApplFolderName) {
+                                      const QString& strApplFolderName) {
     try {
         return DoBuildFRMRecord(iControlIndex, iPropertyIndex, byRecord, tsCB_FNS_H, tsCB_FNS_C, tsCTRLIDS_H,
                                 strApplFolderName);
@@ -62,7 +62,7 @@ int16_t IBrevoControl::BuildFRMRecord(int16_t& iControlIndex, int16_t& iProperty
     return 0;
 }
 
-void IBrevoControl::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) {
+void IBrevoControl::CopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     try {
         DoCopyRecord(iSourcePropIndex, iDestControlIndex);
     } catch (...) {
@@ -71,7 +71,7 @@ void IBrevoControl::CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlI
     }
 }
 
-void IBrevoControl::DisplayProps(int16_t& Index) {
+void IBrevoControl::DisplayProps(int16_t Index) {
     try {
         DoDisplayProps(Index);
     } catch (...) {
@@ -80,7 +80,7 @@ void IBrevoControl::DisplayProps(int16_t& Index) {
     }
 }
 
-void IBrevoControl::DeleteArraySlot(int16_t& iPropertyIndex) {
+void IBrevoControl::DeleteArraySlot(int16_t iPropertyIndex) {
     try {
         DoDeleteArraySlot(iPropertyIndex);
     } catch (...) {
@@ -89,7 +89,7 @@ void IBrevoControl::DeleteArraySlot(int16_t& iPropertyIndex) {
     }
 }
 
-void IBrevoControl::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) {
+void IBrevoControl::LoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     try {
         DoLoadSCRRecord(iControlIndex, arrRetVal);
     } catch (...) {
@@ -98,7 +98,7 @@ void IBrevoControl::LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal
     }
 }
 
-void IBrevoControl::RegenerateControlHotSpot(int16_t& iControlID) {
+void IBrevoControl::RegenerateControlHotSpot(int16_t iControlID) {
     try {
         DoRegenerateControlHotSpot(iControlID);
     } catch (...) {
@@ -127,8 +127,8 @@ QString IBrevoControl::GetTag() {
     return QString();
 }
 
-void IBrevoControl::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                              int16_t& iHeight, bool& bAutoGenIDs) {
+void IBrevoControl::InitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                              bool bAutoGenIDs) {
     try {
         DoInitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
     } catch (...) {
@@ -137,18 +137,17 @@ void IBrevoControl::InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& i
     }
 }
 
-void IBrevoControl::UpdateControl(int& iControlIndex, int& iPropertyIndex) {
-    const int slot = iControlIndex;
+void IBrevoControl::UpdateControl(int iControlIndex, int iPropertyIndex) {
     try {
         DoUpdateControl(iControlIndex, iPropertyIndex);
     } catch (...) {
         if (!HasErrorExit()) throw;
         ReportBrevoError(ClassName(), BrevoOp::UpdateControl, {iControlIndex, iPropertyIndex});
     }
-    g().doc.ControlChanged(slot);
+    g().doc.ControlChanged(iControlIndex);
 }
 
-bool IBrevoControl::bVisible(int& iControlIndex, int& iPropertyIndex) {
+bool IBrevoControl::bVisible(int iControlIndex, int iPropertyIndex) {
     try {
         return DobVisible(iControlIndex, iPropertyIndex);
     } catch (...) {

@@ -10,8 +10,11 @@
 // the arguments, reported through the central error report, and the
 // operation returns normally), and UpdateControl telling the form document
 // that the control changed (FormDocument::controlChanged). A step only does
-// its work and lets errors go. Every argument is passed by reference, so a
-// step may change the caller's variable (InitProps's rectangle is read back).
+// its work and lets errors go. Inputs are passed by value (indices, flags)
+// or const reference (texts, the field list); only the outputs are non-const
+// references: BuildSCRRecord's strSpecificRec, BuildFRMRecord's byRecord and
+// its three C-line streams, and InitProps's rectangle, which the step may
+// change (a picture's size) and CreateControl stores in the slot.
 #include "designer/shared/HuntERR31.h"
 
 #include <QByteArray>
@@ -39,32 +42,31 @@ class IBrevoControl {
 public:
     virtual ~IBrevoControl() = default;
     // 1: the type's fields of a source line, into strSpecificRec.
-    void BuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec);
+    void BuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec);
     // 2: the compiled record into byRecord (a zeroed buffer of 4097 bytes) and
     //    the control's C lines; returns the record's length (0 after an error).
-    int16_t BuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
-                           TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                           QString& strApplFolderName);
+    int16_t BuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord, TextStream& tsCB_FNS_H,
+                           TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H, const QString& strApplFolderName);
     // 3
-    void CopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex);
+    void CopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex);
     // 4: opens the type's property dialog for canvas element Index.
-    void DisplayProps(int16_t& Index);
+    void DisplayProps(int16_t Index);
     // 5
-    void DeleteArraySlot(int16_t& iPropertyIndex);
+    void DeleteArraySlot(int16_t iPropertyIndex);
     // 6: arrRetVal holds all fields of one source line (0..6 are common).
-    void LoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal);
+    void LoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal);
     // 7: the value passed is the control's ControlArray slot.
-    void RegenerateControlHotSpot(int16_t& iControlID);
+    void RegenerateControlHotSpot(int16_t iControlID);
     // 8, 9
     QString SetTag();
     QString GetTag();
     // 10: may change the rectangle (a picture's size) for the caller to store.
-    void InitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
-                   bool& bAutoGenIDs);
+    void InitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                   bool bAutoGenIDs);
     // 11: then the form document's controlChanged for slot iControlIndex.
-    void UpdateControl(int& iControlIndex, int& iPropertyIndex);
+    void UpdateControl(int iControlIndex, int iPropertyIndex);
     // 12 (False after an error)
-    bool bVisible(int& iControlIndex, int& iPropertyIndex);
+    bool bVisible(int iControlIndex, int iPropertyIndex);
 
     // The handler class as the error trace names it ("CLabel"), from the
     // control-type table by the handler's tag.
@@ -74,21 +76,21 @@ protected:
     // False for a handler whose operations let errors go to the caller
     // instead of reporting them (test doubles of the file layer).
     virtual bool HasErrorExit() const { return true; }
-    virtual void DoBuildSCRRecord(int16_t& iPropertyIndex, QString& strFileName, QString& strSpecificRec) = 0;
-    virtual int16_t DoBuildFRMRecord(int16_t& iControlIndex, int16_t& iPropertyIndex, QByteArray& byRecord,
+    virtual void DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) = 0;
+    virtual int16_t DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord,
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
-                                     QString& strApplFolderName) = 0;
-    virtual void DoCopyRecord(int16_t& iSourcePropIndex, int16_t& iDestControlIndex) = 0;
-    virtual void DoDisplayProps(int16_t& Index) = 0;
-    virtual void DoDeleteArraySlot(int16_t& iPropertyIndex) = 0;
-    virtual void DoLoadSCRRecord(int16_t& iControlIndex, QStringList& arrRetVal) = 0;
-    virtual void DoRegenerateControlHotSpot(int16_t& iControlID) = 0;
+                                     const QString& strApplFolderName) = 0;
+    virtual void DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) = 0;
+    virtual void DoDisplayProps(int16_t Index) = 0;
+    virtual void DoDeleteArraySlot(int16_t iPropertyIndex) = 0;
+    virtual void DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) = 0;
+    virtual void DoRegenerateControlHotSpot(int16_t iControlID) = 0;
     virtual QString DoSetTag() = 0;
     virtual QString DoGetTag() = 0;
-    virtual void DoInitProps(int16_t& iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth,
-                             int16_t& iHeight, bool& bAutoGenIDs) = 0;
-    virtual void DoUpdateControl(int& iControlIndex, int& iPropertyIndex) = 0;
-    virtual bool DobVisible(int& iControlIndex, int& iPropertyIndex) = 0;
+    virtual void DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
+                             bool bAutoGenIDs) = 0;
+    virtual void DoUpdateControl(int iControlIndex, int iPropertyIndex) = 0;
+    virtual bool DobVisible(int iControlIndex, int iPropertyIndex) = 0;
 };
 
 } // namespace pw

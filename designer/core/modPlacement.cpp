@@ -24,11 +24,7 @@ QString RectText(int l, int t, int w, int h) {
            QString::number(h);
 }
 
-bool HandlerSaysVisible(const ControlSlot& c, int slot) {
-    int i = slot;
-    int k = c.iPropIndex;
-    return c.objHandler->bVisible(i, k);
-}
+bool HandlerSaysVisible(const ControlSlot& c, int slot) { return c.objHandler->bVisible(slot, c.iPropIndex); }
 
 // The keypad's text box as a temporary slot for one overlap test; freed on
 // every way out, with giCurrControlIndex restored.

@@ -57,8 +57,7 @@ public:
     VisibleFlagGuard(int16_t slot, int16_t flagForTest) : slot_(slot) {
         const ControlSlot& c = g().ControlArray[size_t(slot)];
         if (c.objHandler) {
-            int i = slot, k = c.iPropIndex;
-            saved_ = c.objHandler->bVisible(i, k) ? kTrue : kFalse;
+            saved_ = c.objHandler->bVisible(slot, c.iPropIndex) ? kTrue : kFalse;
             active_ = true;
             SetControlVisibleFlag(slot, flagForTest);
         }
@@ -170,8 +169,7 @@ bool bValidateFieldValues(DialogForm& frm) {
             {
                 const ControlSlot& c = s.ControlArray[size_t(slot)];
                 if (c.objHandler) {
-                    int i = slot, k = c.iPropIndex;
-                    wasVisible = c.objHandler->bVisible(i, k) ? kTrue : kFalse;
+                    wasVisible = c.objHandler->bVisible(slot, c.iPropIndex) ? kTrue : kFalse;
                 }
             }
             VisibleFlagGuard guard(slot, (!wasVisible && checked) ? kTrue : kFalse);

@@ -628,8 +628,7 @@ void RedrawAllControls(bool bAllControls) {
         ControlSlot& c = s.ControlArray[size_t(i)];
         if (!c.bInUse || !c.objHandler) continue;
         if (!bAllControls && c.ctlType != CTL_IMAGE && c.ctlType != CTL_KEYPAD && c.ctlType != CTL_ANIMATION) continue;
-        int slot = i, prop = c.iPropIndex;
-        c.objHandler->UpdateControl(slot, prop);
+        c.objHandler->UpdateControl(i, c.iPropIndex);
     }
 }
 } // namespace pw

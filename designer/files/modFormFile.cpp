@@ -81,10 +81,8 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
                                         QString::number(c.iLeft),      QString::number(c.iTop),
                                         QString::number(c.iWidth),     QString::number(c.iHeight)};
             QString line = common.join(s.gstrSEP);
-            int16_t iPropIndex = c.iPropIndex;
-            QString fileName = strFileName;
             QString specific;
-            c.objHandler->BuildSCRRecord(iPropIndex, fileName, specific);
+            c.objHandler->BuildSCRRecord(c.iPropIndex, strFileName, specific);
             if (!specific.isEmpty()) line += s.gstrSEP + specific;
             out += line + crlf;
         }
@@ -220,9 +218,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             c.strName = f[1];
             c.iWidth = toInt16(f[5], QLatin1StringView());
             c.iHeight = toInt16(f[6], QLatin1StringView());
-            QStringList fields = f;
-            slot = k;
-            c.objHandler->LoadSCRRecord(slot, fields);
+            c.objHandler->LoadSCRRecord(k, f);
         }
         SetMaxControlIndex(n > 0 ? n : int16_t(0));
 

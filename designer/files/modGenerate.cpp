@@ -76,13 +76,11 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     QByteArray frm = BuildFrmHeader(form.BackgroundType, form.BackgroundValue, n);
     WriteLog(QStringLiteral("Generate - wrote number of form controls"));
 
-    QString appFolder = folder;
     for (int slot = 1; slot <= kMaxControlSlot; ++slot) {
         ControlSlot& cs = s.ControlArray[size_t(slot)];
         if (!cs.bInUse || !cs.objHandler) continue;
         QByteArray record(kFrmRecordBufferSize, '\0');
-        int16_t iSlot = int16_t(slot), iProp = cs.iPropIndex;
-        const int16_t len = cs.objHandler->BuildFRMRecord(iSlot, iProp, record, h, c, ids, appFolder);
+        const int16_t len = cs.objHandler->BuildFRMRecord(int16_t(slot), cs.iPropIndex, record, h, c, ids, folder);
         if (len <= 0 || len > record.size())
             RaiseError(errBadRecordLength, QStringLiteral("Control ") + cs.strName +
                                                QStringLiteral(" gave no compiled record"));

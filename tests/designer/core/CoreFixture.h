@@ -12,21 +12,21 @@ namespace pwtest {
 
 class StubHandler : public pw::IBrevoControl {
 public:
-    void DoBuildSCRRecord(int16_t&, QString&, QString&) override {}
-    int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
-                             QString&) override {
+    void DoBuildSCRRecord(int16_t, const QString&, QString&) override {}
+    int16_t DoBuildFRMRecord(int16_t, int16_t, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
+                             const QString&) override {
         return 0;
     }
-    void DoCopyRecord(int16_t&, int16_t&) override {}
-    void DoDisplayProps(int16_t&) override {}
-    void DoDeleteArraySlot(int16_t&) override {}
-    void DoLoadSCRRecord(int16_t&, QStringList&) override {}
-    void DoRegenerateControlHotSpot(int16_t&) override {}
+    void DoCopyRecord(int16_t, int16_t) override {}
+    void DoDisplayProps(int16_t) override {}
+    void DoDeleteArraySlot(int16_t) override {}
+    void DoLoadSCRRecord(int16_t, const QStringList&) override {}
+    void DoRegenerateControlHotSpot(int16_t) override {}
     QString DoSetTag() override { return "label"; }
     QString DoGetTag() override { return "label"; }
-    void DoInitProps(int16_t&, int16_t&, int16_t&, int16_t&, int16_t&, bool&) override {}
-    void DoUpdateControl(int&, int&) override {}
-    bool DobVisible(int& slot, int&) override {
+    void DoInitProps(int16_t, int16_t&, int16_t&, int16_t&, int16_t&, bool) override {}
+    void DoUpdateControl(int, int) override {}
+    bool DobVisible(int slot, int) override {
         const pw::ControlSlot& c = pw::g().ControlArray[size_t(slot)];
         if (c.ctlType == pw::CTL_KEYPAD || c.ctlType == pw::CTL_KEYPAD_TEXTBOX)
             return pw::g().KeyPadProps[c.iPropIndex].bVisible != 0;

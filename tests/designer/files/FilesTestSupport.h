@@ -28,34 +28,34 @@ public:
     int16_t initSlot = 0;
     bool initAutoIDs = true;
 
-    void DoBuildSCRRecord(int16_t&, QString&, QString& strSpecificRec) override {
+    void DoBuildSCRRecord(int16_t, const QString&, QString& strSpecificRec) override {
         if (throwOnBuild) pw::RaiseError(pw::errDeviceIO, QStringLiteral("disk gone"));
         strSpecificRec = specific;
     }
-    int16_t DoBuildFRMRecord(int16_t&, int16_t&, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
-                             QString&) override {
+    int16_t DoBuildFRMRecord(int16_t, int16_t, QByteArray&, pw::TextStream&, pw::TextStream&, pw::TextStream&,
+                             const QString&) override {
         return 0;
     }
-    void DoCopyRecord(int16_t&, int16_t&) override {}
-    void DoDisplayProps(int16_t&) override {}
-    void DoDeleteArraySlot(int16_t&) override {}
-    void DoLoadSCRRecord(int16_t&, QStringList& arrRetVal) override {
+    void DoCopyRecord(int16_t, int16_t) override {}
+    void DoDisplayProps(int16_t) override {}
+    void DoDeleteArraySlot(int16_t) override {}
+    void DoLoadSCRRecord(int16_t, const QStringList& arrRetVal) override {
         loaded = arrRetVal;
         modeWhileLoading = pw::g().glProcessingMode;
         specific = QStringList(arrRetVal.mid(7)).join(pw::g().gstrSEP);
     }
-    void DoRegenerateControlHotSpot(int16_t&) override {}
+    void DoRegenerateControlHotSpot(int16_t) override {}
     QString DoSetTag() override { return tag_; }
     QString DoGetTag() override { return tag_; }
-    void DoInitProps(int16_t& iControlIndex, int16_t&, int16_t&, int16_t&, int16_t&, bool& bAutoGenIDs) override {
+    void DoInitProps(int16_t iControlIndex, int16_t&, int16_t&, int16_t&, int16_t&, bool bAutoGenIDs) override {
         initSlot = iControlIndex;
         initAutoIDs = bAutoGenIDs;
         pw::ControlSlot& c = pw::g().ControlArray[size_t(iControlIndex)];
         c.iPropIndex = iControlIndex;
         c.strName = QStringLiteral("init-name");
     }
-    void DoUpdateControl(int&, int&) override {}
-    bool DobVisible(int&, int&) override { return true; }
+    void DoUpdateControl(int, int) override {}
+    bool DobVisible(int, int) override { return true; }
     // Errors go to the file layer's own error exits.
     bool HasErrorExit() const override { return false; }
 
