@@ -57,8 +57,7 @@ void CButton::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, 
 void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
@@ -67,8 +66,7 @@ void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CButton::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
     DialogFill f;
     f.formName = kType.DialogName();

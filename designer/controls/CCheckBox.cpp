@@ -40,8 +40,7 @@ void CCheckBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop
 void CCheckBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     el->caption = DoubleAmpersands(r.strCaption);
     ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
     el->value = r.bSelected ? 1 : 0;
@@ -60,8 +59,7 @@ void CCheckBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CCheckBox::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
     DialogFill f;
     f.formName = kType.DialogName();

@@ -77,8 +77,7 @@ void CFnKeyBtn::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop
 void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     const QStringList parts = el->tag.split(QLatin1Char('|'));
     if (parts.size() < 2) RaiseError(errSubscript);
     el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
@@ -87,8 +86,7 @@ void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CFnKeyBtn::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
     DialogFill f;
     f.formName = kType.DialogName();

@@ -28,8 +28,7 @@ void CGroupBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop
 void CGroupBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     el->caption = DoubleAmpersands(r.strCaption);
     ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
     PlaceElementFromSlot(el, c);
@@ -38,8 +37,7 @@ void CGroupBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CGroupBox::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
     DialogFill f;
     f.formName = kType.DialogName();

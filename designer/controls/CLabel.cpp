@@ -34,8 +34,7 @@ void CLabel::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, i
 void CLabel::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TLabelProps& r = g().LabelProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     el->caption = DoubleAmpersands(r.strCaption);
     ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
     el->alignment = LabelAlignment(r.lJustification);
@@ -49,8 +48,7 @@ void CLabel::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CLabel::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
     const ControlSlot& c = Slot(r.iControlIndex);
     DialogFill f;

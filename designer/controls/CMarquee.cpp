@@ -36,8 +36,7 @@ void CMarquee::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop,
 void CMarquee::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
-    CanvasElement* el = c.ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
+    CanvasElement* el = SlotElement(iControlIndex);
     el->caption = DoubleAmpersands(r.strText);
     ApplyElementFont(el, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
     el->borderStyle = r.bBorderVisible ? 1 : 0;
@@ -50,8 +49,7 @@ void CMarquee::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CMarquee::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
     DialogFill f;
     f.formName = kType.DialogName();

@@ -83,8 +83,7 @@ void CRadioButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 
 void CRadioButton::DoDisplayProps(int16_t Index) {
     DesignerState& s = g();
-    const CanvasElement* el = s.doc.Element(kTemplate, Index);
-    if (!el) RaiseError(errObjectRequired);
+    const CanvasElement* el = TemplateElement(kTemplate, Index);
     const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
     DialogFill f;
     f.formName = kType.DialogName();

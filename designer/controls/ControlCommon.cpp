@@ -60,6 +60,18 @@ ControlSlot& Slot(int iControlIndex) {
     return g().ControlArray[size_t(iControlIndex)];
 }
 
+CanvasElement* SlotElement(int iControlIndex) {
+    CanvasElement* el = Slot(iControlIndex).ctlCanvas;
+    if (!el) RaiseError(errObjectRequired);
+    return el;
+}
+
+CanvasElement* TemplateElement(const QString& arrayName, int Index) {
+    CanvasElement* el = g().doc.Element(arrayName, Index);
+    if (!el) RaiseError(errObjectRequired);
+    return el;
+}
+
 bool IsLoadingOrGenerating() {
     const int32_t m = g().glProcessingMode;
     return m == 2 || m == 3;

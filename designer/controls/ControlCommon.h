@@ -42,6 +42,10 @@ void SkipOnError(F&& statement) {
 
 // Slot 0..101; any other index is the subscript error.
 ControlSlot& Slot(int iControlIndex);
+// The canvas element of a slot (error 424 when it has none).
+CanvasElement* SlotElement(int iControlIndex);
+// Element Index of a template array (error 424 when it is not loaded).
+CanvasElement* TemplateElement(const QString& arrayName, int Index);
 // True while a form is read (2) or generated (3).
 bool IsLoadingOrGenerating();
 // The lowest ControlID 1..100 that no other used slot holds; 0 when none.

@@ -9,15 +9,7 @@
 namespace pw {
 
 int16_t ElementRecordIndex(const QString& arrayName, int16_t Index) {
-    const CanvasElement* el = g().doc.Element(arrayName, Index);
-    if (!el) RaiseError(errObjectRequired);
-    return ScrToInt16(el->tag);
-}
-
-CanvasElement* SlotElement(int iControlIndex) {
-    CanvasElement* el = Slot(iControlIndex).ctlCanvas;
-    if (!el) RaiseError(errObjectRequired);
-    return el;
+    return ScrToInt16(TemplateElement(arrayName, Index)->tag);
 }
 
 void PaintPicture(CanvasElement* el, const QImage& picture, const QString& path) {

@@ -13,8 +13,6 @@ namespace pw {
 
 // The record index that element Index of a template array carries as tag.
 int16_t ElementRecordIndex(const QString& arrayName, int16_t Index);
-// The canvas element of a slot (error 424 when it has none).
-CanvasElement* SlotElement(int iControlIndex);
 
 // A picture painted onto the canvas at the element's rectangle (stretched to
 // it); the element itself carries no picture.
