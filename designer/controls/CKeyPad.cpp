@@ -115,17 +115,21 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
     AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
     AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
+    // Both hotspot layouts start with the rectangle, the return value and the kind.
+    auto appendHotSpotHead = [&](const auto& e) {
+        pos = AppendInteger(byRecord, e.X1, pos);
+        pos = AppendInteger(byRecord, e.Y1, pos);
+        pos = AppendInteger(byRecord, e.X2, pos);
+        pos = AppendInteger(byRecord, e.Y2, pos);
+        pos = AppendByte(byRecord, e.RetVal, pos);
+        pos = AppendByte(byRecord, e.Kind, pos);
+    };
     if (r.ExtHotSpots.iCount > 0) {
         const TExtHotSpotTable& t = r.ExtHotSpots;
         pos = AppendInteger(byRecord, t.iCount, pos);
         for (int i = 1; i <= t.iCount; ++i) {
             const TExtHotSpot& e = t.Entries.at(size_t(i));
-            pos = AppendInteger(byRecord, e.X1, pos);
-            pos = AppendInteger(byRecord, e.Y1, pos);
-            pos = AppendInteger(byRecord, e.X2, pos);
-            pos = AppendInteger(byRecord, e.Y2, pos);
-            pos = AppendByte(byRecord, e.RetVal, pos);
-            pos = AppendByte(byRecord, e.Kind, pos);
+            appendHotSpotHead(e);
             pos = AppendByte(byRecord, e.ShiftedRetVal, pos);
             pos = AppendString(byRecord, e.UTF8String, pos, 17);
             pos = AppendString(byRecord, e.ShiftUTF8String, pos, 17);
@@ -135,13 +139,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
         const THotSpotTable& t = r.HotSpots;
         pos = AppendInteger(byRecord, t.iCount, pos);
         for (int i = 1; i <= t.iCount; ++i) {
-            const THotSpot& e = t.Entries.at(size_t(i));
-            pos = AppendInteger(byRecord, e.X1, pos);
-            pos = AppendInteger(byRecord, e.Y1, pos);
-            pos = AppendInteger(byRecord, e.X2, pos);
-            pos = AppendInteger(byRecord, e.Y2, pos);
-            pos = AppendByte(byRecord, e.RetVal, pos);
-            pos = AppendByte(byRecord, e.Kind, pos);
+            appendHotSpotHead(t.Entries.at(size_t(i)));
         }
     }
     return pos;

@@ -25,11 +25,10 @@ QString fileDetail(const QString& path) {
            QLocale::system().toString(fi.lastModified(), QLocale::ShortFormat);
 }
 
-// DirExists: the folder and its missing parents.
-bool makeFolder(const QString& folder, QString* error) {
-    if (QFileInfo(folder).isDir()) return true;
-    if (QDir().mkpath(folder)) return true;
-    *error = QStringLiteral("Unable to create the folder ") + folder;
+// DirExists: the folder and its missing parents; says so when it cannot.
+bool makeFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return true;
+    MsgBox(QStringLiteral("Error: Unable to create the folder ") + folder, vbCritical, QStringLiteral("Crateon"));
     return false;
 }
 } // namespace
@@ -70,6 +69,18 @@ public:
             return false;
         }
         return true;
+    }
+
+    // A missing output folder: asks first when ask is set (focusing the
+    // output box on Cancel), then makes it with its parents. False ends the
+    // command.
+    static bool createOutputFolder(ArchiveEngine& e, const QString& folder, bool ask) {
+        if (ask && MsgBox(folder + QStringLiteral(" does not exist, create it?"), vbOKCancel,
+                          QStringLiteral("Create folder?")) != vbOK) {
+            e.ws_.focusControl(WsControl::OutLocation, true);
+            return false;
+        }
+        return makeFolder(folder);
     }
 
     // "Error extracting package:" with the tool's complaint.
@@ -217,19 +228,9 @@ void ArchiveEngine::extractArchive(bool extractAll) {
                vbInformation, QStringLiteral("Unable To Extract"));
     };
     QStringList members;
-    QString error;
     const QString folder = ws_.outputFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (ws_.mainWindowVisible() &&
-            MsgBox(folder + QStringLiteral(" does not exist, create it?"), vbOKCancel,
-                   QStringLiteral("Create folder?")) != vbOK) {
-            ws_.focusControl(WsControl::OutLocation, true);
-            return;
-        }
-        if (!makeFolder(folder, &error)) {
-            MsgBox(QStringLiteral("Error: ") + error, vbCritical, QStringLiteral("Crateon"));
-            return;
-        }
+        if (!EngineInternals::createOutputFolder(*this, folder, ws_.mainWindowVisible())) return;
         if (!treeHasMembers(tree_)) {
             noFiles();
             return;
@@ -301,18 +302,9 @@ void ArchiveEngine::quickExtract() {
     }
     QStringList members;
     bool whole = false;
-    QString error;
     const QString folder = ws_.outputFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (visible && MsgBox(folder + QStringLiteral(" does not exist, create it?"), vbOKCancel,
-                              QStringLiteral("Create folder?")) != vbOK) {
-            ws_.focusControl(WsControl::OutLocation, true);
-            return;
-        }
-        if (!makeFolder(folder, &error)) {
-            MsgBox(QStringLiteral("Error: ") + error, vbCritical, QStringLiteral("Crateon"));
-            return;
-        }
+        if (!EngineInternals::createOutputFolder(*this, folder, visible)) return;
         whole = true;
     } else {
         doOverwrite = 4;
@@ -348,10 +340,7 @@ void ArchiveEngine::quickExtract() {
                 return;
             }
         }
-        if (!makeFolder(folder, &error)) {
-            MsgBox(QStringLiteral("Error: ") + error, vbCritical, QStringLiteral("Crateon"));
-            return;
-        }
+        if (!makeFolder(folder)) return;
     }
     if (!whole && members.isEmpty()) return;
     EngineInternals::runExtraction(*this, in, whole ? QStringList() : members, false);

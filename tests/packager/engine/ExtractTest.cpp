@@ -119,6 +119,32 @@ TEST_F(ExtractTest, NewOutputFolderCreatedAfterQuestion) {
     EXPECT_TRUE(s.dlg.questions.isEmpty());
 }
 
+TEST_F(ExtractTest, MissingOutputFolderDeclinedOrUnmakableExtractsNothing) {
+    // Cancel at the question: nothing is made, the output box gets the focus.
+    list();
+    s.ws.output = out + "/declined";
+    pwtest::messages().queueAnswer(platform::vbCancel);
+    s.engine.cmdUnTar_Click();
+    EXPECT_FALSE(QFileInfo::exists(out + "/declined"));
+    EXPECT_TRUE(s.ws.focused.contains(WsControl::OutLocation));
+    EXPECT_TRUE(lastExtractArgs().isEmpty());
+
+    // A folder that cannot be made (below a plain file), in both extractions.
+    pwtest::writeFile(out + "/plain", "x");
+    for (bool quick : {false, true}) {
+        pwtest::messages().clear();
+        s.ws.visible = !quick;
+        s.ws.output = out + "/plain/sub";
+        if (!quick) pwtest::messages().queueAnswer(platform::vbOK);
+        if (quick) s.engine.quickExtract();
+        else s.engine.cmdUnTar_Click();
+        ASSERT_FALSE(pwtest::messages().shown().empty()) << quick;
+        EXPECT_EQ(pwtest::messages().shown().back().text,
+                  "Error: Unable to create the folder " + out + "/plain/sub") << quick;
+        EXPECT_TRUE(lastExtractArgs().isEmpty()) << quick;
+    }
+}
+
 TEST_F(ExtractTest, QuickExtractWholeArchiveIntoNewFolder) {
     s.ws.visible = false;
     s.ws.archive = pkg;
