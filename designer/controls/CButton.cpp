@@ -58,9 +58,7 @@ void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = SlotElement(iControlIndex);
-    const QStringList parts = el->tag.split(QLatin1Char('|'));
-    if (parts.size() < 2) RaiseError(errSubscript);
-    el->tag = ButtonTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
+    el->tag = ButtonTag(TagHead(el->tag), r, iControlIndex);
     ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_BUTTON, CaptionAlignCode(GetButtonOptions(r)));
 }
 

@@ -78,9 +78,7 @@ void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     CanvasElement* el = SlotElement(iControlIndex);
-    const QStringList parts = el->tag.split(QLatin1Char('|'));
-    if (parts.size() < 2) RaiseError(errSubscript);
-    el->tag = FnKeyTag(parts[0] + QLatin1Char('|') + parts[1], r, iControlIndex);
+    el->tag = FnKeyTag(TagHead(el->tag), r, iControlIndex);
     ShowButtonFace(el, c, iControlIndex, iPropertyIndex, r, CTL_FNKEYBTN, CaptionAlignCode(GetFnKeyButtonOptions(r)));
 }
 

@@ -158,6 +158,12 @@ int16_t TagField(const QString& tag, int pos) {
     return ScrToInt16(parts[pos]);
 }
 
+QString TagHead(const QString& tag) {
+    const QStringList parts = tag.split(QLatin1Char('|'));
+    if (parts.size() < 2) RaiseError(errSubscript);
+    return parts[0] + QLatin1Char('|') + parts[1];
+}
+
 void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot) {
     fill.Set(QStringLiteral("txtControlID"), QString::number(slot.iControlID));
     fill.Set(QStringLiteral("mtxtName"), slot.strName);

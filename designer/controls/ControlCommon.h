@@ -103,6 +103,8 @@ auto DialogRecord(Arr& arr, int16_t k) {
 }
 // Field pos of a tag split at "|" as Int16 (the whole tag for pos 0 without "|").
 int16_t TagField(const QString& tag, int pos);
+// The first two fields of a tag with their "|" (error 9 when it has fewer).
+QString TagHead(const QString& tag);
 // txtControlID, mtxtName, txtLeft, txtTop, txtWidth, txtHeight.
 void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot);
 inline int CheckValue(int16_t b) { return b != 0 ? 1 : 0; }

@@ -319,3 +319,26 @@ TEST_F(FnKeyBtnTest, DialogShowsKeyAndActiveWhenInvisible) {
 }
 
 } // namespace
+
+// A redraw keeps the tag's first two fields; a tag without them is an error of
+// the redraw (reported once), never a read past the tag.
+TEST_F(FnKeyBtnTest, RedrawOfBothButtonKindsKeepsOrRefusesTheTagHead) {
+    for (const char* tag : {"button", "fnkeybtn"}) {
+        SCOPED_TRACE(tag);
+        ResetFormInfo();
+        const int16_t slot = Place(tag, 3, 4, 80, 30);
+        ASSERT_GT(slot, 0);
+        CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
+        const QString head = el->tag.section(QLatin1Char('|'), 0, 1);
+        int i = slot, k = 1;
+        H(slot).UpdateControl(i, k);
+        EXPECT_EQ(el->tag.section(QLatin1Char('|'), 0, 1), head);
+
+        el->tag = QStringLiteral("__X");
+        pwtest::messages().clear();
+        pwtest::messages().queueAnswer(platform::vbYes);
+        H(slot).UpdateControl(i, k);
+        EXPECT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(el->tag, QStringLiteral("__X"));
+    }
+}
