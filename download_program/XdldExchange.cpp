@@ -5,6 +5,7 @@
 #include "download_program/SrFrame.h"
 #include "download_program/modLog.h"
 #include "platform/MessageService.h"
+#include "platform/WinCodec.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -139,7 +140,7 @@ void XdldExchange::doSend() {
     lblSentVisible = lblPortVisible = lblWaitVisible = lblRestartVisible = false;
     if (timeoutSeconds_ == 0) timeoutSeconds_ = static_cast<qint16>(requestTimeoutDefault);
     main_.st.retry = false;
-    const QByteArray request = QByteArray("XDLD") + sr::FS + GetFileName(main_.ui.txtfile).toLatin1() + sr::FS +
+    const QByteArray request = QByteArray("XDLD") + sr::FS + platform::toWindows1252(GetFileName(main_.ui.txtfile)) + sr::FS +
                                (main_.ui.optSerialPartial ? "P" : "F");
     if (!openPort()) return;
     send(request);

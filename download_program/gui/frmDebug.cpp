@@ -4,6 +4,7 @@
 #include "download_program/gui/frmmain.h"
 #include "download_program/modLog.h"
 #include "platform/MessageService.h"
+#include "platform/WinCodec.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -78,7 +79,7 @@ frmDebug::frmDebug(frmmain& main) : QWidget(&main, Qt::Window), main_(main), tcp
     });
     connect(tcpClient_, &QTcpSocket::connected, this, [this] {
         tmrTimeout_.stop();
-        const QByteArray msg = txtMsg->text().toLatin1();
+        const QByteArray msg = platform::toWindows1252(txtMsg->text());
         doDebug(msg, false);
         tcpClient_->write(msg);
     });
@@ -143,7 +144,7 @@ void frmDebug::cmdSend_Click() {
     }
     m.st.timeout = 5000;
     m.st.srReplyMode = 2;
-    const QByteArray message = txtMsg->text().toLatin1();
+    const QByteArray message = platform::toWindows1252(txtMsg->text());
     m.runGuarded([&m, message] { m.sendSRCmd_serial(message, m.st.baud); });
 }
 

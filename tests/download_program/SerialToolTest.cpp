@@ -146,6 +146,14 @@ TEST_F(XdldTest, RequestToolAndResponse) {
     EXPECT_EQ(model->xdld().lblWait, "Installed");
 }
 
+TEST_F(XdldTest, RequestNamesTheFileInTheTerminalsSingleByteText) {
+    // The same single-byte text as every other frame: the euro sign is 0x80.
+    const QString euro = file(QString::fromUtf8("prix\u20ac.tgz"), "package bytes");
+    answerAfterTool(QByteArray("XDLD") + FS + "1" + FS + "Installed");
+    EXPECT_EQ(run("-s " + euro + " -xdld -type f -silent"), 0);
+    EXPECT_EQ(peerMessages().value(0), QByteArray("XDLD") + FS + "prix\x80.tgz" + FS + "F");
+}
+
 TEST_F(XdldTest, RestartAfterTheResponse) {
     answerAfterTool(QByteArray("XDLD") + FS + "1" + FS + "Installed");
     EXPECT_EQ(run("-s " + pkg + " -xdld -restart 1 -silent"), 0);
