@@ -113,9 +113,9 @@ QStringList CrateonContextMenu::CommandArguments(const QString& caption) const {
     // Each part of the packager's CR LF command text is one argument. A name
     // holding CR or LF cannot be one part of that text, so nothing is
     // started for it.
-    QStringList names = selectedPaths;
-    if (!folder.isEmpty()) names << folder;
-    for (const QString& n : names) {
+    QStringList handedOver = selectedPaths;
+    if (!folder.isEmpty()) handedOver << folder;
+    for (const QString& n : handedOver) {
         if (n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n'))) {
             QString shownName = n;
             shownName.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
