@@ -137,8 +137,27 @@ public:
     // empty) into a private folder, checks what the tool made and moves it
     // into place. Anything short of that leaves the output folder as it was
     // (and removes it when this run made it). True when extracted.
+    // The members as the archive's own headers give them (read by
+    // readArchiveMembers): true when every one is safe to extract into the
+    // output folder, else false after saying why.
+    static bool judged(ArchiveEngine& e, const ExtractInput& in, const MemberList& read) {
+        if (!read.ok) {
+            failed(e, in, QStringLiteral("unreadable archive"), QStringLiteral("The archive cannot be read: ") + read.error);
+            return false;
+        }
+        const std::vector<Refusal> refused =
+            judgeMembers(read.members, QFileInfo(in.outCopy).absoluteFilePath(), in.kind == ArchiveKind::Ipk);
+        if (refused.empty()) return true;
+        MsgBox(QStringLiteral("Nothing was extracted. These members could write outside the output folder "
+                              "or cannot be extracted safely:") +
+                   kCrLf + kCrLf + refusalLines(refused).join(kCrLf),
+               vbCritical, QStringLiteral("Unable To Extract"));
+        failed(e, in, QStringLiteral("unsafe members"), QString());
+        return false;
+    }
+
     static bool runExtraction(ArchiveEngine& e, const ExtractInput& in, const QStringList& members,
-                              bool presenceTest, MadeFolders& made, const MemberList* read = nullptr) {
+                              bool presenceTest, MadeFolders& made, const MemberList& read) {
         IWorkspace& ws = e.ws_;
         const bool ipk = in.kind == ArchiveKind::Ipk;
         const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
@@ -154,26 +173,9 @@ public:
             ~Busy() { emit e.busyChanged(false); }
         } busy(e);
 
-        // The members as the archive's own headers give them; nothing is
-        // written unless every one of them is safe.
-        MemberList own;
-        if (!read) {
-            own = readArchiveMembers(in.absArchive, in.kind);
-            read = &own;
-        }
-        if (!read->ok) {
-            failed(e, in, QStringLiteral("unreadable archive"), QStringLiteral("The archive cannot be read: ") + read->error);
-            return false;
-        }
-        const std::vector<Refusal> refused = judgeMembers(read->members, outAbs, ipk);
-        if (!refused.empty()) {
-            MsgBox(QStringLiteral("Nothing was extracted. These members could write outside the output folder "
-                                  "or cannot be extracted safely:") +
-                       kCrLf + kCrLf + refusalLines(refused).join(kCrLf),
-                   vbCritical, QStringLiteral("Unable To Extract"));
-            failed(e, in, QStringLiteral("unsafe members"), QString());
-            return false;
-        }
+        // Judged again: the questions let events run, and the output folder
+        // may have changed meanwhile.
+        if (!judged(e, in, read)) return false;
         for (const QString& m : members) {
             if (!isSafeOperandName(m)) {
                 failed(e, in, QStringLiteral("unsafe members"),
@@ -181,7 +183,7 @@ public:
                 return false;
             }
         }
-        const QStringList expected = membersNamed(read->members, ipk ? QStringList() : members);
+        const QStringList expected = membersNamed(read.members, ipk ? QStringList() : members);
 
         StagedExtraction staged(outAbs);
         if (!staged.create()) {
@@ -313,6 +315,9 @@ bool ArchiveEngine::extractArchive(bool extractAll) {
                    QStringLiteral("No files to extract"),
                vbInformation, QStringLiteral("Unable To Extract"));
     };
+    // An unsafe archive is refused before any question or folder.
+    const MemberList read = readArchiveMembers(in.absArchive, in.kind);
+    if (treeHasMembers(tree_) && !EngineInternals::judged(*this, in, read)) return false;
     QStringList members;
     MadeFolders made;
     const QString folder = ws_.outputFolder();
@@ -351,7 +356,7 @@ bool ArchiveEngine::extractArchive(bool extractAll) {
         }
     }
     if (members.isEmpty()) return false;
-    return EngineInternals::runExtraction(*this, in, members, true, made);
+    return EngineInternals::runExtraction(*this, in, members, true, made, read);
 }
 
 bool ArchiveEngine::quickExtract() {
@@ -378,6 +383,8 @@ bool ArchiveEngine::quickExtract() {
         if (visible) ws_.focusControl(WsControl::OutLocation, true);
         return false;
     }
+    // An unsafe archive is refused before any question or folder.
+    if (!EngineInternals::judged(*this, in, read)) return false;
     QStringList members;
     bool whole = false;
     MadeFolders made;
@@ -424,7 +431,7 @@ bool ArchiveEngine::quickExtract() {
         if (!makeFolder(folder, made)) return false;
     }
     if (!whole && members.isEmpty()) return false;
-    return EngineInternals::runExtraction(*this, in, whole ? QStringList() : members, false, made, &read);
+    return EngineInternals::runExtraction(*this, in, whole ? QStringList() : members, false, made, read);
 }
 
 } // namespace crateon

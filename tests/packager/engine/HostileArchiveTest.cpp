@@ -122,6 +122,8 @@ void runRow(const HostileRow& row, bool fromTree) {
     // " Extracted file: ...".)
     EXPECT_FALSE(e.ws.logContains(" Extracted file: " + s.pkg));
     EXPECT_EQ(QFileInfo::exists(s.out), row.outExists);
+    // An unsafe archive is refused before any question is asked.
+    EXPECT_TRUE(e.dlg.questions.isEmpty());
 }
 
 } // namespace
