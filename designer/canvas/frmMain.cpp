@@ -228,10 +228,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildWidgets();
     BuildMenus();
     InstallHooks();
+    qApp->installEventFilter(this);  // the designer's dialogs closing
     Form_Load();
 }
 
 frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
     SetProgressSink({});
     ResetFileLayerHooks();
     ResetAppCommandHooks();
@@ -707,11 +709,9 @@ void frmMain::FitToWorkArea(const QRect& area) {
 
 bool frmMain::event(QEvent* e) {
     // Activation runs at the first showing and when a modal dialog of the
-    // designer closes; coming back from another program changes nothing.
-    if (e->type() == QEvent::WindowDeactivate) {
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != this && IsDesignerDialog(modal)) activateAfterDialog_ = true;
-    } else if (e->type() == QEvent::WindowActivate && loaded_ && (!activatedOnce_ || activateAfterDialog_)) {
+    // designer closes (eventFilter); coming back from another program
+    // changes nothing.
+    if (e->type() == QEvent::WindowActivate && loaded_ && (!activatedOnce_ || activateAfterDialog_)) {
         if (!activatedOnce_ && !isMinimized())
             if (QScreen* screen = QGuiApplication::primaryScreen()) FitToWorkArea(screen->availableGeometry());
         activatedOnce_ = true;
@@ -926,9 +926,24 @@ void frmMain::SetDefaultSelection() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Hide && watched->isWidgetType()) {
+        // A modal dialog of the designer closed: the window's activation runs
+        // when it is active again (at once when it never lost that).
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w != this && w->isWindow() && w->isModal() && IsDesignerDialog(w)) {
+            activateAfterDialog_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (activateAfterDialog_ && isActiveWindow()) {
+                    activateAfterDialog_ = false;
+                    Form_Activate();
+                }
+            });
+        }
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         auto* b = qobject_cast<QToolButton*>(watched);
-        if (b && b->isEnabled()) {
+        if (b && b->isEnabled() && b->parentWidget() == fraToolbox) {
             const auto* me = static_cast<QMouseEvent*>(e);
             const QString name = b->objectName();
             for (const ToolButtonInfo& t : ToolButtons()) {

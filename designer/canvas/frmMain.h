@@ -181,7 +181,7 @@ private:
     QTimer* progressTimer_ = nullptr;
     QElapsedTimer progressFlushed_;
     bool activatedOnce_ = false;        // the first showing ran Form_Activate
-    bool activateAfterDialog_ = false;  // a designer dialog took the activation
+    bool activateAfterDialog_ = false;  // a designer dialog closed
 };
 
 } // namespace pw
