@@ -19,6 +19,16 @@
 #include <vector>
 
 namespace {
+// Counts the paint events of the canvas, to show that each move repainted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 void Send(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -88,6 +98,8 @@ int main(int argc, char** argv) {
     canvas.show();
     QApplication::processEvents();
 
+    PaintCounter counter;
+    canvas.installEventFilter(&counter);
     const pw::ControlSlot& c = s.ControlArray[size_t(label)];
     const QPointF start(c.iLeft + 20, c.iTop + 15);
     Send(&canvas, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -104,6 +116,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();  // the repaint the move caused
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    const bool dragged = gestures.pointer().dragging();
+    const int paints = counter.paints;
     Send(&canvas, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     std::sort(ms.begin(), ms.end());
@@ -112,6 +126,7 @@ int main(int argc, char** argv) {
     std::printf("drag of a label across %d controls (%d elements), 800x480 with background picture and grid, "
                 "%d move events, each with its repaint:\n",
                 pw::GetNumControls(), s.doc.LoadedCount(), moves);
+    std::printf("  dragging: %s, paint events during the moves: %d\n", dragged ? "yes" : "no", paints);
     std::printf("  per move event: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, min %.3f ms, max %.3f ms\n",
                 sum / moves, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.front(), ms.back());
     return 0;
