@@ -456,10 +456,13 @@ void frmMain::buildMenus() {
     mnuTarTreeRightClick = new QMenu(QStringLiteral("TAR_RIGHT_CLICK"), this);
     mnuTarTreeProperties = mnuTarTreeRightClick->addAction(QStringLiteral("Properties"));
     connect(tarTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex idx = tarTree->indexAt(pos);
+        const QPersistentModelIndex idx = tarTree->indexAt(pos);
         if (!idx.isValid()) return;
         tarTree->setCurrentIndex(idx);
-        if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties)
+        // The menu's loop lets events run: the tree may have been listed
+        // again meanwhile, and then its node is gone.
+        if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties &&
+            idx.isValid())
             engine_->mnuTarTreeProperties_Click(treeLook_->mapToSource(idx));
     });
 }
@@ -1259,12 +1262,47 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 
 QMenu* frmMain::openRightClick(const QPoint& globalPos) {
-    if (rightClick) rightClick->close();
-    auto* menu = new frmRightClick(*this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (rightClick) {
+        rightClick->close();
+        rightClick->deleteLater();
+    }
+    auto* menu = new frmRightClick(*this);  // deletes itself later when it hides
     rightClick = menu;
     menu->popup(globalPos);
     return menu;
+}
+
+void frmMain::runPopupItem(int index) {
+    // The download items check the selection count first.
+    auto countOk = [this] {
+        const qsizetype n = selectionList.size();
+        if (n > 1) {
+            platform::MsgBox(QStringLiteral("Error: Too many files selected.\rPlease select only one file to download."),
+                             platform::vbCritical, QStringLiteral("Can't Download"));
+            return false;
+        }
+        if (n == 0) {
+            platform::MsgBox(QStringLiteral("Error: No files selected.\rPlease select a file to download first."),
+                             platform::vbCritical, QStringLiteral("Can't Download"));
+            return false;
+        }
+        return true;
+    };
+    switch (index) {
+    case 0: showProperties(); break;
+    case 1:
+        if (countOk()) mnuSerial_Click();
+        break;
+    case 2:
+        if (countOk()) {
+            downloadFile = selectionList.first();
+            showQuaylink();
+        }
+        break;
+    case 4: refreshKeepList(); break;
+    case 6: openContainingFolder(); break;
+    default: break;
+    }
 }
 
 void frmMain::showProperties() {

@@ -128,6 +128,8 @@ public:
     void setDownloadFile(const QString& path) override { downloadFile = path; }
     // Builds and shows the file pane's popup at a screen position; returns it.
     QMenu* openRightClick(const QPoint& globalPos);
+    // The popup's item by its index, run after the popup has closed.
+    void runPopupItem(int index);
     void showProperties();
     void openContainingFolder();
 
