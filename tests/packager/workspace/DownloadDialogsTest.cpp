@@ -7,6 +7,7 @@
 #include "packager/workspace/frmQuaylink.h"
 #include "peers/TerminalPeers.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/GuiMessageService.h"
 #include "support/TestEnvironment.h"
 #include "packager/workspace/ModalHelper.h"
 
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -158,6 +162,57 @@ TEST_F(DownloadDialogs, NetworkDialogComesBackAfterARefusal) {
     EXPECT_EQ(d.lblStatus->text(), "Disconnected");
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "There is not enough free flash space on the Jq400 series unit");
+}
+
+// Real message boxes (nested loops) whose titles are kept.
+class RecordedBoxes : public platform::GuiMessageService {
+public:
+    int show(const QString& text, int flags, const QString& title) override {
+        titles->push_back(title);
+        return GuiMessageService::show(text, flags, title);
+    }
+    std::shared_ptr<QStringList> titles = std::make_shared<QStringList>();
+};
+
+// The terminal confirms and closes the connection while "Send Complete" is
+// still up: the closing is no failure, and the dialog ends once.
+TEST_F(DownloadDialogs, TerminalClosingWhileTheSuccessBoxIsUp) {
+    peers::QuaylinkdPeer peer;
+    peer.script.version = "BADARGS";  // takes requests without a type field
+    peer.script.closeAfterResultMs = 100;
+    auto boxes = std::make_unique<RecordedBoxes>();
+    const std::shared_ptr<QStringList> titles = boxes->titles;
+    auto previous = platform::setMessageService(std::move(boxes));
+    main->downloadFile = file("app.tgz", 3000);
+    auto d = std::make_unique<frmQuaylink>(*main);
+    d->show();
+    const QStringList ip = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i) d->txtIP[i]->setText(ip[i]);
+    d->txtPort->setText(QString::number(peer.port()));
+    // Each box is answered with a click after it has been up for a while.
+    QTimer answer;
+    QPointer<QWidget> shown;
+    QElapsedTimer upFor;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box != shown) {
+            shown = box;
+            upFor.start();
+        }
+        if (upFor.elapsed() >= 500) QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    answer.start(20);
+    QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+    const bool closed = QTest::qWaitFor([&] { return !d->isVisible(); }, 10000);
+    QTest::qWait(300);  // late events of the exchange, if any
+    answer.stop();
+    platform::setMessageService(std::move(previous));
+    ASSERT_TRUE(closed) << titles->join("|").toStdString() << " " << d->lblStatus->text().toStdString();
+    EXPECT_EQ(*titles, QStringList{"Send Complete"});
+    EXPECT_EQ(main->logText().count(" Successfully sent app.tgz to 127.0.0.1"), 1);
+    EXPECT_EQ(peer.connections().value(0).data.size(), 3000);
+    d.reset();
 }
 
 TEST_F(DownloadDialogs, SerialToolNotFoundClosesOnlyTheDialog) {
