@@ -1,6 +1,5 @@
 #include "packager/workspace/frmRightClick.h"
 
-#include "packager/workspace/FileClass.h"
 #include "packager/workspace/frmMain.h"
 
 #include <QActionGroup>
@@ -36,7 +35,7 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     for (const auto& [caption, mode] : views) {
         QAction* a = frmView->addAction(QString::fromLatin1(caption));
         a->setCheckable(true);
-        a->setChecked(main.viewMode == mode);
+        a->setChecked(main.model().viewMode() == mode);
         group->addAction(a);
         viewRows << a;
         connect(a, &QAction::triggered, this, [this, m = mode] {
@@ -73,7 +72,8 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     mnuRightClick[5] = new QAction(QStringLiteral("  Cancel"), this);  // never shown
     connect(mnuRightClick[5], &QAction::triggered, this, &QMenu::close);
 
-    const bool oneFile = main.selectionList.size() == 1 && FileClass::FileExists(main.selectionList.first());
+    // The download items need exactly one existing file.
+    const bool oneFile = main.model().downloadMenuEnabled();
     mnuRightClick[1]->setEnabled(oneFile);
     mnuRightClick[2]->setEnabled(oneFile);
 }

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
-    main->downloadFile = file("my pkg.tgz", 100);
+    main->model().downloadFile = file("my pkg.tgz", 100);
     frmQuaylink pkg(*main);
     EXPECT_TRUE(pkg.isPackage());
     EXPECT_EQ(pkg.heightTw(), 3210);
@@ -70,7 +70,7 @@ TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
     EXPECT_EQ(pkg.windowTitle(), "Download to Jq400 (Network)");
     EXPECT_EQ(pkg.lblStatus->text(), "Disconnected");
 
-    main->downloadFile = file("tool.bin", 10, 0754);
+    main->model().downloadFile = file("tool.bin", 10, 0754);
     frmQuaylink other(*main);
     EXPECT_FALSE(other.isPackage());
     EXPECT_EQ(other.heightTw(), 5355);
@@ -78,14 +78,14 @@ TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
     EXPECT_TRUE(other.checkOR->isChecked());
     EXPECT_FALSE(other.checkOR->isEnabled());
     EXPECT_EQ(other.owner(), "usr1");
-    main->downloadFile = file("noread.bin", 10, 0200);
+    main->model().downloadFile = file("noread.bin", 10, 0200);
     frmQuaylink noRead(*main);
     EXPECT_EQ(noRead.modeText(), "600");  // owner read stays checked
 }
 
 TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
     platform::SaveSetting("Talvoren", "Crateon", "lastIP", "10.0.0.5");
-    main->downloadFile = file("a.tgz", 1);
+    main->model().downloadFile = file("a.tgz", 1);
     {
         frmQuaylink d(*main);
         EXPECT_EQ(d.address(), "10.0.0.5");
@@ -128,7 +128,7 @@ TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
 TEST_F(DownloadDialogs, NetworkDialogSendsAndLogs) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";  // takes requests without a type field
-    main->downloadFile = file("data file.txt", 2500, 0640);
+    main->model().downloadFile = file("data file.txt", 2500, 0640);
     frmQuaylink d(*main);
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
@@ -150,7 +150,7 @@ TEST_F(DownloadDialogs, NetworkDialogComesBackAfterARefusal) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";
     peer.script.dld = "NOSPACE";
-    main->downloadFile = file("a.tgz", 10);
+    main->model().downloadFile = file("a.tgz", 10);
     frmQuaylink d(*main);
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
@@ -183,7 +183,7 @@ TEST_F(DownloadDialogs, TerminalClosingWhileTheSuccessBoxIsUp) {
     auto boxes = std::make_unique<RecordedBoxes>();
     const std::shared_ptr<QStringList> titles = boxes->titles;
     auto previous = platform::setMessageService(std::move(boxes));
-    main->downloadFile = file("app.tgz", 3000);
+    main->model().downloadFile = file("app.tgz", 3000);
     auto d = std::make_unique<frmQuaylink>(*main);
     d->show();
     const QStringList ip = {"127", "0", "0", "1"};
@@ -254,7 +254,7 @@ protected:
 
 TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
     pwtest::writeFile(savedSettingsPath(), "COM2\r\n19200\r\nopen\r\n");
-    main->downloadFile = file("my pkg.tgz", 20);
+    main->model().downloadFile = file("my pkg.tgz", 20);
     qputenv("FAKE_PEXLO_EXIT", "3");
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
@@ -278,7 +278,7 @@ TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
 TEST_F(SerialRun, BusyPortOffersRetry) {
     pwtest::writeFile(savedSettingsPath(), "COM1\r\n9600\r\nclose\r\n");
     qputenv("FIELDCAST_COM1", "/nonexistent/serial-port");
-    main->downloadFile = file("a.bin", 5);
+    main->model().downloadFile = file("a.bin", 5);
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
         ASSERT_TRUE(d);
@@ -298,10 +298,10 @@ TEST_F(SerialRun, BusyPortOffersRetry) {
 }
 
 TEST_F(SerialRun, MissingFileIsReported) {
-    main->downloadFile = dir + "/gone.bin";
+    main->model().downloadFile = dir + "/gone.bin";
     frmPEXLOOptions d(*main);
     ASSERT_TRUE(d.loadSerialSettings());
-    EXPECT_FALSE(d.DownloadFile(main->downloadFile));
+    EXPECT_FALSE(d.DownloadFile(main->model().downloadFile));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Invalid file: " + dir + "/gone.bin");
     EXPECT_EQ(pwtest::messages().shown()[0].title, "Download Error");

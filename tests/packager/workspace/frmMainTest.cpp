@@ -378,7 +378,7 @@ TEST_F(MainWindow, ViewAndShowFilesSubmenus) {
     EXPECT_TRUE(rc->viewRows[2]->isChecked());  // Details
     rc->viewRows[1]->trigger();                 // List
     QApplication::processEvents();
-    EXPECT_EQ(w->viewMode, 2);
+    EXPECT_EQ(w->model().viewMode(), 2);
     EXPECT_EQ(w->DirPane->currentWidget(), w->DirPaneIcons);
     EXPECT_EQ(w->DirPaneIcons->viewMode(), QListView::ListMode);
     rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
@@ -457,7 +457,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
     });
     w->Filter->setCurrentIndex(9);
     w->Filter_Click();
-    EXPECT_EQ(w->customPattern, "*.*");
+    EXPECT_EQ(w->model().customPattern, "*.*");
     EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
     onModal([](QWidget* d) {
         auto* p = qobject_cast<frmPattern*>(d);
@@ -467,7 +467,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
         QTest::keyClick(p->txtExtension, Qt::Key_Return);
     });
     w->Filter_Click();
-    EXPECT_EQ(w->customPattern, "read.");
+    EXPECT_EQ(w->model().customPattern, "read.");
     EXPECT_EQ(rows(), (QStringList{"docs"}));
     w->Filter->setCurrentIndex(5);  // Text Files
     w->Filter_Click();
@@ -601,7 +601,7 @@ TEST_F(MainWindow, PopupCommandsChosenWithTheMouseKeepTheWindowAlive) {
         {"Refresh", [](frmRightClick* rc) { return rc->mnuRightClick[4]; }, nullptr,
          [&] { return rows().contains("a.txt"); }},
         {"View > List", [](frmRightClick* rc) { return rc->viewRows[1]; },
-         [](frmRightClick* rc) { return rc->frmView; }, [&] { return w->viewMode == 2; }},
+         [](frmRightClick* rc) { return rc->frmView; }, [&] { return w->model().viewMode() == 2; }},
         {"Show Files > Hidden Files", [](frmRightClick* rc) { return rc->showFilesRows[0]; },
          [](frmRightClick* rc) { return rc->frmShowFiles; }, [&] { return rows().contains(".hidden"); }},
     };
@@ -630,4 +630,50 @@ TEST_F(MainWindow, PopupCommandsChosenWithTheMouseKeepTheWindowAlive) {
         EXPECT_TRUE(c.done());
         QApplication::processEvents();
     }
+}
+
+// Every caption of the window's buttons shows whole, in the archive view too
+// (the style draws a caption inside its button margin and frame, 10 pixels).
+TEST_F(MainWindow, ButtonCaptionsAreShownWhole) {
+    start({"-d", dir});
+    w->frameUntar->setVisible(true);
+    w->resize(w->size() + QSize(1, 1));
+    QApplication::processEvents();
+    const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+    ASSERT_TRUE(buttons.contains(w->cmdUnTarSelected));
+    for (QPushButton* b : buttons) {
+        int widest = 0;
+        for (const QString& line : b->text().split('\n'))
+            widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
+        EXPECT_LE(widest + 10, b->width()) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
+    }
+}
+
+// "-perms" without its tools ends with a failure code after its message;
+// "-pack" opens "Create Tar File" over the main window.
+TEST_F(MainWindow, CommandLineEndsAndDialogPlacement) {
+    const QString noTools = pwtest::freshDir("notools");
+    qputenv("CRATEON_TOOLS_ROOT", noTools.toLocal8Bit());
+    file("a.txt");
+    const std::optional<int> code = w->Form_Load(parseCommandLine({"-perms\r\n" + dir + "/\r\na.txt"}));
+    qunsetenv("CRATEON_TOOLS_ROOT");
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().title, "Unable to Set Permissions");
+
+    // The package dialog itself (not a stand-in), answered once it shows.
+    w.reset();
+    w = std::make_unique<frmMain>();
+    QRect dialogAt, mainAt;
+    onModal([&](QWidget* d) {
+        dialogAt = d->frameGeometry();
+        mainAt = w->frameGeometry();
+        d->close();
+    });
+    EXPECT_FALSE(w->Form_Load(parseCommandLine({"-pack\r\n" + dir + "/\r\na.txt"})).has_value());
+    ASSERT_TRUE(dialogAt.isValid());
+    EXPECT_TRUE(mainAt.contains(dialogAt.center())) << dialogAt.x() << "," << dialogAt.y();
+    EXPECT_LE((dialogAt.center() - mainAt.center()).manhattanLength(), 4);
+    EXPECT_NE(mainAt.topLeft(), QPoint(0, 0));
 }
