@@ -5,11 +5,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Every argument, split again at CR LF.
+// The parts of a CR LF form. The one-string form (the whole command text
+// as one argument) is split at CR LF; when the parts come as arguments of
+// their own, each is one part as it is, so a name holding CR LF is never
+// taken for several.
 QStringList crLfParts(const QStringList& args) {
-    QStringList out;
-    for (const QString& a : args) out += a.split(kCrLf);
-    return out;
+    if (args.size() == 1) return args.front().split(kCrLf);
+    return args;
 }
 
 } // namespace

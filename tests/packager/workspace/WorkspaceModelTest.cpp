@@ -39,7 +39,10 @@ TEST(CommandLine, FormsAndParts) {
         {{"-open\r\n/pkg/"}, CommandForm::Open, {"-open", "/pkg/"}, false},
         {{"-extract", "/pkg/", "app.tgz", "/pkg/app/"}, CommandForm::Extract,
          {"-extract", "/pkg/", "app.tgz", "/pkg/app/"}, true},
-        {{"-pack", "/w/", "a\r\nb", "c"}, CommandForm::Pack, {"-pack", "/w/", "a", "b", "c"}, true},
+        // An argument of its own is one part, whatever it holds.
+        {{"-pack", "/w/", "a\r\nb", "c"}, CommandForm::Pack, {"-pack", "/w/", "a\r\nb", "c"}, true},
+        {{"-extract", "/w/", "x.tgz\r\n..\r\nz.tgz", "/w/"}, CommandForm::Extract,
+         {"-extract", "/w/", "x.tgz\r\n..\r\nz.tgz", "/w/"}, true},
         {{"-qpack\r\n/w/\r\na"}, CommandForm::QPack, {"-qpack", "/w/", "a"}, true},
         {{"-perms", "/w/"}, CommandForm::Perms, {"-perms", "/w/"}, false},
         {{"-d", "/my work"}, CommandForm::Folder, {"-d", "/my work"}, true},
