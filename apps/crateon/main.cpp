@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
     crateon::frmMain w;
-    if (!w.Form_Load(cl)) return 0;
+    if (const std::optional<int> exitCode = w.Form_Load(cl)) return *exitCode;
     return QApplication::exec();
 }

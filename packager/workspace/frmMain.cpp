@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -92,6 +93,17 @@ bool forwardsKeys(QObject* o) {
            qobject_cast<QTreeView*>(o) || qobject_cast<QListView*>(o) || qobject_cast<QToolButton*>(o);
 }
 
+} // namespace
+
+int captionWidth(const QPushButton* button) {
+    int widest = 0;
+    for (const QString& line : button->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+namespace {
+
 QString normalFolder(const QString& path) {
     if (path.isEmpty()) return path;
     return QDir::cleanPath(QDir(path).absolutePath());
@@ -104,11 +116,6 @@ bool isDblClickArchive(const QString& path) {
     for (const char* e : endings)
         if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
     return false;
-}
-
-QString selectionSummaryText(int items, int files, int folders) {
-    return QString::number(items) + QStringLiteral(" items (") + QString::number(files) + QStringLiteral(" files, ") +
-           QString::number(folders) + QStringLiteral(" folders)");
 }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -158,6 +165,16 @@ void frmMain::setTw(QWidget* w, const TwRect& r) {
             l->setFont(f);
         }
         width = std::max(width, l->sizeHint().width());
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        // A button's caption is never clipped: the same small font steps,
+        // then a wider button.
+        auto needed = [b] { return captionWidth(b) + kButtonPadding; };
+        for (int step = 0; step < 2 && needed() > width; ++step) {
+            QFont f = b->font();
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            b->setFont(f);
+        }
+        width = std::max(width, needed());
     }
     w->setGeometry(px(cur.l), px(cur.t), width, px(cur.h));
 }
@@ -232,8 +249,7 @@ void frmMain::buildWindow() {
     divider->setCursor(Qt::SplitHCursor);
     place(divider, 2288, 840, 100, 3015);
 
-    model_ = new DirPaneModel(this);
-    model_->setIcons(typeIcons(16), typeIcons(32));
+    ws_.pane().setIcons(typeIcons(16), typeIcons(32));
     DirPane = new QStackedWidget(frameMain);
     DirPane->setObjectName(QStringLiteral("DirPane"));
     DirPaneDetails = new QTreeView(DirPane);
@@ -242,7 +258,8 @@ void frmMain::buildWindow() {
     DirPaneDetails->setUniformRowHeights(true);
     DirPaneDetails->setItemsExpandable(false);
     DirPaneDetails->setAllColumnsShowFocus(true);
-    DirPaneDetails->setModel(model_);
+    DirPaneDetails->setModel(&ws_.pane());
+    DirPaneDetails->setSelectionModel(&ws_.selection());
     DirPaneDetails->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DirPaneDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DirPaneDetails->header()->setSectionsClickable(true);
@@ -252,14 +269,13 @@ void frmMain::buildWindow() {
     DirPaneDetails->header()->resizeSection(2, 70);
     DirPaneIcons = new QListView(DirPane);
     DirPaneIcons->setObjectName(QStringLiteral("DirPaneIcons"));
-    DirPaneIcons->setModel(model_);
-    DirPaneIcons->setSelectionModel(DirPaneDetails->selectionModel());
+    DirPaneIcons->setModel(&ws_.pane());
+    DirPaneIcons->setSelectionModel(&ws_.selection());
     DirPaneIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DirPaneIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DirPaneIcons->setUniformItemSizes(true);
     DirPane->addWidget(DirPaneDetails);
     DirPane->addWidget(DirPaneIcons);
-    selection_ = DirPaneDetails->selectionModel();
     place(DirPane, 2400, 840, 4245, 3015);
 
     frameSelected = frame(frameMain, "frameSelected");
@@ -387,10 +403,28 @@ void frmMain::buildWindow() {
     connect(cmdRefreshFiles, &QPushButton::clicked, this, &frmMain::cmdRefreshFiles_Click);
     connect(checkAll_, &QPushButton::clicked, this, &frmMain::checkAll_Click);
     connect(Filter, &QComboBox::activated, this, [this](int) { Filter_Click(); });
-    connect(optShowHidden, &QCheckBox::toggled, this, [this](bool) { refreshKeepList(); });
-    connect(optShowSystem, &QCheckBox::toggled, this, [this](bool) { refreshKeepList(); });
+    connect(optShowHidden, &QCheckBox::toggled, &ws_, &WorkspaceModel::setShowHidden);
+    connect(optShowSystem, &QCheckBox::toggled, &ws_, &WorkspaceModel::setShowSystem);
     connect(DirPaneDetails->header(), &QHeaderView::sectionClicked, this, [this](int s) { ColumnClick(s + 1); });
-    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { getDirPaneSelected(); });
+    // The model's changes reach the widgets.
+    connect(&ws_, &WorkspaceModel::folderRowsChanged, this, &frmMain::fillDir1);
+    connect(&ws_, &WorkspaceModel::viewModeChanged, this, &frmMain::applyViewMode);
+    connect(&ws_, &WorkspaceModel::listingStarted, this, [this] {
+        cmdDirPaneUp->setEnabled(ws_.dir1Path() != QLatin1String("/"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DirPane->setEnabled(false);
+    });
+    connect(&ws_, &WorkspaceModel::listingEnded, this, [this] {
+        DirPane->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    });
+    connect(&ws_, &WorkspaceModel::selectionRead, this, &frmMain::showSelectionRead);
+    connect(&ws_, &WorkspaceModel::logReset, txtLog, &QPlainTextEdit::setPlainText);
+    connect(&ws_, &WorkspaceModel::logAppended, this, [this](const QString& text) {
+        txtLog->moveCursor(QTextCursor::End);
+        txtLog->insertPlainText(QStringLiteral("\n") + text);
+        txtLog->verticalScrollBar()->setValue(txtLog->verticalScrollBar()->maximum());
+    });
     // Mouse and key events of the panes, the splitter and the labels reach
     // eventFilter through the application-wide filter installed in init().
 
@@ -456,10 +490,13 @@ void frmMain::buildMenus() {
     mnuTarTreeRightClick = new QMenu(QStringLiteral("TAR_RIGHT_CLICK"), this);
     mnuTarTreeProperties = mnuTarTreeRightClick->addAction(QStringLiteral("Properties"));
     connect(tarTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex idx = tarTree->indexAt(pos);
+        const QPersistentModelIndex idx = tarTree->indexAt(pos);
         if (!idx.isValid()) return;
         tarTree->setCurrentIndex(idx);
-        if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties)
+        // The menu's loop lets events run: the tree may have been listed
+        // again meanwhile, and then its node is gone.
+        if (mnuTarTreeRightClick->exec(tarTree->viewport()->mapToGlobal(pos)) == mnuTarTreeProperties &&
+            idx.isValid())
             engine_->mnuTarTreeProperties_Click(treeLook_->mapToSource(idx));
     });
 }
@@ -468,9 +505,9 @@ void frmMain::buildMenus() {
 // Start-up and end
 // ---------------------------------------------------------------------------
 
-bool frmMain::Form_Load(const CommandLine& cl) {
-    formLoading = true;
-    txtLog->setPlainText(QStringLiteral("Log start: ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
+    ws_.formLoading = true;
+    ws_.startLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
 
     // The program's folder as the working folder.
     if (!QDir::setCurrent(QCoreApplication::applicationDirPath()))
@@ -478,43 +515,44 @@ bool frmMain::Form_Load(const CommandLine& cl) {
                                         "from the installed '.exe'"),
                          platform::vbCritical, kTitle);
 
-    selectionList.clear();
-    selectAllBusy = driveChangeGuard = logShown = false;
-    customPattern = QStringLiteral("*.*");
-    sortColumn = 1;
-    viewMode = 3;
+    ws_.resetState();
     Filter->setCurrentIndex(0);
     setTw(frameUntar, {tw_.value(frameMain).l, tw_.value(frameMain).t, tw_.value(frameUntar).w,
                        tw_.value(frameUntar).h});
 
     drives_ = driveList();
-    driveChangeGuard = true;
+    ws_.driveChangeGuard = true;
     Drive1->clear();
     Drive1->addItems(drives_);
-    driveChangeGuard = false;
+    ws_.driveChangeGuard = false;
 
     // The archive tools: where they are, whether they work, and the
     // permission self-test (there is no separate administrator check here).
     engine_->startUp(true);
 
-    auto normalEnd = [&] {
+    // The window opens centred on the screen, so that the dialogs a command
+    // line opens over it are placed over it too.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    auto normalEnd = [&]() -> std::optional<int> {
         show();
         activateWindow();
         listFolder();
         paneView()->setFocus();
-        formLoading = false;
-        return true;
+        ws_.formLoading = false;
+        return std::nullopt;
     };
     // Goes to the folder and selects the named items.
     auto selectNamed = [&](const QStringList& names, bool clearFirst) {
         QString folder = cl.folder();
         goToFolder(folder);
         QCoreApplication::processEvents();
-        if (clearFirst) selection_->clearSelection();
+        if (clearFirst) ws_.selection().clearSelection();
         int found = 0;
         for (const QString& n : names)
             if (selectItemByName(n)) ++found;
-        formLoading = false;
+        ws_.formLoading = false;
         getDirPaneSelected();
         return found;
     };
@@ -525,9 +563,9 @@ bool frmMain::Form_Load(const CommandLine& cl) {
         return normalEnd();
     }
     if (!cl.complete()) {
-        if (cl.form == CommandForm::Perms && !engine_->permissionToolsPresent()) return false;
+        if (cl.form == CommandForm::Perms && !engine_->permissionToolsPresent()) return kExitToolMissing;
         QString home = fallbackFolder();
-        if (dir1Path_.isEmpty()) goToFolder(home);
+        if (ws_.dir1Path().isEmpty()) goToFolder(home);
         return normalEnd();
     }
     switch (cl.form) {
@@ -537,14 +575,14 @@ bool frmMain::Form_Load(const CommandLine& cl) {
         return normalEnd();
     }
     case CommandForm::Open: {
-        selection_->clearSelection();
+        ws_.selection().clearSelection();
         if (selectNamed(cl.itemNames(), true) == 0) return normalEnd();
-        formLoading = true;
+        ws_.formLoading = true;
         show();
         QCoreApplication::processEvents();
         engine_->cmdExtract_Click();
-        formLoading = false;
-        return true;
+        ws_.formLoading = false;
+        return std::nullopt;
     }
     case CommandForm::Extract:
     case CommandForm::QPack:
@@ -560,25 +598,25 @@ bool frmMain::Form_Load(const CommandLine& cl) {
         show();
         QCoreApplication::processEvents();
         engine_->cmdTar_Click();
-        formLoading = false;
-        return true;
+        ws_.formLoading = false;
+        return std::nullopt;
     }
     case CommandForm::Perms: {
-        if (!engine_->permissionToolsPresent()) return false;
+        if (!engine_->permissionToolsPresent()) return kExitToolMissing;
         selectNamed(cl.itemNames(), true);
-        formLoading = true;
-        if (selectionList.isEmpty()) {
+        ws_.formLoading = true;
+        if (ws_.selectionList.isEmpty()) {
             const int answer = platform::MsgBox(
-                QStringLiteral("This will change permissions for all files and subdirectories under:\r") + dir1Path_,
+                QStringLiteral("This will change permissions for all files and subdirectories under:\r") + ws_.dir1Path(),
                 platform::vbOKCancel, QStringLiteral("Warning.."));
             if (answer == platform::vbCancel) {
-                formLoading = false;
-                return false;
+                ws_.formLoading = false;
+                return 0;
             }
         }
-        formLoading = false;
+        ws_.formLoading = false;
         engine_->showPermissionsFromCommandLine();
-        return false;
+        return 0;
     }
     case CommandForm::Paths: {
         const QString first = cl.parts.value(0);
@@ -593,16 +631,16 @@ bool frmMain::Form_Load(const CommandLine& cl) {
         QCoreApplication::processEvents();
         folderChanged();
         for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
-        formLoading = false;
+        ws_.formLoading = false;
         getDirPaneSelected();
         show();
         QCoreApplication::processEvents();
-        if (selectionList.size() == 1) {
-            const QString& s = selectionList.first();
+        if (ws_.selectionList.size() == 1) {
+            const QString& s = ws_.selectionList.first();
             if (isTarFile(s) || s.endsWith(QLatin1String(".ipk"))) engine_->cmdExtract_Click();
         }
         show();
-        return true;
+        return std::nullopt;
     }
     default: break;
     }
@@ -611,16 +649,16 @@ bool frmMain::Form_Load(const CommandLine& cl) {
 
 void frmMain::closeEvent(QCloseEvent* e) {
     // Form_Unload: the folder shown now is where the next start opens.
-    platform::SaveSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"), dir1Path_);
+    platform::SaveSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"), ws_.dir1Path());
     engine_->cancel();
     e->accept();
     QCoreApplication::quit();
 }
 
 void frmMain::Timer1_Timer() {
-    ++clickTicks;
-    if (clickTicks > 1) {
-        clickTicks = 0;
+    ++ws_.clickTicks;
+    if (ws_.clickTicks > 1) {
+        ws_.clickTicks = 0;
         Timer1.stop();
     }
 }
@@ -629,95 +667,54 @@ void frmMain::Timer1_Timer() {
 // Navigation
 // ---------------------------------------------------------------------------
 
-QString frmMain::GetDir1Path() const { return withSlash(dir1Path_); }
+QString frmMain::GetDir1Path() const { return ws_.GetDir1Path(); }
 
 QString frmMain::GetEXEPath() const { return withSlash(QCoreApplication::applicationDirPath()); }
-
-bool frmMain::canOpenFolder(const QString& path) const {
-    return QDir(path).isReadable() && QFileInfo(path).isDir();
-}
 
 void frmMain::goToFolder(QString& folder) {
     if (!FileClass::FolderExists(folder)) folder = fallbackFolder();
     folder = normalFolder(folder);
-    driveChangeGuard = true;
+    ws_.driveChangeGuard = true;
     const int di = int(drives_.indexOf(driveOf(folder, drives_)));
     if (di >= 0 && di != Drive1->currentIndex()) Drive1->setCurrentIndex(di);
-    else driveChangeGuard = false;
+    else ws_.driveChangeGuard = false;
     QCoreApplication::processEvents();
-    driveChangeGuard = false;
-    if (folder != dir1Path_) setDir1Path(folder);
-    else Dir1_Change();
+    ws_.driveChangeGuard = false;
+    if (ws_.setDir1Path(folder) && isVisible()) paneView()->setFocus();
 }
 
 void frmMain::setDir1Path(const QString& path) {
-    const QString p = normalFolder(path);
-    if (p.isEmpty() || p == dir1Path_) return;
-    dir1Path_ = p;
-    fillDir1();
-    Dir1_Change();
+    if (normalFolder(path) == ws_.dir1Path()) return;
+    if (ws_.setDir1Path(path) && isVisible()) paneView()->setFocus();
 }
 
 void frmMain::fillDir1() {
     Dir1->clear();
     QStyle* st = style();
-    // The current folder's chain from the root, then its subfolders.
-    QStringList chain;
-    for (QString p = dir1Path_; !p.isEmpty(); p = parentFolder(p)) {
-        QString c = p.size() > 1 && p.endsWith(QLatin1Char('/')) ? p.chopped(1) : p;
-        chain.prepend(c);
-        if (c == QLatin1String("/")) break;
-    }
-    int depth = 0;
-    for (const QString& c : chain) {
-        auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) +
-                                       (c == QLatin1String("/") ? c : GetFileName(c)));
-        it->setData(Qt::UserRole, c);
-        it->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
-        Dir1->addItem(it);
-        ++depth;
-    }
-    QDir d(dir1Path_);
-    QStringList subs = d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& s : subs) {
-        auto* it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + s);
-        it->setData(Qt::UserRole, withSlash(dir1Path_) + s);
-        it->setIcon(st->standardIcon(QStyle::SP_DirIcon));
+    for (const FolderRow& r : ws_.folderRows()) {
+        auto* it = new QListWidgetItem(r.text);
+        it->setData(Qt::UserRole, r.path);
+        it->setIcon(st->standardIcon(r.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
         Dir1->addItem(it);
     }
     // The current folder's own entry is the "no selection" entry.
-    Dir1->setCurrentRow(int(chain.size()) - 1);
-}
-
-void frmMain::Dir1_Change() {
-    if (!canOpenFolder(dir1Path_)) {
-        // The folder cannot be opened: back to the last one that could.
-        if (!lastFolder.isEmpty() && lastFolder != dir1Path_ && canOpenFolder(lastFolder)) {
-            dir1Path_ = lastFolder;
-            fillDir1();
-        } else {
-            return;
-        }
-    }
-    folderChanged();
-    if (isVisible()) paneView()->setFocus();
-    lastFolder = dir1Path_;
+    Dir1->setCurrentRow(ws_.currentFolderRow());
 }
 
 void frmMain::Drive1_Change() {
-    if (driveChangeGuard) {
-        driveChangeGuard = false;
+    if (ws_.driveChangeGuard) {
+        ws_.driveChangeGuard = false;
         return;
     }
     const int i = Drive1->currentIndex();
     if (i < 0) return;
     const QString root = Drive1->itemText(i);
-    if (!canOpenFolder(root)) {
+    if (!WorkspaceModel::canOpenFolder(root)) {
         platform::MsgBox(QStringLiteral("Drive unavailable '") + root + QStringLiteral("'"), platform::vbCritical,
                          QStringLiteral("Error.."));
-        driveChangeGuard = true;
+        ws_.driveChangeGuard = true;
         Drive1->setCurrentIndex(lastDriveIndex);
-        driveChangeGuard = false;
+        ws_.driveChangeGuard = false;
         return;
     }
     setDir1Path(root);
@@ -727,24 +724,23 @@ void frmMain::Drive1_Change() {
 void frmMain::Dir1_Click(int row) {
     QListWidgetItem* it = Dir1->item(row);
     if (!it) return;
-    const QString p = it->data(Qt::UserRole).toString();
-    if (p != dir1Path_) setDir1Path(p);
+    setDir1Path(it->data(Qt::UserRole).toString());
 }
 
 void frmMain::Dir1_MouseUp(Qt::MouseButton button, int row) {
     if (button == Qt::LeftButton) {
         QListWidgetItem* it = Dir1->item(row);
-        if (!it || it->data(Qt::UserRole).toString() != dir1Path_) return;
+        if (!it || it->data(Qt::UserRole).toString() != ws_.dir1Path()) return;
         if (!Timer1.isActive()) {
-            clickTicks = 0;
+            ws_.clickTicks = 0;
             Timer1.start();
         } else {
             folderChanged();
         }
     } else if (button == Qt::RightButton) {
-        const QString chosen = browseForFolder(QStringLiteral("Please select a folder."), dir1Path_);
+        const QString chosen = browseForFolder(QStringLiteral("Please select a folder."), ws_.dir1Path());
         if (chosen.isEmpty()) return;
-        if (!canOpenFolder(chosen)) {
+        if (!WorkspaceModel::canOpenFolder(chosen)) {
             platform::MsgBox(QStringLiteral("Unavailable to access: '") + chosen + QStringLiteral("'"),
                              platform::vbCritical, QStringLiteral("Error.."));
             return;
@@ -758,14 +754,12 @@ void frmMain::Dir1_KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (QListWidgetItem* it = Dir1->currentItem()) setDir1Path(it->data(Qt::UserRole).toString());
     } else if (key == Qt::Key_Backspace) {
-        const QString parent = parentFolder(dir1Path_);
-        if (!parent.isEmpty()) setDir1Path(parent);
+        setDir1Path(parentFolder(ws_.dir1Path()));
     }
 }
 
 void frmMain::cmdDirPaneUp_Click() {
-    const QString parent = parentFolder(dir1Path_);
-    if (!parent.isEmpty()) setDir1Path(parent);
+    setDir1Path(parentFolder(ws_.dir1Path()));
     paneView()->setFocus();
 }
 
@@ -779,177 +773,72 @@ void frmMain::cmdRefreshFiles_Click() {
 // ---------------------------------------------------------------------------
 
 QAbstractItemView* frmMain::paneView() const {
-    return viewMode == 3 ? static_cast<QAbstractItemView*>(DirPaneDetails)
-                         : static_cast<QAbstractItemView*>(DirPaneIcons);
+    return ws_.viewMode() == 3 ? static_cast<QAbstractItemView*>(DirPaneDetails)
+                               : static_cast<QAbstractItemView*>(DirPaneIcons);
 }
 
 void frmMain::listFolder() {
-    const QString path = dir1Path_;
-    int k = Filter->currentIndex();
-    if (k < 0) k = 0;
-    cmdDirPaneUp->setEnabled(path != QLatin1String("/"));
-    if (!FileClass::FolderExists(path)) return;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DirPane->setEnabled(false);
-    const bool wasBusy = selectAllBusy;
-    selectAllBusy = true;  // the model reset clears the selection quietly
-    if (!folderItems_.Refresh(path)) {
-        model_->setItems({});
-    } else {
-        setViewMode(viewMode);
-        ListingFilter f;
-        f.category = k;
-        f.customPattern = customPattern;
-        f.showHidden = optShowHidden->isChecked();
-        f.showSystem = optShowSystem->isChecked();
-        QVector<PaneItem> items = buildPaneItems(folderItems_, f);
-        sortPaneItems(items, sortColumn, sortDescending);
-        model_->setItems(std::move(items));
-        model_->setSortIndicator(sortColumn, sortDescending);
-    }
-    selection_->clearSelection();
-    selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    selectAllBusy = wasBusy;
-    folderItems_.EmptyTrash();
-    DirPane->setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    ws_.setFilterIndex(Filter->currentIndex());
+    ws_.listFolder();
 }
 
 void frmMain::sortDirPane() {
-    model_->sortBy(sortColumn, sortDescending);
-    model_->setSortIndicator(sortColumn, sortDescending);
+    ws_.pane().sortBy(ws_.sortColumn, ws_.sortDescending);
+    ws_.pane().setSortIndicator(ws_.sortColumn, ws_.sortDescending);
 }
 
 void frmMain::folderChanged() {
-    listFolder();
-    selectionList.clear();
-    cmdDos2Unix->setEnabled(false);
-    txtSelect->setText(GetDir1Path() + QLatin1Char('*'));
-    enableDownloadMenu();
-}
-
-void frmMain::reselect(const QStringList& paths) {
-    const QString dir = GetDir1Path();
-    QItemSelection sel;
-    const QVector<PaneItem>& items = model_->items();
-    QSet<QString> wanted(paths.begin(), paths.end());
-    // Consecutive rows go in as one range.
-    for (int i = 0; i < items.size();) {
-        if (!wanted.contains(dir + items.at(i).text)) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j + 1 < items.size() && wanted.contains(dir + items.at(j + 1).text)) ++j;
-        sel.select(model_->index(i, 0), model_->index(j, 3));
-        i = j + 1;
-    }
-    const bool wasBusy = selectAllBusy;
-    selectAllBusy = true;
-    selection_->select(sel, QItemSelectionModel::ClearAndSelect);
-    selectAllBusy = wasBusy;
+    ws_.setFilterIndex(Filter->currentIndex());
+    ws_.folderChanged();
 }
 
 void frmMain::refreshKeepList() {
-    getDirPaneSelected();
-    const QStringList before = selectionList;
-    fillDir1();
-    listFolder();
-    QCoreApplication::processEvents();
-    selectionList.clear();
-    reselect(before);
-    getDirPaneSelected();
-    enableDownloadMenu();
+    ws_.setFilterIndex(Filter->currentIndex());
+    ws_.refreshKeepList();
 }
 
 // ---------------------------------------------------------------------------
 // Selection and activation
 // ---------------------------------------------------------------------------
 
-QList<int> frmMain::selectedRows() const {
-    QList<int> rows;
-    for (const QModelIndex& i : selection_->selectedRows(0)) rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> frmMain::selectedRows() const { return ws_.selectedRows(); }
 
-QStringList frmMain::paneTexts() const {
-    QStringList out;
-    out.reserve(model_->rowCount());
-    for (const PaneItem& it : model_->items()) out << it.text;
-    return out;
-}
+QStringList frmMain::paneTexts() const { return ws_.paneTexts(); }
 
-bool frmMain::selectItemByName(const QString& name) {
-    const QVector<PaneItem>& items = model_->items();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i).text == name) {
-            const bool wasBusy = selectAllBusy;
-            selectAllBusy = true;
-            selection_->select(model_->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            selectAllBusy = wasBusy;
-            return true;
-        }
-    }
-    return false;
-}
+bool frmMain::selectItemByName(const QString& name) { return ws_.selectItemByName(name); }
 
-void frmMain::getDirPaneSelected() {
-    if (formLoading || selectAllBusy) return;
-    selectionList.clear();
-    int files = 0, folders = 0;
-    const QString dir = GetDir1Path();
-    for (int row : selectedRows()) {
-        const QString p = dir + model_->item(row).text;
-        selectionList << p;
-        if (FileClass::FolderExists(p)) ++folders;
-        else ++files;
-    }
-    txtSelect->setText(selectionSummaryText(int(selectionList.size()), files, folders));
-    cmdDos2Unix->setEnabled(folders == 0 && files >= 1);
+void frmMain::getDirPaneSelected() { ws_.getDirPaneSelected(); }
+
+void frmMain::showSelectionRead() {
+    txtSelect->setText(ws_.selectionSummary());
+    cmdDos2Unix->setEnabled(ws_.dos2unixEnabled());
     enableDownloadMenu();
 }
 
 QString frmMain::selectionSummary() const { return txtSelect->text(); }
 
 void frmMain::enableDownloadMenu() {
-    mnuDownload->setEnabled(selectionList.size() == 1 && FileClass::FileExists(selectionList.first()));
+    mnuDownload->setEnabled(ws_.downloadMenuEnabled());
     mnuDownload->menuAction()->setEnabled(mnuDownload->isEnabled());
 }
 
 void frmMain::checkAll_Click() {
-    selectionList.clear();
     txtSelect->clear();
-    selectAllBusy = true;
-    if (model_->rowCount() > 0)
-        selection_->select(QItemSelection(model_->index(0, 0), model_->index(model_->rowCount() - 1, 3)),
-                           QItemSelectionModel::ClearAndSelect);
-    selectAllBusy = false;
-    getDirPaneSelected();
+    ws_.checkAll();
     paneView()->setFocus();
 }
 
-void frmMain::ColumnClick(int column) {
-    if (column < 1 || column > 4) return;
-    sortDescending = !sortDescending;
-    sortColumn = column;
-    getDirPaneSelected();
-    const QStringList before = selectionList;
-    sortDirPane();
-    reselect(before);
-    getDirPaneSelected();
-}
+void frmMain::ColumnClick(int column) { ws_.ColumnClick(column); }
 
 void frmMain::DirPane_DblClick(int row) {
     DirPane->setEnabled(false);
-    if (row < 0 || row >= model_->rowCount()) {
-        selection_->clearSelection();
+    if (row < 0 || row >= ws_.pane().rowCount()) {
+        ws_.clearSelection();
         DirPane->setEnabled(true);
         paneView()->setFocus();
         return;
     }
-    const PaneItem& it = model_->item(row);
+    const PaneItem& it = ws_.pane().item(row);
     const QString path = GetDir1Path() + it.text;
     if (it.folder) {
         DirPane->setEnabled(true);
@@ -976,16 +865,15 @@ void frmMain::DirPane_DblClick(int row) {
 
 void frmMain::DirPane_KeyUp(int key) {
     if (key == Qt::Key_Backspace) {
-        const QString parent = parentFolder(dir1Path_);
-        if (!parent.isEmpty()) setDir1Path(parent);
+        setDir1Path(parentFolder(ws_.dir1Path()));
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         const QModelIndex cur = paneView()->currentIndex();
         if (cur.isValid()) {
-            const PaneItem& it = model_->item(cur.row());
+            const PaneItem& it = ws_.pane().item(cur.row());
             if (it.folder) {
                 setDir1Path(GetDir1Path() + it.text);
                 paneView()->setFocus();
-            } else if (selectionList.size() == 1 && isTarFile(selectionList.first())) {
+            } else if (ws_.selectionList.size() == 1 && isTarFile(ws_.selectionList.first())) {
                 engine_->cmdExtract_Click();
                 return;
             }
@@ -997,12 +885,11 @@ void frmMain::DirPane_KeyUp(int key) {
 
 void frmMain::DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& globalPos) {
     if (row >= 0) {
-        if (selectionList.size() > 1) getDirPaneSelected();
+        if (ws_.selectionList.size() > 1) getDirPaneSelected();
         if (button == Qt::RightButton) openRightClick(globalPos);
         return;
     }
-    selection_->clearSelection();
-    selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    ws_.clearSelection();
     getDirPaneSelected();
     if (button == Qt::RightButton) openRightClick(globalPos);
     else if (rightClick) rightClick->close();
@@ -1013,26 +900,22 @@ void frmMain::DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& glo
 // ---------------------------------------------------------------------------
 
 void frmMain::Filter_Click() {
-    if (formLoading) return;
+    if (ws_.formLoading) return;
     if (Filter->currentIndex() == Filter->count() - 1) {
-        frmPattern dlg(customPattern, this);
+        frmPattern dlg(ws_.customPattern, this);
         dlg.exec();
-        customPattern = dlg.pattern();
+        ws_.customPattern = dlg.pattern();
     }
     refreshKeepList();
     paneView()->setFocus();
 }
 
-void frmMain::setShowHidden(bool on) { optShowHidden->setChecked(on); }
-void frmMain::setShowSystem(bool on) { optShowSystem->setChecked(on); }
-bool frmMain::showHidden() const { return optShowHidden->isChecked(); }
-bool frmMain::showSystem() const { return optShowSystem->isChecked(); }
-
-void frmMain::setViewMode(int mode) {
-    viewMode = mode;
+void frmMain::applyViewMode(int mode) {
+    // The hidden switches show the model's state.
+    optShowHidden->setChecked(ws_.showHidden());
+    optShowSystem->setChecked(ws_.showSystem());
     if (mode == 3) {
         DirPane->setCurrentWidget(DirPaneDetails);
-        model_->setLargeIcons(false);
         return;
     }
     DirPane->setCurrentWidget(DirPaneIcons);
@@ -1043,7 +926,6 @@ void frmMain::setViewMode(int mode) {
         DirPaneIcons->setResizeMode(QListView::Adjust);
         DirPaneIcons->setIconSize(QSize(32, 32));
         DirPaneIcons->setGridSize(QSize(96, 64));
-        model_->setLargeIcons(true);
     } else {
         DirPaneIcons->setViewMode(QListView::ListMode);
         DirPaneIcons->setFlow(QListView::TopToBottom);
@@ -1051,7 +933,6 @@ void frmMain::setViewMode(int mode) {
         DirPaneIcons->setResizeMode(QListView::Adjust);
         DirPaneIcons->setIconSize(QSize(16, 16));
         DirPaneIcons->setGridSize(QSize());
-        model_->setLargeIcons(false);
     }
 }
 
@@ -1074,7 +955,7 @@ void frmMain::Form_Resize() {
         setTw(w, x);
     };
     set(txtLog, [&](TwRect& x) { x.t = H - 2010; x.w = W - 345; });
-    set(frameMain, [&](TwRect& x) { x.w = W - 80; x.h = logShown ? H - 2055 : H - 800; });
+    set(frameMain, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown ? H - 2055 : H - 800; });
     set(frameAction, [&](TwRect& x) { x.w = r(frameMain).w - 260 - x.l; x.t = r(frameMain).h - 1100; });
     set(frameTarButtons, [&](TwRect& x) { x.l = r(frameAction).w - 1780; });
     set(DirPane, [&](TwRect& x) {
@@ -1094,7 +975,7 @@ void frmMain::Form_Resize() {
     });
     set(txtSelect, [&](TwRect& x) { x.w = r(frameSelected).w - x.l - 20; });
     set(lblSelectionText, [&](TwRect& x) { x.l = r(DirPane).l; });
-    set(frameUntar, [&](TwRect& x) { x.w = W - 80; x.h = logShown ? H - 2055 : H - 800; });
+    set(frameUntar, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown ? H - 2055 : H - 800; });
     set(frameUntarButtons, [&](TwRect& x) {
         x.l = (r(frameUntar).w - x.w) / 2;
         x.t = r(frameUntar).h - 600;
@@ -1136,8 +1017,8 @@ void frmMain::divider_MouseMove(int d) {
 }
 
 void frmMain::mnuShowLog_Click() {
-    logShown = !logShown;
-    mnuShowLog->setText(logShown ? QStringLiteral("Hide Log") : QStringLiteral("Show Log"));
+    ws_.logShown = !ws_.logShown;
+    mnuShowLog->setText(ws_.logShown ? QStringLiteral("Hide Log") : QStringLiteral("Show Log"));
     Form_Resize();
 }
 
@@ -1224,7 +1105,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             if (me->button() == Qt::RightButton && view->indexAt(me->position().toPoint()).isValid()) {
                 // The right button keeps a selection that already holds the item.
                 const QModelIndex idx = view->indexAt(me->position().toPoint());
-                if (selection_->isRowSelected(idx.row(), QModelIndex())) return true;
+                if (ws_.selection().isRowSelected(idx.row(), QModelIndex())) return true;
             }
         }
         return false;
@@ -1259,33 +1140,50 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 
 QMenu* frmMain::openRightClick(const QPoint& globalPos) {
-    if (rightClick) rightClick->close();
-    auto* menu = new frmRightClick(*this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (rightClick) {
+        rightClick->close();
+        rightClick->deleteLater();
+    }
+    auto* menu = new frmRightClick(*this);  // deletes itself later when it hides
     rightClick = menu;
     menu->popup(globalPos);
     return menu;
 }
 
+void frmMain::runPopupItem(int index) {
+    switch (index) {
+    case 0: showProperties(); break;
+    case 1:
+        if (ws_.downloadCountOk()) mnuSerial_Click();
+        break;
+    case 2:
+        if (ws_.downloadCountOk()) {
+            ws_.downloadFile = ws_.selectionList.first();
+            showQuaylink();
+        }
+        break;
+    case 4: refreshKeepList(); break;
+    case 6: openContainingFolder(); break;
+    default: break;
+    }
+}
+
 void frmMain::showProperties() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PropertiesInput in = prepareProperties(selectionList, dir1Path_, paneTexts());
+    const PropertiesInput in = ws_.propertiesInput();
     QApplication::restoreOverrideCursor();
-    QStringList paths = selectionList;
-    if (paths.isEmpty())
-        for (const QString& t : paneTexts()) paths << GetDir1Path() + t;
-    frmProperties dlg(in, paths, this);
+    frmProperties dlg(in, ws_.propertiesPaths(), this);
     dlg.exec();
 }
 
 void frmMain::openContainingFolder() {
-    if (openExternally) openExternally(dir1Path_);
+    if (openExternally) openExternally(ws_.dir1Path());
 }
 
 void frmMain::mnuSerial_Click() {
     if (rightClick) rightClick->close();
     getDirPaneSelected();
-    downloadFile = selectionList.value(0);
+    ws_.downloadFile = ws_.selectionList.value(0);
     showfrmPEXLOOptions();
 }
 
@@ -1296,7 +1194,7 @@ void frmMain::showfrmPEXLOOptions() {
 
 void frmMain::mnuNetwork_Click() {
     getDirPaneSelected();
-    downloadFile = selectionList.value(0);
+    ws_.downloadFile = ws_.selectionList.value(0);
     showQuaylink();
 }
 
@@ -1317,17 +1215,9 @@ void frmMain::netSetFile() {
 // Log
 // ---------------------------------------------------------------------------
 
-void frmMain::appendLog(const QString& text) {
-    txtLog->moveCursor(QTextCursor::End);
-    txtLog->insertPlainText(QStringLiteral("\n") + text);
-    txtLog->verticalScrollBar()->setValue(txtLog->verticalScrollBar()->maximum());
-}
+void frmMain::appendLog(const QString& text) { ws_.appendLog(text); }
 
-void frmMain::appendLogLine(const QString& text) {
-    appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + text);
-}
-
-QString frmMain::logText() const { return txtLog->toPlainText(); }
+void frmMain::appendLogLine(const QString& text) { ws_.appendLogLine(text); }
 
 // ---------------------------------------------------------------------------
 // IWorkspace: the archive panel's controls

@@ -1,11 +1,13 @@
 #pragma once
 // Crateon's main window: the folder and file panes, the archive panel, the
-// log pane and the menus. It is the workspace the archive engine works in
-// (IWorkspace) and holds the state of both.
+// log pane and the menus. The workspace's state and commands live in its
+// WorkspaceModel; the window wires its widgets to that model and is the
+// workspace the archive engine works in (IWorkspace).
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/IWorkspace.h"
 #include "packager/workspace/DirPaneModel.h"
 #include "packager/workspace/FileClass.h"
+#include "packager/workspace/WorkspaceModel.h"
 #include "packager/workspace/modCommandLine.h"
 #include "packager/workspace/modFileTypes.h"
 
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -47,28 +50,23 @@ public:
 
     ArchiveEngine& engine() { return *engine_; }
 
+    // The exit code of a "-perms" run whose tools are missing.
+    static constexpr int kExitToolMissing = 2;
     // Start-up (the window's load): log, tools, then the command line.
-    // Returns false when the command line asks to end the program at once.
-    bool Form_Load(const CommandLine& commandLine);
+    // Returns the exit code when the command line asks to end the program
+    // at once, nothing when the window goes on.
+    std::optional<int> Form_Load(const CommandLine& commandLine);
 
-    // ---- state ----
-    bool formLoading = true;
-    bool selectAllBusy = false;
-    bool driveChangeGuard = false;
-    bool logShown = false;
+    // The workspace's state and commands.
+    WorkspaceModel& model() { return ws_; }
+    const WorkspaceModel& model() const { return ws_; }
+
+    // ---- window-only state ----
     bool dividerDragging = false;
-    QString customPattern = QStringLiteral("*.*");
-    int sortColumn = 1;
-    bool sortDescending = false;
-    int viewMode = 3;  // 0 icons, 2 list, 3 details
-    int clickTicks = 0;
     int lastDriveIndex = 0;
-    QString lastFolder;
-    QString downloadFile;
-    QStringList selectionList;  // full paths, pane order; grows as needed
 
     // ---- navigation (folder list, drives) ----
-    QString dir1Path() const { return dir1Path_; }
+    QString dir1Path() const { return ws_.dir1Path(); }
     void setDir1Path(const QString& path);
     QString GetDir1Path() const;
     QString GetEXEPath() const;
@@ -102,11 +100,11 @@ public:
 
     // ---- filters and views ----
     void Filter_Click();
-    void setShowHidden(bool on);
-    void setShowSystem(bool on);
-    bool showHidden() const;
-    bool showSystem() const;
-    void setViewMode(int mode);
+    void setShowHidden(bool on) { ws_.setShowHidden(on); }
+    void setShowSystem(bool on) { ws_.setShowSystem(on); }
+    bool showHidden() const { return ws_.showHidden(); }
+    bool showSystem() const { return ws_.showSystem(); }
+    void setViewMode(int mode) { ws_.setViewMode(mode); }
 
     // ---- window, menus, keys ----
     void Form_Resize();
@@ -125,9 +123,11 @@ public:
     void netSetFile() override;
     void showfrmPEXLOOptions();
     void showSerialDownload() override { showfrmPEXLOOptions(); }
-    void setDownloadFile(const QString& path) override { downloadFile = path; }
+    void setDownloadFile(const QString& path) override { ws_.downloadFile = path; }
     // Builds and shows the file pane's popup at a screen position; returns it.
     QMenu* openRightClick(const QPoint& globalPos);
+    // The popup's item by its index, run after the popup has closed.
+    void runPopupItem(int index);
     void showProperties();
     void openContainingFolder();
 
@@ -140,10 +140,10 @@ public:
     // ---- log ----
     void appendLog(const QString& text) override;
     void appendLogLine(const QString& text);  // timed entry
-    QString logText() const;
+    QString logText() const { return ws_.logText(); }
 
     // ---- IWorkspace ----
-    QStringList dirPaneSelection() const override { return selectionList; }
+    QStringList dirPaneSelection() const override { return ws_.selectionList; }
     QString selectionSummary() const override;
     void checkAll() override { checkAll_Click(); }
     QStringList dirPaneEntries() const override { return paneTexts(); }
@@ -246,7 +246,7 @@ public:
     QMenu* mnuTarTreeRightClick = nullptr;
     QAction* mnuTarTreeProperties = nullptr;
 
-    DirPaneModel* paneModel() const { return model_; }
+    DirPaneModel* paneModel() { return &ws_.pane(); }
     QAbstractItemView* paneView() const;
     QPointer<QMenu> rightClick;  // the open popup, if any
 
@@ -260,30 +260,29 @@ private:
     void buildMenus();
     void place(QWidget* w, int l, int t, int width, int height);
     void setTw(QWidget* w, const TwRect& r);
-    void Dir1_Change();
     void fillDir1();
+    void applyViewMode(int mode);
+    void showSelectionRead();
     QWidget* controlWidget(WsControl c) const;
-    void reselect(const QStringList& names);
-    bool canOpenFolder(const QString& path) const;
 
     void init();
     std::unique_ptr<IEngineDialogs> ownDialogs_;
     IEngineDialogs* dialogs_ = nullptr;
     class ArchiveTreeLook* treeLook_ = nullptr;
+    WorkspaceModel ws_;  // outlives the engine, which works in this workspace
     std::unique_ptr<ArchiveEngine> engine_;
-    DirPaneModel* model_ = nullptr;
-    FileClass folderItems_;
-    QString dir1Path_;
     QStringList drives_;
     QHash<const QWidget*, TwRect> tw_;
-    QItemSelectionModel* selection_ = nullptr;
 };
+
+// The widest line of a button's caption in its font, in pixels; a caption
+// needs that plus kButtonPadding.
+int captionWidth(const QPushButton* button);
+inline constexpr int kButtonPadding = 12;  // the style's button margin and frame
 
 // True when the path ends in one of the archive endings a double-click
 // opens: ".tar" ".gz" ".z" ".tgz" ".taz" ".bz2" ".bz" ".tbz2" ".tbz", or
 // ".ipk" (letter case significant).
 bool isDblClickArchive(const QString& path);
-// "3 items (2 files, 1 folders)"
-QString selectionSummaryText(int items, int files, int folders);
 
 } // namespace crateon

@@ -67,7 +67,7 @@ frmPEXLOOptions::frmPEXLOOptions(frmMain& main, QWidget* parent) : QDialog(paren
     top->addLayout(buttons);
     connect(cmdSend, &QPushButton::clicked, this, &frmPEXLOOptions::cmdSend_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
-    txtfile->setText(main.downloadFile);
+    txtfile->setText(main.model().downloadFile);
 }
 
 void frmPEXLOOptions::apply(const SerialChoices& c) {
@@ -129,7 +129,7 @@ bool frmPEXLOOptions::loadSerialSettings() {
 
 void frmPEXLOOptions::cmdSend_Click() {
     writeSavedSettings(savedSettingsPath(), choices());  // a failed write is passed over
-    const QString file = main_.downloadFile;
+    const QString file = main_.model().downloadFile;
     accept();
     DownloadFile(file);
 }

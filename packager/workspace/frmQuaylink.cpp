@@ -130,7 +130,7 @@ frmQuaylink::frmQuaylink(frmMain& main, QWidget* parent) : QDialog(parent), main
     });
 
     // Load.
-    txtfile->setText(main.downloadFile);
+    txtfile->setText(main.model().downloadFile);
     QCoreApplication::processEvents();
     const QString last = platform::GetSetting(QStringLiteral("Talvoren"), QStringLiteral("Crateon"),
                                               QStringLiteral("lastIP"));

@@ -1,8 +1,6 @@
 #include "packager/workspace/frmRightClick.h"
 
-#include "packager/workspace/FileClass.h"
 #include "packager/workspace/frmMain.h"
-#include "platform/MessageService.h"
 
 #include <QActionGroup>
 #include <QTimer>
@@ -11,6 +9,10 @@ namespace crateon {
 
 frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     setObjectName(QStringLiteral("frmRightClick"));
+    // Closing (also Escape or a click elsewhere) deletes the menu once the
+    // handler that hid it has returned; no command of the menu runs inside
+    // the menu's own handlers (see runItem).
+    connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
     main.getDirPaneSelected();
     mnuRightClick.resize(8);
     auto item = [&](int index, const char* caption) {
@@ -33,12 +35,15 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     for (const auto& [caption, mode] : views) {
         QAction* a = frmView->addAction(QString::fromLatin1(caption));
         a->setCheckable(true);
-        a->setChecked(main.viewMode == mode);
+        a->setChecked(main.model().viewMode() == mode);
         group->addAction(a);
         viewRows << a;
         connect(a, &QAction::triggered, this, [this, m = mode] {
-            main_.setViewMode(m);
-            main_.refreshKeepList();
+            close();
+            later([m](frmMain& main) {
+                main.setViewMode(m);
+                main.refreshKeepList();
+            });
         });
     }
     mnuRightClick[7] = addMenu(frmView);
@@ -48,11 +53,17 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     QAction* hidden = frmShowFiles->addAction(QStringLiteral("     Hidden Files"));
     hidden->setCheckable(true);
     hidden->setChecked(main.showHidden());
-    connect(hidden, &QAction::triggered, this, [this](bool on) { main_.setShowHidden(on); });
+    connect(hidden, &QAction::triggered, this, [this](bool on) {
+        close();
+        later([on](frmMain& m) { m.setShowHidden(on); });
+    });
     QAction* system = frmShowFiles->addAction(QStringLiteral("     System Files"));
     system->setCheckable(true);
     system->setChecked(main.showSystem());
-    connect(system, &QAction::triggered, this, [this](bool on) { main_.setShowSystem(on); });
+    connect(system, &QAction::triggered, this, [this](bool on) {
+        close();
+        later([on](frmMain& m) { m.setShowSystem(on); });
+    });
     showFilesRows << hidden << system;
     mnuRightClick[3] = addMenu(frmShowFiles);
 
@@ -61,44 +72,22 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     mnuRightClick[5] = new QAction(QStringLiteral("  Cancel"), this);  // never shown
     connect(mnuRightClick[5], &QAction::triggered, this, &QMenu::close);
 
-    const bool oneFile = main.selectionList.size() == 1 && FileClass::FileExists(main.selectionList.first());
+    // The download items need exactly one existing file.
+    const bool oneFile = main.model().downloadMenuEnabled();
     mnuRightClick[1]->setEnabled(oneFile);
     mnuRightClick[2]->setEnabled(oneFile);
 }
 
 void frmRightClick::runItem(int index) {
-    auto countOk = [this] {
-        const qsizetype n = main_.selectionList.size();
-        if (n > 1) {
-            platform::MsgBox(QStringLiteral("Error: Too many files selected.\rPlease select only one file to download."),
-                             platform::vbCritical, QStringLiteral("Can't Download"));
-            return false;
-        }
-        if (n == 0) {
-            platform::MsgBox(QStringLiteral("Error: No files selected.\rPlease select a file to download first."),
-                             platform::vbCritical, QStringLiteral("Can't Download"));
-            return false;
-        }
-        return true;
-    };
-    frmMain& m = main_;
     close();
-    // The actions run after the menu has closed.
-    switch (index) {
-    case 0: QTimer::singleShot(0, &m, [&m] { m.showProperties(); }); break;
-    case 1:
-        if (countOk()) QTimer::singleShot(0, &m, [&m] { m.mnuSerial_Click(); });
-        break;
-    case 2:
-        if (countOk()) {
-            m.downloadFile = m.selectionList.first();
-            QTimer::singleShot(0, &m, [&m] { m.showQuaylink(); });
-        }
-        break;
-    case 4: m.refreshKeepList(); break;
-    case 6: m.openContainingFolder(); break;
-    default: break;
-    }
+    // The command runs once this menu's own handlers have returned: it may
+    // open dialogs or let events run, and the menu deletes itself on hiding.
+    later([index](frmMain& m) { m.runPopupItem(index); });
+}
+
+void frmRightClick::later(std::function<void(frmMain&)> command) {
+    // Dropped when the main window goes first.
+    QTimer::singleShot(0, &main_, [&m = main_, command = std::move(command)] { command(m); });
 }
 
 } // namespace crateon

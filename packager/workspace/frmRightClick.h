@@ -3,6 +3,7 @@
 // "  Show Files"). Each opening builds the menu afresh from the selection.
 #include <QMenu>
 #include <QVector>
+#include <functional>
 
 namespace crateon {
 
@@ -19,9 +20,12 @@ public:
     QMenu* frmShowFiles = nullptr;   // "     Hidden Files", "     System Files"
     QVector<QAction*> viewRows;
     QVector<QAction*> showFilesRows;
+    // Closes the menu and runs the item's command on the main window once
+    // the menu's own handlers have returned (frmMain::runPopupItem).
     void runItem(int index);
 
 private:
+    void later(std::function<void(frmMain&)> command);
     frmMain& main_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/WinCodec.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTcpSocket>
 
 namespace crateon {
@@ -29,9 +30,9 @@ QuaylinkSender::QuaylinkSender(QObject* parent) : QObject(parent) {
 }
 
 QuaylinkSender::~QuaylinkSender() {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
+    if (QTcpSocket* s = socket_.data()) {
+        s->disconnect(this);
+        s->abort();
     }
 }
 
@@ -63,6 +64,10 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
     const QByteArray request = fieldcast::buildDldPacket(dld);  // no type field
 
     socket_ = new QTcpSocket(this);
+    // The socket's signals are handled from the event loop, never inside the
+    // socket's own code: a handler may show a message box (a nested loop)
+    // and end the exchange, which deletes the socket.
+    const auto queued = Qt::QueuedConnection;
     connect(socket_, &QTcpSocket::connected, this, [this, request] {
         if (state_ != State::Connecting) return;
         deadline_.stop();
@@ -76,18 +81,18 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
             tick_.start(timings_.tickMs);
             socket_->write(request);
         });
-    });
-    connect(socket_, &QTcpSocket::readyRead, this, &QuaylinkSender::onReadyRead);
-    connect(socket_, &QTcpSocket::disconnected, this, &QuaylinkSender::onDisconnected);
-    connect(socket_, &QTcpSocket::bytesWritten, this, &QuaylinkSender::onBytesWritten);
+    }, queued);
+    connect(socket_, &QTcpSocket::readyRead, this, &QuaylinkSender::onReadyRead, queued);
+    connect(socket_, &QTcpSocket::disconnected, this, &QuaylinkSender::onDisconnected, queued);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &QuaylinkSender::onBytesWritten, queued);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError err) {
+        if (!socket_) return;
         if (state_ == State::Connecting) {
             onDeadline();  // the connection cannot be made
         } else if (state_ == State::Sending && err != QAbstractSocket::RemoteHostClosedError) {
-            fail(socket_ ? socket_->errorString() : QString(),
-                 QStringLiteral("Error #") + QString::number(int(err)), true);
+            fail(socket_->errorString(), QStringLiteral("Error #") + QString::number(int(err)), true);
         }
-    });
+    }, queued);
 
     state_ = State::Connecting;
     emit statusChanged(QStringLiteral("Connecting.."));
@@ -111,10 +116,7 @@ void QuaylinkSender::onTick() {
     emit progress(qMin(100, ticks_ * 100 / limit));
     if (ticks_ < limit) return;
     tick_.stop();
-    if (!cancelled_)
-        platform::MsgBox(QStringLiteral("Send file request failed"), platform::vbCritical,
-                         QStringLiteral("Unable to send file"));
-    finish(false, cancelled_);
+    fail(QStringLiteral("Send file request failed"), QStringLiteral("Unable to send file"), cancelled_);
 }
 
 void QuaylinkSender::onReadyRead() {
@@ -147,16 +149,13 @@ bool QuaylinkSender::handleReply(const QByteArray& reply) {
         }
         if (reply.startsWith("NOSPACE")) {
             replyReceived_ = true;
-            platform::MsgBox(QStringLiteral("There is not enough free flash space on the Jq400 series unit"),
-                             platform::vbCritical, QStringLiteral("Unable to send file"));
-            finish(false, false);
+            fail(QStringLiteral("There is not enough free flash space on the Jq400 series unit"),
+                 QStringLiteral("Unable to send file"), false);
             return false;
         }
         if (reply.startsWith("BADARGS")) {
             replyReceived_ = true;
-            platform::MsgBox(QStringLiteral("Bad arguments in the command packet"), platform::vbCritical,
-                             QStringLiteral("Unable to send file"));
-            finish(false, false);
+            fail(QStringLiteral("Bad arguments in the command packet"), QStringLiteral("Unable to send file"), false);
             return false;
         }
         // Anything else: the request clock reports the failure when it runs out.
@@ -168,11 +167,11 @@ bool QuaylinkSender::handleReply(const QByteArray& reply) {
             confirmed_ = true;  // counted once every byte is out
             return true;
         }
-        deadline_.stop();
-        platform::MsgBox(QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
-                         QStringLiteral("Send Complete"));
-        emit logLine(QStringLiteral(" Successfully sent ") + GetFileName(path_) + QStringLiteral(" to ") + host_);
-        finish(true, true);
+        // The exchange is over before the message shows: the terminal closing
+        // the connection meanwhile is no failure.
+        finish(true, true, QStringLiteral("File Successfully Sent!"), platform::vbExclamation,
+               QStringLiteral("Send Complete"),
+               QStringLiteral(" Successfully sent ") + GetFileName(path_) + QStringLiteral(" to ") + host_);
         return false;
     }
     if (reply.startsWith("DNLD_FAIL")) {
@@ -187,10 +186,10 @@ void QuaylinkSender::onDisconnected() {
     case State::Connecting: onDeadline(); break;
     case State::Requesting:
         // The request clock reports when it runs out.
-        if (socket_) {
-            socket_->disconnect(this);
-            socket_->deleteLater();
+        if (QTcpSocket* s = socket_.data()) {
             socket_ = nullptr;
+            s->disconnect(this);
+            s->deleteLater();
         }
         emit statusChanged(QStringLiteral("Disconnected"));
         break;
@@ -241,12 +240,10 @@ void QuaylinkSender::onBytesWritten(qint64 n) {
 void QuaylinkSender::onDeadline() {
     switch (state_) {
     case State::Connecting:
-        if (!cancelled_) {
-            platform::MsgBox(QStringLiteral("Unable to connect to remote server"), platform::vbCritical,
-                             QStringLiteral("Connection Error"));
-            emit logLine(QStringLiteral(" Unable to connect to ") + host_);
-        }
-        finish(false, cancelled_);
+        if (cancelled_) finish(false, true);
+        else
+            finish(false, false, QStringLiteral("Unable to connect to remote server"), platform::vbCritical,
+                   QStringLiteral("Connection Error"), QStringLiteral(" Unable to connect to ") + host_);
         break;
     case State::Sending:
         fail(QStringLiteral("Send Request Timed Out\rConnection to Unit Lost"), QStringLiteral("Unable to send"),
@@ -269,22 +266,34 @@ void QuaylinkSender::cancel() {
 }
 
 void QuaylinkSender::fail(const QString& text, const QString& title, bool closeDialog) {
-    if (!cancelled_) platform::MsgBox(text, platform::vbCritical, title);
-    finish(false, closeDialog);
+    if (cancelled_) finish(false, closeDialog);
+    else finish(false, closeDialog, text, platform::vbCritical, title);
 }
 
-void QuaylinkSender::finish(bool success, bool closeDialog) {
+void QuaylinkSender::finish(bool success, bool closeDialog, const QString& text, int flags, const QString& title,
+                            const QString& log) {
+    // Everything of this exchange ends first; the message box after it lets
+    // events run, and nothing of the exchange may act on them any more.
     deadline_.stop();
     tick_.stop();
     clock_.stop();
     if (file_.isOpen()) file_.close();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
+    if (QTcpSocket* s = socket_.data()) {
         socket_ = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
     }
     state_ = State::Idle;
+    const int run = ++runs_;
+    if (!text.isEmpty()) {
+        QPointer<QuaylinkSender> self(this);
+        platform::MsgBox(text, flags, title);
+        // Gone, or a new exchange started while the box was up: nothing more
+        // of this one is reported.
+        if (!self || runs_ != run) return;
+    }
+    if (!log.isEmpty()) emit logLine(log);
     emit statusChanged(QStringLiteral("Disconnected"));
     emit progress(0);
     emit finished(success, closeDialog);

@@ -72,11 +72,16 @@ private:
     void onTick();
     void onDeadline();
     void sendNextPiece();
-    void finish(bool success, bool closeDialog);
+    // Ends the exchange (timers, file, socket), then shows the message and
+    // writes the log line when given, then reports finished().
+    void finish(bool success, bool closeDialog, const QString& text = QString(), int flags = 0,
+                const QString& title = QString(), const QString& log = QString());
+    // finish() with a critical message, unless Cancel was pressed.
     void fail(const QString& text, const QString& title, bool closeDialog);
 
     QuaylinkTimings timings_;
-    QTcpSocket* socket_ = nullptr;
+    QPointer<QTcpSocket> socket_;
+    int runs_ = 0;  // exchanges ended; a message box re-checks it
     QTimer deadline_;      // the wait under way
     QTimer tick_;          // request clock
     QTimer clock_;         // time-left clock

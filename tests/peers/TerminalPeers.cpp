@@ -128,6 +128,12 @@ void QuaylinkdPeer::process(Session& s) {
             }
             reply(s, script.result);
             if (script.closeAfterEachCommand && !script.result.isEmpty()) closeSoon();
+            if (script.closeAfterResultMs >= 0) {
+                QPointer<QTcpSocket> sock = s.socket;
+                QTimer::singleShot(script.closeAfterResultMs, this, [sock] {
+                    if (sock) sock->disconnectFromHost();
+                });
+            }
             continue;
         }
         if (s.buffer.size() < 4) return;

@@ -32,6 +32,7 @@ struct QuaylinkdScript {
     QByteArray dld = "OK";       // reply to "DLD:"
     QByteArray result = "DNLD_DONE";  // after the last data byte; empty: silence
     bool closeInsteadOfResult = false;  // close the connection after the data
+    int closeAfterResultMs = -1;        // close this long after the result
     int closeAfterDataBytes = -1;       // close once this many data bytes came
     QByteArray rtc = "OK", asp = "OK", rst = "OK", art = "OK";
     QByteArray who;              // reply to "WHO:" (a broadcast record)

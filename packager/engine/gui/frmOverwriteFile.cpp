@@ -1,6 +1,7 @@
 #include "packager/engine/gui/frmOverwriteFile.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,8 +26,11 @@ QString folderText(const QString& question) {
 frmOverwriteFile::frmOverwriteFile(const QString& curFileToReplace, const QString& curFileInTar, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Crateon"));
+    // A fixed single border: a title and a close box, no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setModal(true);
 
     auto* image = new QLabel(this);
@@ -96,11 +100,13 @@ frmOverwriteFile::frmOverwriteFile(const QString& curFileToReplace, const QStrin
 }
 
 // The window fits the wider of the two texts and is never narrower than
-// 6600 twips after a change.
+// 6600 twips after a change; a folder's note is never cut off either. The
+// size is fixed (no sizing border).
 void frmOverwriteFile::fitWidth() {
     const QLabel* wider = lblInTar->width() > lblToReplace->width() ? lblInTar : lblToReplace;
-    const int w = wider->width() <= px(4600) ? px(6600) : wider->x() + wider->width() + px(200);
-    setFixedWidth(w);
+    int w = wider->width() <= px(4600) ? px(6600) : wider->x() + wider->width() + px(200);
+    if (!lblFolderNote->isHidden()) w = std::max(w, lblFolderNote->x() + lblFolderNote->width() + px(200));
+    setFixedSize(w, height());
 }
 
 void frmOverwriteFile::resizeEvent(QResizeEvent* e) {

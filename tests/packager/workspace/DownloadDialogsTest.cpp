@@ -7,6 +7,7 @@
 #include "packager/workspace/frmQuaylink.h"
 #include "peers/TerminalPeers.h"
 #include "platform/SettingsStore.h"
+#include "platform/gui/GuiMessageService.h"
 #include "support/TestEnvironment.h"
 #include "packager/workspace/ModalHelper.h"
 
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -58,7 +62,7 @@ protected:
 };
 
 TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
-    main->downloadFile = file("my pkg.tgz", 100);
+    main->model().downloadFile = file("my pkg.tgz", 100);
     frmQuaylink pkg(*main);
     EXPECT_TRUE(pkg.isPackage());
     EXPECT_EQ(pkg.heightTw(), 3210);
@@ -66,7 +70,7 @@ TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
     EXPECT_EQ(pkg.windowTitle(), "Download to Jq400 (Network)");
     EXPECT_EQ(pkg.lblStatus->text(), "Disconnected");
 
-    main->downloadFile = file("tool.bin", 10, 0754);
+    main->model().downloadFile = file("tool.bin", 10, 0754);
     frmQuaylink other(*main);
     EXPECT_FALSE(other.isPackage());
     EXPECT_EQ(other.heightTw(), 5355);
@@ -74,14 +78,14 @@ TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
     EXPECT_TRUE(other.checkOR->isChecked());
     EXPECT_FALSE(other.checkOR->isEnabled());
     EXPECT_EQ(other.owner(), "usr1");
-    main->downloadFile = file("noread.bin", 10, 0200);
+    main->model().downloadFile = file("noread.bin", 10, 0200);
     frmQuaylink noRead(*main);
     EXPECT_EQ(noRead.modeText(), "600");  // owner read stays checked
 }
 
 TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
     platform::SaveSetting("Talvoren", "Crateon", "lastIP", "10.0.0.5");
-    main->downloadFile = file("a.tgz", 1);
+    main->model().downloadFile = file("a.tgz", 1);
     {
         frmQuaylink d(*main);
         EXPECT_EQ(d.address(), "10.0.0.5");
@@ -124,7 +128,7 @@ TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
 TEST_F(DownloadDialogs, NetworkDialogSendsAndLogs) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";  // takes requests without a type field
-    main->downloadFile = file("data file.txt", 2500, 0640);
+    main->model().downloadFile = file("data file.txt", 2500, 0640);
     frmQuaylink d(*main);
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
@@ -146,7 +150,7 @@ TEST_F(DownloadDialogs, NetworkDialogComesBackAfterARefusal) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";
     peer.script.dld = "NOSPACE";
-    main->downloadFile = file("a.tgz", 10);
+    main->model().downloadFile = file("a.tgz", 10);
     frmQuaylink d(*main);
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
@@ -158,6 +162,57 @@ TEST_F(DownloadDialogs, NetworkDialogComesBackAfterARefusal) {
     EXPECT_EQ(d.lblStatus->text(), "Disconnected");
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "There is not enough free flash space on the Jq400 series unit");
+}
+
+// Real message boxes (nested loops) whose titles are kept.
+class RecordedBoxes : public platform::GuiMessageService {
+public:
+    int show(const QString& text, int flags, const QString& title) override {
+        titles->push_back(title);
+        return GuiMessageService::show(text, flags, title);
+    }
+    std::shared_ptr<QStringList> titles = std::make_shared<QStringList>();
+};
+
+// The terminal confirms and closes the connection while "Send Complete" is
+// still up: the closing is no failure, and the dialog ends once.
+TEST_F(DownloadDialogs, TerminalClosingWhileTheSuccessBoxIsUp) {
+    peers::QuaylinkdPeer peer;
+    peer.script.version = "BADARGS";  // takes requests without a type field
+    peer.script.closeAfterResultMs = 100;
+    auto boxes = std::make_unique<RecordedBoxes>();
+    const std::shared_ptr<QStringList> titles = boxes->titles;
+    auto previous = platform::setMessageService(std::move(boxes));
+    main->model().downloadFile = file("app.tgz", 3000);
+    auto d = std::make_unique<frmQuaylink>(*main);
+    d->show();
+    const QStringList ip = {"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i) d->txtIP[i]->setText(ip[i]);
+    d->txtPort->setText(QString::number(peer.port()));
+    // Each box is answered with a click after it has been up for a while.
+    QTimer answer;
+    QPointer<QWidget> shown;
+    QElapsedTimer upFor;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (box != shown) {
+            shown = box;
+            upFor.start();
+        }
+        if (upFor.elapsed() >= 500) QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    answer.start(20);
+    QTest::mouseClick(d->cmdSend, Qt::LeftButton);
+    const bool closed = QTest::qWaitFor([&] { return !d->isVisible(); }, 10000);
+    QTest::qWait(300);  // late events of the exchange, if any
+    answer.stop();
+    platform::setMessageService(std::move(previous));
+    ASSERT_TRUE(closed) << titles->join("|").toStdString() << " " << d->lblStatus->text().toStdString();
+    EXPECT_EQ(*titles, QStringList{"Send Complete"});
+    EXPECT_EQ(main->logText().count(" Successfully sent app.tgz to 127.0.0.1"), 1);
+    EXPECT_EQ(peer.connections().value(0).data.size(), 3000);
+    d.reset();
 }
 
 TEST_F(DownloadDialogs, SerialToolNotFoundClosesOnlyTheDialog) {
@@ -199,7 +254,7 @@ protected:
 
 TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
     pwtest::writeFile(savedSettingsPath(), "COM2\r\n19200\r\nopen\r\n");
-    main->downloadFile = file("my pkg.tgz", 20);
+    main->model().downloadFile = file("my pkg.tgz", 20);
     qputenv("FAKE_PEXLO_EXIT", "3");
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
@@ -223,7 +278,7 @@ TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
 TEST_F(SerialRun, BusyPortOffersRetry) {
     pwtest::writeFile(savedSettingsPath(), "COM1\r\n9600\r\nclose\r\n");
     qputenv("FIELDCAST_COM1", "/nonexistent/serial-port");
-    main->downloadFile = file("a.bin", 5);
+    main->model().downloadFile = file("a.bin", 5);
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
         ASSERT_TRUE(d);
@@ -243,10 +298,10 @@ TEST_F(SerialRun, BusyPortOffersRetry) {
 }
 
 TEST_F(SerialRun, MissingFileIsReported) {
-    main->downloadFile = dir + "/gone.bin";
+    main->model().downloadFile = dir + "/gone.bin";
     frmPEXLOOptions d(*main);
     ASSERT_TRUE(d.loadSerialSettings());
-    EXPECT_FALSE(d.DownloadFile(main->downloadFile));
+    EXPECT_FALSE(d.DownloadFile(main->model().downloadFile));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Invalid file: " + dir + "/gone.bin");
     EXPECT_EQ(pwtest::messages().shown()[0].title, "Download Error");

@@ -5,6 +5,7 @@
 #include "packager/workspace/modFileTypes.h"
 #include "packager/workspace/modListing.h"
 #include "packager/workspace/modPaths.h"
+#include "packager/workspace/WorkspaceModel.h"
 #include "packager/workspace/modProperties.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,3 +342,154 @@ TEST(Properties, InputTexts) {
 }
 
 } // namespace
+
+// The workspace's state and commands without a window.
+namespace {
+class Workspace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pwtest::resetMessages();
+        dir = pwtest::freshDir(QStringLiteral("wsmodel"));
+        pwtest::writeFile(dir + "/b.txt", QByteArray(3000, 'x'));
+        pwtest::writeFile(dir + "/a.txt", "a");
+        pwtest::writeFile(dir + "/.hidden", "h");
+        QDir().mkdir(dir + "/sub");
+        ws.formLoading = false;
+        ws.letEventsRun = [this] { ++waits; };
+    }
+    QStringList rows() const { return ws.paneTexts(); }
+    void select(const QStringList& names) {
+        ws.clearSelection();
+        for (const QString& n : names) ASSERT_TRUE(ws.selectItemByName(n)) << n.toStdString();
+    }
+    WorkspaceModel ws;
+    QString dir;
+    int waits = 0;
+};
+} // namespace
+
+TEST_F(Workspace, OpensFoldersAndListsThemFoldersFirst) {
+    QSignalSpy rowsChanged(&ws, &WorkspaceModel::folderRowsChanged);
+    ASSERT_TRUE(ws.setDir1Path(dir + "/sub/.."));
+    EXPECT_EQ(ws.dir1Path(), dir);
+    EXPECT_EQ(ws.GetDir1Path(), dir + "/");
+    EXPECT_EQ(rows(), (QStringList{"sub", "a.txt", "b.txt"}));
+    EXPECT_EQ(ws.selectionSummary(), dir + "/*");
+    EXPECT_EQ(rowsChanged.count(), 1);
+    // The folder list: the chain from the root, the current one last of it,
+    // then its subfolders.
+    const QVector<FolderRow> folders = ws.folderRows();
+    ASSERT_EQ(ws.currentFolderRow(), int(dir.count('/')));
+    EXPECT_EQ(folders.at(ws.currentFolderRow()).path, dir);
+    EXPECT_TRUE(folders.at(ws.currentFolderRow()).open);
+    EXPECT_EQ(folders.last().path, dir + "/sub");
+    EXPECT_FALSE(folders.last().open);
+    EXPECT_EQ(folders.first().path, "/");
+
+    ASSERT_TRUE(ws.setDir1Path(dir + "/sub"));
+    EXPECT_TRUE(rows().isEmpty());
+    ASSERT_TRUE(ws.goUp());
+    EXPECT_EQ(ws.dir1Path(), dir);
+    // A folder that cannot be opened leaves the last one that could.
+    EXPECT_FALSE(ws.setDir1Path(dir + "/missing"));
+    EXPECT_EQ(ws.dir1Path(), dir);
+    EXPECT_EQ(ws.lastFolder(), dir);
+}
+
+TEST_F(Workspace, SelectionListSummaryAndDownloadState) {
+    ws.setDir1Path(dir);
+    struct Case {
+        QStringList names;
+        QString summary;
+        bool download, dos2unix;
+    };
+    const Case cases[] = {
+        {{}, "0 items (0 files, 0 folders)", false, false},
+        {{"a.txt"}, "1 items (1 files, 0 folders)", true, true},
+        {{"sub"}, "1 items (0 files, 1 folders)", false, false},
+        {{"b.txt", "a.txt"}, "2 items (2 files, 0 folders)", false, true},
+        {{"sub", "a.txt"}, "2 items (1 files, 1 folders)", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(',').toStdString());
+        select(c.names);
+        ws.getDirPaneSelected();
+        QStringList paths;
+        for (const QString& r : rows())
+            if (c.names.contains(r)) paths << dir + "/" + r;  // pane order
+        EXPECT_EQ(ws.selectionList, paths);
+        EXPECT_EQ(ws.selectionSummary(), c.summary);
+        EXPECT_EQ(ws.downloadMenuEnabled(), c.download);
+        EXPECT_EQ(ws.dos2unixEnabled(), c.dos2unix);
+    }
+    // While the window loads, the list is left alone.
+    ws.formLoading = true;
+    select({"a.txt"});
+    ws.getDirPaneSelected();
+    EXPECT_EQ(ws.selectionList.size(), 2);
+    ws.formLoading = false;
+    ws.checkAll();
+    EXPECT_EQ(ws.selectionList.size(), 3);
+    EXPECT_FALSE(ws.selectItemByName("A.TXT"));  // exact names only
+}
+
+TEST_F(Workspace, RefreshSortAndSwitchesKeepTheSelection) {
+    ws.setDir1Path(dir);
+    select({"b.txt", "sub"});
+    ws.getDirPaneSelected();
+    pwtest::writeFile(dir + "/c.txt", "c");
+    ws.refreshKeepList();
+    EXPECT_EQ(waits, 1);  // events run once between listing and reselecting
+    EXPECT_EQ(rows(), (QStringList{"sub", "a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(ws.selectionList, (QStringList{dir + "/sub", dir + "/b.txt"}));
+
+    // Size column: the order turns at each click; the selection follows.
+    ws.ColumnClick(3);
+    EXPECT_EQ(ws.sortColumn, 3);
+    EXPECT_TRUE(ws.sortDescending);
+    EXPECT_EQ(ws.pane().headerText(3), "Size <");
+    EXPECT_EQ(rows().first(), "b.txt");  // the largest first, the folder last
+    EXPECT_EQ(rows().last(), "sub");
+    EXPECT_EQ(ws.selectionList, (QStringList{dir + "/b.txt", dir + "/sub"}));
+
+    ws.setShowHidden(true);
+    EXPECT_TRUE(rows().contains(".hidden"));
+    EXPECT_EQ(ws.selectionList.size(), 2);
+    ws.setShowHidden(false);
+    EXPECT_FALSE(rows().contains(".hidden"));
+
+    QSignalSpy view(&ws, &WorkspaceModel::viewModeChanged);
+    ws.setViewMode(2);
+    EXPECT_EQ(ws.viewMode(), 2);
+    ASSERT_EQ(view.count(), 1);
+    EXPECT_EQ(view.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(Workspace, DownloadCountPropertiesAndLog) {
+    ws.setDir1Path(dir);
+    ws.getDirPaneSelected();
+    EXPECT_FALSE(ws.downloadCountOk());
+    select({"a.txt", "b.txt"});
+    ws.getDirPaneSelected();
+    EXPECT_FALSE(ws.downloadCountOk());
+    select({"a.txt"});
+    ws.getDirPaneSelected();
+    EXPECT_TRUE(ws.downloadCountOk());
+    const auto& shown = pwtest::messages().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Error: No files selected.\rPlease select a file to download first.");
+    EXPECT_EQ(shown[1].text, "Error: Too many files selected.\rPlease select only one file to download.");
+    EXPECT_EQ(shown[1].title, "Can't Download");
+
+    EXPECT_EQ(ws.propertiesInput().propTitle, "a.txt Properties");
+    EXPECT_EQ(ws.propertiesPaths(), QStringList{dir + "/a.txt"});
+    ws.clearSelection();
+    ws.getDirPaneSelected();
+    EXPECT_EQ(ws.propertiesPaths(), (QStringList{dir + "/sub", dir + "/a.txt", dir + "/b.txt"}));
+
+    QSignalSpy appended(&ws, &WorkspaceModel::logAppended);
+    ws.startLog("10:11:12");
+    ws.appendLog("plain");
+    EXPECT_EQ(ws.logText(), "Log start: 10:11:12\nplain");
+    EXPECT_EQ(appended.count(), 1);
+}

@@ -365,6 +365,7 @@ TEST_F(MainWindow, PopupMenuItemsAndKeys) {
     rc = qobject_cast<frmRightClick*>(w->rightClick.data());
     // "  Open Containing Folder..." hands the folder to the desktop.
     rc->mnuRightClick[6]->trigger();
+    QApplication::processEvents();  // commands run once the popup has closed
     EXPECT_EQ(opened, QStringList{dir});
 }
 
@@ -376,12 +377,14 @@ TEST_F(MainWindow, ViewAndShowFilesSubmenus) {
     ASSERT_TRUE(rc);
     EXPECT_TRUE(rc->viewRows[2]->isChecked());  // Details
     rc->viewRows[1]->trigger();                 // List
-    EXPECT_EQ(w->viewMode, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(w->model().viewMode(), 2);
     EXPECT_EQ(w->DirPane->currentWidget(), w->DirPaneIcons);
     EXPECT_EQ(w->DirPaneIcons->viewMode(), QListView::ListMode);
     rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
     EXPECT_FALSE(rc->showFilesRows[0]->isChecked());
     rc->showFilesRows[0]->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(w->showHidden());
     EXPECT_TRUE(rows().contains(".hidden"));
 }
@@ -392,12 +395,14 @@ TEST_F(MainWindow, DownloadItemsCheckTheSelection) {
     start({"-d", dir});
     auto* rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
     rc->runItem(2);
+    QApplication::processEvents();
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Error: No files selected.\rPlease select a file to download first.");
     EXPECT_EQ(pwtest::messages().shown()[0].title, "Can't Download");
     w->checkAll_Click();
     rc = qobject_cast<frmRightClick*>(w->openRightClick(QPoint(10, 10)));
     rc->runItem(1);
+    QApplication::processEvents();
     EXPECT_EQ(pwtest::messages().shown()[1].text,
               "Error: Too many files selected.\rPlease select only one file to download.");
 }
@@ -452,7 +457,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
     });
     w->Filter->setCurrentIndex(9);
     w->Filter_Click();
-    EXPECT_EQ(w->customPattern, "*.*");
+    EXPECT_EQ(w->model().customPattern, "*.*");
     EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
     onModal([](QWidget* d) {
         auto* p = qobject_cast<frmPattern*>(d);
@@ -462,7 +467,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
         QTest::keyClick(p->txtExtension, Qt::Key_Return);
     });
     w->Filter_Click();
-    EXPECT_EQ(w->customPattern, "read.");
+    EXPECT_EQ(w->model().customPattern, "read.");
     EXPECT_EQ(rows(), (QStringList{"docs"}));
     w->Filter->setCurrentIndex(5);  // Text Files
     w->Filter_Click();
@@ -577,3 +582,98 @@ TEST_F(MainWindow, SelectionSummaryToolTipFollowsTheText) {
 }
 
 } // namespace
+
+// The popup's commands that list the folder again, each chosen with a real
+// click on the open popup (the menu must outlive its own action).
+TEST_F(MainWindow, PopupCommandsChosenWithTheMouseKeepTheWindowAlive) {
+    file("a.txt");
+    file(".hidden");
+    start({"-d", dir});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    struct Case {
+        const char* name;
+        std::function<QAction*(frmRightClick*)> item;
+        std::function<QMenu*(frmRightClick*)> submenu;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Refresh", [](frmRightClick* rc) { return rc->mnuRightClick[4]; }, nullptr,
+         [&] { return rows().contains("a.txt"); }},
+        {"View > List", [](frmRightClick* rc) { return rc->viewRows[1]; },
+         [](frmRightClick* rc) { return rc->frmView; }, [&] { return w->model().viewMode() == 2; }},
+        {"Show Files > Hidden Files", [](frmRightClick* rc) { return rc->showFilesRows[0]; },
+         [](frmRightClick* rc) { return rc->frmShowFiles; }, [&] { return rows().contains(".hidden"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Left click on the file, then the right click that opens the popup.
+        click("a.txt");
+        click("a.txt", Qt::NoModifier, Qt::RightButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->rightClick && w->rightClick->isVisible(); }));
+        QPointer<QMenu> popup = w->rightClick.data();
+        auto* rc = qobject_cast<frmRightClick*>(popup.data());
+        ASSERT_TRUE(rc);
+        QMenu* target = popup;
+        if (c.submenu) {
+            QMenu* sub = c.submenu(rc);
+            QTest::mouseMove(popup, popup->actionGeometry(sub->menuAction()).center());
+            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(sub->menuAction()).center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isVisible(); }));
+            target = sub;
+        }
+        QAction* a = c.item(rc);
+        const QPoint p = target->actionGeometry(a).center();
+        QTest::mouseMove(target, p);
+        QTest::mouseClick(target, Qt::LeftButton, {}, p);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }));  // closed and gone
+        EXPECT_TRUE(c.done());
+        QApplication::processEvents();
+    }
+}
+
+// Every caption of the window's buttons shows whole, in the archive view too
+// (the style draws a caption inside its button margin and frame, 10 pixels).
+TEST_F(MainWindow, ButtonCaptionsAreShownWhole) {
+    start({"-d", dir});
+    w->frameUntar->setVisible(true);
+    w->resize(w->size() + QSize(1, 1));
+    QApplication::processEvents();
+    const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+    ASSERT_TRUE(buttons.contains(w->cmdUnTarSelected));
+    for (QPushButton* b : buttons) {
+        int widest = 0;
+        for (const QString& line : b->text().split('\n'))
+            widest = std::max(widest, b->fontMetrics().horizontalAdvance(line));
+        EXPECT_LE(widest + 10, b->width()) << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
+    }
+}
+
+// "-perms" without its tools ends with a failure code after its message;
+// "-pack" opens "Create Tar File" over the main window.
+TEST_F(MainWindow, CommandLineEndsAndDialogPlacement) {
+    const QString noTools = pwtest::freshDir("notools");
+    qputenv("CRATEON_TOOLS_ROOT", noTools.toLocal8Bit());
+    file("a.txt");
+    const std::optional<int> code = w->Form_Load(parseCommandLine({"-perms\r\n" + dir + "/\r\na.txt"}));
+    qunsetenv("CRATEON_TOOLS_ROOT");
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_EQ(pwtest::messages().shown().back().title, "Unable to Set Permissions");
+
+    // The package dialog itself (not a stand-in), answered once it shows.
+    w.reset();
+    w = std::make_unique<frmMain>();
+    QRect dialogAt, mainAt;
+    onModal([&](QWidget* d) {
+        dialogAt = d->frameGeometry();
+        mainAt = w->frameGeometry();
+        d->close();
+    });
+    EXPECT_FALSE(w->Form_Load(parseCommandLine({"-pack\r\n" + dir + "/\r\na.txt"})).has_value());
+    ASSERT_TRUE(dialogAt.isValid());
+    EXPECT_TRUE(mainAt.contains(dialogAt.center())) << dialogAt.x() << "," << dialogAt.y();
+    EXPECT_LE((dialogAt.center() - mainAt.center()).manhattanLength(), 4);
+    EXPECT_NE(mainAt.topLeft(), QPoint(0, 0));
+}

@@ -80,6 +80,22 @@ TEST(frmOverwriteFile, FolderQuestionEscIsCancelAndLongPathsWiden) {
     EXPECT_EQ(y.doOverwrite(), 1);
 }
 
+// A short folder: the note is the widest text, and it is shown whole; the
+// window has a fixed size and neither minimise nor maximise.
+TEST(frmOverwriteFile, FolderNoteIsShownWholeInAFixedWindow) {
+    const QString dir = pwtest::freshDir("ow");
+    frmOverwriteFile w(dir + QChar(13), dir + QChar(13));
+    w.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+    ASSERT_TRUE(w.lblFolderNote->isVisible());
+    EXPECT_GE(w.lblFolderNote->width(), w.lblFolderNote->sizeHint().width());
+    EXPECT_LE(w.lblFolderNote->x() + w.lblFolderNote->width(), w.width());
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 TEST(frmPermissions, CtrlLinksMixedColourAndAutomatic) {
     FakeWorkspace ws;
     ScriptedDialogs dlg;
