@@ -316,6 +316,13 @@ private:
     // first block, the file opened); false when the file cannot be read.
     bool beginTransfer(QFile& file, const QString& logLine);
     void endTransferSendFailed();
+    // The connection is gone (or a block timed out): reported once, the
+    // download fails with the exit code of a lost connection.
+    void connectionLost(const QString& reason);
+    // The connection closed while the terminal installs: the terminal
+    // restarts, the download is complete.
+    void installConnectionClosed();
+    bool requestRefused_ = false;  // the terminal refused DLD: or SFL
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);

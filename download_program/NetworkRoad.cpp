@@ -66,15 +66,21 @@ void MainModel::delayMs(int ms) {
         letEventsRun();
         return;
     }
-    bool done = false;
+    // The pause is measured, not left to a coarse timer that may fire a few
+    // per cent early: it ends once more than `ms` have passed.
+    QElapsedTimer clock;
+    clock.start();
     QTimer t;
     t.setSingleShot(true);
-    connect(&t, &QTimer::timeout, this, [&] {
-        done = true;
-        wake();
+    t.setTimerType(Qt::PreciseTimer);
+    connect(&t, &QTimer::timeout, this, [this] { wake(); });
+    t.start(ms + 1);
+    waitUntil([&] {
+        const qint64 left = ms - clock.elapsed();
+        if (left < 0) return true;
+        if (!t.isActive()) t.start(static_cast<int>(left) + 1);
+        return false;
     });
-    t.start(ms);
-    waitUntil([&] { return done; });
 }
 
 // --- sending -------------------------------------------------------------------------
@@ -87,19 +93,9 @@ bool MainModel::sendCommand(const QByteArray& text, bool quiet) {
 
 bool MainModel::sendDataBytes(const QByteArray& bytes) {
     st.sendComplete = false;
-    auto failed = [this] {
-        resetAll(true);
-        status(QStringLiteral("Download FAILED"));
-        st.loaderState = kFailed;
-        downloadResultCode = kResultFailed;
-        return false;
-    };
     if (!tcpConnected()) {
-        if (st.silent) doExitProcess(kExitTimeout);
-        if (!st.cancelled)
-            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("The connection was closed unexpectedly"),
-                   vbCritical, QStringLiteral("Connection to Jq Lost"));
-        return failed();
+        connectionLost(QStringLiteral("The connection was closed unexpectedly"));
+        return false;
     }
     st.gotTimeout = false;
     // Hand the bytes to the system at once; what it cannot take now goes
@@ -126,11 +122,19 @@ bool MainModel::sendDataBytes(const QByteArray& bytes) {
         tmrNetSendTimeout_.stop();
     }
     if (!st.gotTimeout) return !st.cancelled;
+    connectionLost(QStringLiteral("Send request timed out"));
+    return false;
+}
+
+void MainModel::connectionLost(const QString& reason) {
     if (st.silent) doExitProcess(kExitTimeout);
     if (!st.cancelled)
-        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send request timed out"), vbCritical,
+        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + reason, vbCritical,
                QStringLiteral("Connection to Jq Lost"));
-    return failed();
+    resetAll(true);
+    status(QStringLiteral("Download FAILED"));
+    st.loaderState = kFailed;
+    downloadResultCode = kResultFailed;
 }
 
 // --- connection -------------------------------------------------------------------------
@@ -327,9 +331,15 @@ void MainModel::cmdSend_Click() {
     saveLastIP();
 
     ui.ProgBar = 0;
+    requestRefused_ = false;
     if (!commandExchange(kDldSent, QStringLiteral("Initializing transfer.."), request, 5000)) return;
     if (st.gotTimeout) {
         requestTimedOut();
+        return;
+    }
+    if (st.loaderState == kDldSent && !requestRefused_ && !tcpConnected()) {
+        // The terminal closed the connection instead of accepting.
+        connectionLost(QStringLiteral("The connection was closed unexpectedly"));
         return;
     }
     if (st.loaderState != kTransferring) return;  // the dispatcher has handled the refusal
@@ -393,6 +403,21 @@ void MainModel::awaitResult() {
     ui.cmdExitNCaption = QStringLiteral("Exit");
     ui.lbletlVisible = ui.lblTimeVisible = false;
     emit changed();
+    // The terminal may have closed the connection with the last byte.
+    if (!tcpConnected()) installConnectionClosed();
+}
+
+void MainModel::installConnectionClosed() {
+    // A terminal that closes the connection while installing restarts to
+    // finish the installation.
+    resultTimer_.stop();
+    if (st.silent) doExitProcess(kExitRebooting);
+    resetAll(true);
+    status(QStringLiteral("Install Complete (Terminal Rebooting)"));
+    st.loaderState = kComplete;
+    writeLog(QStringLiteral("Install complete (terminal rebooting)"));
+    downloadResultCode = kResultComplete;
+    wake();
 }
 
 void MainModel::SendFile(const QString& fname, int chunkSize) {
@@ -457,6 +482,13 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
             downloadResultCode = kResultCancelled;
             st.cancelled = false;
         }
+        return;
+    }
+    if (st.hostVersion.isEmpty()) {
+        // An old loader sends no result: the connection ends here and the
+        // download is complete.
+        if (tcpConnected()) closeConnection();
+        downloadSucceeded();
         return;
     }
     awaitResult();
@@ -575,6 +607,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             }
         } else if (reply.startsWith("NOSPACE")) {
             st.replyReceived = true;
+            requestRefused_ = true;
             if (st.silent) doExitProcess(kExitNoSpace);
             MsgBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
                    QStringLiteral("Unable to send file"));
@@ -582,6 +615,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             downloadResultCode = kResultFailed;
         } else if (reply.startsWith("BADARGS")) {
             st.replyReceived = true;
+            requestRefused_ = true;
             if (st.silent) doExitProcess(kExitBadArgs);
             MsgBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
                        QStringLiteral("Are you trying to overwrite a directory on the device?"),
@@ -680,6 +714,7 @@ void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
             ack();
             if (m.mid(4, 1) == "0") {
                 st.replyReceived = true;
+                requestRefused_ = true;
                 if (st.silent) doExitProcess(kExitTransfer);
                 MsgBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
                        QStringLiteral("Unable to send file"));
@@ -745,11 +780,7 @@ void MainModel::onDisconnected() {
     onReadyRead();
     dispatchPending();
     if (st.loaderState == kInstalling) {
-        failDownload(kExitTimeout,
-                     QStringLiteral("Unable to complete file transfer") + kCR +
-                         QStringLiteral("The connection was closed unexpectedly"),
-                     QStringLiteral("Connection to Jq Lost"),
-                     QStringLiteral("ERROR: the connection closed before the download result"));
+        installConnectionClosed();
         return;
     }
     if (st.loaderState == kTransferring) {
