@@ -310,6 +310,7 @@ void BcastListener::onDatagrams() {
 }
 
 void BcastListener::readDatagrams() {
+    if (!listening()) return;
     while (udp_->hasPendingDatagrams()) {
         const qint64 size = udp_->pendingDatagramSize();
         QByteArray data(static_cast<int>(std::max<qint64>(size, 0)), Qt::Uninitialized);
@@ -536,10 +537,13 @@ void BcastListener::sortRows() {
     if (sortColumn < 0 || sortOrder == 0) return;
     const int c = sortColumn;
     const bool asc = sortOrder == 1;
+    // The selection stays on its terminal, wherever the sort puts it.
+    const int selectedId = selectedRow >= 0 && selectedRow < rows.size() ? rows[selectedRow].id : -1;
     std::stable_sort(rows.begin(), rows.end(), [c, asc](const BcastRow& a, const BcastRow& b) {
         const int cmp = QString::compare(a.column(c), b.column(c), Qt::CaseInsensitive);
         return asc ? cmp < 0 : cmp > 0;
     });
+    if (selectedId >= 0) selectedRow = findId(selectedId);
 }
 
 void BcastListener::columnClick(int column) {

@@ -458,7 +458,9 @@ void MainModel::loadSettings() {
     v = getSetting("sflSettingS");
     if (!v.isEmpty()) {
         const QStringList f = v.split(QLatin1Char('|'));
-        if (f.size() > 0) setChkSFLS(f[0].toInt() != 0);
+        // Restored as a value: an unticked box must not run the handler
+        // that hides the XDLD options restored above.
+        if (f.size() > 0 && f[0].toInt() != 0) setChkSFLS(true);
         if (f.size() > 1) ui.chkSFLStreamS = f[1].toInt() != 0;
         if (f.size() > 2) ui.chkSFLXDATS = f[2].toInt() != 0;
         if (f.size() > 3) ui.comboSFLBlockSizeS = f[3];

@@ -290,7 +290,9 @@ private:
     void serialPress();
     void failBlockTransfer(const QString& error);
     void serialToolRoad(const QString& folder, const QString& name);
-    void serialFinalReport(int toolExit);
+    // The serial road's end; responseFailed: the XDLD response reported a
+    // failure or never came.
+    void serialFinalReport(int toolExit, bool responseFailed = false);
     bool autoSendPending_ = false, lastSendAutomatic_ = false, sendRunning_ = false;
     std::unique_ptr<XdldExchange> xdld_;
     // The command line's modes.
@@ -322,7 +324,9 @@ private:
     // The connection closed while the terminal installs: the terminal
     // restarts, the download is complete.
     void installConnectionClosed();
-    bool requestRefused_ = false;  // the terminal refused DLD: or SFL
+    bool requestRefused_ = false;
+    // A message box of the network road (none during an automatic download).
+    int roadBox(const QString& text, int flags, const QString& title);  // the terminal refused DLD: or SFL
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);

@@ -11,7 +11,6 @@
 
 #include <sys/socket.h>
 
-using platform::MsgBox;
 using platform::vbCritical;
 using platform::vbExclamation;
 using platform::vbQuestion;
@@ -33,6 +32,15 @@ bool isWholeNumber(const QString& text, int min, int max) {
 } // namespace
 
 bool MainModel::tcpConnected() const { return tcpClient_->state() == QAbstractSocket::ConnectedState; }
+
+int MainModel::roadBox(const QString& text, int flags, const QString& title) {
+    if (!lastSendAutomatic_) return platform::MsgBox(text, flags, title);
+    // The automatic download runs without input: its outcome goes to the
+    // row and the device log, the box's text to the log; a question takes
+    // the answer the command line takes.
+    writeLog(title + QStringLiteral(": ") + QString(text).replace(kCR, QStringLiteral(" ")));
+    return (flags & 0xF) == platform::vbYesNo ? vbYes : platform::vbOK;
+}
 
 // --- time-outs and pauses ------------------------------------------------------
 
@@ -129,7 +137,7 @@ bool MainModel::sendDataBytes(const QByteArray& bytes) {
 void MainModel::connectionLost(const QString& reason) {
     if (st.silent) doExitProcess(kExitTimeout);
     if (!st.cancelled)
-        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + reason, vbCritical,
+        roadBox(QStringLiteral("Unable to complete file transfer") + kCR + reason, vbCritical,
                QStringLiteral("Connection to Jq Lost"));
     resetAll(true);
     status(QStringLiteral("Download FAILED"));
@@ -188,7 +196,7 @@ bool MainModel::connectHost() {
             box = QStringLiteral("Unable to connect to remote server.");
         }
         writeLog(QStringLiteral("ERROR connecting to ") + address + reason);
-        MsgBox(box, vbCritical, QStringLiteral("Connection Error"));
+        roadBox(box, vbCritical, QStringLiteral("Connection Error"));
     }
     resetAll(true);
     st.cancelled = false;
@@ -237,13 +245,13 @@ void MainModel::cmdSend_Click() {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         if (st.silent) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("The selected file does not exist.") + kCR + QStringLiteral("Please select a valid file to send."),
+        roadBox(QStringLiteral("The selected file does not exist.") + kCR + QStringLiteral("Please select a valid file to send."),
                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     if (info.size() == 0) {
         if (st.silent) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
+        roadBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
                    QStringLiteral("Please select a valid file to send."),
                vbCritical, QStringLiteral("Unable to Send"));
         return;
@@ -251,19 +259,19 @@ void MainModel::cmdSend_Click() {
     const QString address = isValidIP(ui.comboIP);
     if (address.isEmpty()) {
         if (st.silent) doExitProcess(kExitBadAddress);
-        MsgBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     ui.comboIP = address;
     if (!isWholeNumber(srRoad_ ? ui.txtSFLPort : ui.txtPort, 1, 65535)) {
         if (st.silent) doExitProcess(kExitBadArgs);
-        MsgBox(QStringLiteral("Please Enter A Valid Destination Port"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Destination Port"), vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     // A block must carry data, and its frame must fit the two length bytes.
     if (srRoad_ && !isWholeNumber(ui.comboSFLBlockSizeN, 1, 65518)) {
         if (st.silent) doExitProcess(kExitBadArgs);
-        MsgBox(QStringLiteral("Please Enter A Valid Block Size"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Block Size"), vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     st.commandsUnsupported = false;
@@ -279,7 +287,7 @@ void MainModel::cmdSend_Click() {
                                           : QStringLiteral("Host quaylinkd version: ") + st.hostVersion);
         if (st.hostVersion.isEmpty() && ui.optNetworkFull) {
             if (!st.silent &&
-                MsgBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
+                roadBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
                            QStringLiteral("Continue sending file as a 'Partial' download?"),
                        vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
                 endCancelled();
@@ -324,7 +332,7 @@ void MainModel::cmdSend_Click() {
             return;
         if (st.gotTimeout) {
             if (st.silent) doExitProcess(kExitTimeout);
-            MsgBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
+            roadBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
         }
         request = sr::tcpFrame(sr::sflMessage(GetFileName(path), info.size(), ui.comboSFLBlockSizeN.trimmed()));
     }
@@ -350,7 +358,7 @@ void MainModel::cmdSend_Click() {
 void MainModel::requestTimedOut() {
     if (st.silent) doExitProcess(kExitTimeout);
     st.cancelled = true;  // one report only
-    MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
+    roadBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
            QStringLiteral("Connection to Jq Lost"));
     resetAll(true);
     st.cancelled = false;
@@ -360,7 +368,7 @@ void MainModel::requestTimedOut() {
 void MainModel::sendRuntimeError(const QString& description) {
     if (st.silent) doExitProcess(kExitTransfer);
     st.cancelled = true;
-    MsgBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description, vbCritical,
+    roadBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description, vbCritical,
            QStringLiteral("Unable to send file"));
     resetAll(true);
     st.cancelled = false;
@@ -557,7 +565,7 @@ void MainModel::failDownload(int exitCode, const QString& box, const QString& ti
     if (st.silent) doExitProcess(exitCode);
     if (!st.cancelled) {
         st.cancelled = true;
-        MsgBox(box, vbCritical, title);
+        roadBox(box, vbCritical, title);
         resetAll(true);
         status(QStringLiteral("Download FAILED"));
         st.loaderState = kFailed;
@@ -579,7 +587,7 @@ void MainModel::downloadSucceeded() {
     }
     if (st.hostVersion.isEmpty() && st.commandsUnsupported) {
         if (st.silent) doExitProcess(kExitComplete);
-        MsgBox(QStringLiteral("File Sucessfully Sent!"), vbExclamation, QStringLiteral("Send Complete"));
+        roadBox(QStringLiteral("File Sucessfully Sent!"), vbExclamation, QStringLiteral("Send Complete"));
         resetAll(true);
         st.loaderState = kComplete;
         writeLog(QStringLiteral("Finished sending file"));
@@ -594,7 +602,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
     if (state == kConnecting || state == kFailed) return;
     auto unsupported = [this](const QString& what, const QString& needs) {
         if (!st.silent && !st.commandsUnsupported)
-            MsgBox(what + kCRLF + needs, vbCritical, QStringLiteral("Unsupported Command"));
+            roadBox(what + kCRLF + needs, vbCritical, QStringLiteral("Unsupported Command"));
     };
     switch (state) {
     case kDldSent:
@@ -609,7 +617,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             st.replyReceived = true;
             requestRefused_ = true;
             if (st.silent) doExitProcess(kExitNoSpace);
-            MsgBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
+            roadBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
                    QStringLiteral("Unable to send file"));
             resetAll(true);
             downloadResultCode = kResultFailed;
@@ -617,7 +625,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             st.replyReceived = true;
             requestRefused_ = true;
             if (st.silent) doExitProcess(kExitBadArgs);
-            MsgBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
+            roadBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
                        QStringLiteral("Are you trying to overwrite a directory on the device?"),
                    vbCritical, QStringLiteral("Unable to send file"));
             resetAll(true);
@@ -659,7 +667,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
                 for (const char* caption : {"Kill Running Apps", "Run App", "Reboot Jq"})
                     q += QStringLiteral("   - ") + QLatin1String(caption) + kCRLF;
                 q += QStringLiteral("(Requires JQL00041 SP1 or later)") + kCRLF + kCRLF + QStringLiteral("\t\t      Continue download?");
-                if (MsgBox(q, vbYesNo | vbQuestion, QStringLiteral("Unsupported Command. Continue?")) != vbYes)
+                if (roadBox(q, vbYesNo | vbQuestion, QStringLiteral("Unsupported Command. Continue?")) != vbYes)
                     st.cancelled = true;
             }
             st.commandsUnsupported = true;
@@ -716,7 +724,7 @@ void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
                 st.replyReceived = true;
                 requestRefused_ = true;
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
+                roadBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
                        QStringLiteral("Unable to send file"));
                 resetAll(true);
                 downloadResultCode = kResultFailed;
@@ -837,7 +845,7 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
             if (st.replyReceived) {  // NAK: the same block again, a few times
                 if (++naks <= 5) continue;
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Unable to complete file transfer") + kCR +
+                roadBox(QStringLiteral("Unable to complete file transfer") + kCR +
                            QStringLiteral("The terminal refused a block repeatedly"),
                        vbCritical, QStringLiteral("Connection to Jq Lost"));
                 resetAll(true);

@@ -304,11 +304,14 @@ TEST_F(BcastTest, ListAndColumnLayoutSurviveARestart) {
 }
 
 TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
+    int id = 1;
     for (const char* sn : {"B", "a", "C"}) {
         BcastRow r;
+        r.id = id++;
         r.key = r.serial = sn;
         listener->rows << r;
     }
+    listener->selectedRow = 1;  // "a"
     auto order = [&] {
         QString s;
         for (const BcastRow& r : listener->rows) s += r.serial;
@@ -317,9 +320,11 @@ TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number >");
     EXPECT_EQ(order(), "aBC");
+    EXPECT_EQ(listener->selectedRow, 0);  // the selection stays on its terminal
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number <");
     EXPECT_EQ(order(), "CBa");
+    EXPECT_EQ(listener->selectedRow, 2);
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number");
     listener->columnClick(1);
@@ -359,14 +364,26 @@ TEST_F(AutoDownloadTest, DownloadsOnceToTheMatchingTerminalAndBooksIt) {
     EXPECT_EQ(quaylinkd.connections().last().data.size(), 5000);
 }
 
-TEST_F(AutoDownloadTest, FourFailuresGiveOneFailedLine) {
-    quaylinkd.script.dld = "NOSPACE";
-    addRow("S1");
-    listener->setAuto(true);
-    ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download FAILED"; }, 30000));
-    EXPECT_EQ(dldCount(), 4);
-    EXPECT_EQ(deviceLog().count("\r\n"), 1) << deviceLog().toStdString();
-    EXPECT_TRUE(deviceLog().endsWith(", S1, 127.0.0.1, app.bin, Download FAILED\r\n"));
+TEST_F(AutoDownloadTest, FourFailuresGiveOneFailedLineAndNoBox) {
+    // Refused at the start, or failed on the terminal after the data.
+    for (const char* failure : {"NOSPACE", "DNLD_FAIL"}) {
+        SCOPED_TRACE(failure);
+        pwtest::resetMessages();
+        const qsizetype linesBefore = deviceLog().count("\r\n");
+        listener->setAuto(false);
+        listener->rows.clear();
+        quaylinkd.script = peers::QuaylinkdScript();
+        quaylinkd.script.who = record("S1").toLatin1();
+        (QByteArray(failure) == "NOSPACE" ? quaylinkd.script.dld : quaylinkd.script.result) = failure;
+        const int before = dldCount();
+        addRow("S1");
+        listener->setAuto(true);
+        ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download FAILED"; }, 30000));
+        EXPECT_EQ(dldCount() - before, 4);
+        EXPECT_EQ(deviceLog().count("\r\n") - linesBefore, 1) << deviceLog().toStdString();
+        EXPECT_TRUE(deviceLog().endsWith(", S1, 127.0.0.1, app.bin, Download FAILED\r\n"));
+        EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown()[0].text.toStdString();
+    }
 }
 
 TEST_F(AutoDownloadTest, ManualDownloadIsNotBookedToTheRow) {
