@@ -56,8 +56,8 @@ bool sendAll(int fd, const char* p, qsizetype n) {
 
 // One data phase as the sink saw it.
 struct Transfer {
-    qint64 firstNs = -1, lastNs = -1, bytes = 0;
-    QByteArray md5;  // only while the sink checks
+    qint64 acceptNs = -1, firstNs = -1, lastNs = -1, resultNs = -1, bytes = 0;
+    QByteArray md5; // only while the sink checks
     double seconds() const { return static_cast<double>(lastNs - firstNs) / 1e9; }
     double mbPerSecond() const { return static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds(); }
 };
@@ -98,6 +98,7 @@ private:
         for (;;) {
             const int fd = ::accept(listenFd_, nullptr, nullptr);
             if (fd < 0) return;
+            acceptNs_ = nowNs();
             serve(fd, buf);
             ::close(fd);
         }
@@ -118,7 +119,7 @@ private:
             if (word == "DLD:") {
                 qsizetype pos = 4;
                 int fields = 0;
-                while (fields < 6) {  // name, size, mode, owner, group, type
+                while (fields < 6) { // name, size, mode, owner, group, type
                     const qsizetype nul = pending.indexOf('\0', pos);
                     if (nul < 0) {
                         if (!fill()) return;
@@ -131,6 +132,7 @@ private:
                 pending.remove(0, pos);
                 if (!sendAll(fd, "OK", 2)) return;
                 Transfer t;
+                t.acceptNs = acceptNs_;
                 QCryptographicHash md5(QCryptographicHash::Md5);
                 const bool hashing = check.load();
                 auto take = [&](const char* p, qint64 n) {
@@ -143,11 +145,13 @@ private:
                 if (first > 0) take(pending.constData(), first);
                 pending.remove(0, first);
                 while (t.bytes < size) {
-                    const ssize_t n = ::recv(fd, buf.data(), static_cast<size_t>(std::min<qint64>(buf.size(), size - t.bytes)), 0);
+                    const ssize_t n =
+                        ::recv(fd, buf.data(), static_cast<size_t>(std::min<qint64>(buf.size(), size - t.bytes)), 0);
                     if (n <= 0) return;
                     take(buf.data(), n);
                 }
                 if (hashing) t.md5 = md5.result();
+                t.resultNs = nowNs();
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     done_.push_back(t);
@@ -165,6 +169,7 @@ private:
     }
 
     int listenFd_ = -1;
+    qint64 acceptNs_ = -1;
     quint16 port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
@@ -230,6 +235,7 @@ int main(int argc, char** argv) {
     struct ProgramRun {
         double wallSeconds = -1;
         Transfer data;
+        qint64 startedNs = 0, endedNs = 0;
     };
     auto programRun = [&]() -> ProgramRun {
         QProcess p;
@@ -245,7 +251,7 @@ int main(int argc, char** argv) {
                          p.readAllStandardError().constData());
             return {};
         }
-        return {static_cast<double>(ended - started) / 1e9, t[0]};
+        return {static_cast<double>(ended - started) / 1e9, t[0], started, ended};
     };
     auto plainRun = [&]() -> Transfer {
         const bool ok = plainSend(sink.port(), request, content);
@@ -262,7 +268,7 @@ int main(int argc, char** argv) {
     if (programRun().wallSeconds < 0 || plainRun().bytes != content.size()) return 1;
     sink.check = false;
 
-    std::vector<double> programRate, plainRate, wall, data, rest;
+    std::vector<double> programRate, plainRate, wall, data, rest, toConnect, toData, toExit;
     const double pauses = 0.2 + 0.2 + 0.2 + 0.5;
     for (int i = 0; i < rounds; ++i) {
         const ProgramRun a = programRun();
@@ -273,6 +279,9 @@ int main(int argc, char** argv) {
         wall.push_back(a.wallSeconds);
         data.push_back(a.data.seconds());
         rest.push_back(a.wallSeconds - a.data.seconds() - pauses);
+        toConnect.push_back(static_cast<double>(a.data.acceptNs - a.startedNs) / 1e9);
+        toData.push_back(static_cast<double>(a.data.firstNs - a.data.acceptNs) / 1e9);
+        toExit.push_back(static_cast<double>(a.endedNs - a.data.resultNs) / 1e9);
     }
     sink.stop();
 
@@ -281,7 +290,12 @@ int main(int argc, char** argv) {
     std::printf("data phase, fieldcast (4096-byte blocks):     %8.1f MB/s\n", fc);
     std::printf("data phase, plain sender (4096-byte writes):  %8.1f MB/s\n", plain);
     std::printf("data phase ratio: %.0f %% (goal: at least 80 %%)\n", 100.0 * fc / plain);
-    std::printf("whole command: %.0f ms = data %.0f ms + fixed pauses %.0f ms + the rest %.0f ms (goal: rest at most 100 ms)\n",
-                median(wall) * 1000, median(data) * 1000, pauses * 1000, median(rest) * 1000);
+    std::printf(
+        "whole command: %.0f ms = data %.0f ms + fixed pauses %.0f ms + the rest %.0f ms (goal: rest at most 100 ms)\n",
+        median(wall) * 1000, median(data) * 1000, pauses * 1000, median(rest) * 1000);
+    std::printf(
+        "  process start to connection %.0f ms (start-up and the 200 ms pause), connection to first data byte "
+        "%.0f ms (200 + 200 ms pauses, VER:, the address history saved, DLD:), result to exit %.0f ms (500 ms pause)\n",
+        median(toConnect) * 1000, median(toData) * 1000, median(toExit) * 1000);
     return 0;
 }

@@ -324,9 +324,9 @@ private:
     // The connection closed while the terminal installs: the terminal
     // restarts, the download is complete.
     void installConnectionClosed();
-    bool requestRefused_ = false;
+    bool requestRefused_ = false; // the terminal refused DLD: or SFL
     // A message box of the network road (none during an automatic download).
-    int roadBox(const QString& text, int flags, const QString& title);  // the terminal refused DLD: or SFL
+    int roadBox(const QString& text, int flags, const QString& title);
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);

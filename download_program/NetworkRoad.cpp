@@ -138,7 +138,7 @@ void MainModel::connectionLost(const QString& reason) {
     if (st.silent) doExitProcess(kExitTimeout);
     if (!st.cancelled)
         roadBox(QStringLiteral("Unable to complete file transfer") + kCR + reason, vbCritical,
-               QStringLiteral("Connection to Jq Lost"));
+                QStringLiteral("Connection to Jq Lost"));
     resetAll(true);
     status(QStringLiteral("Download FAILED"));
     st.loaderState = kFailed;
@@ -245,21 +245,23 @@ void MainModel::cmdSend_Click() {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         if (st.silent) doExitProcess(kExitBadFile);
-        roadBox(QStringLiteral("The selected file does not exist.") + kCR + QStringLiteral("Please select a valid file to send."),
-               vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("The selected file does not exist.") + kCR +
+                    QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     if (info.size() == 0) {
         if (st.silent) doExitProcess(kExitBadFile);
         roadBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
-                   QStringLiteral("Please select a valid file to send."),
-               vbCritical, QStringLiteral("Unable to Send"));
+                    QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     const QString address = isValidIP(ui.comboIP);
     if (address.isEmpty()) {
         if (st.silent) doExitProcess(kExitBadAddress);
-        roadBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical,
+                QStringLiteral("Unable to Send"));
         return;
     }
     ui.comboIP = address;
@@ -288,8 +290,8 @@ void MainModel::cmdSend_Click() {
         if (st.hostVersion.isEmpty() && ui.optNetworkFull) {
             if (!st.silent &&
                 roadBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
-                           QStringLiteral("Continue sending file as a 'Partial' download?"),
-                       vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
+                            QStringLiteral("Continue sending file as a 'Partial' download?"),
+                        vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
                 endCancelled();
                 return;
             }
@@ -358,8 +360,8 @@ void MainModel::cmdSend_Click() {
 void MainModel::requestTimedOut() {
     if (st.silent) doExitProcess(kExitTimeout);
     st.cancelled = true;  // one report only
-    roadBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
-           QStringLiteral("Connection to Jq Lost"));
+    roadBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"),
+            vbCritical, QStringLiteral("Connection to Jq Lost"));
     resetAll(true);
     st.cancelled = false;
     downloadResultCode = kResultFailed;
@@ -368,8 +370,8 @@ void MainModel::requestTimedOut() {
 void MainModel::sendRuntimeError(const QString& description) {
     if (st.silent) doExitProcess(kExitTransfer);
     st.cancelled = true;
-    roadBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description, vbCritical,
-           QStringLiteral("Unable to send file"));
+    roadBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description,
+            vbCritical, QStringLiteral("Unable to send file"));
     resetAll(true);
     st.cancelled = false;
     downloadResultCode = kResultFailed;
@@ -618,7 +620,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             requestRefused_ = true;
             if (st.silent) doExitProcess(kExitNoSpace);
             roadBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
-                   QStringLiteral("Unable to send file"));
+                    QStringLiteral("Unable to send file"));
             resetAll(true);
             downloadResultCode = kResultFailed;
         } else if (reply.startsWith("BADARGS")) {
@@ -626,8 +628,8 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             requestRefused_ = true;
             if (st.silent) doExitProcess(kExitBadArgs);
             roadBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
-                       QStringLiteral("Are you trying to overwrite a directory on the device?"),
-                   vbCritical, QStringLiteral("Unable to send file"));
+                        QStringLiteral("Are you trying to overwrite a directory on the device?"),
+                    vbCritical, QStringLiteral("Unable to send file"));
             resetAll(true);
             downloadResultCode = kResultFailed;
         }
@@ -725,7 +727,7 @@ void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
                 requestRefused_ = true;
                 if (st.silent) doExitProcess(kExitTransfer);
                 roadBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
-                       QStringLiteral("Unable to send file"));
+                        QStringLiteral("Unable to send file"));
                 resetAll(true);
                 downloadResultCode = kResultFailed;
             } else if (tcpConnected()) {
@@ -846,8 +848,8 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
                 if (++naks <= 5) continue;
                 if (st.silent) doExitProcess(kExitTransfer);
                 roadBox(QStringLiteral("Unable to complete file transfer") + kCR +
-                           QStringLiteral("The terminal refused a block repeatedly"),
-                       vbCritical, QStringLiteral("Connection to Jq Lost"));
+                            QStringLiteral("The terminal refused a block repeatedly"),
+                        vbCritical, QStringLiteral("Connection to Jq Lost"));
                 resetAll(true);
                 status(QStringLiteral("Download FAILED"));
                 writeLog(QStringLiteral("ERROR: block ") + QString::number(blockNumber) + QStringLiteral(" refused 6 times"));

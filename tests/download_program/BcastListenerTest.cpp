@@ -210,7 +210,7 @@ TEST_F(BcastTest, DatagramsArrivingDuringAStatusQueryAreTakenByTheSamePass) {
     WhoResponders terminals;
     ASSERT_TRUE(terminals.listen({"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
     model->ui.txtPort = QString::number(terminals.port);
-    listener->whoRoundMs = 200;  // 5 s for a reply
+    listener->whoRoundMs = 200; // 5 s for a reply
     ASSERT_TRUE(listener->startBcastListener());
     // Sent from timers: they fire inside the listener's waits.
     int sent = 0;
@@ -242,10 +242,10 @@ TEST_F(BcastTest, AFloodedWhoReplyIsRefusedAndItsConnectionClosed) {
     ASSERT_TRUE(terminals.listen({"127.0.0.1"}));
     model->ui.txtPort = QString::number(terminals.port);
     listener->whoRoundMs = 200;
-    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "SFLOOD"), "Busy");  // no answer taken
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "SFLOOD"), "Busy"); // no answer taken
     EXPECT_TRUE(waitUntil([&] { return terminals.floodEnded; }, 5000));
-    EXPECT_LT(terminals.flooded, 32 << 20);  // what the system's buffers took, not the flood
-    EXPECT_TRUE(listener->rows.isEmpty());   // nothing of it became a row
+    EXPECT_LT(terminals.flooded, 32 << 20); // what the system's buffers took, not the flood
+    EXPECT_TRUE(listener->rows.isEmpty());  // nothing of it became a row
 }
 
 TEST_F(BcastTest, StoredListKeepsSeparatorsQuotesAndLineBreaks) {
@@ -311,7 +311,7 @@ TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
         r.key = r.serial = sn;
         listener->rows << r;
     }
-    listener->selectedRow = 1;  // "a"
+    listener->selectedRow = 1; // "a"
     auto order = [&] {
         QString s;
         for (const BcastRow& r : listener->rows) s += r.serial;
@@ -320,7 +320,7 @@ TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number >");
     EXPECT_EQ(order(), "aBC");
-    EXPECT_EQ(listener->selectedRow, 0);  // the selection stays on its terminal
+    EXPECT_EQ(listener->selectedRow, 0); // the selection stays on its terminal
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number <");
     EXPECT_EQ(order(), "CBa");

@@ -69,7 +69,7 @@ struct Outcome {
     const char* options;
     int exitCode;
     QList<QByteArray> lastCommands;  // the commands that end the exchange
-    int fileSize = 20000;  // more than the system's socket buffers hold where a close must stop the sender
+    int fileSize = 20000;            // more than the system's socket buffers hold where a close must stop the sender
 };
 
 TEST_F(DownloadTest, OutcomesAndExitCodes) {
@@ -92,7 +92,9 @@ TEST_F(DownloadTest, OutcomesAndExitCodes) {
              s.version = "BADARGS";
              s.asp = "BADARGS";
          },
-         " -kill -reboot", 0, {}},
+         " -kill -reboot",
+         0,
+         {}},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +147,7 @@ TEST_F(DownloadTest, ATerminalThatEndsTheConnectionInsteadOfAnsweringTheRequestE
             QElapsedTimer t;
             t.start();
             EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -silent", 8000), -4);
-            EXPECT_LT(t.elapsed(), 4000);  // the connection's end, not the 5 s reply limit
+            EXPECT_LT(t.elapsed(), 4000); // the connection's end, not the 5 s reply limit
             EXPECT_TRUE(peer.commands().value(1).startsWith("DLD:"));
         }
         {
@@ -153,8 +155,8 @@ TEST_F(DownloadTest, ATerminalThatEndsTheConnectionInsteadOfAnsweringTheRequestE
             peer.logic.script.afterSfl = end;
             QElapsedTimer t;
             t.start();
-            EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -sfl -sflport " + QString::number(peer.port()) +
-                              " -silent",
+            EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -sfl -sflport " +
+                              QString::number(peer.port()) + " -silent",
                           8000),
                       -4);
             EXPECT_LT(t.elapsed(), 4000);
@@ -166,7 +168,7 @@ TEST_F(DownloadTest, ATerminalThatEndsTheConnectionInsteadOfAnsweringTheRequestE
 TEST_F(DownloadTest, OldLoaderGetsNoResultWaitAfterTheLastBlock) {
     struct Case {
         const char* name;
-        QByteArray version;  // the reply to VER: ("" none: the 2.5 s limit passes)
+        QByteArray version; // the reply to VER: ("" none: the 2.5 s limit passes)
         const char* options;
         int exitCode;
         QList<QByteArray> lastConnection;
@@ -179,7 +181,7 @@ TEST_F(DownloadTest, OldLoaderGetsNoResultWaitAfterTheLastBlock) {
         SCOPED_TRACE(c.name);
         peers::QuaylinkdPeer peer;
         peer.script.version = c.version;
-        peer.script.result.clear();  // an old loader sends no result and keeps the connection
+        peer.script.result.clear(); // an old loader sends no result and keeps the connection
         useQuaylinkd(peer);
         const QByteArray content = randomBytes(9000);
         EXPECT_EQ(run("-n " + file("pkg.tgz", content) + " -ip 127.0.0.1 -silent" + c.options, 10000), c.exitCode);

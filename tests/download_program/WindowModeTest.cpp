@@ -30,8 +30,8 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
     };
     const Case cases[] = {
         {"complete", {}, "", "Download Complete", fieldcast::kResultComplete},
-        {"no space", [](auto& s) { s.dld = "NOSPACE"; }, "There is not enough free flash space on the unit", "Disconnected",
-         fieldcast::kResultFailed},
+        {"no space", [](auto& s) { s.dld = "NOSPACE"; }, "There is not enough free flash space on the unit",
+         "Disconnected", fieldcast::kResultFailed},
         {"failed on the terminal", [](auto& s) { s.result = "DNLD_FAIL"; },
          "The download failed on the terminal side: timeout", "Download FAILED", fieldcast::kResultFailed},
         {"closed while installing", [](auto& s) { s.closeInsteadOfResult = true; }, "",
@@ -39,7 +39,8 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
         {"closed instead of accepting", [](auto& s) { s.afterRequest = peers::PeerEnd::Close; },
          "Unable to complete file transfer\rThe connection was closed unexpectedly", "Download FAILED",
          fieldcast::kResultFailed},
-        {"old loader: no result awaited", [](auto& s) {
+        {"old loader: no result awaited",
+         [](auto& s) {
              s.version = "BADARGS";
              s.result.clear();
          },

@@ -36,7 +36,7 @@ struct QuaylinkdScript {
     QByteArray result = "DNLD_DONE";  // after the last data byte; empty: silence
     bool closeInsteadOfResult = false;  // close the connection after the data
     int closeAfterDataBytes = -1;       // close once this many data bytes came
-    PeerEnd afterRequest = PeerEnd::Answer;  // DLD: answered, or the connection closed or reset
+    PeerEnd afterRequest = PeerEnd::Answer; // DLD: answered, or the connection closed or reset
     QByteArray rtc = "OK", asp = "OK", rst = "OK", art = "OK";
     QByteArray who;              // reply to "WHO:" (a broadcast record)
     bool splitReplies = false;   // each reply in two writes, 30 ms apart
@@ -85,7 +85,7 @@ struct ScreenRunnerScript {
     bool nakAlways = false;       // every block answered with NAK
     bool corruptFirstReply = false;  // the first reply frame goes with a wrong check byte
     bool silent = false;          // answer nothing at all
-    PeerEnd afterSfl = PeerEnd::Answer;  // SFL answered, or the connection closed or reset
+    PeerEnd afterSfl = PeerEnd::Answer; // SFL answered, or the connection closed or reset
     QByteArray xver = QByteArray("XVER") + '\x1c' + "2.8.3" + '\x1c' + "B1234";
     QByteArray xgks = QByteArray("XGKS") + '\x1c' + "0";
     std::function<QByteArray(const QStringList&)> xgetvar;  // default: name=value1 per name

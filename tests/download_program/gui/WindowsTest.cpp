@@ -208,10 +208,11 @@ TEST_F(WindowsTest, CaptionNamesTheVersion) {
 TEST_F(WindowsTest, CtrlDReachesTheWindowFromEveryTextBox) {
     frmmain& w = *window;
     w.STab->setCurrentIndex(1);
-    click(w.chkSFLN);  // the Screen Runner port and block size boxes are shown
+    click(w.chkSFLN); // the Screen Runner port and block size boxes are shown
     model->ui.comboIP = "10.0.0.5";
     w.syncFromModel();
-    for (QWidget* box : std::initializer_list<QWidget*>{w.comboIP, w.txtPort, w.txtSFLPort, w.comboSFLBlockSizeN, w.txtfilen}) {
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{w.comboIP, w.txtPort, w.txtSFLPort, w.comboSFLBlockSizeN, w.txtfilen}) {
         SCOPED_TRACE(box->objectName().toStdString());
         if (frmDebug* open = w.debugConsole()) open->close();
         QCoreApplication::processEvents();
@@ -227,7 +228,7 @@ TEST_F(WindowsTest, CtrlDReachesTheWindowFromEveryTextBox) {
         edit->setCursorPosition(0);
         const QString before = edit->text();
         QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), before);  // nothing deleted
+        EXPECT_EQ(edit->text(), before); // nothing deleted
         ASSERT_NE(w.debugConsole(), nullptr);
         EXPECT_TRUE(w.debugConsole()->isVisible());
         EXPECT_EQ(w.debugConsole()->txtMsg->text(), "MSG:enter a message here");
@@ -366,7 +367,7 @@ TEST_F(WindowsTest, XdldWindowAroundTheTool) {
     click(w.checkSerialRestartApp);
     struct Case {
         const char* name;
-        QByteArray result;  // field 1 and 2 of the response
+        QByteArray result; // field 1 and 2 of the response
         const char* sent;
         const char* text;
         const char* status;
@@ -407,7 +408,7 @@ TEST_F(WindowsTest, XdldWindowAroundTheTool) {
         click(w.cmdDownload);
         poll.stop();
         EXPECT_EQ(captions, (QStringList{"Sending XDLD Command...", "Waiting For XDLD Response..."}));
-        EXPECT_EQ(firstWait, "Waiting for response");  // nothing left of an earlier exchange
+        EXPECT_EQ(firstWait, "Waiting for response"); // nothing left of an earlier exchange
         EXPECT_EQ(w.lblStatus->text(), c.status);
         peer.poll();
         ASSERT_EQ(peer.logic.messages.size(), 2);
