@@ -324,6 +324,9 @@ private:
     // The connection closed while the terminal installs: the terminal
     // restarts, the download is complete.
     void installConnectionClosed();
+    // A download ends complete: the exit code in command-line use, else the
+    // window back to idle with the status and the log line.
+    void downloadComplete(int exitCode, const QString& statusText, const QString& logText);
     bool requestRefused_ = false; // the terminal refused DLD: or SFL
     // A message box of the network road (none during an automatic download).
     int roadBox(const QString& text, int flags, const QString& title);

@@ -421,13 +421,18 @@ void MainModel::installConnectionClosed() {
     // A terminal that closes the connection while installing restarts to
     // finish the installation.
     resultTimer_.stop();
-    if (st.silent) doExitProcess(kExitRebooting);
-    resetAll(true);
-    status(QStringLiteral("Install Complete (Terminal Rebooting)"));
-    st.loaderState = kComplete;
-    writeLog(QStringLiteral("Install complete (terminal rebooting)"));
-    downloadResultCode = kResultComplete;
+    downloadComplete(kExitRebooting, QStringLiteral("Install Complete (Terminal Rebooting)"),
+                     QStringLiteral("Install complete (terminal rebooting)"));
     wake();
+}
+
+void MainModel::downloadComplete(int exitCode, const QString& statusText, const QString& logText) {
+    if (st.silent) doExitProcess(exitCode);
+    resetAll(true);
+    st.loaderState = kComplete;
+    status(statusText);
+    writeLog(logText);
+    downloadResultCode = kResultComplete;
 }
 
 void MainModel::SendFile(const QString& fname, int chunkSize) {
@@ -511,12 +516,7 @@ void MainModel::postDownload() {
         if (!commandExchange(state, QStringLiteral("Installing Files.."), srRoad_ ? sr::tcpFrame(srMessage) : command,
                              10000))
             return;
-        if (st.silent) doExitProcess(exitCode);
-        resetAll(true);
-        st.loaderState = kComplete;
-        status(statusText);
-        writeLog(logText);
-        downloadResultCode = kResultComplete;
+        downloadComplete(exitCode, statusText, logText);
     };
     if (ui.chkReboot) {
         restart("RST:", "XRST", kRstSent, kExitRebooting, QStringLiteral("Download Complete (device rebooting)"),
@@ -525,12 +525,7 @@ void MainModel::postDownload() {
         restart("ART:", "XRSTAPP", kArtSent, kExitAppRestarted, QStringLiteral("Download Complete (Running App)"),
                 QStringLiteral("Download complete (application started)"));
     } else {
-        if (st.silent) doExitProcess(kExitComplete);
-        resetAll(true);
-        status(QStringLiteral("Download Complete"));
-        st.loaderState = kComplete;
-        writeLog(QStringLiteral("Download complete"));
-        downloadResultCode = kResultComplete;
+        downloadComplete(kExitComplete, QStringLiteral("Download Complete"), QStringLiteral("Download complete"));
     }
 }
 
@@ -580,11 +575,7 @@ void MainModel::failDownload(int exitCode, const QString& box, const QString& ti
 void MainModel::downloadSucceeded() {
     resultTimer_.stop();
     if (ui.chkAuto) {  // the automatic download restarts nothing
-        resetAll(true);
-        status(QStringLiteral("Download Complete"));
-        st.loaderState = kComplete;
-        writeLog(QStringLiteral("Download complete"));
-        downloadResultCode = kResultComplete;
+        downloadComplete(kExitComplete, QStringLiteral("Download Complete"), QStringLiteral("Download complete"));
         return;
     }
     if (st.hostVersion.isEmpty() && st.commandsUnsupported) {
