@@ -212,6 +212,7 @@ BcastListener::BcastListener(MainModel& main, QObject* parent)
     columns = {{0, 1500}, {1, 1200}, {2, 2000}, {3, 2000}, {4, 2000}};
     connect(udp_, &QUdpSocket::readyRead, this, [this] { onDatagrams(); });
     connect(tcp_, &QTcpSocket::readyRead, this, [this] { onWhoData(); });
+    tcp_->setReadBufferSize(kMaxWhoReply + 1);
     whoQuiet_.setSingleShot(true);
     whoQuiet_.setInterval(100);
     connect(&whoQuiet_, &QTimer::timeout, this, [this] { takeWhoReply(); });
@@ -298,6 +299,18 @@ bool BcastListener::startBcastListener() {
 // --- arrivals -------------------------------------------------------------------
 
 void BcastListener::onDatagrams() {
+    readDatagrams();
+    if (!addingBcast && !chkAuto) {
+        // The pass runs after this notification has returned: its waits let
+        // the socket report (and this code read) the datagrams that arrive
+        // meanwhile, which join the queue of the same pass.
+        addingBcast = true;
+        QTimer::singleShot(0, this, [this] { checkAddBcast(); });
+    }
+}
+
+void BcastListener::readDatagrams() {
+    if (!listening()) return;
     while (udp_->hasPendingDatagrams()) {
         const qint64 size = udp_->pendingDatagramSize();
         QByteArray data(static_cast<int>(std::max<qint64>(size, 0)), Qt::Uninitialized);
@@ -313,19 +326,17 @@ void BcastListener::onDatagrams() {
         if (known) continue;
         queue_.append({ip, text});
     }
-    if (!addingBcast && !chkAuto) {
-        addingBcast = true;
-        checkAddBcast();
-    }
 }
 
 void BcastListener::checkAddBcast() {
     addingBcast = true;
+    readDatagrams();
     while (!queue_.isEmpty()) {
         const auto entry = queue_.first();
         addBcast(entry.first, entry.second);
         if (!queue_.isEmpty()) queue_.removeFirst();
         QCoreApplication::processEvents();
+        readDatagrams();
     }
     addingBcast = false;
 }
@@ -416,6 +427,14 @@ QString BcastListener::queryDeviceStatus(const QString& ip, const QString& seria
 
 void BcastListener::onWhoData() {
     whoBuffer_ += tcp_->readAll();
+    if (whoBuffer_.size() > kMaxWhoReply) {
+        // No broadcast record is that long: the reply is refused and the
+        // connection closed (the terminal counts as not answering).
+        whoBuffer_.clear();
+        whoQuiet_.stop();
+        tcp_->abort();
+        return;
+    }
     whoQuiet_.start();
 }
 
@@ -518,10 +537,13 @@ void BcastListener::sortRows() {
     if (sortColumn < 0 || sortOrder == 0) return;
     const int c = sortColumn;
     const bool asc = sortOrder == 1;
+    // The selection stays on its terminal, wherever the sort puts it.
+    const int selectedId = selectedRow >= 0 && selectedRow < rows.size() ? rows[selectedRow].id : -1;
     std::stable_sort(rows.begin(), rows.end(), [c, asc](const BcastRow& a, const BcastRow& b) {
         const int cmp = QString::compare(a.column(c), b.column(c), Qt::CaseInsensitive);
         return asc ? cmp < 0 : cmp > 0;
     });
+    if (selectedId >= 0) selectedRow = findId(selectedId);
 }
 
 void BcastListener::columnClick(int column) {

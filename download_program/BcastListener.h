@@ -28,6 +28,8 @@ class MainModel;
 inline constexpr char kRecordFS = 28;  // between the fields of a record
 inline constexpr char kRecordGS = 29;  // between packages and between keys
 inline constexpr char kListRS = 30;    // between the fields of a stored row
+// The longest reply to "WHO:" taken: a broadcast record is far smaller.
+inline constexpr int kMaxWhoReply = 8192;
 
 // Status texts of a row.
 inline const QString kStatusRefreshing = QStringLiteral("Refreshing...");
@@ -137,6 +139,8 @@ signals:
 
 private:
     void onDatagrams();
+    // Moves every waiting datagram into the arrival queue.
+    void readDatagrams();
     void onWhoData();
     void takeWhoReply();
     bool waitFor(const std::function<bool()>& done, int maxMs);

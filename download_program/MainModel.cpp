@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <cstdio>
+#include <sys/socket.h>
 #include <utility>
 
 namespace fieldcast {
@@ -277,6 +278,15 @@ void MainModel::closeConnection() {
     // Closed from this side: not the terminal's close.
     const bool was = closingOurselves_;
     closingOurselves_ = true;
+    // Whatever the terminal sent and nobody will read is taken off the
+    // socket first: closing over unread bytes resets the connection, and a
+    // reset may drop the last data still on its way to the terminal.
+    const qintptr fd = tcpClient_->socketDescriptor();
+    if (fd >= 0 && tcpClient_->state() == QAbstractSocket::ConnectedState) {
+        char sink[4096];
+        while (::recv(static_cast<int>(fd), sink, sizeof sink, MSG_DONTWAIT) > 0) {
+        }
+    }
     tcpClient_->abort();
     closingOurselves_ = was;
     writeLog(QStringLiteral("Connection closed"));
@@ -448,7 +458,9 @@ void MainModel::loadSettings() {
     v = getSetting("sflSettingS");
     if (!v.isEmpty()) {
         const QStringList f = v.split(QLatin1Char('|'));
-        if (f.size() > 0) setChkSFLS(f[0].toInt() != 0);
+        // Restored as a value: an unticked box must not run the handler
+        // that hides the XDLD options restored above.
+        if (f.size() > 0 && f[0].toInt() != 0) setChkSFLS(true);
         if (f.size() > 1) ui.chkSFLStreamS = f[1].toInt() != 0;
         if (f.size() > 2) ui.chkSFLXDATS = f[2].toInt() != 0;
         if (f.size() > 3) ui.comboSFLBlockSizeS = f[3];

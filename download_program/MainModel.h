@@ -290,7 +290,9 @@ private:
     void serialPress();
     void failBlockTransfer(const QString& error);
     void serialToolRoad(const QString& folder, const QString& name);
-    void serialFinalReport(int toolExit);
+    // The serial road's end; responseFailed: the XDLD response reported a
+    // failure or never came.
+    void serialFinalReport(int toolExit, bool responseFailed = false);
     bool autoSendPending_ = false, lastSendAutomatic_ = false, sendRunning_ = false;
     std::unique_ptr<XdldExchange> xdld_;
     // The command line's modes.
@@ -316,6 +318,18 @@ private:
     // first block, the file opened); false when the file cannot be read.
     bool beginTransfer(QFile& file, const QString& logLine);
     void endTransferSendFailed();
+    // The connection is gone (or a block timed out): reported once, the
+    // download fails with the exit code of a lost connection.
+    void connectionLost(const QString& reason);
+    // The connection closed while the terminal installs: the terminal
+    // restarts, the download is complete.
+    void installConnectionClosed();
+    // A download ends complete: the exit code in command-line use, else the
+    // window back to idle with the status and the log line.
+    void downloadComplete(int exitCode, const QString& statusText, const QString& logText);
+    bool requestRefused_ = false; // the terminal refused DLD: or SFL
+    // A message box of the network road (none during an automatic download).
+    int roadBox(const QString& text, int flags, const QString& title);
     // All data is out: the terminal's result is awaited.
     void awaitResult();
     void sendRuntimeError(const QString& description);

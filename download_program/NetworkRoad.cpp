@@ -11,7 +11,6 @@
 
 #include <sys/socket.h>
 
-using platform::MsgBox;
 using platform::vbCritical;
 using platform::vbExclamation;
 using platform::vbQuestion;
@@ -33,6 +32,15 @@ bool isWholeNumber(const QString& text, int min, int max) {
 } // namespace
 
 bool MainModel::tcpConnected() const { return tcpClient_->state() == QAbstractSocket::ConnectedState; }
+
+int MainModel::roadBox(const QString& text, int flags, const QString& title) {
+    if (!lastSendAutomatic_) return platform::MsgBox(text, flags, title);
+    // The automatic download runs without input: its outcome goes to the
+    // row and the device log, the box's text to the log; a question takes
+    // the answer the command line takes.
+    writeLog(title + QStringLiteral(": ") + QString(text).replace(kCR, QStringLiteral(" ")));
+    return (flags & 0xF) == platform::vbYesNo ? vbYes : platform::vbOK;
+}
 
 // --- time-outs and pauses ------------------------------------------------------
 
@@ -66,15 +74,21 @@ void MainModel::delayMs(int ms) {
         letEventsRun();
         return;
     }
-    bool done = false;
+    // The pause is measured, not left to a coarse timer that may fire a few
+    // per cent early: it ends once more than `ms` have passed.
+    QElapsedTimer clock;
+    clock.start();
     QTimer t;
     t.setSingleShot(true);
-    connect(&t, &QTimer::timeout, this, [&] {
-        done = true;
-        wake();
+    t.setTimerType(Qt::PreciseTimer);
+    connect(&t, &QTimer::timeout, this, [this] { wake(); });
+    t.start(ms + 1);
+    waitUntil([&] {
+        const qint64 left = ms - clock.elapsed();
+        if (left < 0) return true;
+        if (!t.isActive()) t.start(static_cast<int>(left) + 1);
+        return false;
     });
-    t.start(ms);
-    waitUntil([&] { return done; });
 }
 
 // --- sending -------------------------------------------------------------------------
@@ -87,19 +101,9 @@ bool MainModel::sendCommand(const QByteArray& text, bool quiet) {
 
 bool MainModel::sendDataBytes(const QByteArray& bytes) {
     st.sendComplete = false;
-    auto failed = [this] {
-        resetAll(true);
-        status(QStringLiteral("Download FAILED"));
-        st.loaderState = kFailed;
-        downloadResultCode = kResultFailed;
-        return false;
-    };
     if (!tcpConnected()) {
-        if (st.silent) doExitProcess(kExitTimeout);
-        if (!st.cancelled)
-            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("The connection was closed unexpectedly"),
-                   vbCritical, QStringLiteral("Connection to Jq Lost"));
-        return failed();
+        connectionLost(QStringLiteral("The connection was closed unexpectedly"));
+        return false;
     }
     st.gotTimeout = false;
     // Hand the bytes to the system at once; what it cannot take now goes
@@ -126,11 +130,19 @@ bool MainModel::sendDataBytes(const QByteArray& bytes) {
         tmrNetSendTimeout_.stop();
     }
     if (!st.gotTimeout) return !st.cancelled;
+    connectionLost(QStringLiteral("Send request timed out"));
+    return false;
+}
+
+void MainModel::connectionLost(const QString& reason) {
     if (st.silent) doExitProcess(kExitTimeout);
     if (!st.cancelled)
-        MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send request timed out"), vbCritical,
-               QStringLiteral("Connection to Jq Lost"));
-    return failed();
+        roadBox(QStringLiteral("Unable to complete file transfer") + kCR + reason, vbCritical,
+                QStringLiteral("Connection to Jq Lost"));
+    resetAll(true);
+    status(QStringLiteral("Download FAILED"));
+    st.loaderState = kFailed;
+    downloadResultCode = kResultFailed;
 }
 
 // --- connection -------------------------------------------------------------------------
@@ -184,7 +196,7 @@ bool MainModel::connectHost() {
             box = QStringLiteral("Unable to connect to remote server.");
         }
         writeLog(QStringLiteral("ERROR connecting to ") + address + reason);
-        MsgBox(box, vbCritical, QStringLiteral("Connection Error"));
+        roadBox(box, vbCritical, QStringLiteral("Connection Error"));
     }
     resetAll(true);
     st.cancelled = false;
@@ -233,33 +245,35 @@ void MainModel::cmdSend_Click() {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         if (st.silent) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("The selected file does not exist.") + kCR + QStringLiteral("Please select a valid file to send."),
-               vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("The selected file does not exist.") + kCR +
+                    QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     if (info.size() == 0) {
         if (st.silent) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
-                   QStringLiteral("Please select a valid file to send."),
-               vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("The selected file is empty (zero bytes in size).") + kCR +
+                    QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     const QString address = isValidIP(ui.comboIP);
     if (address.isEmpty()) {
         if (st.silent) doExitProcess(kExitBadAddress);
-        MsgBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Destination IP Address"), vbCritical,
+                QStringLiteral("Unable to Send"));
         return;
     }
     ui.comboIP = address;
     if (!isWholeNumber(srRoad_ ? ui.txtSFLPort : ui.txtPort, 1, 65535)) {
         if (st.silent) doExitProcess(kExitBadArgs);
-        MsgBox(QStringLiteral("Please Enter A Valid Destination Port"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Destination Port"), vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     // A block must carry data, and its frame must fit the two length bytes.
     if (srRoad_ && !isWholeNumber(ui.comboSFLBlockSizeN, 1, 65518)) {
         if (st.silent) doExitProcess(kExitBadArgs);
-        MsgBox(QStringLiteral("Please Enter A Valid Block Size"), vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(QStringLiteral("Please Enter A Valid Block Size"), vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     st.commandsUnsupported = false;
@@ -275,9 +289,9 @@ void MainModel::cmdSend_Click() {
                                           : QStringLiteral("Host quaylinkd version: ") + st.hostVersion);
         if (st.hostVersion.isEmpty() && ui.optNetworkFull) {
             if (!st.silent &&
-                MsgBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
-                           QStringLiteral("Continue sending file as a 'Partial' download?"),
-                       vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
+                roadBox(QStringLiteral("The destination device does not support a 'Full' download type.") + kCRLF +
+                            QStringLiteral("Continue sending file as a 'Partial' download?"),
+                        vbYesNo | vbQuestion, QStringLiteral("Unsupported Commmand")) != vbYes) {
                 endCancelled();
                 return;
             }
@@ -320,16 +334,22 @@ void MainModel::cmdSend_Click() {
             return;
         if (st.gotTimeout) {
             if (st.silent) doExitProcess(kExitTimeout);
-            MsgBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
+            roadBox(QStringLiteral("Timeout during device configuration"), 0, QLatin1String(kProgramTitle));
         }
         request = sr::tcpFrame(sr::sflMessage(GetFileName(path), info.size(), ui.comboSFLBlockSizeN.trimmed()));
     }
     saveLastIP();
 
     ui.ProgBar = 0;
+    requestRefused_ = false;
     if (!commandExchange(kDldSent, QStringLiteral("Initializing transfer.."), request, 5000)) return;
     if (st.gotTimeout) {
         requestTimedOut();
+        return;
+    }
+    if (st.loaderState == kDldSent && !requestRefused_ && !tcpConnected()) {
+        // The terminal closed the connection instead of accepting.
+        connectionLost(QStringLiteral("The connection was closed unexpectedly"));
         return;
     }
     if (st.loaderState != kTransferring) return;  // the dispatcher has handled the refusal
@@ -340,8 +360,8 @@ void MainModel::cmdSend_Click() {
 void MainModel::requestTimedOut() {
     if (st.silent) doExitProcess(kExitTimeout);
     st.cancelled = true;  // one report only
-    MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
-           QStringLiteral("Connection to Jq Lost"));
+    roadBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"),
+            vbCritical, QStringLiteral("Connection to Jq Lost"));
     resetAll(true);
     st.cancelled = false;
     downloadResultCode = kResultFailed;
@@ -350,8 +370,8 @@ void MainModel::requestTimedOut() {
 void MainModel::sendRuntimeError(const QString& description) {
     if (st.silent) doExitProcess(kExitTransfer);
     st.cancelled = true;
-    MsgBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description, vbCritical,
-           QStringLiteral("Unable to send file"));
+    roadBox(QStringLiteral("Error: Timeout occurred while waiting for response from device") + kCR + description,
+            vbCritical, QStringLiteral("Unable to send file"));
     resetAll(true);
     st.cancelled = false;
     downloadResultCode = kResultFailed;
@@ -393,6 +413,26 @@ void MainModel::awaitResult() {
     ui.cmdExitNCaption = QStringLiteral("Exit");
     ui.lbletlVisible = ui.lblTimeVisible = false;
     emit changed();
+    // The terminal may have closed the connection with the last byte.
+    if (!tcpConnected()) installConnectionClosed();
+}
+
+void MainModel::installConnectionClosed() {
+    // A terminal that closes the connection while installing restarts to
+    // finish the installation.
+    resultTimer_.stop();
+    downloadComplete(kExitRebooting, QStringLiteral("Install Complete (Terminal Rebooting)"),
+                     QStringLiteral("Install complete (terminal rebooting)"));
+    wake();
+}
+
+void MainModel::downloadComplete(int exitCode, const QString& statusText, const QString& logText) {
+    if (st.silent) doExitProcess(exitCode);
+    resetAll(true);
+    st.loaderState = kComplete;
+    status(statusText);
+    writeLog(logText);
+    downloadResultCode = kResultComplete;
 }
 
 void MainModel::SendFile(const QString& fname, int chunkSize) {
@@ -459,6 +499,13 @@ void MainModel::SendFile(const QString& fname, int chunkSize) {
         }
         return;
     }
+    if (st.hostVersion.isEmpty()) {
+        // An old loader sends no result: the connection ends here and the
+        // download is complete.
+        if (tcpConnected()) closeConnection();
+        downloadSucceeded();
+        return;
+    }
     awaitResult();
 }
 
@@ -469,12 +516,7 @@ void MainModel::postDownload() {
         if (!commandExchange(state, QStringLiteral("Installing Files.."), srRoad_ ? sr::tcpFrame(srMessage) : command,
                              10000))
             return;
-        if (st.silent) doExitProcess(exitCode);
-        resetAll(true);
-        st.loaderState = kComplete;
-        status(statusText);
-        writeLog(logText);
-        downloadResultCode = kResultComplete;
+        downloadComplete(exitCode, statusText, logText);
     };
     if (ui.chkReboot) {
         restart("RST:", "XRST", kRstSent, kExitRebooting, QStringLiteral("Download Complete (device rebooting)"),
@@ -483,12 +525,7 @@ void MainModel::postDownload() {
         restart("ART:", "XRSTAPP", kArtSent, kExitAppRestarted, QStringLiteral("Download Complete (Running App)"),
                 QStringLiteral("Download complete (application started)"));
     } else {
-        if (st.silent) doExitProcess(kExitComplete);
-        resetAll(true);
-        status(QStringLiteral("Download Complete"));
-        st.loaderState = kComplete;
-        writeLog(QStringLiteral("Download complete"));
-        downloadResultCode = kResultComplete;
+        downloadComplete(kExitComplete, QStringLiteral("Download Complete"), QStringLiteral("Download complete"));
     }
 }
 
@@ -525,7 +562,7 @@ void MainModel::failDownload(int exitCode, const QString& box, const QString& ti
     if (st.silent) doExitProcess(exitCode);
     if (!st.cancelled) {
         st.cancelled = true;
-        MsgBox(box, vbCritical, title);
+        roadBox(box, vbCritical, title);
         resetAll(true);
         status(QStringLiteral("Download FAILED"));
         st.loaderState = kFailed;
@@ -538,16 +575,12 @@ void MainModel::failDownload(int exitCode, const QString& box, const QString& ti
 void MainModel::downloadSucceeded() {
     resultTimer_.stop();
     if (ui.chkAuto) {  // the automatic download restarts nothing
-        resetAll(true);
-        status(QStringLiteral("Download Complete"));
-        st.loaderState = kComplete;
-        writeLog(QStringLiteral("Download complete"));
-        downloadResultCode = kResultComplete;
+        downloadComplete(kExitComplete, QStringLiteral("Download Complete"), QStringLiteral("Download complete"));
         return;
     }
     if (st.hostVersion.isEmpty() && st.commandsUnsupported) {
         if (st.silent) doExitProcess(kExitComplete);
-        MsgBox(QStringLiteral("File Sucessfully Sent!"), vbExclamation, QStringLiteral("Send Complete"));
+        roadBox(QStringLiteral("File Sucessfully Sent!"), vbExclamation, QStringLiteral("Send Complete"));
         resetAll(true);
         st.loaderState = kComplete;
         writeLog(QStringLiteral("Finished sending file"));
@@ -562,7 +595,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
     if (state == kConnecting || state == kFailed) return;
     auto unsupported = [this](const QString& what, const QString& needs) {
         if (!st.silent && !st.commandsUnsupported)
-            MsgBox(what + kCRLF + needs, vbCritical, QStringLiteral("Unsupported Command"));
+            roadBox(what + kCRLF + needs, vbCritical, QStringLiteral("Unsupported Command"));
     };
     switch (state) {
     case kDldSent:
@@ -575,17 +608,19 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
             }
         } else if (reply.startsWith("NOSPACE")) {
             st.replyReceived = true;
+            requestRefused_ = true;
             if (st.silent) doExitProcess(kExitNoSpace);
-            MsgBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
-                   QStringLiteral("Unable to send file"));
+            roadBox(QStringLiteral("There is not enough free flash space on the unit"), vbCritical,
+                    QStringLiteral("Unable to send file"));
             resetAll(true);
             downloadResultCode = kResultFailed;
         } else if (reply.startsWith("BADARGS")) {
             st.replyReceived = true;
+            requestRefused_ = true;
             if (st.silent) doExitProcess(kExitBadArgs);
-            MsgBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
-                       QStringLiteral("Are you trying to overwrite a directory on the device?"),
-                   vbCritical, QStringLiteral("Unable to send file"));
+            roadBox(QStringLiteral("Bad arguments in the command packet.") + kCR +
+                        QStringLiteral("Are you trying to overwrite a directory on the device?"),
+                    vbCritical, QStringLiteral("Unable to send file"));
             resetAll(true);
             downloadResultCode = kResultFailed;
         }
@@ -625,7 +660,7 @@ void MainModel::dispatchQuaylink(const QByteArray& reply) {
                 for (const char* caption : {"Kill Running Apps", "Run App", "Reboot Jq"})
                     q += QStringLiteral("   - ") + QLatin1String(caption) + kCRLF;
                 q += QStringLiteral("(Requires JQL00041 SP1 or later)") + kCRLF + kCRLF + QStringLiteral("\t\t      Continue download?");
-                if (MsgBox(q, vbYesNo | vbQuestion, QStringLiteral("Unsupported Command. Continue?")) != vbYes)
+                if (roadBox(q, vbYesNo | vbQuestion, QStringLiteral("Unsupported Command. Continue?")) != vbYes)
                     st.cancelled = true;
             }
             st.commandsUnsupported = true;
@@ -680,9 +715,10 @@ void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
             ack();
             if (m.mid(4, 1) == "0") {
                 st.replyReceived = true;
+                requestRefused_ = true;
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
-                       QStringLiteral("Unable to send file"));
+                roadBox(QStringLiteral("Error returned by the device application:") + kCR + deviceText(), vbCritical,
+                        QStringLiteral("Unable to send file"));
                 resetAll(true);
                 downloadResultCode = kResultFailed;
             } else if (tcpConnected()) {
@@ -745,11 +781,7 @@ void MainModel::onDisconnected() {
     onReadyRead();
     dispatchPending();
     if (st.loaderState == kInstalling) {
-        failDownload(kExitTimeout,
-                     QStringLiteral("Unable to complete file transfer") + kCR +
-                         QStringLiteral("The connection was closed unexpectedly"),
-                     QStringLiteral("Connection to Jq Lost"),
-                     QStringLiteral("ERROR: the connection closed before the download result"));
+        installConnectionClosed();
         return;
     }
     if (st.loaderState == kTransferring) {
@@ -806,9 +838,9 @@ void MainModel::SendFileSFL(const QString& fname, int chunkSize) {
             if (st.replyReceived) {  // NAK: the same block again, a few times
                 if (++naks <= 5) continue;
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Unable to complete file transfer") + kCR +
-                           QStringLiteral("The terminal refused a block repeatedly"),
-                       vbCritical, QStringLiteral("Connection to Jq Lost"));
+                roadBox(QStringLiteral("Unable to complete file transfer") + kCR +
+                            QStringLiteral("The terminal refused a block repeatedly"),
+                        vbCritical, QStringLiteral("Connection to Jq Lost"));
                 resetAll(true);
                 status(QStringLiteral("Download FAILED"));
                 writeLog(QStringLiteral("ERROR: block ") + QString::number(blockNumber) + QStringLiteral(" refused 6 times"));

@@ -195,13 +195,22 @@ void MainModel::serialToolRoad(const QString& folder, const QString& name) {
             st.xdldMode = 1;
             showXdldModal();
         }
+        // The terminal reported a failure, or the window closed before
+        // its response: the download is not complete.
+        if (!st.cancelled && !xdld().responseOk()) {
+            serialFinalReport(toolExit, true);
+            return;
+        }
     }
     serialFinalReport(toolExit);
 }
 
-void MainModel::serialFinalReport(int toolExit) {
+void MainModel::serialFinalReport(int toolExit, bool responseFailed) {
     resetAll(true);
-    if (st.cancelled) {
+    if (responseFailed) {
+        status(QStringLiteral("Download FAILED"));
+        writeLog(QStringLiteral("Download FAILED"));
+    } else if (st.cancelled) {
         status(QStringLiteral("Download CANCELLED"));
         writeLog(QStringLiteral("Download CANCELLED"));
     } else if (st.gotTimeout) {

@@ -36,6 +36,11 @@ void XdldExchange::load() {
     responseHandled_ = restartSent_ = responseOk_ = false;
     buffer_.clear();
     waiting = true;
+    // A window loaded again shows nothing of the previous exchange.
+    lblSent = kSentText;
+    lblWait = kWaitText;
+    lblRestart.clear();
+    lblSentVisible = lblPortVisible = lblWaitVisible = lblRestartVisible = false;
     cmdCancelCaption = QStringLiteral("Cancel");
     pbTimeoutVisible = true;
     pbTimeout = 0;

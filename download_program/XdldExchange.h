@@ -30,9 +30,11 @@ public:
 
     // What the window shows.
     QString caption;
-    QString lblSent = QStringLiteral("XDLD command sent on COM Port ");
+    static inline const QString kSentText = QStringLiteral("XDLD command sent on COM Port ");
+    static inline const QString kWaitText = QStringLiteral("Waiting for response");
+    QString lblSent = kSentText;
     QString lblPort;
-    QString lblWait = QStringLiteral("Waiting for response");
+    QString lblWait = kWaitText;
     QString lblRestart;
     bool lblSentVisible = false, lblPortVisible = false, lblWaitVisible = false, lblRestartVisible = false;
     int pbTimeout = 0;

@@ -59,9 +59,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     connect(cmdReadme, &QPushButton::clicked, this, [] {
         // The readme beside the program, in the desktop's text viewer; a
         // missing file is the viewer's to report.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
-                                                      QStringLiteral("/../share/fieldcast/README.txt")));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(readmePath()));
     });
+}
+
+QString frmAbout::readmePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/fieldcast/README.txt");
 }
 
 } // namespace fieldcast

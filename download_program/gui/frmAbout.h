@@ -13,6 +13,8 @@ public:
     explicit frmAbout(QWidget* parent = nullptr);
     // "Version " + major.minor.revision + " " + comment.
     static QString versionText(const QString& version, const QString& comment);
+    // The program's readme (installed beside the usage text).
+    static QString readmePath();
     QLabel *lblTitle, *lblVersion, *lblDisclaimer;
     QPushButton *cmdReadme, *cmdOK;
 };

@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 
+#include <QColor>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,7 +103,8 @@ frmDebug::frmDebug(frmmain& main) : QWidget(&main, Qt::Window), main_(main), tcp
 frmDebug::~frmDebug() { setTraceSink({}); }
 
 void frmDebug::trace(const QString& line, bool isReceived) {
-    txtDebug->setTextColor(isReceived ? Qt::darkBlue : Qt::black);
+    // Received red, sent blue.
+    txtDebug->setTextColor(isReceived ? QColor(255, 0, 0) : QColor(0, 0, 255));
     txtDebug->append(line);
 }
 

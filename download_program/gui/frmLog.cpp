@@ -14,6 +14,7 @@ frmLog::frmLog(QWidget* owner) : QWidget(owner, Qt::Tool) {
     auto* l = new QVBoxLayout(this);
     txtLog = new QPlainTextEdit(this);
     txtLog->setReadOnly(true);
+    txtLog->setMaximumBlockCount(kLogWindowLines); // the newest lines only
     l->addWidget(txtLog);
     resize(owner ? owner->width() : 480, 200);
     setLogWindowSink([this](const QString& line) { addLog(line); });

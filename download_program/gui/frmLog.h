@@ -7,6 +7,9 @@ class QPlainTextEdit;
 
 namespace fieldcast {
 
+// How many lines the log window keeps.
+inline constexpr int kLogWindowLines = 50;
+
 class frmLog : public QWidget {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,10 +87,22 @@ QLabel* clickableLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
+QString frmmain::mainCaption(const QString& version) {
+    // Major, minor and revision: 2.8.0.3 is shown as 2.8.3.
+    const QStringList parts = version.split(QLatin1Char('.'));
+    if (version.isEmpty()) return QLatin1String(kProgramTitle);
+    QStringList shown{QString::number(parts.value(0).toInt()), QString::number(parts.value(1).toInt()),
+                      QString::number(parts.value(parts.size() >= 4 ? 3 : 2).toInt())};
+    return QLatin1String(kProgramTitle) + QLatin1Char(' ') + shown.join(QLatin1Char('.'));
+}
+
 frmmain::frmmain(MainModel& model, QWidget* parent) : QMainWindow(parent), m_(model) {
-    setWindowTitle(QLatin1String(kProgramTitle));
+    setWindowTitle(mainCaption(QCoreApplication::applicationVersion()));
     build();
     wire();
+    // The window's keys reach it from every text box too.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    for (QComboBox* c : findChildren<QComboBox*>()) c->installEventFilter(this);
     m_.showXdldModal = [this] {
         frmXDLD dlg(m_.xdld(), m_, this);
         dlg.exec();
@@ -716,11 +729,16 @@ void frmmain::keyPressEvent(QKeyEvent* event) {
 
 bool frmmain::eventFilter(QObject* watched, QEvent* event) {
     // The window sees its keys before its controls do.
-    if (event->type() == QEvent::KeyPress && watched != comboIP) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(event);
         const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if ((k->key() == Qt::Key_F10 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
             (mods == Qt::ControlModifier && (k->key() == Qt::Key_M || k->key() == Qt::Key_D || k->key() == Qt::Key_L))) {
+            // A text box would take Ctrl+D (delete) for itself.
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
             keyPressEvent(k);
             return true;
         }

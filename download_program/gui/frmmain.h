@@ -26,6 +26,8 @@ class frmmain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmmain(MainModel& model, QWidget* parent = nullptr);
+    // "Fieldcast" and the program version's major, minor and revision.
+    static QString mainCaption(const QString& version);
     ~frmmain() override;
 
     MainModel& model() { return m_; }

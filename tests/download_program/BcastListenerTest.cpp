@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace fctest;
 using fieldcast::BcastListener;
@@ -148,6 +150,104 @@ TEST_F(BcastTest, SecondDatagramOfAQueuedSenderIsDropped) {
     EXPECT_EQ(listener->rows.size(), 1);
 }
 
+namespace {
+// Terminals at several loopback addresses on one quaylinkd port, each
+// answering "WHO:" with its own record after a delay, or flooding its reply.
+class WhoResponders : public QObject {
+public:
+    int delayMs = 1000;
+    bool flood = false;
+    qint64 flooded = 0;      // bytes written by the flooding terminal
+    bool floodEnded = false; // its connection was closed by the other side
+    quint16 port = 0;
+
+    bool listen(const QStringList& addresses) {
+        for (const QString& a : addresses) {
+            auto* server = new QTcpServer(this);
+            if (!server->listen(QHostAddress(a), port)) return false;
+            port = server->serverPort();
+            connect(server, &QTcpServer::newConnection, this, [this, server, a] {
+                while (QTcpSocket* sock = server->nextPendingConnection()) {
+                    connect(sock, &QTcpSocket::readyRead, this, [this, sock, a] {
+                        if (!sock->readAll().contains("WHO:")) return;
+                        if (flood) {
+                            floodOn(sock);
+                            return;
+                        }
+                        const QByteArray reply = record("S" + a.section('.', 3)).toLatin1();
+                        QPointer<QTcpSocket> p = sock;
+                        QTimer::singleShot(delayMs, this, [p, reply] {
+                            if (p) p->write(reply);
+                        });
+                    });
+                }
+            });
+        }
+        return true;
+    }
+
+private:
+    void floodOn(QTcpSocket* sock) {
+        const QByteArray chunk(64 * 1024, 'x');
+        auto more = [this, sock, chunk] {
+            // Keep a little ahead of the socket, up to 64 MB in all.
+            while (sock->state() == QAbstractSocket::ConnectedState && sock->bytesToWrite() < 4 * chunk.size() &&
+                   flooded < (64 << 20)) {
+                sock->write(chunk);
+                flooded += chunk.size();
+            }
+        };
+        connect(sock, &QTcpSocket::bytesWritten, this, more);
+        connect(sock, &QTcpSocket::disconnected, this, [this] { floodEnded = true; });
+        connect(sock, &QAbstractSocket::errorOccurred, this, [this] { floodEnded = true; });
+        sock->write(record("SFLOOD").toLatin1());
+        more();
+    }
+};
+} // namespace
+
+TEST_F(BcastTest, DatagramsArrivingDuringAStatusQueryAreTakenByTheSamePass) {
+    WhoResponders terminals;
+    ASSERT_TRUE(terminals.listen({"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
+    model->ui.txtPort = QString::number(terminals.port);
+    listener->whoRoundMs = 200; // 5 s for a reply
+    ASSERT_TRUE(listener->startBcastListener());
+    // Sent from timers: they fire inside the listener's waits.
+    int sent = 0;
+    for (int i = 1; i <= 3; ++i) {
+        QTimer::singleShot(200 * (i - 1), listener.get(), [&, i] {
+            const QString from = "127.0.0." + QString::number(i);
+            if (peers::sendBroadcast(listener->boundPort(), record("S" + QString::number(i)).toLatin1(), from)) ++sent;
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return listener->rows.size() == 3 && settled(); }, 15000))
+        << listener->rows.size() << " rows";
+    EXPECT_EQ(sent, 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listener->rows[i].serial, "S" + QString::number(i + 1));
+        EXPECT_EQ(listener->rows[i].ip, "127.0.0." + QString::number(i + 1));
+        EXPECT_EQ(listener->rows[i].status, "Waiting for download");
+    }
+    // And it still hears the next one: S2 now broadcasts from the address
+    // where S3 answers.
+    ASSERT_TRUE(peers::sendBroadcast(listener->boundPort(), record("S2").toLatin1(), "127.0.0.3"));
+    ASSERT_TRUE(waitUntil([&] { return listener->rows[1].ip == "127.0.0.3" && settled(); }, 5000));
+    EXPECT_EQ(listener->rows[1].status, "Busy");
+}
+
+TEST_F(BcastTest, AFloodedWhoReplyIsRefusedAndItsConnectionClosed) {
+    WhoResponders terminals;
+    terminals.flood = true;
+    ASSERT_TRUE(terminals.listen({"127.0.0.1"}));
+    model->ui.txtPort = QString::number(terminals.port);
+    listener->whoRoundMs = 200;
+    EXPECT_EQ(listener->queryDeviceStatus("127.0.0.1", "SFLOOD"), "Busy"); // no answer taken
+    EXPECT_TRUE(waitUntil([&] { return terminals.floodEnded; }, 5000));
+    EXPECT_LT(terminals.flooded, 32 << 20); // what the system's buffers took, not the flood
+    EXPECT_TRUE(listener->rows.isEmpty());  // nothing of it became a row
+}
+
 TEST_F(BcastTest, StoredListKeepsSeparatorsQuotesAndLineBreaks) {
     BcastRow a;
     a.serial = a.key = "S\"1";
@@ -204,11 +304,14 @@ TEST_F(BcastTest, ListAndColumnLayoutSurviveARestart) {
 }
 
 TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
+    int id = 1;
     for (const char* sn : {"B", "a", "C"}) {
         BcastRow r;
+        r.id = id++;
         r.key = r.serial = sn;
         listener->rows << r;
     }
+    listener->selectedRow = 1; // "a"
     auto order = [&] {
         QString s;
         for (const BcastRow& r : listener->rows) s += r.serial;
@@ -217,9 +320,11 @@ TEST_F(BcastTest, SortingCyclesThroughAscendingDescendingAndOff) {
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number >");
     EXPECT_EQ(order(), "aBC");
+    EXPECT_EQ(listener->selectedRow, 0); // the selection stays on its terminal
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number <");
     EXPECT_EQ(order(), "CBa");
+    EXPECT_EQ(listener->selectedRow, 2);
     listener->columnClick(0);
     EXPECT_EQ(listener->headerCaptions[0], "Serial Number");
     listener->columnClick(1);
@@ -259,14 +364,26 @@ TEST_F(AutoDownloadTest, DownloadsOnceToTheMatchingTerminalAndBooksIt) {
     EXPECT_EQ(quaylinkd.connections().last().data.size(), 5000);
 }
 
-TEST_F(AutoDownloadTest, FourFailuresGiveOneFailedLine) {
-    quaylinkd.script.dld = "NOSPACE";
-    addRow("S1");
-    listener->setAuto(true);
-    ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download FAILED"; }, 30000));
-    EXPECT_EQ(dldCount(), 4);
-    EXPECT_EQ(deviceLog().count("\r\n"), 1) << deviceLog().toStdString();
-    EXPECT_TRUE(deviceLog().endsWith(", S1, 127.0.0.1, app.bin, Download FAILED\r\n"));
+TEST_F(AutoDownloadTest, FourFailuresGiveOneFailedLineAndNoBox) {
+    // Refused at the start, or failed on the terminal after the data.
+    for (const char* failure : {"NOSPACE", "DNLD_FAIL"}) {
+        SCOPED_TRACE(failure);
+        pwtest::resetMessages();
+        const qsizetype linesBefore = deviceLog().count("\r\n");
+        listener->setAuto(false);
+        listener->rows.clear();
+        quaylinkd.script = peers::QuaylinkdScript();
+        quaylinkd.script.who = record("S1").toLatin1();
+        (QByteArray(failure) == "NOSPACE" ? quaylinkd.script.dld : quaylinkd.script.result) = failure;
+        const int before = dldCount();
+        addRow("S1");
+        listener->setAuto(true);
+        ASSERT_TRUE(waitUntil([&] { return listener->rows[0].status == "Download FAILED"; }, 30000));
+        EXPECT_EQ(dldCount() - before, 4);
+        EXPECT_EQ(deviceLog().count("\r\n") - linesBefore, 1) << deviceLog().toStdString();
+        EXPECT_TRUE(deviceLog().endsWith(", S1, 127.0.0.1, app.bin, Download FAILED\r\n"));
+        EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown()[0].text.toStdString();
+    }
 }
 
 TEST_F(AutoDownloadTest, ManualDownloadIsNotBookedToTheRow) {

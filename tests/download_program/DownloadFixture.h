@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -81,6 +82,17 @@ protected:
         // Whatever the model still hears from now on ends nothing here.
         model->setExitHandler([](int) {});
         return code;
+    }
+
+    // Lets the peers take what is still on its way (up to limitMs).
+    static void settle(const std::function<bool()>& done, int limitMs = 3000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < limitMs) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
 
     void useQuaylinkd(const peers::QuaylinkdPeer& p) { qputenv("FIELDCAST_NET_PORT", QByteArray::number(p.port())); }

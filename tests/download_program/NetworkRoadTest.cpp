@@ -69,6 +69,7 @@ struct Outcome {
     const char* options;
     int exitCode;
     QList<QByteArray> lastCommands;  // the commands that end the exchange
+    int fileSize = 20000;            // more than the system's socket buffers hold where a close must stop the sender
 };
 
 TEST_F(DownloadTest, OutcomesAndExitCodes) {
@@ -81,8 +82,9 @@ TEST_F(DownloadTest, OutcomesAndExitCodes) {
         {"DNLD_FAIL", [](auto& s) { s.result = "DNLD_FAIL"; }, " -reboot", -6, {}},
         {"DNLD_EXP", [](auto& s) { s.result = "DNLD_EXP"; }, "", 0, {}},
         {"replies in pieces", [](auto& s) { s.splitReplies = true; }, " -run", 1, {"ART:"}},
-        {"closed instead of a result", [](auto& s) { s.closeInsteadOfResult = true; }, "", -4, {}},
-        {"closed during the transfer", [](auto& s) { s.closeAfterDataBytes = 5000; }, "", -4, {}},
+        // The terminal restarts to finish installing.
+        {"closed instead of a result", [](auto& s) { s.closeInsteadOfResult = true; }, "", 2, {}},
+        {"closed during the transfer", [](auto& s) { s.closeAfterDataBytes = 5000; }, "", -4, {}, 16 << 20},
         {"-nowait ends after the data", [](auto& s) { s.result.clear(); }, " -nowait", 0, {}},
         {"version without a terminator", [](auto& s) { s.version = "01.02.05x"; }, " -run", 1, {"ART:"}},
         {"old loader without ASP: restarts nothing",
@@ -90,14 +92,16 @@ TEST_F(DownloadTest, OutcomesAndExitCodes) {
              s.version = "BADARGS";
              s.asp = "BADARGS";
          },
-         " -kill -reboot", 0, {}},
+         " -kill -reboot",
+         0,
+         {}},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.name);
         peers::QuaylinkdPeer peer;
         if (c.script) c.script(peer.script);
         useQuaylinkd(peer);
-        const QString path = file("pkg.tgz", randomBytes(20000));
+        const QString path = file("pkg.tgz", randomBytes(c.fileSize));
         EXPECT_EQ(run("-n " + path + " -ip 127.0.0.1 -silent" + c.options), c.exitCode);
         const QList<QByteArray> cmds = peer.commands();
         for (int i = 0; i < c.lastCommands.size(); ++i)
@@ -130,6 +134,82 @@ TEST_F(DownloadTest, SilentTerminalTimesOut) {
         qputenv("FIELDCAST_NET_PORT", QByteArray::number(port));
     }
     EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -silent"), -4);
+}
+
+TEST_F(DownloadTest, ATerminalThatEndsTheConnectionInsteadOfAnsweringTheRequestEndsTheRun) {
+    using peers::PeerEnd;
+    for (const PeerEnd end : {PeerEnd::Close, PeerEnd::Reset}) {
+        SCOPED_TRACE(end == PeerEnd::Close ? "closed" : "reset");
+        {
+            peers::QuaylinkdPeer peer;
+            peer.script.afterRequest = end;
+            useQuaylinkd(peer);
+            QElapsedTimer t;
+            t.start();
+            EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -silent", 8000), -4);
+            EXPECT_LT(t.elapsed(), 4000); // the connection's end, not the 5 s reply limit
+            EXPECT_TRUE(peer.commands().value(1).startsWith("DLD:"));
+        }
+        {
+            peers::ScreenRunnerTcpPeer peer;
+            peer.logic.script.afterSfl = end;
+            QElapsedTimer t;
+            t.start();
+            EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -sfl -sflport " +
+                              QString::number(peer.port()) + " -silent",
+                          8000),
+                      -4);
+            EXPECT_LT(t.elapsed(), 4000);
+            EXPECT_TRUE(peer.logic.messages.value(1).startsWith("SFL"));
+        }
+    }
+}
+
+TEST_F(DownloadTest, OldLoaderGetsNoResultWaitAfterTheLastBlock) {
+    struct Case {
+        const char* name;
+        QByteArray version; // the reply to VER: ("" none: the 2.5 s limit passes)
+        const char* options;
+        int exitCode;
+        QList<QByteArray> lastConnection;
+    };
+    const Case cases[] = {
+        {"VER: refused", "BADARGS", "", 0, {}},
+        {"VER: unanswered, then a reboot", "", " -reboot", 2, {"RST:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::QuaylinkdPeer peer;
+        peer.script.version = c.version;
+        peer.script.result.clear(); // an old loader sends no result and keeps the connection
+        useQuaylinkd(peer);
+        const QByteArray content = randomBytes(9000);
+        EXPECT_EQ(run("-n " + file("pkg.tgz", content) + " -ip 127.0.0.1 -silent" + c.options, 10000), c.exitCode);
+        ASSERT_GE(peer.connections().size(), 2);
+        settle([&] { return peer.connections()[1].data.size() >= content.size(); });
+        EXPECT_EQ(peer.connections()[1].commands, QList<QByteArray>{dld("pkg.tgz", 9000, "644", "usr1", nullptr)});
+        EXPECT_EQ(peer.connections()[1].data, content);
+        if (!c.lastConnection.isEmpty()) {
+            ASSERT_EQ(peer.connections().size(), 3);
+            EXPECT_EQ(peer.connections()[2].commands, c.lastConnection);
+        } else {
+            EXPECT_EQ(peer.connections().size(), 2);
+        }
+    }
+}
+
+TEST_F(DownloadTest, KillingAppsPausesFourSecondsAfterTheReply) {
+    peers::QuaylinkdPeer peer;
+    useQuaylinkd(peer);
+    EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -kill -silent"), 0);
+    ASSERT_EQ(peer.connections().size(), 1);
+    const peers::QuaylinkdConnection& c = peer.connections()[0];
+    ASSERT_EQ(c.commands.size(), 3);
+    EXPECT_EQ(c.commands[1], "ASP:");
+    EXPECT_TRUE(c.commands[2].startsWith("DLD:"));
+    const qint64 pauseMs = (c.commandNs[2] - c.replyNs[1]) / 1000000;
+    EXPECT_GE(pauseMs, 4000);
+    EXPECT_LT(pauseMs, 4600);
 }
 
 TEST_F(DownloadTest, OldLoaderWithoutVersion) {

@@ -30,13 +30,21 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
     };
     const Case cases[] = {
         {"complete", {}, "", "Download Complete", fieldcast::kResultComplete},
-        {"no space", [](auto& s) { s.dld = "NOSPACE"; }, "There is not enough free flash space on the unit", "Disconnected",
-         fieldcast::kResultFailed},
+        {"no space", [](auto& s) { s.dld = "NOSPACE"; }, "There is not enough free flash space on the unit",
+         "Disconnected", fieldcast::kResultFailed},
         {"failed on the terminal", [](auto& s) { s.result = "DNLD_FAIL"; },
          "The download failed on the terminal side: timeout", "Download FAILED", fieldcast::kResultFailed},
-        {"closed before the result", [](auto& s) { s.closeInsteadOfResult = true; },
+        {"closed while installing", [](auto& s) { s.closeInsteadOfResult = true; }, "",
+         "Install Complete (Terminal Rebooting)", fieldcast::kResultComplete},
+        {"closed instead of accepting", [](auto& s) { s.afterRequest = peers::PeerEnd::Close; },
          "Unable to complete file transfer\rThe connection was closed unexpectedly", "Download FAILED",
          fieldcast::kResultFailed},
+        {"old loader: no result awaited",
+         [](auto& s) {
+             s.version = "BADARGS";
+             s.result.clear();
+         },
+         "", "Download Complete", fieldcast::kResultComplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

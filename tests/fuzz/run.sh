@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) into build-fuzz/ and runs them.
 #   tests/fuzz/run.sh [seconds per target] [target...]
-# Targets: fuzz_fontfile fuzz_bitmap fuzz_ani fuzz_eet_unpack (default: the first
-# two, one after the other).
+# Targets: fuzz_fontfile fuzz_bitmap fuzz_ani fuzz_eet_unpack fuzz_bcast_record
+# fuzz_sr_frames fuzz_quaylink_replies (default: the first two, one after the
+# other).
 # Crashes are written to build-fuzz/artifacts/<target>/.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +26,7 @@ for t in $TARGETS; do
     fuzz_bitmap)   seeds="$ROOT/tests/fixtures/images" ;;
     fuzz_ani)      seeds="$HERE/seeds-flipbook/ani" ;;
     fuzz_eet_unpack) seeds="$HERE/seeds-flipbook/eet" ;;
+    fuzz_bcast_record|fuzz_sr_frames|fuzz_quaylink_replies) seeds="$HERE/seeds-fieldcast/${t#fuzz_}" ;;
     *) echo "unknown target $t" >&2; exit 2 ;;
   esac
   [ -d "$seeds" ] && find "$seeds" -type f ! -name '*.py' -exec cp -n {} "$corpus/" \;

@@ -111,11 +111,12 @@ void QuaylinkdPeer::process(Session& s) {
             if (s.buffer.isEmpty() && s.remaining > 0) return;
             const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
             if (conn.dataFirstNs < 0) conn.dataFirstNs = clock_.nsecsElapsed();
-            conn.data += s.buffer.left(n);
+            if (keepData) conn.data += s.buffer.left(n);
+            conn.dataBytes += n;
             conn.dataLastNs = clock_.nsecsElapsed();
             s.buffer.remove(0, n);
             s.remaining -= n;
-            if (script.closeAfterDataBytes >= 0 && conn.data.size() >= script.closeAfterDataBytes) {
+            if (script.closeAfterDataBytes >= 0 && conn.dataBytes >= script.closeAfterDataBytes) {
                 s.socket->abort();
                 s.closing = true;
                 return;
@@ -138,6 +139,7 @@ void QuaylinkdPeer::process(Session& s) {
         }
         if (s.buffer.size() < 4) return;
         const QByteArray cmd = s.buffer.left(4);
+        const qsizetype before = conn.commands.size();
         QByteArray answer;
         bool closeAfter = script.closeAfterEachCommand;
         if (cmd == "RTC:") {
@@ -159,6 +161,14 @@ void QuaylinkdPeer::process(Session& s) {
             conn.commands << request;
             answer = script.dld;
             const QList<QByteArray> f = request.mid(4).split('\0');
+            if (script.afterRequest != PeerEnd::Answer) {
+                conn.commandNs << clock_.nsecsElapsed();
+                conn.replyNs << -1;
+                s.closing = true;
+                if (script.afterRequest == PeerEnd::Reset) s.socket->abort();
+                else s.socket->disconnectFromHost();
+                return;
+            }
             if (answer.startsWith("OK")) {
                 s.inData = true;
                 s.remaining = f.value(1).toLongLong();
@@ -176,6 +186,10 @@ void QuaylinkdPeer::process(Session& s) {
             conn.commands << s.buffer;
             s.buffer.clear();
             answer = "BADARGS";
+        }
+        if (conn.commands.size() > before) {
+            conn.commandNs << clock_.nsecsElapsed();
+            conn.replyNs << (answer.isEmpty() ? -1 : clock_.nsecsElapsed());
         }
         reply(s, answer);
         if (closeAfter) closeSoon();
@@ -275,6 +289,12 @@ ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent) : QObject(parent), ser
                         const bool ok = shaped && xorOf(body, 1, len - 1) == body[len - 1];
                         out = logic.handle(shaped ? body.mid(1, len - 3) : body, true, ok);
                     }
+                    if (logic.script.afterSfl != PeerEnd::Answer && !logic.messages.isEmpty() &&
+                        logic.messages.last().startsWith(QByteArray("SFL") + FS)) {
+                        if (logic.script.afterSfl == PeerEnd::Reset) sock->abort();
+                        else sock->disconnectFromHost();
+                        return;
+                    }
                     for (const QByteArray& u : out) {
                         const QByteArray line = lineUnit(u, u.size() > 1 && logic.consumeCorruption());
                         QByteArray framed;
@@ -372,8 +392,9 @@ QByteArray broadcastRecord(const QStringList& fields) {
     return r;
 }
 
-bool sendBroadcast(quint16 port, const QByteArray& record) {
+bool sendBroadcast(quint16 port, const QByteArray& record, const QString& from) {
     QUdpSocket s;
+    if (!s.bind(QHostAddress(from), 0)) return false;
     return s.writeDatagram(record, QHostAddress::LocalHost, port) == record.size();
 }
 

@@ -22,6 +22,9 @@ namespace peers {
 
 // --- quaylinkd ---------------------------------------------------------------
 
+// How a peer ends a connection instead of answering.
+enum class PeerEnd { Answer, Close, Reset };
+
 struct QuaylinkdScript {
     // Reply to "VER:" (version text and one extra character); "BADARGS" for
     // an old loader; empty: no reply.
@@ -34,6 +37,7 @@ struct QuaylinkdScript {
     bool closeInsteadOfResult = false;  // close the connection after the data
     int closeAfterResultMs = -1;        // close this long after the result
     int closeAfterDataBytes = -1;       // close once this many data bytes came
+    PeerEnd afterRequest = PeerEnd::Answer; // DLD: answered, or the connection closed or reset
     QByteArray rtc = "OK", asp = "OK", rst = "OK", art = "OK";
     QByteArray who;              // reply to "WHO:" (a broadcast record)
     bool splitReplies = false;   // each reply in two writes, 30 ms apart
@@ -42,7 +46,10 @@ struct QuaylinkdScript {
 struct QuaylinkdConnection {
     QByteArray received;         // every byte, in order
     QList<QByteArray> commands;  // each command as received (DLD: with its fields)
-    QByteArray data;             // file bytes after an accepted DLD:
+    QList<qint64> commandNs;     // arrival of each command
+    QList<qint64> replyNs;       // when each command's reply was written (-1: none)
+    QByteArray data;             // file bytes after an accepted DLD: (unless keepData is off)
+    qint64 dataBytes = 0;        // how many file bytes came
     qint64 dataFirstNs = -1, dataLastNs = -1;  // arrival of the first and last data bytes
 };
 
@@ -54,6 +61,7 @@ public:
     quint16 port() const;
     QuaylinkdScript script;
     bool recordReceived = true;  // keep every received byte in `received`
+    bool keepData = true;        // keep the file bytes in `data` (else only count them)
     const QList<QuaylinkdConnection>& connections() const { return connections_; }
     // All commands of all connections, in order.
     QList<QByteArray> commands() const;
@@ -78,6 +86,7 @@ struct ScreenRunnerScript {
     bool nakAlways = false;       // every block answered with NAK
     bool corruptFirstReply = false;  // the first reply frame goes with a wrong check byte
     bool silent = false;          // answer nothing at all
+    PeerEnd afterSfl = PeerEnd::Answer; // SFL answered, or the connection closed or reset
     QByteArray xver = QByteArray("XVER") + '\x1c' + "2.8.3" + '\x1c' + "B1234";
     QByteArray xgks = QByteArray("XGKS") + '\x1c' + "0";
     std::function<QByteArray(const QStringList&)> xgetvar;  // default: name=value1 per name
@@ -149,7 +158,8 @@ private:
 
 // A broadcast record: the fields joined by FS.
 QByteArray broadcastRecord(const QStringList& fields);
-// Sends one record as a UDP datagram to 127.0.0.1:port.
-bool sendBroadcast(quint16 port, const QByteArray& record);
+// Sends one record as a UDP datagram to 127.0.0.1:port, from the loopback
+// address `from`.
+bool sendBroadcast(quint16 port, const QByteArray& record, const QString& from = QStringLiteral("127.0.0.1"));
 
 } // namespace peers

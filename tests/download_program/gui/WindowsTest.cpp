@@ -5,6 +5,7 @@
 #include "download_program/gui/frmAbout.h"
 #include "download_program/gui/frmBcastListener.h"
 #include "download_program/gui/frmDebug.h"
+#include "download_program/gui/frmLog.h"
 #include "download_program/gui/frmPortErr.h"
 #include "download_program/gui/frmUsage.h"
 #include "download_program/gui/frmXDLD.h"
@@ -28,6 +29,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTcpServer>
@@ -124,6 +127,11 @@ TEST_F(WindowsTest, OptionsRoundTripThroughTheSettings) {
     EXPECT_TRUE(again.checkSendXDLD->isChecked());
     EXPECT_TRUE(again.optSerialFull->isChecked());
     EXPECT_TRUE(again.checkSerialRestartDevice->isChecked());
+    // What the next Send does is in view on the Serial tab.
+    QWidget* serialTab = again.STab->widget(0);
+    for (QWidget* shown : std::initializer_list<QWidget*>{again.frameMode, again.optSerialFull,
+                                                          again.checkSerialRestartDevice, again.comboXDLDBaud})
+        EXPECT_TRUE(shown->isVisibleTo(serialTab)) << shown->objectName().toStdString();
     EXPECT_FALSE(again.checkSerialRestartApp->isChecked());
     EXPECT_EQ(again.comboXDLDBaud->currentText(), "57600");
     EXPECT_TRUE(again.chkSFLN->isChecked());
@@ -188,6 +196,57 @@ TEST_F(WindowsTest, TabStaysOnNetworkWhileATransferRuns) {
     EXPECT_EQ(w.STab->currentIndex(), 1);
 }
 
+TEST_F(WindowsTest, CaptionNamesTheVersion) {
+    EXPECT_EQ(frmmain::mainCaption("1.0.0"), "Fieldcast 1.0.0");
+    EXPECT_EQ(frmmain::mainCaption("2.8.0.3"), "Fieldcast 2.8.3");
+    QCoreApplication::setApplicationVersion("1.0.0");
+    open();
+    EXPECT_EQ(window->windowTitle(), "Fieldcast 1.0.0");
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+TEST_F(WindowsTest, CtrlDReachesTheWindowFromEveryTextBox) {
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    click(w.chkSFLN); // the Screen Runner port and block size boxes are shown
+    model->ui.comboIP = "10.0.0.5";
+    w.syncFromModel();
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{w.comboIP, w.txtPort, w.txtSFLPort, w.comboSFLBlockSizeN, w.txtfilen}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        if (frmDebug* open = w.debugConsole()) open->close();
+        QCoreApplication::processEvents();
+        window->activateWindow();
+        box->setFocus();
+        QCoreApplication::processEvents();
+        // The key goes where the keyboard focus is (the box, or the text
+        // field inside it).
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        auto* combo = qobject_cast<QComboBox*>(box);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
+        ASSERT_NE(edit, nullptr);
+        edit->setCursorPosition(0);
+        const QString before = edit->text();
+        QTest::keyClick(target, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), before); // nothing deleted
+        ASSERT_NE(w.debugConsole(), nullptr);
+        EXPECT_TRUE(w.debugConsole()->isVisible());
+        EXPECT_EQ(w.debugConsole()->txtMsg->text(), "MSG:enter a message here");
+    }
+}
+
+TEST_F(WindowsTest, LogWindowKeepsTheNewestFiftyLines) {
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    auto* log = window->findChild<frmLog*>();
+    ASSERT_NE(log, nullptr);
+    for (int i = 1; i <= 60; ++i) writeLog("line " + QString::number(i));
+    const QStringList lines = log->txtLog->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 50);
+    EXPECT_TRUE(lines.first().endsWith("line 11"));
+    EXPECT_TRUE(lines.last().endsWith("line 60"));
+    log->close();
+}
+
 TEST_F(WindowsTest, DebugConsoleFromTheHiddenKeys) {
     frmmain& w = *window;
     model->ui.comboIP = "10.0.0.5";
@@ -202,7 +261,17 @@ TEST_F(WindowsTest, DebugConsoleFromTheHiddenKeys) {
     w.STab->setCurrentIndex(1);
     EXPECT_TRUE(d->frameIP->isVisible());
     doDebug("VER:", false);
+    doDebug("OK", true);
     EXPECT_TRUE(d->txtDebug->toPlainText().contains("Sent: VER:"));
+    // Sent lines blue, received lines red.
+    const QTextDocument* doc = d->txtDebug->document();
+    auto colourOf = [doc](const QString& text) {
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.text().contains(text)) return b.begin().fragment().charFormat().foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(colourOf("Sent: VER:"), QColor(0, 0, 255));
+    EXPECT_EQ(colourOf("Rcvd: OK"), QColor(255, 0, 0));
     d->txtMsg->setText("MSG:enter a message here");
     QTest::mouseDClick(d->txtMsg, Qt::LeftButton);
     EXPECT_EQ(d->txtMsg->selectedText(), "MSG:enter a message here");
@@ -227,6 +296,10 @@ TEST_F(WindowsTest, SmallDialogs) {
     EXPECT_EQ(frmAbout::versionText("2.8.3", ""), "Version 2.8.3 ");
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), "About Fieldcast");
+    // View Readme opens the readme installed beside the usage text.
+    QFile readme(frmAbout::readmePath());
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << frmAbout::readmePath().toStdString();
+    EXPECT_TRUE(readme.readAll().startsWith("Fieldcast"));
     about.show();
     saveShot(&about, "about");
     busy.show();
@@ -275,7 +348,8 @@ TEST_F(WindowsTest, ListenerOpensFromTheCheckBoxAndClosesIt) {
     EXPECT_FALSE(w.chkListener->isChecked());
 }
 
-// The serial road in the window: the XDLD window before and after the tool.
+// The serial road in the window: the XDLD window before and after the tool,
+// twice in one run of the program.
 TEST_F(WindowsTest, XdldWindowAroundTheTool) {
     peers::ScreenRunnerSerialPeer peer;
     ASSERT_TRUE(peer.ok());
@@ -291,35 +365,55 @@ TEST_F(WindowsTest, XdldWindowAroundTheTool) {
     w.txtfile->setText(pkg);
     click(w.checkSendXDLD);
     click(w.checkSerialRestartApp);
-    QStringList captions;
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dlg = qobject_cast<frmXDLD*>(QApplication::activeModalWidget());
-        if (!dlg) return;
-        if (captions.isEmpty() || captions.last() != dlg->windowTitle()) captions << dlg->windowTitle();
-        if (!answered && dlg->windowTitle() == "Waiting For XDLD Response..." && QFile::exists(toolLog)) {
-            answered = true;
-            peer.sendRaw(QByteArray("\x02XDLD\x1c" "1\x1cInstalled\x03", 18) + char(0x2A));
-        }
-        if (dlg->lblRestart->isVisible()) {
-            EXPECT_EQ(dlg->lblRestart->text(), "Application restarting...");
-            EXPECT_EQ(dlg->lblSent->text(), "Download finished:");
-            EXPECT_EQ(dlg->cmdCancel->text(), "OK");
-            EXPECT_EQ(dlg->lblWait->text(), "Installed");
-            saveShot(dlg, "xdld");
-            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
-        }
-    });
-    poll.start();
-    click(w.cmdDownload);
-    poll.stop();
-    EXPECT_EQ(captions, (QStringList{"Sending XDLD Command...", "Waiting For XDLD Response..."}));
-    EXPECT_EQ(w.lblStatus->text(), "Download Complete");
-    peer.poll();
-    ASSERT_EQ(peer.logic.messages.size(), 2);
-    EXPECT_EQ(peer.logic.messages[1], QByteArray("XRSTAPP"));
+    struct Case {
+        const char* name;
+        QByteArray result; // field 1 and 2 of the response
+        const char* sent;
+        const char* text;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"installed", QByteArray("1\x1cInstalled"), "Download finished:", "Installed", "Download Complete"},
+        {"no space", QByteArray("0\x1cNO SPACE LEFT"), "Download failed:", "NO SPACE LEFT", "Download FAILED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(toolLog);
+        peer.poll();
+        peer.logic.messages.clear();
+        QStringList captions;
+        QString firstWait;
+        bool answered = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<frmXDLD*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            if (captions.isEmpty() || captions.last() != dlg->windowTitle()) captions << dlg->windowTitle();
+            if (firstWait.isNull()) firstWait = dlg->lblWait->text();
+            if (!answered && dlg->windowTitle() == "Waiting For XDLD Response..." && QFile::exists(toolLog)) {
+                answered = true;
+                peer.sendRaw("\x02XDLD\x1c" + c.result + "\x03\x2A");
+            }
+            if (dlg->lblRestart->isVisible()) {
+                EXPECT_EQ(dlg->lblRestart->text(), "Application restarting...");
+                EXPECT_EQ(dlg->lblSent->text(), c.sent);
+                EXPECT_EQ(dlg->cmdCancel->text(), "OK");
+                EXPECT_EQ(dlg->lblWait->text(), c.text);
+                saveShot(dlg, "xdld");
+                QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+            }
+        });
+        poll.start();
+        click(w.cmdDownload);
+        poll.stop();
+        EXPECT_EQ(captions, (QStringList{"Sending XDLD Command...", "Waiting For XDLD Response..."}));
+        EXPECT_EQ(firstWait, "Waiting for response"); // nothing left of an earlier exchange
+        EXPECT_EQ(w.lblStatus->text(), c.status);
+        peer.poll();
+        ASSERT_EQ(peer.logic.messages.size(), 2);
+        EXPECT_EQ(peer.logic.messages[1], QByteArray("XRSTAPP"));
+    }
     qunsetenv("FAKE_PEXLO_LOG");
     qunsetenv("FIELDCAST_COM1");
 }
