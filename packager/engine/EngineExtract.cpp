@@ -70,6 +70,21 @@ QStringList membersNamed(const std::vector<ArchiveMember>& members, const QStrin
     return out;
 }
 
+// The names among `names` (as stored in the archive) of which nothing is
+// among what was unpacked.
+QStringList missingFrom(const std::vector<ArchiveMember>& unpacked, const QStringList& names) {
+    QSet<QString> there;
+    there.reserve(qsizetype(unpacked.size()));
+    for (const ArchiveMember& m : unpacked) there.insert(m.name);
+    QStringList out;
+    for (const QString& n : names) {
+        QStringList parts;
+        if (!normalizeMemberPath(n, &parts)) out << n;
+        else if (!parts.isEmpty() && !there.contains(parts.join(QLatin1Char('/')))) out << n;
+    }
+    return out;
+}
+
 // The names as tar reads them from a file list: each ends with NUL.
 QByteArray nameList(const QStringList& names) {
     QByteArray bytes;
@@ -237,14 +252,15 @@ public:
         }
         // Success is what the tool made: every chosen member is there, and
         // what is there is as safe as the archive said.
-        const QStringList missing = staged.missing(ipk && !members.isEmpty() ? members : expected);
+        const std::vector<ArchiveMember> unpacked = membersOnDisk(unpack);
+        const QStringList missing = missingFrom(unpacked, ipk && !members.isEmpty() ? members : expected);
         if (!missing.isEmpty()) {
             failed(e, in, QStringLiteral("members missing"),
                    QStringLiteral("These members were not extracted:") + kCrLf + missing.mid(0, 20).join(kCrLf));
             closeView();
             return false;
         }
-        const std::vector<Refusal> made2 = judgeMembers(membersOnDisk(unpack), outAbs, ipk);
+        const std::vector<Refusal> made2 = judgeMembers(unpacked, outAbs, ipk);
         if (!made2.empty()) {
             failed(e, in, QStringLiteral("unsafe members"),
                    QStringLiteral("Nothing was extracted. The tool made entries that are not safe:") + kCrLf +
@@ -252,7 +268,7 @@ public:
             closeView();
             return false;
         }
-        const QStringList dropped = staged.dropSetIdBits();
+        const QStringList dropped = staged.dropSetIdBits(unpacked);
         if (!dropped.isEmpty())
             e.appendLogLine(QStringLiteral(" Setuid and setgid bits dropped from: ") + dropped.join(QStringLiteral(", ")));
         if (!staged.moveIntoPlace()) {

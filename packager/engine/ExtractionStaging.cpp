@@ -121,20 +121,10 @@ QString StagedExtraction::unpackFolder() const { return shown(private_ + "/x"); 
 
 QString StagedExtraction::privateFile(const QString& name) const { return shown(private_) + QLatin1Char('/') + name; }
 
-QStringList StagedExtraction::missing(const QStringList& names) const {
-    QStringList out;
-    const QByteArray root = private_ + "/x/";
-    for (const QString& n : names) {
-        struct stat st {};
-        if (!lstatOf(root + local(n), &st)) out << n;
-    }
-    return out;
-}
-
-QStringList StagedExtraction::dropSetIdBits() const {
+QStringList StagedExtraction::dropSetIdBits(const std::vector<ArchiveMember>& unpacked) const {
     QStringList changed;
     const QByteArray root = private_ + "/x/";
-    for (const ArchiveMember& m : membersOnDisk(unpackFolder())) {
+    for (const ArchiveMember& m : unpacked) {
         if ((m.type != MemberType::File && m.type != MemberType::Folder) || !(m.mode & (S_ISUID | S_ISGID))) continue;
         if (::chmod((root + m.rawName).constData(), m.mode & ~unsigned(S_ISUID | S_ISGID)) == 0) changed << m.name;
     }

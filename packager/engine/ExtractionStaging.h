@@ -5,6 +5,8 @@
 // A failure at any point undoes the moves made so far and puts back what
 // they replaced, so the output folder is left as it was; the private folder
 // is always removed.
+#include "packager/engine/ArchiveMembers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -48,11 +50,10 @@ public:
     QString privateFile(const QString& name) const;
     QString error() const { return error_; }
 
-    // The names (relative to the unpack folder) that do not exist there.
-    QStringList missing(const QStringList& names) const;
-    // Clears the setuid and setgid bits of every file and folder unpacked;
-    // returns the names that had them.
-    QStringList dropSetIdBits() const;
+    // Clears the setuid and setgid bits of the files and folders among
+    // `unpacked` (membersOnDisk of the unpack folder); returns the names
+    // that had them.
+    QStringList dropSetIdBits(const std::vector<ArchiveMember>& unpacked) const;
 
     // Moves everything unpacked into the output folder. A folder that exists
     // there is merged into (also through a link that leads to a folder inside

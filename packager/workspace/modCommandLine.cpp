@@ -71,16 +71,18 @@ CommandLine parseCommandLine(const QStringList& args) {
             return cl;
         }
     }
-    // Paths: each argument is a path; one argument may hold several quoted
-    // paths separated by quote, blank, quote.
+    // Paths: each argument is a path, as it is; or the one-string form, one
+    // argument holding quoted paths separated by quote, blank, quote.
     cl.form = CommandForm::Paths;
-    for (const QString& a : args) {
-        if (a.isEmpty()) continue;
-        for (QString p : a.split(QStringLiteral("\" \""))) {
+    if (args.size() == 1) {
+        for (QString p : first.split(QStringLiteral("\" \""))) {
             p.remove(QLatin1Char('"'));
             cl.parts << p;
         }
+        return cl;
     }
+    for (const QString& a : args)
+        if (!a.isEmpty()) cl.parts << a;
     return cl;
 }
 

@@ -23,62 +23,69 @@ struct Sandbox {
 struct HostileRow {
     const char* what;
     const char* fileName;  // decides the kind
+    const char* says;      // part of the last message
     std::function<QByteArray(const Sandbox&)> bytes;
     bool outExists = true;
     std::function<void(const Sandbox&)> plant = {};
-    const char* arScript = nullptr;  // replaces the ar pass-through
+    const char* arScript = nullptr;   // replaces the ar pass-through
+    const char* tarScript = nullptr;  // replaces the tar pass-through
 };
 
 TarEntry file(const QByteArray& name, const QByteArray& data = "x") { return {name, '0', data}; }
 TarEntry sym(const QByteArray& name, const QByteArray& target) { return {name, '2', {}, target, 0777}; }
 TarEntry hard(const QByteArray& name, const QByteArray& target) { return {name, '1', {}, target}; }
 TarEntry node(const QByteArray& name, char type) { return {name, type, {}, {}, 0666, 1, 3}; }
+TarEntry folder(const QByteArray& name) { return {name, '5', {}, {}, 0755}; }
 
 QByteArray tarOf(std::vector<TarEntry> e) { return tarBytes(e); }
 
 const HostileRow kHostile[] = {
-    {"absolute name", "bad.tar", [](const Sandbox& s) { return tarOf({file(s.outside.toUtf8() + "/abs.txt")}); }},
-    {"'..' first", "bad.tar", [](const Sandbox&) { return tarOf({file("../escape.txt")}); }},
-    {"'..' inside", "bad.tar", [](const Sandbox&) { return tarOf({file("ok/"), file("ok/../../escape.txt")}); }},
+    {"absolute name", "bad.tar", "abs.txt: absolute name", [](const Sandbox& s) { return tarOf({file(s.outside.toUtf8() + "/abs.txt")}); }},
+    {"'..' first", "bad.tar", "../escape.txt: '..' in the name", [](const Sandbox&) { return tarOf({file("../escape.txt")}); }},
+    {"'..' inside", "bad.tar", "ok/../../escape.txt: '..' in the name", [](const Sandbox&) { return tarOf({folder("ok/"), file("ok/../../escape.txt")}); }},
     // The display listing splits a link line at its first " -> ".
-    {"link named with ' -> '", "bad.tar",
+    {"link named with ' -> '", "bad.tar", "q -> r: link leads outside the output folder",
      [](const Sandbox& s) { return tarOf({sym("q -> r", s.outside.toUtf8()), file("q -> r/evil")}); }},
-    {"same, compressed", "bad.tgz",
+    {"same, compressed", "bad.tgz", "q -> r: link leads outside the output folder",
      [](const Sandbox& s) { return gzipped(tarOf({sym("q -> r", s.outside.toUtf8()), file("q -> r/evil")})); }},
     // tar would unquote the name "X\057y" into "X/y", which runs through a
     // link planted in the output folder.
-    {"escaped name and a planted link", "bad.tar",
+    {"escaped name and a planted link", "bad.tar", "X/y: its path runs through a link that leads outside",
      [](const Sandbox&) { return tarOf({file("X\\057y"), file("X/y")}); }, true,
      [](const Sandbox& s) { QFile::link(s.outside, s.out + "/X"); }},
-    {"relative link out and a file through it", "bad.tar",
+    {"relative link out and a file through it", "bad.tar", "up: link leads outside the output folder",
      [](const Sandbox&) { return tarOf({sym("up", "../outside"), file("up/evil")}); }},
-    {"link chain out", "bad.tar",
+    {"link chain out", "bad.tar", "b: link leads outside the output folder",
      [](const Sandbox&) { return tarOf({sym("a", "b"), sym("b", ".."), file("a/outside/evil")}); }},
-    {"hard link to an absolute path", "bad.tar",
+    {"hard link to an absolute path", "bad.tar", "h: hard link leads outside the output folder",
      [](const Sandbox& s) { return tarOf({hard("h", s.outside.toUtf8() + "/keep")}); }},
-    {"hard link with '..'", "bad.tar", [](const Sandbox&) { return tarOf({hard("h", "../outside/keep")}); }},
-    {"character device", "bad.tar", [](const Sandbox&) { return tarOf({file("fine"), node("null", '3')}); }},
-    {"block device", "bad.tar", [](const Sandbox&) { return tarOf({node("disk", '4')}); }},
-    {"FIFO", "bad.tar", [](const Sandbox&) { return tarOf({node("pipe", '6')}); }},
+    {"hard link with '..'", "bad.tar", "h: hard link leads outside the output folder", [](const Sandbox&) { return tarOf({hard("h", "../outside/keep")}); }},
+    {"character device", "bad.tar", "null: device node", [](const Sandbox&) { return tarOf({file("fine"), node("null", '3')}); }},
+    {"block device", "bad.tar", "disk: device node", [](const Sandbox&) { return tarOf({node("disk", '4')}); }},
+    {"FIFO", "bad.tar", "pipe: FIFO", [](const Sandbox&) { return tarOf({node("pipe", '6')}); }},
     // tar -i reads on past the end-of-archive blocks.
-    {"members behind the end blocks", "bad.tar",
+    {"members behind the end blocks", "bad.tar", "l: link leads outside the output folder",
      [](const Sandbox& s) {
          return tarOf({file("fine")}) + tarOf({sym("l", s.outside.toUtf8()), file("l/evil")});
      }},
     // A member named like the success line and a hard link to a missing
     // member: tar unpacks the first, then fails.
-    {"tar fails after the first member (new folder)", "bad.tar",
-     [](const Sandbox&) { return tarOf({file("zz Extracted file: x"), file("dir/"), hard("hl", "missing")}); },
+    {"tar fails after the first member (new folder)", "bad.tar", "Cannot hard link",
+     [](const Sandbox&) { return tarOf({file("zz Extracted file: x"), folder("dir/"), hard("hl", "missing")}); },
      false},
-    {"tar fails after the first member", "bad.tar",
+    {"tar fails after the first member", "bad.tar", "Cannot hard link",
      [](const Sandbox&) { return tarOf({file("zz Extracted file: x"), hard("hl", "missing")}); }},
-    {".ipk member with '..'", "bad.ipk", [](const Sandbox&) { return arBytes({{"debian-binary", "2.0\n"}, {"../evil", "x"}}); }},
+    // Success is the files made, not the exit status alone.
+    {"tar exits 0 without making the members (new folder)", "fine.tar", "These members were not extracted:\r\na\r\nb/\r\nb/c",
+     [](const Sandbox&) { return tarOf({file("a"), folder("b/"), file("b/c")}); }, false, {}, nullptr,
+     "[ \"$4\" = -xv ] && exit 0; exec /usr/bin/tar \"$@\""},
+    {".ipk member with '..'", "bad.ipk", "../evil: '..' in the name", [](const Sandbox&) { return arBytes({{"debian-binary", "2.0\n"}, {"../evil", "x"}}); }},
     // ar unpacks every member and then fails.
-    {".ipk whose tool fails after unpacking (new folder)", "bad.ipk",
+    {".ipk whose tool fails after unpacking (new folder)", "bad.ipk", "exit code 1",
      [](const Sandbox&) {
          return arBytes({{"debian-binary", "2.0\n"}, {"control.tar.gz", "c"}, {"data.tar.gz", "d"}});
      },
-     false, {}, "/usr/bin/ar \"$@\"; exit 1"},
+     false, {}, "[ \"$1\" = -x ] && { /usr/bin/ar \"$@\"; exit 1; }; exec /usr/bin/ar \"$@\""},
 };
 
 class HostileArchives : public ::testing::TestWithParam<int> {};
@@ -98,7 +105,8 @@ void runRow(const HostileRow& row, bool fromTree) {
     pwtest::writeFile(s.pkg, row.bytes(s));
 
     ToolsFolder tools("hostiletools");
-    tools.passThrough("tar");
+    if (row.tarScript) tools.scripted("tar", row.tarScript);
+    else tools.passThrough("tar");
     if (row.arScript) tools.scripted("ar", row.arScript);
     else tools.passThrough("ar");
     EngineSetup e;
@@ -117,6 +125,9 @@ void runRow(const HostileRow& row, bool fromTree) {
         extracted = e.engine.quickExtract();
     }
     EXPECT_FALSE(extracted);
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(pwtest::messages().shown().back().text.contains(QString::fromUtf8(row.says)))
+        << pwtest::messages().shown().back().text.toStdString();
     EXPECT_EQ(snapshot(s.root), before);
     // (The log also holds tar's output, which may name a member
     // " Extracted file: ...".)

@@ -50,6 +50,7 @@ TEST(CommandLine, FormsAndParts) {
         {{"/pkg/a b.tgz"}, CommandForm::Paths, {"/pkg/a b.tgz"}, true},
         {{"\"/pkg/a\" \"/pkg/b\""}, CommandForm::Paths, {"/pkg/a", "/pkg/b"}, true},
         {{"/pkg/a", "/pkg/b"}, CommandForm::Paths, {"/pkg/a", "/pkg/b"}, true},
+        {{"/pkg/a\" \"b", "/pkg/c"}, CommandForm::Paths, {"/pkg/a\" \"b", "/pkg/c"}, true},
     };
     for (const Case& c : cases) {
         const CommandLine cl = parseCommandLine(c.args);
