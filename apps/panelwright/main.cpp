@@ -9,6 +9,7 @@
 #include "designer/core/MediaDuration.h"
 #include "designer/shared/modPaths.h"
 #include "designer/core/modStartup.h"
+#include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmMessage.h"
 #include "designer/dialogs/frmShowError.h"
 #include "designer/files/MessageWindow.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         platform::setMessageService(std::make_unique<pw::DesignerMessageService>());
         platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
         pw::setMessageWindow(std::make_unique<pw::frmMessage>());
+        pw::InstallPropertyDialogWindows();
         pw::SetFolderPicker([](QObject* owner, const QString& title, const QString& start) {
             return platform::pickFolder(qobject_cast<QWidget*>(owner), title, start);
         });

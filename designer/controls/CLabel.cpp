@@ -47,24 +47,7 @@ void CLabel::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CLabel::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TLabelProps r = DialogRecord(s.LabelProps, TagField(el->tag, 0));
-    const ControlSlot& c = Slot(r.iControlIndex);
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, c);
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("cboTextJustification"), int(LabelAlignment(r.lJustification)));
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkAutoSize"), CheckValue(r.bAutoSize));
-    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowLabelProps(r, f);
+    ShowPropsDialog(CTL_LABEL, TagField(TemplateElement(kTemplate, Index)->tag, 0));
 }
 
 void CLabel::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

@@ -15,41 +15,25 @@ bool ControlHasFont(int32_t ctlType) {
 }
 
 QString ControlFontFace(int32_t ctlType, int16_t k) {
-    DesignerState& s = g();
-    switch (ctlType) {
-    case CTL_LABEL: return s.LabelProps[k].strFontName;
-    case CTL_BUTTON: return s.ButtonProps[k].strFontName;
-    case CTL_CHECKBOX: return s.CheckBoxProps[k].strFontName;
-    case CTL_LISTBOX: return s.ListBoxProps[k].strFontName;
-    case CTL_TEXTBOX: return s.TextBoxProps[k].strFontName;
-    case CTL_KEYPAD: return s.KeyPadProps[k].strFontName;
-    case CTL_MARQUEE: return s.MarqueeProps[k].strFontName;
-    case CTL_EDITFIELD: return s.EditFieldProps[k].strFontName;
-    case CTL_FNKEYBTN: return s.FnKeyBtnProps[k].strFontName;
-    case CTL_GROUPBOX: return s.GroupBoxProps[k].strFontName;
-    case CTL_RADIOBUTTON: return s.RadioButtonProps[k].strFontName;
-    default: return QString();
-    }
+    if (!ControlHasFont(ctlType)) return QString();
+    return VisitPropsRecord(ctlType, k, [](const auto& r) -> QString {
+        if constexpr (requires { r.strFontName; }) return r.strFontName;
+        else return QString();
+    });
 }
 
 QStringList ControlCallbackNames(int32_t ctlType, int16_t k) {
-    DesignerState& s = g();
-    switch (ctlType) {
-    case CTL_BUTTON: return {s.ButtonProps[k].strCallbackFunction};
-    case CTL_FNKEYBTN: return {s.FnKeyBtnProps[k].strCallbackFunction};
-    case CTL_IMAGE: return {s.ImageProps[k].strCallbackFunction};
-    case CTL_CHECKBOX: return {s.CheckBoxProps[k].strCallbackFunction};
-    case CTL_RADIOBUTTON: return {s.RadioButtonProps[k].strCallbackFunction};
-    case CTL_KEYPAD: return {s.KeyPadProps[k].strCallbackFunction};
-    case CTL_ANIMATION: return {s.AnimationProps[k].strCallbackFunction};
-    case CTL_VIDEO: return {s.VideoProps[k].strCallbackFunction};
-    case CTL_EDITFIELD: return {s.EditFieldProps[k].strCallbackFunction};
-    case CTL_HARDKEYPAD: return {s.HardKeyPadProps[k].strCallbackFunction};
-    case CTL_LISTBOX:
-        return {s.ListBoxProps[k].strCB_OnSelect, s.ListBoxProps[k].strCB_OnUp, s.ListBoxProps[k].strCB_OnDown};
-    case CTL_TEXTBOX: return {s.TextBoxProps[k].strCB_OnUp, s.TextBoxProps[k].strCB_OnDown};
-    default: return {};
-    }
+    const bool hasCallbacks = PropsRecordHas(ctlType, [](const auto* r) {
+        return requires { r->strCallbackFunction; }
+        || requires { r->strCB_OnUp; };
+    });
+    if (!hasCallbacks) return {};
+    return VisitPropsRecord(ctlType, k, [](const auto& r) -> QStringList {
+        if constexpr (requires { r.strCB_OnSelect; }) return {r.strCB_OnSelect, r.strCB_OnUp, r.strCB_OnDown};
+        else if constexpr (requires { r.strCB_OnUp; }) return {r.strCB_OnUp, r.strCB_OnDown};
+        else if constexpr (requires { r.strCallbackFunction; }) return {r.strCallbackFunction};
+        else return {};
+    });
 }
 
 } // namespace pw

@@ -38,3 +38,18 @@ std::unique_ptr<PropertyDialogs> setPropertyDialogs(std::unique_ptr<PropertyDial
 }
 
 } // namespace pw
+
+namespace pw {
+
+void ShowPropsDialog(int32_t ctlType, int16_t k) {
+    DesignerState& s = g();
+    const ControlTypeInfo& t = ControlType(ctlType);
+    if (!t.makeEdit) RaiseError(errSubscript);
+    const int16_t slot = VisitPropsRecord(ctlType, k, [](const auto& r) { return r.iControlIndex; });
+    s.giPropIndex = k;
+    s.giCurrControlIndex = slot;
+    std::unique_ptr<ControlEdit> edit = t.makeEdit(slot);
+    propertyDialogs().ShowEdit(*edit);
+}
+
+} // namespace pw

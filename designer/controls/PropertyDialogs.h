@@ -1,13 +1,20 @@
 #pragma once
 // The road from a handler's DisplayProps to the type's property dialog. The
-// handler fills a DialogFill (dialog control name -> value, in fill order)
-// and hands it, with a copy of the record, to the dialog service, which
-// shows the dialog modally. Until the dialogs are built the default service
-// records what it was asked to show.
+// handler names its record; ShowPropsDialog makes the type's edit through the
+// control-type table (makeEdit) and hands it to the dialog service, which
+// shows the type's window modally (designer/dialogs/PropertyDialogWindows.h);
+// the window's OK applies the edit through FormDocument::ApplyControlEdit.
+// No handler shows a window. Until a program installs the windows the
+// service records what it was asked to show.
+//
+// The types whose dialogs are not yet on the edit shape still hand over a
+// DialogFill (dialog control name -> value, in fill order).
+#include "designer/core/ControlEdit.h"
 #include "designer/core/DesignerTables.h"
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,7 +22,7 @@
 namespace pw {
 
 struct DialogFill {
-    QString formName;  // "frmLabelProps", ...
+    QString formName; // "frmButtonProps", ...
     std::vector<std::pair<QString, QVariant>> fields;
     // ValidateFontName(strFontName, cboFontName, strControlName) runs last
     // when set; the group box sets cboFontName's text instead.
@@ -31,9 +38,10 @@ struct DialogFill {
 class PropertyDialogs {
 public:
     virtual ~PropertyDialogs() = default;
-    // Every Show... ends here unless a dialog overrides it.
+    // Shows the dialog of the edit's type modally; returns when it is closed.
+    virtual void ShowEdit(ControlEdit& edit) = 0;
+    // The dialogs not yet on the edit shape.
     virtual void ShowProps(const DialogFill& fill) = 0;
-    virtual void ShowLabelProps(const TLabelProps&, const DialogFill& fill) { ShowProps(fill); }
     virtual void ShowButtonProps(const TButtonProps&, const DialogFill& fill) { ShowProps(fill); }
     virtual void ShowCheckBoxProps(const TCheckBoxProps&, const DialogFill& fill) { ShowProps(fill); }
     virtual void ShowGroupBoxProps(const TGroupBoxProps&, const DialogFill& fill) { ShowProps(fill); }
@@ -42,15 +50,26 @@ public:
     virtual void ShowRadioButtonProps(const TRadioButtonProps&, const DialogFill& fill) { ShowProps(fill); }
 };
 
-// Records each request; shows nothing.
+// Records each request and shows nothing; onEdit, when set, plays the person
+// at the dialog (it may change the edit and apply it).
 class RecordingPropertyDialogs : public PropertyDialogs {
 public:
+    void ShowEdit(ControlEdit& edit) override {
+        edits.push_back(edit.Clone());
+        if (onEdit) onEdit(edit);
+    }
     void ShowProps(const DialogFill& fill) override { shown.push_back(fill); }
+    std::vector<std::unique_ptr<ControlEdit>> edits;
     std::vector<DialogFill> shown;
+    std::function<void(ControlEdit&)> onEdit;
 };
 
 // The current dialog service (a recording one until a program installs another).
 PropertyDialogs& propertyDialogs();
 std::unique_ptr<PropertyDialogs> setPropertyDialogs(std::unique_ptr<PropertyDialogs> dialogs);
+
+// DisplayProps of a type on the edit shape: giPropIndex becomes k,
+// giCurrControlIndex the record's slot; the type's edit goes to the service.
+void ShowPropsDialog(int32_t ctlType, int16_t k);
 
 } // namespace pw

@@ -143,26 +143,18 @@ void SetControlVisibleFlag(int16_t iControlIndex, int16_t bVisible) {
     if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
     const ControlSlot& c = s.ControlArray[size_t(iControlIndex)];
     if (!c.bInUse) return;
-    const int k = c.iPropIndex;
-    switch (c.ctlType) {
-    case CTL_LABEL: s.LabelProps[k].bVisible = bVisible; break;
-    case CTL_BUTTON: s.ButtonProps[k].bVisible = bVisible; break;
-    case CTL_IMAGE: s.ImageProps[k].bVisible = bVisible; break;
-    case CTL_CHECKBOX: s.CheckBoxProps[k].bVisible = bVisible; break;
-    case CTL_LISTBOX: s.ListBoxProps[k].bVisible = bVisible; break;
-    case CTL_KEYPAD: s.KeyPadProps[k].bVisible = bVisible; break;
-    case CTL_TEXTBOX: s.TextBoxProps[k].bVisible = bVisible; break;
-    case CTL_GROUPBOX: s.GroupBoxProps[k].bVisible = bVisible; break;
-    case CTL_RADIOBUTTON: s.RadioButtonProps[k].bVisible = bVisible; break;
-    case CTL_MARQUEE: s.MarqueeProps[k].bVisible = bVisible; break;
-    case CTL_FNKEYBTN: s.FnKeyBtnProps[k].bVisible = bVisible; break;
-    case CTL_ANIMATION: s.AnimationProps[k].bVisible = bVisible; break;
-    case CTL_EDITFIELD:
-        if (bVisible) s.EditFieldProps[k].lFlags |= 1;
-        else s.EditFieldProps[k].lFlags &= ~int32_t(1);
-        break;
-    default: break;  // line, box, video, hardware keypad keep their own flags
-    }
+    // Line, box, video and hardware keypad keep their own flags.
+    if (!ControlTypeByCode(c.ctlType) || c.ctlType == CTL_LINE || c.ctlType == CTL_BOX || c.ctlType == CTL_VIDEO ||
+        c.ctlType == CTL_HARDKEYPAD)
+        return;
+    VisitPropsRecord(c.ctlType, c.iPropIndex, [bVisible](auto& r) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(r)>, TEditFieldProps>) {
+            if (bVisible) r.lFlags |= 1;
+            else r.lFlags &= ~int32_t(1);
+        } else if constexpr (requires { r.bVisible; }) {
+            r.bVisible = bVisible;
+        }
+    });
 }
 
 void SetMaxControlIndex(int16_t iMaxControlIndex) {

@@ -3,6 +3,7 @@
 // arrays, the application record, the current indices and flags, the radio
 // groups, the dictionaries and the ID counters. They live in one state
 // object for the whole run; tests reset it between cases.
+#include "designer/core/ControlTypes.h"
 #include "designer/core/FormDocument.h"
 #include "designer/core/Selection.h"
 #include "designer/shared/Dictionary.h"
@@ -42,14 +43,6 @@ constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;
 constexpr int kMaxControlSlot = 101;
 constexpr int kMaxForms = 512;
-
-// CTL_* control type codes.
-enum CtlType : int32_t {
-    CTL_LABEL = 1, CTL_BUTTON = 2, CTL_IMAGE = 3, CTL_LINE = 4, CTL_BOX = 5, CTL_CHECKBOX = 6,
-    CTL_LISTBOX = 7, CTL_KEYPAD = 8, CTL_ANIMATION = 9, CTL_TEXTBOX = 10, CTL_GROUPBOX = 13,
-    CTL_RADIOBUTTON = 14, CTL_TOOL = 15, CTL_KEYPAD_TEXTBOX = 16, CTL_MARQUEE = 17, CTL_VIDEO = 18,
-    CTL_EDITFIELD = 19, CTL_FNKEYBTN = 20, CTL_HARDKEYPAD = 21,
-};
 
 // One slot of ControlArray.
 struct ControlSlot {

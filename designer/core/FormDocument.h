@@ -41,6 +41,8 @@
 
 namespace pw {
 
+struct ControlEdit;
+
 // The play state of a video element.
 enum class VideoPlayState { Closed, Stopped, Playing, Paused };
 
@@ -125,6 +127,17 @@ public:
 
     // Returns the canvas to its empty state (SetDefaultCanvas); emits formReset.
     void SetDefaultCanvas();
+
+    // ---- Edits ------------------------------------------------------------------
+
+    // The write-back of a property dialog (designer/core/PropsEdits.h), for an
+    // edit that passed its checks: the slot's ControlID, name and rectangle,
+    // the property record, the hotspot key (when the dialog moves it), then
+    // the handler's UpdateControl redraws the canvas element and keeps the
+    // hidden-controls list; the form becomes unsaved. Emits controlChanged
+    // once for the slot (and once for each other control the edit changed,
+    // such as the radio button it deselected).
+    void ApplyControlEdit(int slot, const ControlEdit& edit);
 
     // ---- Change notifications -------------------------------------------------
 

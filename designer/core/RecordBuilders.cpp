@@ -230,24 +230,15 @@ int32_t GetTextJustificationEnum(const QString& strTextJustification) {
 }
 
 uint8_t GetFontAttribFlags(int32_t ctlType, int16_t iPropIndex) {
-    DesignerState& s = g();
-    auto flags = [](const auto& r) -> uint8_t {
-        return uint8_t((r.bItalic ? 1 : 0) + (r.bBold ? 2 : 0) + (r.bUnderline ? 4 : 0));
-    };
-    switch (ctlType) {
-    case CTL_LABEL: return flags(s.LabelProps[iPropIndex]);
-    case CTL_BUTTON: return flags(s.ButtonProps[iPropIndex]);
-    case CTL_CHECKBOX: return flags(s.CheckBoxProps[iPropIndex]);
-    case CTL_LISTBOX: return flags(s.ListBoxProps[iPropIndex]);
-    case CTL_KEYPAD: return flags(s.KeyPadProps[iPropIndex]);
-    case CTL_TEXTBOX: return flags(s.TextBoxProps[iPropIndex]);
-    case CTL_GROUPBOX: return flags(s.GroupBoxProps[iPropIndex]);
-    case CTL_RADIOBUTTON: return flags(s.RadioButtonProps[iPropIndex]);
-    case CTL_MARQUEE: return flags(s.MarqueeProps[iPropIndex]);
-    case CTL_EDITFIELD: return flags(s.EditFieldProps[iPropIndex]);
-    case CTL_FNKEYBTN: return flags(s.FnKeyBtnProps[iPropIndex]);
-    default: return 0;
-    }
+    if (!PropsRecordHas(ctlType, [](const auto* r) {
+            return requires { r->bBold; };
+        }))
+        return 0;
+    return VisitPropsRecord(ctlType, iPropIndex, [](const auto& r) -> uint8_t {
+        if constexpr (requires { r.bBold; })
+            return uint8_t((r.bItalic ? 1 : 0) + (r.bBold ? 2 : 0) + (r.bUnderline ? 4 : 0));
+        else return 0;
+    });
 }
 
 } // namespace pw

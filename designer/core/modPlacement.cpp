@@ -128,6 +128,29 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
     return false;
 }
 
+// The first slot (other than iExceptSlot) whose visible control the rectangle
+// overlaps; the keypad's text box counts through its temporary slot.
+int16_t OverlapIn(int iExceptSlot, int iTempSlot, int16_t Left, int16_t Top, int16_t Width, int16_t Height) {
+    const DesignerState& s = g();
+    const RECTL cand{Left, Top, CInt16(static_cast<long long>(Left) + Width),
+                     CInt16(static_cast<long long>(Top) + Height)};
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        const ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || i == iExceptSlot || IsFreelyPlaced(c.ctlType)) continue;
+        if (i != iTempSlot) {
+            if (!c.ctlCanvas || !c.objHandler) continue;
+            if (!HandlerSaysVisible(c, i) || c.iPropIndex == 0) continue;
+        }
+        if (bRectsIntersect(cand, SlotRect(c))) return int16_t(i);
+    }
+    return 0;
+}
+
+int16_t FirstOverlappingControl(int16_t iExceptSlot, int16_t Left, int16_t Top, int16_t Width, int16_t Height) {
+    KeypadTextBoxSlot temp;
+    return OverlapIn(iExceptSlot, temp.slot(), Left, Top, Width, Height);
+}
+
 int16_t bControlOverlap(int16_t& Left, int16_t& Top, int16_t& Width, int16_t& Height) {
     try {
         DesignerState& s = g();
@@ -138,19 +161,8 @@ int16_t bControlOverlap(int16_t& Left, int16_t& Top, int16_t& Width, int16_t& He
             if (IsFreelyPlaced(cur.ctlType)) return 0;
             if (cur.ctlCanvas && cur.objHandler && !HandlerSaysVisible(cur, s.giCurrControlIndex)) return 0;
         }
-        KeypadTextBoxSlot temp;
-        const RECTL cand{Left, Top, CInt16(static_cast<long long>(Left) + Width),
-                         CInt16(static_cast<long long>(Top) + Height)};
-        for (int i = 1; i <= kMaxControlSlot; ++i) {
-            const ControlSlot& c = s.ControlArray[size_t(i)];
-            if (!c.bInUse || i == s.giCurrControlIndex || IsFreelyPlaced(c.ctlType)) continue;
-            if (i != temp.slot()) {
-                if (!c.ctlCanvas || !c.objHandler) continue;
-                if (!HandlerSaysVisible(c, i) || c.iPropIndex == 0) continue;
-            }
-            if (bRectsIntersect(cand, SlotRect(c))) return int16_t(i);
-        }
-        return 0;
+        KeypadTextBoxSlot temp; // may make the keypad's text box the current control
+        return OverlapIn(s.giCurrControlIndex, temp.slot(), Left, Top, Width, Height);
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.bControlOverlap(Left,Top,Width,Height)"), {Left, Top, Width, Height},
                 ERR_RERAISE);

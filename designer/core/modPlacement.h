@@ -23,6 +23,9 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
 // The slot of the first control that the rectangle overlaps (0 for none),
 // for the control in slot giCurrControlIndex.
 int16_t bControlOverlap(int16_t& Left, int16_t& Top, int16_t& Width, int16_t& Height);
+// The slot of the first visible control (other than iExceptSlot) that the
+// rectangle overlaps; 0 for none.
+int16_t FirstOverlappingControl(int16_t iExceptSlot, int16_t Left, int16_t Top, int16_t Width, int16_t Height);
 bool bControlInLassoRect(int16_t Left, int16_t Top, int16_t Width, int16_t Height, int16_t& iControlIndex);
 bool bPointInRect(int16_t Px, int16_t Py, const TRect16& c);
 bool bLinesIntersect(int16_t x_1, int16_t y_1, int16_t x_2, int16_t y_2, const ControlSlot& c, bool bVertical);

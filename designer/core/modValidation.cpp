@@ -1,27 +1,14 @@
 #include "designer/core/modValidation.h"
 
 #include "designer/core/DesignerTables.h"
-#include "designer/shared/ErrorReport.h"
 #include "designer/core/modPlacement.h"
-#include "platform/MessageService.h"
+#include "designer/shared/ErrorReport.h"
 
-#include <cmath>
+#include <QFileInfo>
 
 namespace pw {
 namespace {
 const QString kCrlf = QStringLiteral("\r\n");
-
-void Msg(const QString& text) { platform::MsgBox(text, platform::vbExclamation, kProgramTitle); }
-
-// The integer value of a numeric field; text it cannot read is an error.
-int16_t FieldInt(const QString& text) {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) RaiseError(errTypeMismatch);
-    const double r = std::nearbyint(d);
-    if (r < -32768 || r > 32767) RaiseError(errOverflow);
-    return int16_t(r);
-}
 
 const FormEntry& CurrentForm() {
     const DesignerState& s = g();
@@ -29,54 +16,17 @@ const FormEntry& CurrentForm() {
     return s.gApp.Forms[size_t(s.giCurrFormIndex)];
 }
 
-QString FitMessage() {
-    const FormEntry& f = CurrentForm();
-    return QStringLiteral("Control will not fit on screen.") + kCrlf + QStringLiteral("Screen dimensions are (0,0)-(") +
-           QString::number(f.MaxWidth) + QLatin1Char(',') + QString::number(f.MaxHeight) + QStringLiteral(").");
-}
-
-// posField + sizeField against the form's width (horizontal) or height.
-void ValidateFits(DialogForm& frm, const QString& posField, const QString& sizeField, const QString& selectField,
-                  bool horizontal, bool& bFailed) {
-    if (g().glCurrCtlType == CTL_LINE) return;
-    const FormEntry& f = CurrentForm();
-    const double sum = Val(frm.Field(posField).text) + Val(frm.Field(sizeField).text);
-    if (sum > (horizontal ? f.MaxWidth : f.MaxHeight)) {
-        Msg(FitMessage());
-        frm.SelectAll(selectField);
-        frm.SetFocus(selectField);
-        bFailed = true;
-    }
-}
-
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Sets a control's visible flag for an overlap test and restores it after.
-class VisibleFlagGuard {
-public:
-    VisibleFlagGuard(int16_t slot, int16_t flagForTest) : slot_(slot) {
-        const ControlSlot& c = g().ControlArray[size_t(slot)];
-        if (c.objHandler) {
-            saved_ = c.objHandler->bVisible(slot, c.iPropIndex) ? kTrue : kFalse;
-            active_ = true;
-            SetControlVisibleFlag(slot, flagForTest);
-        }
-    }
-    ~VisibleFlagGuard() {
-        if (active_) {
-            try {
-                SetControlVisibleFlag(slot_, saved_);
-            } catch (...) {
-            }
-        }
-    }
-    int16_t saved() const { return saved_; }
+FieldError Refusal(const QString& field, const QString& message) { return FieldError{field, message}; }
 
-private:
-    int16_t slot_;
-    int16_t saved_ = kTrue;
-    bool active_ = false;
-};
+// The whole number a text holds, if it holds one (blanks around it allowed).
+std::optional<long long> WholeNumber(const QString& text) {
+    bool ok = false;
+    const long long v = text.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
 
 ColorChooser& chooser() {
     static ColorChooser c;
@@ -100,18 +50,200 @@ double Val(const QString& text) {
     return ok ? d : 0.0;
 }
 
-void ValidateLeftFits(DialogForm& frm, bool& bFailed) {
-    ValidateFits(frm, QStringLiteral("txtLeft"), QStringLiteral("txtWidth"), QStringLiteral("txtLeft"), true, bFailed);
+QString FitMessage() {
+    const FormEntry& f = CurrentForm();
+    return QStringLiteral("Control will not fit on screen.") + kCrlf + QStringLiteral("Screen dimensions are (0,0)-(") +
+           QString::number(f.MaxWidth) + QLatin1Char(',') + QString::number(f.MaxHeight) + QStringLiteral(").");
 }
-void ValidateTopFits(DialogForm& frm, bool& bFailed) {
-    ValidateFits(frm, QStringLiteral("txtTop"), QStringLiteral("txtHeight"), QStringLiteral("txtTop"), false, bFailed);
+
+FieldCheck ValidateWholeNumber(const QString& text, const QString& field, const QString& caption, int min, int max) {
+    const std::optional<long long> v = WholeNumber(text);
+    if (v && *v >= min && *v <= max) return std::nullopt;
+    return Refusal(field, QStringLiteral("The ") + caption + QStringLiteral(" field must hold a whole number from ") +
+                              QString::number(min) + QStringLiteral(" to ") + QString::number(max) +
+                              QStringLiteral("!"));
 }
-void ValidateWidthFits(DialogForm& frm, bool& bFailed) {
-    ValidateFits(frm, QStringLiteral("txtLeft"), QStringLiteral("txtWidth"), QStringLiteral("txtWidth"), true, bFailed);
+
+bool ValidateFieldValues(const CommonEdit& e, DialogOutcome& o) {
+    const QString id = QStringLiteral("txtControlID");
+    if (e.controlID.isEmpty()) return o.Refuse(Refusal(id, QStringLiteral("ControlID value cannot be blank!")));
+    // A text that is no number counts as 0.
+    if (Val(e.controlID) == 0)
+        return o.Refuse(
+            Refusal(id, QStringLiteral("ControlID value cannot be 0, which is a reserved value for the Form!")));
+    if (o.Refuse(ValidateWholeNumber(e.controlID, id, QStringLiteral("Control ID"), 1, 32767))) return true;
+    if (e.FullName().isEmpty())
+        return o.Refuse(Refusal(QStringLiteral("mtxtName"), QStringLiteral("ControlName value cannot be blank!")));
+    const struct {
+        const QString& text;
+        const char* field;
+        const char* caption;
+    } position[] = {{e.left, "txtLeft", "Left"},
+                    {e.top, "txtTop", "Top"},
+                    {e.width, "txtWidth", "Width"},
+                    {e.height, "txtHeight", "Height"}};
+    for (const auto& p : position)
+        if (o.Refuse(ValidateWholeNumber(p.text, QLatin1String(p.field), QLatin1String(p.caption)))) return true;
+    if (e.ctlType == CTL_LINE) return false; // a line may leave the screen; it is never tested for overlap
+    const long long l = EditInt(e.left), t = EditInt(e.top), w = EditInt(e.width), h = EditInt(e.height);
+    const FormEntry& f = CurrentForm();
+    const bool wideFails = l + w > f.MaxWidth, highFails = t + h > f.MaxHeight;
+    // The four tests run whichever field has the focus; the first failure
+    // (Left, Top, Width, Height) names its field.
+    if (wideFails) return o.Refuse(Refusal(QStringLiteral("txtLeft"), FitMessage()));
+    if (highFails) return o.Refuse(Refusal(QStringLiteral("txtTop"), FitMessage()));
+    // Only a hidden control being made visible is tested for overlap.
+    if (!e.wasVisible && e.visible) {
+        const int16_t other = FirstOverlappingControl(e.slot, int16_t(l), int16_t(t), int16_t(w), int16_t(h));
+        if (other) {
+            const ControlSlot& c = g().ControlArray[size_t(other)];
+            o.warnings.push_back({QStringLiteral("Control's new coordinates overlap another control with ") +
+                                      QStringLiteral("ControlID:") + QString::number(c.iControlID) +
+                                      QStringLiteral(" (") + c.strName + QStringLiteral(")!"),
+                                  true});
+        }
+    }
+    return false;
 }
-void ValidateHeightFits(DialogForm& frm, bool& bFailed) {
-    ValidateFits(frm, QStringLiteral("txtTop"), QStringLiteral("txtHeight"), QStringLiteral("txtHeight"), false,
-                 bFailed);
+
+FieldCheck ValidateUniqueControlInfo(const CommonEdit& e) {
+    const DesignerState& s = g();
+    const int16_t newID = EditInt(e.controlID);
+    const QString newName = e.FullName();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        const ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || i == e.slot) continue;
+        if (c.iControlID == newID)
+            return Refusal(QStringLiteral("txtControlID"),
+                           QStringLiteral("The Control ID is not unique within the form.") + kCrlf +
+                               QStringLiteral("It is currently assigned to ") + c.strName + QStringLiteral(".") +
+                               kCrlf + QStringLiteral("Please assign a unique Control ID."));
+        if (c.strName == newName)
+            return Refusal(QStringLiteral("mtxtName"),
+                           QStringLiteral("The Control Name is not unique within the form.") + kCrlf +
+                               QStringLiteral("It is currently assigned to ControlID ") +
+                               QString::number(c.iControlID) + QStringLiteral(".") + kCrlf +
+                               QStringLiteral("Please assign a unique Control Name."));
+    }
+    return std::nullopt;
+}
+
+int Utf8Length(const QString& text) {
+    int n = 0;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        n += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    return n;
+}
+
+FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& field) {
+    if (Utf8Length(text) <= limit) return std::nullopt;
+    return Refusal(field, QStringLiteral("Field can only be ") + QString::number(limit) +
+                              QStringLiteral(" UTF-8 bytes long!") + kCrlf + QStringLiteral("Please try again."));
+}
+
+FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,
+                            bool bAllowBlankName, const QString& field) {
+    if (text.isEmpty() && bAllowBlankName) return std::nullopt;
+    for (const QString& ext : extensions.split(QLatin1Char('|')))
+        if (!ext.isEmpty() && text.endsWith(ext, Qt::CaseInsensitive)) return std::nullopt;
+    return Refusal(field, QStringLiteral("Filename error:") + kCrlf + message);
+}
+
+FieldCheck ValidateImageExists(const QString& name, const QString& path, const QString& field) {
+    if (name.isEmpty() || (!path.isEmpty() && QFileInfo(path).isFile())) return std::nullopt;
+    return Refusal(field, QStringLiteral("Image file ") + name + QStringLiteral(" does not exist!") + kCrlf +
+                              QStringLiteral("Please check the filename as try again."));
+}
+
+FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field) {
+    if (text.isEmpty()) return Refusal(field, QStringLiteral("Callback Function Name value cannot be blank!"));
+    if (IsDigit(text[0]))
+        return Refusal(field, QStringLiteral("The Callback Function Name field cannot have leading digit(s)!"));
+    if (text.trimmed().contains(QLatin1Char(' ')))
+        return Refusal(field, QStringLiteral("The Callback Function Name field cannot have embedded blanks!"));
+    return std::nullopt;
+}
+
+FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& storedName, const QString& field) {
+    if (text != storedName) return std::nullopt;
+    return Refusal(field, QStringLiteral("Control cannot have same name as callback function."));
+}
+
+FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
+                                  const QString& field) {
+    if (text == storedValue) return std::nullopt;
+    if (!text.isEmpty())
+        if (FieldCheck c = ValidateCallbackFuncName(text, field)) return c;
+    return ValidateCallbackNotControlName(text, storedName, field);
+}
+
+FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_t ctlType, const QString& controlName,
+                         const QString& field) {
+    if (hotSpot.isEmpty()) {
+        FieldError e{field, QStringLiteral("The HotSpot ID cannot be blank!")};
+        e.stopIcon = true;
+        e.title = kProgramTitle + QStringLiteral(" - ERROR");
+        return e;
+    }
+    const DesignerState& s = g();
+    const auto isButton = [](int32_t t) { return t == CTL_BUTTON || t == CTL_FNKEYBTN; };
+    for (const auto& [key, value] : s.gdicHotSpotIDs.entries()) {
+        const int16_t id = int16_t(Val(key.section(QLatin1Char(':'), 0, 0)));
+        if (id == iShownControlID || Val(value.toString()) != Val(hotSpot)) continue;
+        const ControlSlot* other = nullptr;
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            const ControlSlot& c = s.ControlArray[size_t(i)];
+            if (c.bInUse && c.iControlID == id) {
+                other = &c;
+                break;
+            }
+        }
+        const QString otherName = other ? other->strName : QString();
+        if (otherName == controlName) continue;
+        const int32_t otherType = other ? other->ctlType : 0;
+        if (otherType == CTL_BUTTON || (isButton(ctlType) && isButton(otherType)))
+            return Refusal(field, QStringLiteral("The HotSpot ID ") + hotSpot +
+                                      QStringLiteral(" is not unique within the form.") + kCrlf +
+                                      QStringLiteral("It is currently used by ControlID ") + QString::number(id) +
+                                      QStringLiteral(" [") + otherName + QStringLiteral("]"));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool ValidateCommonNumbers(const CommonEdit& e, DialogOutcome& o, bool bFont, bool bCallbackIndex, bool bHotSpot) {
+    if (bFont && o.Refuse(ValidateWholeNumber(e.font.size, QStringLiteral("cboFontSize"), QStringLiteral("Font Size"),
+                                              1, 32767)))
+        return true;
+    if (bCallbackIndex && o.Refuse(ValidateWholeNumber(e.callback.index, QStringLiteral("txtCallbackIndex"),
+                                                       QStringLiteral("Callback Index"), -32768, 32767)))
+        return true;
+    if (bHotSpot &&
+        o.Refuse(ValidateWholeNumber(e.callback.hotSpot, QStringLiteral("txtHotSpotID"), QStringLiteral("Hotspot ID"))))
+        return true;
+    return false;
+}
+
+std::optional<QString> ValidateControlName(QString& text) {
+    if (text.isEmpty()) return QStringLiteral("The Control Name field cannot be empty!");
+    if (IsDigit(text[0])) return QStringLiteral("The Control Name field cannot have leading digit(s)!");
+    text = text.trimmed();
+    if (text.contains(QLatin1Char(' '))) return QStringLiteral("The Control Name field cannot have embedded blanks!");
+    return std::nullopt;
+}
+
+bool NumericKeyAccepted(const QString& text, int keyAscii, int maxLength) {
+    if (keyAscii == 8) return true;
+    return keyAscii >= '0' && keyAscii <= '9' && text.size() < maxLength;
+}
+
+QString ColorTooltip(int32_t c) {
+    const int r = c & 0xFF, gr = (c & 0xFF00) / 256, b = (c & 0xFF0000) / 65536;
+    const auto hex2 = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
+    return QStringLiteral("R,G,B = ") + hex2(r) + QLatin1Char(',') + hex2(gr) + QLatin1Char(',') + hex2(b) +
+           QStringLiteral(" = (") + QString::number(qint64(b) * 65536 + gr * 256 + r) + QStringLiteral(" decimal)");
 }
 
 bool bExceedsScreenWidth(int16_t& left, int16_t& width) {
@@ -122,149 +254,6 @@ bool bExceedsScreenWidth(int16_t& left, int16_t& width) {
 bool bExceedsScreenHeight(int16_t& top, int16_t& height) {
     if (g().glCurrCtlType == CTL_LINE) return false;
     return !(int(top) + int(height) > CurrentForm().MaxHeight);
-}
-
-bool bValidateFieldValues(DialogForm& frm) {
-    try {
-        DesignerState& s = g();
-        const QString id = frm.Field(QStringLiteral("txtControlID")).text;
-        if (id.isEmpty()) {
-            Msg(QStringLiteral("ControlID value cannot be blank!"));
-            frm.SetFocus(QStringLiteral("txtControlID"));
-            return false;
-        }
-        if (Val(id) == 0) {
-            Msg(QStringLiteral("ControlID value cannot be 0, which is a reserved value for the Form!"));
-            frm.SetFocus(QStringLiteral("txtControlID"));
-            return false;
-        }
-        if (frm.Field(QStringLiteral("mtxtName")).text.isEmpty()) {
-            Msg(QStringLiteral("ControlName value cannot be blank!"));
-            frm.SetFocus(QStringLiteral("mtxtName"));
-            return false;
-        }
-        bool failed = false;
-        const QString active = frm.activeControl;
-        const bool activeIsTextBox =
-            !active.isEmpty() && frm.HasField(active) && frm.Field(active).kind == FieldBox::TextBox;
-        if (activeIsTextBox) {
-            if (active == QLatin1String("txtLeft")) ValidateLeftFits(frm, failed);
-            else if (active == QLatin1String("txtTop")) ValidateTopFits(frm, failed);
-            else if (active == QLatin1String("txtWidth")) ValidateWidthFits(frm, failed);
-            else if (active == QLatin1String("txtHeight")) ValidateHeightFits(frm, failed);
-        } else {
-            ValidateLeftFits(frm, failed);
-            if (!failed) ValidateTopFits(frm, failed);
-            if (!failed) ValidateWidthFits(frm, failed);
-            if (!failed) ValidateHeightFits(frm, failed);
-        }
-        if (failed) return false;
-        if (s.glCurrCtlType != CTL_LINE) {
-            const int16_t slot = s.giCurrControlIndex;
-            if (slot < 0 || slot > kMaxControlSlot) RaiseError(errSubscript);
-            const bool checked = frm.Field(QStringLiteral("chkVisible")).value == 1;
-            // Only a hidden control being made visible is tested: any other
-            // control is invisible for the test and so overlaps nothing.
-            int16_t wasVisible = kTrue;
-            {
-                const ControlSlot& c = s.ControlArray[size_t(slot)];
-                if (c.objHandler) {
-                    wasVisible = c.objHandler->bVisible(slot, c.iPropIndex) ? kTrue : kFalse;
-                }
-            }
-            VisibleFlagGuard guard(slot, (!wasVisible && checked) ? kTrue : kFalse);
-            int16_t l = FieldInt(frm.Field(QStringLiteral("txtLeft")).text);
-            int16_t t = FieldInt(frm.Field(QStringLiteral("txtTop")).text);
-            int16_t w = FieldInt(frm.Field(QStringLiteral("txtWidth")).text);
-            int16_t h = FieldInt(frm.Field(QStringLiteral("txtHeight")).text);
-            const int16_t other = bControlOverlap(l, t, w, h);
-            if (other && checked) {
-                Beep();
-                const ControlSlot& o = s.ControlArray[size_t(other)];
-                Msg(QStringLiteral("Control's new coordinates overlap another control with ") +
-                    QStringLiteral("ControlID:") + QString::number(o.iControlID) + QStringLiteral(" (") + o.strName +
-                    QStringLiteral(")!"));
-            }
-        }
-        return true;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.bValidateFieldValues(frm,txtControlID,mtxtName,txtLeft,txtTop,txtWidth,"
-                               "txtHeight)"),
-                {ErrValue::object("Form"), ErrValue::object("TextBox"), ErrValue::object("MaskEdBox"),
-                 ErrValue::object("TextBox"), ErrValue::object("TextBox"), ErrValue::object("TextBox"),
-                 ErrValue::object("TextBox")},
-                ERR_RERAISE);
-    }
-    return false;
-}
-
-void bValidateControlName(FieldBox& mtxtName, bool& Cancel) {
-    try {
-        if (mtxtName.text.isEmpty()) {
-            Msg(QStringLiteral("The Control Name field cannot be empty!"));
-            Cancel = true;
-            return;
-        }
-        if (IsDigit(mtxtName.text[0])) {
-            Msg(QStringLiteral("The Control Name field cannot have leading digit(s)!"));
-            Cancel = true;
-            return;
-        }
-        mtxtName.text = mtxtName.text.trimmed();
-        if (mtxtName.text.contains(QLatin1Char(' '))) {
-            Msg(QStringLiteral("The Control Name field cannot have embedded blanks!"));
-            Cancel = true;
-        }
-    } catch (...) {
-        ErrorIn(QStringLiteral("modValidation.bValidateControlName(mtxtName,Cancel)"),
-                {ErrValue::object("MaskEdBox"), Cancel}, ERR_RERAISE);
-    }
-}
-
-bool bValidateCallbackFuncName(DialogForm& frm, const QString& fieldName) {
-    try {
-        const QString text = frm.Field(fieldName).text;
-        if (text.isEmpty()) {
-            Msg(QStringLiteral("Callback Function Name value cannot be blank!"));
-            frm.SetFocus(fieldName);
-            return false;
-        }
-        if (IsDigit(text[0])) {
-            Msg(QStringLiteral("The Callback Function Name field cannot have leading digit(s)!"));
-            frm.SetFocus(fieldName);
-            return false;
-        }
-        if (text.trimmed().contains(QLatin1Char(' '))) {
-            Msg(QStringLiteral("The Callback Function Name field cannot have embedded blanks!"));
-            frm.SetFocus(fieldName);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modValidation.bValidateCallbackFuncName(txtFuncName)"), {ErrValue::object("TextBox")},
-                ERR_RERAISE);
-    }
-    return false;
-}
-
-bool bValidateFileName(DialogForm& frm, const QString& fieldName, QString& strExtension, const QString& strErrorMsg,
-                       bool bAllowBlankName) {
-    try {
-        strExtension = strExtension.toUpper();
-        const QString text = frm.Field(fieldName).text;
-        if (text.isEmpty() && bAllowBlankName) return true;
-        const QString upper = text.toUpper();
-        for (const QString& ext : strExtension.split(QLatin1Char('|')))
-            if (!ext.isEmpty() && upper.endsWith(ext)) return true;
-        Msg(QStringLiteral("Filename error:") + kCrlf + strErrorMsg);
-        frm.SelectAll(fieldName);
-        frm.SetFocus(fieldName);
-        return false;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.bValidateFileName(txtImageFilename,strExtension,strErrorMsg,bAllowBlankName)"),
-                {ErrValue::object("TextBox"), strExtension, strErrorMsg, bAllowBlankName}, ERR_RERAISE);
-    }
-    return false;
 }
 
 bool bCharsInString(const QString& strSource, const QString& strPermittedChars) {
@@ -301,64 +290,8 @@ int16_t bIsAssocFuncKeyUnique(int16_t iControlID, int16_t, const QString& strKey
     return 0;
 }
 
-bool bValidateUniqueControlInfo(DialogForm& frm, const QString& idField, const QString& nameField) {
-    try {
-        DesignerState& s = g();
-        const int16_t newID = FieldInt(frm.Field(idField).text);
-        const FieldBox& nameBox = frm.Field(nameField);
-        QString prefix = nameBox.tag;
-        prefix.remove(QLatin1Char('\\'));
-        const QString newName = prefix + nameBox.text;
-        for (int i = 1; i <= kMaxControlSlot; ++i) {
-            const ControlSlot& c = s.ControlArray[size_t(i)];
-            if (!c.bInUse || i == s.giCurrControlIndex) continue;
-            if (c.iControlID == newID) {
-                Msg(QStringLiteral("The Control ID is not unique within the form.") + kCrlf +
-                    QStringLiteral("It is currently assigned to ") + c.strName + QStringLiteral(".") + kCrlf +
-                    QStringLiteral("Please assign a unique Control ID."));
-                frm.SetFocus(idField);
-                return false;
-            }
-            if (c.strName == newName) {
-                Msg(QStringLiteral("The Control Name is not unique within the form.") + kCrlf +
-                    QStringLiteral("It is currently assigned to ControlID ") + QString::number(c.iControlID) +
-                    QStringLiteral(".") + kCrlf + QStringLiteral("Please assign a unique Control Name."));
-                frm.SetFocus(nameField);
-                return false;
-            }
-        }
-        if (s.giCurrControlIndex < 0 || s.giCurrControlIndex > kMaxControlSlot) RaiseError(errSubscript);
-        ControlSlot& me = s.ControlArray[size_t(s.giCurrControlIndex)];
-        if (me.iControlID != newID) me.iControlID = newID;
-        return true;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.bValidateUniqueControlInfo(txtControlID,mtxtControlName)"),
-                {ErrValue::object("TextBox"), ErrValue::object("MaskEdBox")}, ERR_RERAISE);
-    }
-    return false;
-}
-
-void GrayOutCommonControls(DialogForm& frm) {
-    for (const char* name : {"txtControlID", "mtxtName"}) {
-        const QString n = QString::fromLatin1(name);
-        if (!frm.HasField(n)) continue;
-        frm.Field(n).enabled = false;
-        frm.Field(n).tabStop = false;
-    }
-    if (frm.HasField(QStringLiteral("txtLeft"))) frm.SetFocus(QStringLiteral("txtLeft"));
-}
-
-void ValidateNumericKeyPress(const FieldBox& box, int16_t& KeyAscii) {
-    if (KeyAscii == 8) return;
-    if (KeyAscii < '0' || KeyAscii > '9' || box.text.size() >= 4) KeyAscii = 0;
-}
-
-void ValidateNumericComboKeyPress(const FieldBox& box, int16_t& KeyAscii) {
-    if (KeyAscii == 8) return;
-    if (KeyAscii < '0' || KeyAscii > '9' || box.text.size() >= 2) KeyAscii = 0;
-}
-
 void SetColorChooser(ColorChooser c) { chooser() = std::move(c); }
+bool HasColorChooser() { return bool(chooser()); }
 
 int32_t ShowColorDialog(int32_t&, int32_t& lInitialColor) {
     if (!chooser()) return -1;  // no window layer: nothing chosen

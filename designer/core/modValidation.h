@@ -1,76 +1,102 @@
 #pragma once
-// The checks and key filters that the property dialogs share. A dialog is
-// seen through DialogForm: its fields by name (text, check value, tag,
-// enabled and tab stop, selection), its active control and the field that
-// has the focus. Each failing check shows its message box (exclamation icon,
-// the program title) and puts the focus on the offending field.
+// The checks and key filters that the property dialogs share, as pure
+// functions of the dialog's edit (designer/core/ControlEdit.h) and the
+// designer's tables. A check gives the field to focus and the message, or
+// nothing; it shows no message box and writes nothing: the window shows the
+// messages, the write-back writes the tables.
+#include "designer/core/ControlEdit.h"
+#include "designer/core/DialogEdit.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <optional>
 
 namespace pw {
 
-struct FieldBox {
-    enum Kind { TextBox, MaskEdBox, CheckBox, ComboBox, Other };
-    Kind kind = TextBox;
-    QString text;        // text, or a masked edit box's value
-    int value = 0;       // check box: 1 checked
-    QString tag;         // masked name box: the name prefix with "\" before each character
-    bool enabled = true;
-    bool tabStop = true;
-    int selStart = 0, selLength = 0;
-};
+// ---- Common OK checks ---------------------------------------------------------------
 
-class DialogForm {
-public:
-    // The field of that name (created empty, as a text box, when missing).
-    FieldBox& Field(const QString& name) { return fields_[name]; }
-    bool HasField(const QString& name) const { return fields_.count(name) != 0; }
-    void SetFocus(const QString& name) { focused = name; }
-    void SelectAll(const QString& name) {
-        FieldBox& f = Field(name);
-        f.selStart = 0;
-        f.selLength = int(f.text.size());
-    }
-    QString activeControl;  // the control that had the focus when OK was pressed
-    QString focused;        // set by the checks
-private:
-    std::map<QString, FieldBox> fields_;
-};
+// bValidateFieldValues: ControlID not blank and not 0, name not blank, the
+// four position fields whole numbers, the control fits on the current form's
+// screen (all four tests, in the order Left, Top, Width, Height; not for a
+// line), and the overlap warning for a hidden control made visible. True
+// when a check refused (the refusal is in the outcome).
+bool ValidateFieldValues(const CommonEdit& e, DialogOutcome& outcome);
+// The screen-fit message for the current form.
+QString FitMessage();
+// bValidateUniqueControlInfo: no other used slot with the same ControlID or
+// full name, in slot order, both tests on each slot before the next.
+FieldCheck ValidateUniqueControlInfo(const CommonEdit& e);
+// The UTF-8 length of a text, each 16-bit unit on its own: 1 byte below
+// 0x80, 2 below 0x800, 3 otherwise (a pair of surrogates counts 6).
+int Utf8Length(const QString& text);
+// bValidateUTF8Length: more bytes than the limit is refused.
+FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& field);
+// bValidateFileName: a blank name passes when allowed; otherwise the name
+// must end with one of the extensions ("|"-separated), compared without
+// regard to case.
+FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,
+                            bool bAllowBlankName, const QString& field);
+// A named image file must exist: path is where the name is looked for.
+FieldCheck ValidateImageExists(const QString& name, const QString& path, const QString& field);
+// bValidateCallbackFuncName: not blank, no leading digit, no blank inside
+// after trimming (the text itself is not trimmed).
+FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field);
+// The callback must not be the control's stored name.
+FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& storedName, const QString& field);
+// A callback field that the dialog keeps locked: the name checks when it is
+// not empty, then the stored-name check; a value that is still the stored one
+// passes unchecked, so a control can be edited whatever its stored callback.
+FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
+                                  const QString& field);
+// bIsHotSpotIDOK: not blank (stop icon, its own title); then the first entry
+// of the hotspot dictionary of another ControlID than iShownControlID with
+// the same hotspot ID held by a control of another name decides: a clash when
+// that control is a button, or both are buttons or function-key buttons.
+FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_t ctlType, const QString& controlName,
+                         const QString& field);
+// A numeric field that must hold a whole number from min to max.
+FieldCheck ValidateWholeNumber(const QString& text, const QString& field, const QString& caption, int min = 0,
+                               int max = 32767);
+// The font size, the callback index and the hotspot ID of the common part,
+// where the dialog has them.
+bool ValidateCommonNumbers(const CommonEdit& e, DialogOutcome& outcome, bool bFont, bool bCallbackIndex, bool bHotSpot);
 
-// The common fields: ControlID, name, fit on screen, overlap warning.
-bool bValidateFieldValues(DialogForm& frm);
-void ValidateLeftFits(DialogForm& frm, bool& bFailed);
-void ValidateTopFits(DialogForm& frm, bool& bFailed);
-void ValidateWidthFits(DialogForm& frm, bool& bFailed);
-void ValidateHeightFits(DialogForm& frm, bool& bFailed);
-// True when left + width is not greater than the form's width (always False
-// for a line); the same for the height.
-bool bExceedsScreenWidth(int16_t& left, int16_t& width);
-bool bExceedsScreenHeight(int16_t& top, int16_t& height);
-void bValidateControlName(FieldBox& mtxtName, bool& Cancel);
-bool bValidateCallbackFuncName(DialogForm& frm, const QString& fieldName);
-// strExtension is upper-cased in place.
-bool bValidateFileName(DialogForm& frm, const QString& fieldName, QString& strExtension, const QString& strErrorMsg,
-                       bool bAllowBlankName);
-bool bCharsInString(const QString& strSource, const QString& strPermittedChars);
-QString ReplaceControlPrefix(const QString& strFormFileName, const QString& strCtlName);
-// ControlID of another function-key button with that key; 0 when none.
-int16_t bIsAssocFuncKeyUnique(int16_t iControlID, int16_t iPropIndex, const QString& strKey);
-bool bValidateUniqueControlInfo(DialogForm& frm, const QString& idField = QStringLiteral("txtControlID"),
-                                const QString& nameField = QStringLiteral("mtxtName"));
-void GrayOutCommonControls(DialogForm& frm);
-void ValidateNumericKeyPress(const FieldBox& box, int16_t& KeyAscii);
-void ValidateNumericComboKeyPress(const FieldBox& box, int16_t& KeyAscii);
+// ---- Name field ------------------------------------------------------------------------
 
+// bValidateControlName: the message for a name that is empty, starts with a
+// digit or holds a blank after trimming; the text is trimmed in place.
+std::optional<QString> ValidateControlName(QString& text);
+
+// ---- Key filters -----------------------------------------------------------------------
+
+// ValidateNumericKeyPress (maxLength 4) and ValidateNumericComboKeyPress
+// (maxLength 2): Backspace always passes; any other character only when it
+// is a digit and the text is shorter than maxLength.
+bool NumericKeyAccepted(const QString& text, int keyAscii, int maxLength);
+
+// ---- Colours -------------------------------------------------------------------------------
+
+// The swatch tooltip: "R,G,B = RR,GG,BB = (<decimal> decimal)".
+QString ColorTooltip(int32_t color);
 // The platform's colour dialog, installed by the window layer: initial colour
 // (0 for none), the 16 custom colours (updated in place); -1 when cancelled.
 using ColorChooser = std::function<int32_t(int32_t initial, bool preselect, std::array<int32_t, 16>& custom)>;
 void SetColorChooser(ColorChooser chooser);
+bool HasColorChooser();
 int32_t ShowColorDialog(int32_t& hWndOwner, int32_t& lInitialColor);
 
+// ---- Helpers -------------------------------------------------------------------------------
+
+// True when left + width is not greater than the form's width (always False
+// for a line); the same for the height.
+bool bExceedsScreenWidth(int16_t& left, int16_t& width);
+bool bExceedsScreenHeight(int16_t& top, int16_t& height);
+bool bCharsInString(const QString& strSource, const QString& strPermittedChars);
+QString ReplaceControlPrefix(const QString& strFormFileName, const QString& strCtlName);
+// ControlID of another function-key button with that key; 0 when none.
+int16_t bIsAssocFuncKeyUnique(int16_t iControlID, int16_t iPropIndex, const QString& strKey);
 // The leading number of a text as the platform's Val reads it ("007" 7, "12ab" 12, "x" 0).
 double Val(const QString& text);
 

@@ -1,4 +1,5 @@
 // Label handler: defaults, canvas element, source fields, compiled record.
+#include "designer/core/PropsEdits.h"
 #include "HandlerFixture.h"
 #include "designer/controls/CLabel.h"
 
@@ -220,20 +221,19 @@ TEST_F(LabelTest, DisplayPropsFillsTheLabelDialog) {
     g().LabelProps[1].bAutoSize = kTrue;
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const DialogFill& f = dialogs->shown[0];
-    EXPECT_EQ(f.formName, "frmLabelProps");
-    EXPECT_EQ(f.Value("txtControlID").toString(), "1");
-    EXPECT_EQ(f.Value("mtxtName").toString(), "FORM1_LBL_1");
-    EXPECT_EQ(f.Value("txtLeft").toString(), "7");
-    EXPECT_EQ(f.Value("txtHeight").toString(), "25");
-    EXPECT_EQ(f.Value("txtCaption").toString(), "Label1");
-    EXPECT_EQ(f.Value("cboTextJustification").toInt(), 2);  // "Center"
-    EXPECT_EQ(f.Value("chkAutoSize").toInt(), 1);
-    EXPECT_EQ(f.Value("chkVisible").toInt(), 1);
-    EXPECT_EQ(f.Value("lblBGColor").toInt(), 0xFFFFFF);
-    EXPECT_TRUE(f.bValidateFontName);
-    EXPECT_EQ(f.strFontName, "F");
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = dynamic_cast<const LabelEdit&>(*dialogs->edits[0]);
+    EXPECT_EQ(ControlType(e.ctlType).DialogName(), "frmLabelProps");
+    EXPECT_EQ(e.controlID, "1");
+    EXPECT_EQ(e.name, "FORM1_LBL_1");
+    EXPECT_EQ(e.left, "7");
+    EXPECT_EQ(e.height, "25");
+    EXPECT_EQ(e.caption, "Label1");
+    EXPECT_EQ(e.justification, "Center");
+    EXPECT_TRUE(e.autoSize);
+    EXPECT_TRUE(e.visible);
+    EXPECT_EQ(e.backColor, 0xFFFFFF);
+    EXPECT_EQ(e.font.name, "F"); // the default font in place of one not installed
     EXPECT_EQ(g().giPropIndex, 1);
     EXPECT_EQ(g().giCurrControlIndex, slot);
 }

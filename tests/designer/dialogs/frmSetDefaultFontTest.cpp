@@ -56,7 +56,7 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
     EXPECT_EQ(g().giDefFontSize, 18);
     EXPECT_EQ(g().glDefFontAttribs, 2);
-    ASSERT_EQ(log.size(), 1);
+    ASSERT_EQ(log.size(), 1) << log.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(log[0], QStringLiteral("Default font set to: Bitstream Vera Serif, point size: 18, attribs: FONT_BOLD"));
     SetProgressSink(nullptr);
 }

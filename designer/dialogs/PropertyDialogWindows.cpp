@@ -1,0 +1,43 @@
+#include "designer/dialogs/PropertyDialogWindows.h"
+
+#include "designer/dialogs/frmLabelProps.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace pw {
+namespace {
+
+template <class Window, class Edit>
+std::unique_ptr<PropsDialog> Make(const ControlEdit& e, QWidget* parent) {
+    return std::make_unique<Window>(static_cast<const Edit&>(e), parent);
+}
+
+using Factory = std::unique_ptr<PropsDialog> (*)(const ControlEdit&, QWidget*);
+
+// The dialog window column of the control-type table.
+Factory WindowOf(int32_t ctlType) {
+    switch (ctlType) {
+    case CTL_LABEL: return &Make<frmLabelProps, LabelEdit>;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PropsDialog> CreatePropsDialog(const ControlEdit& edit, QWidget* parent) {
+    const Factory f = WindowOf(edit.ctlType);
+    return f ? f(edit, parent) : nullptr;
+}
+
+void WindowPropertyDialogs::ShowEdit(ControlEdit& edit) {
+    // The window may be deleted with its parent while it runs: watch it.
+    QPointer<PropsDialog> dlg = CreatePropsDialog(edit, QApplication::activeWindow()).release();
+    if (!dlg) return;
+    dlg->exec();
+    delete dlg.data();
+}
+
+void InstallPropertyDialogWindows() { setPropertyDialogs(std::make_unique<WindowPropertyDialogs>()); }
+
+} // namespace pw

@@ -1,0 +1,269 @@
+#include "designer/dialogs/PropsDialog.h"
+
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modFonts.h"
+#include "designer/core/modValidation.h"
+#include "designer/dialogs/DialogSupport.h"
+#include "designer/shared/ErrorReport.h"
+#include "designer/shared/HuntERR31.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace pw {
+namespace {
+
+QColor FromBGR(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+int32_t ToBGR(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// The system colour dialog with the 16 shared custom colours.
+int32_t ChooseWithColorDialog(int32_t initial, bool preselect, std::array<int32_t, 16>& custom) {
+    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, FromBGR(custom[size_t(i)]));
+    QPointer<QColorDialog> dlg =
+        new QColorDialog(preselect ? FromBGR(initial) : QColor(Qt::black), QApplication::activeWindow());
+    const int result = dlg->exec();
+    for (int i = 0; i < 16; ++i) custom[size_t(i)] = ToBGR(QColorDialog::customColor(i));
+    if (!dlg) return -1;
+    const int32_t chosen = result == QDialog::Accepted ? ToBGR(dlg->currentColor()) : -1;
+    delete dlg;
+    return chosen;
+}
+
+// The font-size list of the font fields.
+const QStringList& FontSizes() {
+    static const QStringList sizes = {"8",  "9",  "10", "11", "12", "14", "16", "18", "20",
+                                      "22", "24", "26", "28", "32", "36", "48", "72"};
+    return sizes;
+}
+
+} // namespace
+
+PropsDialog::PropsDialog(std::unique_ptr<ControlEdit> edit, const QString& formName, QWidget* parent)
+    : QDialog(parent), edit_(std::move(edit)), formName_(formName) {
+    if (!HasColorChooser()) SetColorChooser(&ChooseWithColorDialog);
+}
+
+PropsDialog::~PropsDialog() = default;
+
+template <class T>
+T* PropsDialog::Find(const char* name) const {
+    return findChild<T*>(QLatin1String(name));
+}
+
+QStringList PropsDialog::FontNames() const { return g().gdicInstalledFonts.Keys(); }
+
+void PropsDialog::Open() {
+    for (const char* name : {"txtControlID", "txtLeft", "txtTop", "txtWidth", "txtHeight", "txtHotSpotID"})
+        if (auto* f = Find<QLineEdit>(name)) AddDigitFilter(f);
+    if (auto* size = Find<QComboBox>("cboFontSize")) {
+        size->setEditable(true);
+        size->setCompleter(nullptr); // no inline completion past the filter
+        size->clear();
+        size->addItems(FontSizes());
+        AddDigitFilter(size->lineEdit(), 2);
+    }
+    if (auto* font = Find<QComboBox>("cboFontName")) {
+        font->clear();
+        font->addItems(FontNames());
+        connect(font, &QComboBox::activated, this, [this] { FontNameChosen(); });
+    }
+    if (auto* b = Find<QPushButton>("btnChooseBGColor"))
+        connect(b, &QPushButton::clicked, this, [this] { ChooseColor(true); });
+    if (auto* b = Find<QPushButton>("btnChooseFGColor"))
+        connect(b, &QPushButton::clicked, this, [this] { ChooseColor(false); });
+    for (const char* name : {"lblBGColor", "lblFGColor"})
+        if (auto* swatch = Find<QLabel>(name)) swatch->installEventFilter(this);
+    if (auto* ok = Find<QPushButton>("btnOK")) {
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &PropsDialog::accept);
+    }
+    if (auto* cancel = Find<QPushButton>("btnCancel"))
+        connect(cancel, &QPushButton::clicked, this, &PropsDialog::reject);
+    FillCommon();
+    FillOwn();
+}
+
+void PropsDialog::AddDigitFilter(QWidget* field, int maxLength) {
+    if (!field) return;
+    field->installEventFilter(this);
+    filters_.push_back({field, maxLength});
+}
+
+void PropsDialog::HideField(const char* name) {
+    if (auto* w = Find<QWidget>(name)) w->setVisible(false);
+    if (auto* caption = findChild<QWidget*>(QStringLiteral("lbl_") + QLatin1String(name))) caption->setVisible(false);
+}
+
+void PropsDialog::Lock(QLineEdit* field) {
+    if (field) field->setReadOnly(true);
+}
+
+void PropsDialog::ShowSwatch(QLabel* swatch, int32_t color) {
+    if (!swatch) return;
+    swatch->setAutoFillBackground(true);
+    QPalette p = swatch->palette();
+    p.setColor(QPalette::Window, FromBGR(color));
+    swatch->setPalette(p);
+}
+
+int PropsDialog::CheckValue(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
+
+void PropsDialog::FillCommon() {
+    const ControlEdit& e = *edit_;
+    const auto setText = [this](const char* name, const QString& text) {
+        if (auto* f = Find<QLineEdit>(name)) f->setText(text);
+    };
+    setText("txtControlID", e.controlID);
+    setText("mtxtName", e.name);
+    setText("txtLeft", e.left);
+    setText("txtTop", e.top);
+    setText("txtWidth", e.width);
+    setText("txtHeight", e.height);
+    setText("txtCallbackFunction", e.callback.function);
+    setText("txtCallbackIndex", e.callback.index);
+    setText("txtHotSpotID", e.callback.hotSpot);
+    if (auto* font = Find<QComboBox>("cboFontName")) {
+        if (font->findText(e.font.name) < 0) font->addItem(e.font.name);
+        font->setCurrentIndex(font->findText(e.font.name));
+    }
+    if (auto* size = Find<QComboBox>("cboFontSize")) size->setCurrentText(e.font.size);
+    const auto setCheck = [this](const char* name, bool on) {
+        if (auto* c = Find<QCheckBox>(name)) c->setChecked(on);
+    };
+    setCheck("chkBoldFont", e.font.bold);
+    setCheck("chkItalicFont", e.font.italic);
+    setCheck("chkUnderlineFont", e.font.underline);
+    setCheck("chkVisible", e.visible);
+    ShowSwatch(Find<QLabel>("lblBGColor"), e.backColor);
+    ShowSwatch(Find<QLabel>("lblFGColor"), e.foreColor);
+}
+
+void PropsDialog::CollectCommon() {
+    ControlEdit& e = *edit_;
+    const auto text = [this](const char* name, QString& into) {
+        if (auto* f = Find<QLineEdit>(name)) into = f->text();
+    };
+    text("txtControlID", e.controlID);
+    text("mtxtName", e.name);
+    text("txtLeft", e.left);
+    text("txtTop", e.top);
+    text("txtWidth", e.width);
+    text("txtHeight", e.height);
+    text("txtCallbackFunction", e.callback.function);
+    text("txtCallbackIndex", e.callback.index);
+    text("txtHotSpotID", e.callback.hotSpot);
+    if (auto* font = Find<QComboBox>("cboFontName")) e.font.name = font->currentText();
+    if (auto* size = Find<QComboBox>("cboFontSize")) e.font.size = size->currentText();
+    const auto check = [this](const char* name, bool& into) {
+        if (auto* c = Find<QCheckBox>(name)) into = c->isChecked();
+    };
+    check("chkBoldFont", e.font.bold);
+    check("chkItalicFont", e.font.italic);
+    check("chkUnderlineFont", e.font.underline);
+    check("chkVisible", e.visible);
+}
+
+void PropsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    try {
+        RunActivation();
+    } catch (...) {
+        ErrorIn(formName_ + QStringLiteral(".Form_Activate"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void PropsDialog::RunActivation() {
+    // GrayOutCommonControls: shown, not editable, out of the tab order.
+    for (const char* name : {"txtControlID", "mtxtName"})
+        if (auto* f = Find<QWidget>(name)) {
+            f->setEnabled(false);
+            f->setFocusPolicy(Qt::NoFocus);
+        }
+    if (auto* left = Find<QWidget>("txtLeft")) left->setFocus(Qt::OtherFocusReason);
+    Activate();
+    // The tooltips show the colours as the dialog opened, back swatch first.
+    if (auto* s = Find<QLabel>("lblBGColor")) s->setToolTip(ColorTooltip(edit_->backColor));
+    if (auto* s = Find<QLabel>("lblFGColor")) s->setToolTip(ColorTooltip(edit_->foreColor));
+}
+
+bool PropsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (const DigitFilter& f : filters_) {
+            if (f.field != watched) continue;
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Keys that type no character, and those the dialog itself takes
+            // (Enter for OK, Esc for Cancel, Tab), are not filtered.
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Delete: return false;
+            default: break;
+            }
+            const QString typed = key->text();
+            if (typed.isEmpty()) return false;
+            QString current;
+            if (auto* le = qobject_cast<QLineEdit*>(watched)) current = le->text();
+            return !NumericKeyAccepted(current, typed[0].unicode(), f.maxLength);
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched->objectName() == QLatin1String("lblBGColor")) ChooseColor(true);
+        else if (watched->objectName() == QLatin1String("lblFGColor")) ChooseColor(false);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PropsDialog::ChooseColor(bool back) {
+    int32_t owner = 0;
+    int32_t initial = back ? edit_->backColor : edit_->foreColor;
+    const int32_t chosen = ShowColorDialog(owner, initial);
+    if (chosen == -1) return;
+    (back ? edit_->backColor : edit_->foreColor) = chosen;
+    ShowSwatch(Find<QLabel>(back ? "lblBGColor" : "lblFGColor"), chosen);
+}
+
+void PropsDialog::FontNameChosen() {
+    auto* font = Find<QComboBox>("cboFontName");
+    auto* bold = Find<QCheckBox>("chkBoldFont");
+    auto* italic = Find<QCheckBox>("chkItalicFont");
+    if (!font || !bold || !italic) return;
+    ComboBoxModel cbo;
+    cbo.text = font->currentText();
+    CheckBoxModel b{CheckValue(bold), bold->isEnabled()}, i{CheckValue(italic), italic->isEnabled()};
+    SetFontStyleCheckBoxes(cbo, b, i);
+    bold->setChecked(b.value == 1);
+    bold->setEnabled(b.enabled);
+    italic->setChecked(i.value == 1);
+    italic->setEnabled(i.enabled);
+}
+
+void PropsDialog::accept() {
+    try {
+        CollectCommon();
+        CollectOwn();
+        if (!ShowOutcome(this, edit_->Validate())) return;
+        g().doc.ApplyControlEdit(edit_->slot, *edit_);
+        applied_ = true;
+        QDialog::accept();
+    } catch (...) {
+        ErrorIn(formName_ + QStringLiteral(".btnOK_Click"), {}, ERR_REPORT);
+        ShowErrorMessage();
+    }
+}
+
+void PropsDialog::reject() { QDialog::reject(); }
+
+} // namespace pw
