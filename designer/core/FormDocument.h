@@ -20,6 +20,8 @@
 //    after the slot and its elements are gone.
 //  - formReset(): SetDefaultCanvas, at the start of ResetFormInfo; every
 //    element is about to be unloaded.
+//  - formPropsChanged(): the form's own properties (model, screen size,
+//    background) were changed by the form properties dialog.
 //  - formLoaded(): once, when a form source has been read completely
 //    (ReadFormFile). While a form is being read the per-control signals are
 //    held back: the canvas redraws the whole form on formLoaded.
@@ -116,6 +118,7 @@ public:
     void ControlChanged(int slot);
     void ControlMoved(int slot);
     void ControlDeleted(int slot);
+    void FormPropsChanged() { emit formPropsChanged(); }
     // Holds the per-control signals back until the matching resume (nests).
     void HoldNotifications() { ++held_; }
     void ResumeNotifications() {
@@ -166,6 +169,7 @@ signals:
     void controlMoved(int slot);
     void controlDeleted(int slot);
     void formReset();
+    void formPropsChanged();
     void formLoaded();
 
 private:

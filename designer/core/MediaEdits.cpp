@@ -2,8 +2,6 @@
 
 #include "designer/shared/modPaths.h"
 
-#include <cmath>
-#include <limits>
 
 namespace pw {
 
@@ -20,28 +18,6 @@ int32_t ImageScalingWord(ImageScaling scaling) {
     case ImageScaling::None: break;
     }
     return 0;
-}
-
-namespace {
-
-int RoundHalfEven(double v) {
-    const double r = std::nearbyint(v);  // the default rounding mode: halves to even
-    if (r > double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (r < double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(r);
-}
-
-} // namespace
-
-QSize ScaleWithAspectRatio(int W, int H, int w, int h) {
-    if (w <= 0 || h <= 0) return QSize(W, H);
-    int outW = W;
-    int outH = RoundHalfEven(double(W) * double(h) / double(w));
-    if (outH > H) {
-        outH = H;
-        outW = RoundHalfEven(double(H) * double(w) / double(h));
-    }
-    return QSize(outW, outH);
 }
 
 QString MediaFileExtension(const QString& strFileName) {

@@ -1,10 +1,9 @@
 #pragma once
 // The picture and media controls' own dialog pieces: the image's scaling
-// word and the aspect-ratio fit, the video file's extension check and the
+// word, the video file's extension check and the
 // time texts of the video frame, the animation's presentation effects.
 #include "designer/core/DialogEdit.h"
 
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,11 +19,6 @@ enum class ImageScaling { Normal, AspectRatio, None };
 ImageScaling ImageScalingFromWord(int32_t lScaleFlags);
 // The word the dialog stores: -32768, 16384 or 0.
 int32_t ImageScalingWord(ImageScaling scaling);
-// A w by h picture fitted into W by H keeping its proportions: the height
-// W * h / w at the full width, or, when that is taller than H, the width
-// H * w / h at the full height (each rounded to the nearest, halves to even).
-// A picture without an area keeps the box.
-QSize ScaleWithAspectRatio(int W, int H, int w, int h);
 
 // ---- Video -------------------------------------------------------------------
 

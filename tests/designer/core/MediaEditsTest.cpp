@@ -20,23 +20,6 @@ TEST(MediaEdits, ScalingWordAndOption) {
     EXPECT_EQ(ImageScalingWord(ImageScaling::None), 0);
 }
 
-TEST(MediaEdits, AspectRatioFit) {
-    struct {
-        int W, H, w, h, outW, outH;
-    } cases[] = {
-        {100, 100, 200, 100, 100, 50},
-        {100, 100, 100, 200, 50, 100},
-        {100, 100, 50, 50, 100, 100},
-        {100, 60, 3, 2, 90, 60},    // 100 * 2 / 3 = 66.7 is taller than 60: 60 * 3 / 2 = 90
-        {5, 100, 2, 1, 5, 2},       // 5 * 1 / 2 = 2.5: half to even
-        {7, 100, 2, 1, 7, 4},       // 3.5: half to even
-        {100, 100, 0, 10, 100, 100},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ScaleWithAspectRatio(c.W, c.H, c.w, c.h), QSize(c.outW, c.outH))
-            << c.W << "x" << c.H << " <- " << c.w << "x" << c.h;
-}
-
 TEST(MediaEdits, VideoExtensionIsAfterTheLastDot) {
     struct {
         const char* name;
