@@ -560,6 +560,16 @@ void frmMain::InstallHooks() {
         DrawGrid();
         RefreshFromModel();
     });
+    connect(doc, &FormDocument::formPropsChanged, this, [this] {
+        // A new model or background: the scale, the picture and the grid.
+        try {
+            picCanvas->SetFormBackground();
+        } catch (...) {
+            Report("frmMain.RedrawForm");
+        }
+        DrawGrid();
+        RefreshFromModel();
+    });
     connect(doc, &FormDocument::formReset, this, [this] {
         picCanvas->SetSizingSlot(0);
         picCanvas->update();
