@@ -157,10 +157,6 @@ void PaintGroupBox(QPainter& p, const CanvasElement& el) {
     p.drawText(tr.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
 }
 
-bool IsPictureArray(const QString& name) {
-    return name == QLatin1String("ImageTemplate") || name == QLatin1String("AnimationTemplate") ||
-           name == QLatin1String("KeyPadTemplate") || name == QLatin1String("NumKeyPadTemplate");
-}
 } // namespace
 
 QColor FromWinColor(int32_t bgr) {
@@ -170,7 +166,8 @@ QColor FromWinColor(int32_t bgr) {
 
 void PaintBackground(QPainter& p, const QSize& canvas, const CanvasBackground& bg) {
     p.fillRect(QRect(QPoint(0, 0), canvas), bg.backColor);
-    if (!bg.picture.isNull()) p.drawImage(QRect(QPoint(0, 0), canvas), bg.picture);
+    // One picture pixel to a terminal pixel, from the top-left corner.
+    if (!bg.picture.isNull()) p.drawImage(QPoint(0, 0), bg.picture);
 }
 
 void PaintGrid(QPainter& p, int maxWidth, int maxHeight, int step, const QColor& color) {
@@ -284,7 +281,7 @@ void DrawAlignedText(QPainter& p, const QRectF& box, const QFont& font, const QC
 void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& model) {
     const QString& a = el.arrayName;
     const QRect r = ElementRect(el).toRect();
-    if (IsPictureArray(a)) {
+    if (FormDocument::IsPictureArray(a)) {
         const QImage pic = PaintedPictureOf(el);
         if (!pic.isNull()) p.drawImage(r, pic);
         else if (!el.picture.isNull()) p.drawImage(r, el.picture);
@@ -348,28 +345,23 @@ void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& mode
     PaintLabel(p, el, true);
 }
 
-void PaintElements(QPainter& p, const FormDocument& model) {
-    std::vector<const CanvasElement*> pictures, others;
-    for (const CanvasElement* el : model.LoadedElements()) {
-        if (el->index == 0 || el->arrayName == QLatin1String("optRB")) continue;
-        if (IsPictureArray(el->arrayName)) {
-            // Pictures are painted onto the canvas itself, under every window.
-            if (el->visible || !PaintedPictureOf(*el).isNull()) pictures.push_back(el);
-        } else if (el->visible) {
-            others.push_back(el);
-        }
-    }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const CanvasElement* x, const CanvasElement* y) { return x->zOrder < y->zOrder; });
-    for (const CanvasElement* el : pictures) PaintElement(p, *el, model);
-    for (const CanvasElement* el : others) PaintElement(p, *el, model);
+QRect ElementBounds(const CanvasElement& el) {
+    if (el.arrayName == QLatin1String("LineTemplate"))
+        return QRect(QPoint(el.left, el.top), QPoint(el.width, el.height)).normalized().adjusted(-1, -1, 1, 1);
+    return QRect(el.left, el.top, el.width, el.height).adjusted(-2, -2, 2, 2);
+}
+
+void PaintElements(QPainter& p, const FormDocument& model, const QRect& dirty) {
+    for (const CanvasElement* el : model.PaintOrder())
+        if (dirty.isNull() || ElementBounds(*el).intersects(dirty)) PaintElement(p, *el, model);
 }
 
 void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,
-                 int maxWidth, int maxHeight, int gridStep) {
+                 int maxWidth, int maxHeight, int gridStep, const QRect& dirty) {
     PaintBackground(p, canvas, bg);
-    PaintElements(p, model);
+    // The grid is on the canvas surface, under the controls.
     if (gridStep > 0) PaintGrid(p, maxWidth, maxHeight, gridStep);
+    PaintElements(p, model, dirty);
 }
 
 } // namespace pw::canvas
