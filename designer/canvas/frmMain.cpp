@@ -870,11 +870,7 @@ void frmMain::InstallHooks() {
     });
     connect(doc, &FormDocument::formPropsChanged, this, [this] {
         // A new model or background: the scale, the picture and the grid.
-        try {
-            picCanvas->SetFormBackground();
-        } catch (...) {
-            Report("frmMain.RedrawForm");
-        }
+        HandleEvent("frmMain.RedrawForm", {}, [this] { picCanvas->SetFormBackground(); });
         DrawGrid();
         RefreshFromModel();
     });
