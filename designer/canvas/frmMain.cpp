@@ -867,6 +867,12 @@ void frmMain::InstallHooks() {
         DrawGrid();
         RefreshFromModel();
     });
+    connect(doc, &FormDocument::formPropsChanged, this, [this] {
+        // A new model or background: the scale, the picture and the grid.
+        HandleEvent("frmMain.RedrawForm", {}, [this] { picCanvas->SetFormBackground(); });
+        DrawGrid();
+        RefreshFromModel();
+    });
     connect(doc, &FormDocument::formReset, this, [this] {
         gestures_->Reset();
         picCanvas->ClearBackground();

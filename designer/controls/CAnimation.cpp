@@ -1,6 +1,7 @@
 #include "designer/controls/CAnimation.h"
 
 #include "designer/controls/MediaControlSupport.h"
+#include "designer/core/MediaEdits.h"
 #include "designer/shared/EetReader.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/modMediaFiles.h"
@@ -14,10 +15,9 @@ const QString kPlaceholder = QStringLiteral("Toolbox_Animation.bmp");
 } // namespace
 
 QString CAnimation::PresEffectString(int32_t lEffect) {
-    static const char* const kNames[] = {"NORMAL", "FADE", "SLIDE_LEFT_RIGHT", "SLIDE_RIGHT_LEFT",
-                                         "SLIDE_TOP_DOWN", "SLIDE_BOTTOM_UP", "FOLD", "EXPLODE"};
-    if (lEffect < 0 || lEffect > 7) return QStringLiteral("NORMAL");
-    return QLatin1String(kNames[lEffect]);
+    const QStringList& names = PresentationEffects();
+    if (lEffect < 0 || lEffect >= names.size()) return names.front();
+    return names.at(lEffect);
 }
 
 int16_t CAnimation::GetAnimationOptions(const TAnimationProps& ctl) {

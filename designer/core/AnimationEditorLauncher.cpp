@@ -10,14 +10,29 @@
 
 namespace pw {
 
+namespace {
+
+bool StartDetached(const QString& program) {
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable() && QProcess::startDetached(program, QStringList());
+}
+
+AnimationEditorStarter& starter() {
+    static AnimationEditorStarter s = StartDetached;
+    return s;
+}
+
+} // namespace
+
+void SetAnimationEditorStarter(AnimationEditorStarter s) { starter() = s ? std::move(s) : StartDetached; }
+
 QString AnimationEditorPath(const QString& programFolder) {
     return QDir(programFolder).absoluteFilePath(QStringLiteral("flipbook"));
 }
 
 bool StartAnimationEditor(const QString& programFolder) {
     const QString path = AnimationEditorPath(programFolder);
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isExecutable() || !QProcess::startDetached(path, QStringList())) {
+    if (!starter()(path)) {
         WriteLog(QStringLiteral("Failed to start the animation editor [") + path + QStringLiteral("]"), kTrue, -1,
                  255);
         return false;

@@ -3,6 +3,7 @@
 // arguments: our own flipbook binary in the designer's program folder, by
 // its absolute path and never through a shell.
 #include <QString>
+#include <functional>
 
 namespace pw {
 
@@ -13,5 +14,10 @@ QString AnimationEditorPath(const QString& programFolder);
 bool StartAnimationEditor(const QString& programFolder);
 // The same from the running program's own folder.
 bool StartAnimationEditor();
+
+// What starts the program (absolute path, no arguments, detached): true when
+// it started. Tests put a fake in place; nullptr restores the real one.
+using AnimationEditorStarter = std::function<bool(const QString& program)>;
+void SetAnimationEditorStarter(AnimationEditorStarter starter);
 
 } // namespace pw

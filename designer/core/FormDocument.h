@@ -22,6 +22,8 @@
 //    it moved or sized.
 //  - formReset(): SetDefaultCanvas, at the start of ResetFormInfo; every
 //    element is about to be unloaded.
+//  - formPropsChanged(): the form's own properties (model, screen size,
+//    background) were changed by the form properties dialog.
 //  - formLoaded(): once, when a form source has been read completely
 //    (ReadFormFile). While a form is being read the per-control signals are
 //    held back: the canvas redraws the whole form on formLoaded.
@@ -147,6 +149,7 @@ public:
     void ControlMoved(int slot);
     void ControlDeleted(int slot);
     void ControlsMoved(const QList<int>& changed);
+    void FormPropsChanged() { emit formPropsChanged(); }
     // Holds the per-control signals back until the matching resume (nests).
     void HoldNotifications() { ++held_; }
     void ResumeNotifications() {
@@ -199,6 +202,7 @@ signals:
     void controlDeleted(int slot);
     void controlsMoved(const QList<int>& changed);
     void formReset();
+    void formPropsChanged();
     void formLoaded();
 
 private:

@@ -1,0 +1,124 @@
+// The form properties window with real widgets and clicks: the model question
+// answered No leaves the form and keeps the dialog open, Yes applies; the
+// background options switch their fields; Cancel changes nothing.
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modValidation.h"
+#include "designer/dialogs/frmFormProps.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/shared/modPaths.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+template <class T> T* Child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+class FormPropsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetMainWindowState();
+        pwtest::resetMessages();
+        DesignerState& s = g();
+        s.gApp.strAppFile = pwtest::freshDir(QStringLiteral("formpropswin")) + QStringLiteral("/SHOP.APP");
+        s.gApp.NumForms = 1;
+        FormEntry& f = s.gApp.Forms[1];
+        f.FormName = GetPathName(s.gApp.strAppFile) + QStringLiteral("/MAIN.SCR");
+        f.TermType = 3;  // JQ440
+        f.MaxWidth = 320;
+        f.MaxHeight = 234;
+        f.BackgroundType = 1;
+        f.BackgroundValue = QStringLiteral("65280");
+        s.gAppFileOrder = s.gApp;
+        s.giCurrFormIndex = 1;
+        s.gbFormSaved = kTrue;
+        s.doc.lstForms = {QStringLiteral("MAIN - JQ440")};
+    }
+    void TearDown() override { SetColorChooser(nullptr); }
+    const FormEntry& Form() { return g().gApp.Forms[1]; }
+};
+
+TEST_F(FormPropsWindow, ModelChangeAskedNoKeepsTheFormYesAppliesIt) {
+    frmFormProps dlg(1);
+    dlg.show();
+    auto* type = Child<QComboBox>(dlg, "cboFormType");
+    ASSERT_EQ(type->count(), 6);
+    EXPECT_EQ(type->currentText(), "JQ440");
+    EXPECT_EQ(type->itemText(5), "JQ620");
+    type->setCurrentIndex(4);  // JQ610
+    pwtest::messages().queueAnswer(platform::vbNo);
+    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Form type was changed from [JQ440] to [JQ610]\r\n\r\nContinue?");
+    EXPECT_TRUE(pwtest::messages().shown()[0].flags & platform::vbYesNo);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Form().TermType, 3);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+
+    pwtest::messages().queueAnswer(platform::vbYes);
+    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dlg.applied());
+    EXPECT_EQ(Form().TermType, 8);
+    EXPECT_EQ(Form().MaxWidth, 480);
+    EXPECT_EQ(Form().BackgroundValue, "65280");
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+}
+
+TEST_F(FormPropsWindow, OptionsSwitchFieldsAndColourStaysPendingUntilOk) {
+    SetColorChooser([](int32_t initial, bool, std::array<int32_t, 16>&) {
+        EXPECT_EQ(initial, 0xFFFFFF);  // the colour option, just clicked, starts from white
+        return int32_t(0x0000FF);
+    });
+    g().gApp.Forms[1].BackgroundType = 2;
+    g().gApp.Forms[1].BackgroundValue = QStringLiteral("sky.png");
+    frmFormProps dlg(1);
+    dlg.show();
+    auto* image = Child<QLineEdit>(dlg, "txtImageFilename");
+    auto* color = Child<QPushButton>(dlg, "btnChooseColor");
+    EXPECT_TRUE(Child<QRadioButton>(dlg, "optImageFilename")->isChecked());
+    EXPECT_EQ(image->text(), "sky.png");
+    EXPECT_TRUE(image->isEnabled());
+    EXPECT_FALSE(color->isEnabled());
+    EXPECT_FALSE(Child<QRadioButton>(dlg, "optThemeKey")->isVisibleTo(&dlg));
+
+    QTest::mouseClick(Child<QRadioButton>(dlg, "optRGBColor"), Qt::LeftButton);
+    EXPECT_FALSE(image->isEnabled());
+    EXPECT_TRUE(color->isEnabled());
+    QTest::mouseClick(color, Qt::LeftButton);
+    EXPECT_EQ(Child<QLabel>(dlg, "lblColor")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Form().BackgroundType, 2);  // nothing stored before OK
+
+    dlg.reject();
+    EXPECT_EQ(Form().BackgroundType, 2);
+    EXPECT_EQ(Form().BackgroundValue, "sky.png");
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+}
+
+TEST_F(FormPropsWindow, EmptyPictureNameIsRefusedWithTheFocusOnIt) {
+    frmFormProps dlg(1);
+    dlg.show();
+    QTest::mouseClick(Child<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Image filename not specified!");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Form().BackgroundType, 1);
+}
+
+} // namespace
