@@ -127,6 +127,19 @@ TEST_F(AnimationDocumentTest, FailedOpenLeavesTheAnimationAsItWas) {
     EXPECT_TRUE(doc.unsavedChanges());
 }
 
+TEST_F(AnimationDocumentTest, OpenOfEntriesSharingOneStreamSaysWhy) {
+    // Two entries over the same four stored bytes.
+    QByteArray f = QByteArray::fromHex("1EE7FF00 00000002 00000032");
+    for (const char* name : {"a.png", "b.png"})
+        f += QByteArray::fromHex("0000003E 00000000 00000004 00000004 00000005") + name;
+    f += "abcd";
+    pwtest::writeFile(dir + "/shared.eet", f);
+    QString error;
+    EXPECT_FALSE(doc.Open(dir + "/shared.eet", nullptr, &error));
+    EXPECT_TRUE(error.contains("the entries a.png and b.png share their data")) << error.toStdString();
+    EXPECT_TRUE(doc.frames().empty());
+}
+
 TEST_F(AnimationDocumentTest, EmptySaveDeletesTheFileOnlyWhenAsked) {
     QStringList messages;
     doc.AddFiles(pictures({"a.png"}), &messages);
