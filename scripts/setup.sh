@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libfontconfig-dev fontconfig ttf-bitstream-vera fonts-dejavu-core fonts-dejavu-extra
   googletest libgtest-dev libgmock-dev
   tar gzip bzip2 binutils coreutils findutils dos2unix
+  libarchive-dev
 )
 
 missing=()

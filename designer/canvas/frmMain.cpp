@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -33,13 +35,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <cmath>
@@ -224,10 +228,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildWidgets();
     BuildMenus();
     InstallHooks();
+    qApp->installEventFilter(this);  // the designer's dialogs closing
     Form_Load();
 }
 
 frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
     SetProgressSink({});
     ResetFileLayerHooks();
     ResetAppCommandHooks();
@@ -318,6 +324,27 @@ void frmMain::BuildWidgets() {
             (*ptr)->setFont(small);
             top += h;
         }
+        // No caption a button takes is cut (Show All's other caption is the
+        // longest): the frame widens by up to 20 pixels (it still clears the
+        // largest canvas on a 1280-pixel screen) and the font gives the rest.
+        auto need = [&](const QFont& font) {
+            int w = 0;
+            for (const QString& caption :
+                 {QStringLiteral("Hide Invisible Controls"), QStringLiteral("&Unlock Controls")}) {
+                QPushButton probe(caption);
+                probe.setFont(font);
+                w = std::max(w, probe.sizeHint().width());
+            }
+            return w;
+        };
+        const int widest = fraButtons->width() + 20 - 4;
+        while (need(small) > widest && small.pointSizeF() > 6.0) small.setPointSizeF(small.pointSizeF() - 0.25);
+        const int width = std::max(fraButtons->width() - 4, need(small));
+        fraButtons->resize(width + 4, fraButtons->height());
+        for (const auto& [ptr, names] : rows) {
+            (*ptr)->setFont(small);
+            (*ptr)->resize(width, (*ptr)->height());
+        }
         btnSave->setToolTip(QStringLiteral("Save form"));
         btnSaveAs->setToolTip(QStringLiteral("Save form with new name"));
         btnClose->setToolTip(QStringLiteral("Close form"));
@@ -363,10 +390,23 @@ void frmMain::BuildWidgets() {
     Line2->setFrameShape(QFrame::HLine);
     Line2->setGeometry(px(45), px(8910), px(9585 - 45), 2);
 
-    rtxtProgress = new QTextEdit(central);
+    // A plain text pane lays out only the lines it shows, so a long log is
+    // appended without laying the whole text out again.
+    rtxtProgress = new QPlainTextEdit(central);
     rtxtProgress->setObjectName(QStringLiteral("rtxtProgress"));
     rtxtProgress->setReadOnly(true);
-    rtxtProgress->setLineWrapMode(QTextEdit::NoWrap);  // its lines never wrap
+    rtxtProgress->setUndoRedoEnabled(false);
+    rtxtProgress->setLineWrapMode(QPlainTextEdit::NoWrap);  // its lines never wrap
+    {
+        QFont mono(QStringLiteral("Courier New"));
+        mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("monospace")});
+        mono.setPointSize(9);
+        rtxtProgress->setFont(mono);
+    }
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setSingleShot(true);
+    progressTimer_->setInterval(0);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { FlushProgress(); });
     rtxtProgress->setGeometry(px(1125), px(9180), px(7485), px(330));
     rtxtProgress->setProperty("Tag", QStringLiteral("fixBottom"));
 
@@ -525,17 +565,7 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::InstallHooks() {
-    SetProgressSink([this](const QString& line, bool bold, int32_t color) {
-        QTextCharFormat f;
-        f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-        f.setForeground(canvas::FromWinColor(color));
-        f.setFontFamilies({QStringLiteral("Courier New"), QStringLiteral("monospace")});
-        f.setFontPointSize(9);
-        QTextCursor c(rtxtProgress->document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(line + QStringLiteral("\n"), f);
-        rtxtProgress->moveCursor(QTextCursor::End);
-    });
+    SetProgressSink([this](const QString& line, bool bold, int32_t color) { AppendProgress(line, bold, color); });
     FileLayerHooks& h = fileLayerHooks();
     h.ShowFormInfo = [this] {
         frmFormInfo dlg(this);
@@ -562,8 +592,11 @@ void frmMain::InstallHooks() {
     });
     connect(doc, &FormDocument::formReset, this, [this] {
         picCanvas->SetSizingSlot(0);
-        picCanvas->update();
+        picCanvas->ClearBackground();
     });
+    // The hidden list follows once the reset is done (the document clears it
+    // after the signal), also while a report about a failed read is shown.
+    connect(doc, &FormDocument::formReset, this, [this] { RefreshHiddenList(); }, Qt::QueuedConnection);
     for (auto sig : {&FormDocument::controlCreated, &FormDocument::controlChanged, &FormDocument::controlMoved,
                      &FormDocument::controlDeleted})
         connect(doc, sig, picCanvas, [this](int) { picCanvas->update(); });
@@ -577,6 +610,33 @@ void frmMain::InstallHooks() {
         picCanvas->SetSizingBoxColor(locked ? QColor(255, 0, 0) : QColor(0, 255, 0));
         btnLockControls->setText(locked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     };
+}
+
+void frmMain::AppendProgress(const QString& line, bool bold, int32_t color) {
+    // A long command logs thousands of lines: they reach the box in batches,
+    // at most every 50 ms while the command runs and when the loop turns.
+    pendingProgress_.push_back({line, bold, color});
+    if (!progressFlushed_.isValid() || progressFlushed_.elapsed() >= 50) FlushProgress();
+    else if (!progressTimer_->isActive()) progressTimer_->start();
+}
+
+void frmMain::FlushProgress() {
+    progressTimer_->stop();
+    progressFlushed_.restart();
+    if (pendingProgress_.empty()) return;
+    QTextCursor c(rtxtProgress->document());
+    c.movePosition(QTextCursor::End);
+    c.beginEditBlock();
+    QTextCharFormat f;
+    for (const ProgressLine& l : pendingProgress_) {
+        f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
+        f.setForeground(canvas::FromWinColor(l.color));
+        c.insertText(l.text, f);
+        c.insertText(QStringLiteral("\n"), f);
+    }
+    c.endEditBlock();
+    pendingProgress_.clear();
+    rtxtProgress->verticalScrollBar()->setValue(rtxtProgress->verticalScrollBar()->maximum());
 }
 
 void frmMain::Form_Load() {
@@ -593,9 +653,9 @@ void frmMain::Form_Load() {
         item("mnuAppSaveAs")->setEnabled(true);
         // The window fills the screen's work area, and follows it when it changes.
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            setGeometry(screen->availableGeometry());
+            FitToWorkArea(screen->availableGeometry());
             connect(screen, &QScreen::availableGeometryChanged, this, [this](const QRect& area) {
-                if (!isMinimized()) setGeometry(area);
+                if (!isMinimized()) FitToWorkArea(area);
             });
         }
         item("mnuShowGrid")->setChecked(s.gbShowGrid != 0);
@@ -630,8 +690,34 @@ void frmMain::Form_Load() {
     }
 }
 
+namespace {
+// A dialog of the designer's own (not a message box or a file dialog).
+bool IsDesignerDialog(const QWidget* w) {
+    return qobject_cast<const QDialog*>(w) && !qobject_cast<const QMessageBox*>(w) &&
+           !qobject_cast<const QFileDialog*>(w);
+}
+} // namespace
+
+void frmMain::FitToWorkArea(const QRect& area) {
+    // The frame, title bar included, lies inside the work area: the client
+    // area is the work area less the frame (known once the window is shown).
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    setGeometry(area.marginsRemoved(m));
+}
+
 bool frmMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_) Form_Activate();
+    // Activation runs at the first showing and when a modal dialog of the
+    // designer closes (eventFilter); coming back from another program
+    // changes nothing.
+    if (e->type() == QEvent::WindowActivate && loaded_ && (!activatedOnce_ || activateAfterDialog_)) {
+        if (!activatedOnce_ && !isMinimized())
+            if (QScreen* screen = QGuiApplication::primaryScreen()) FitToWorkArea(screen->availableGeometry());
+        activatedOnce_ = true;
+        activateAfterDialog_ = false;
+        Form_Activate();
+    }
     return QMainWindow::event(e);
 }
 
@@ -732,6 +818,7 @@ void frmMain::Form_Unload() {
 void frmMain::RefreshFromModel() {
     if (refreshing_) return;
     refreshing_ = true;
+    FlushProgress();  // a command's log is all shown when it ends
     const DesignerState& s = g();
     const MainWindowState& w = mainWindowState();
     setWindowTitle(w.caption.isEmpty() ? kProgramTitle : w.caption);
@@ -745,9 +832,10 @@ void frmMain::RefreshFromModel() {
     btnModifyForm->setEnabled(s.doc.btnModifyFormEnabled);
     btnDeleteForm->setEnabled(s.doc.btnDeleteFormEnabled);
     for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled);
-    for (QWidget* c : {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnGrid),
-                       static_cast<QWidget*>(btnLockControls), static_cast<QWidget*>(fraHiddenCtls)})
+    for (QWidget* c : {static_cast<QWidget*>(btnGrid), static_cast<QWidget*>(btnLockControls),
+                       static_cast<QWidget*>(fraHiddenCtls)})
         c->setEnabled(w.appControlsEnabled);
+    btnSave->setEnabled(w.appControlsEnabled && FormIsOpen());  // nothing to save without a form
     item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel);
     item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName);
     item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
@@ -838,9 +926,24 @@ void frmMain::SetDefaultSelection() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Hide && watched->isWidgetType()) {
+        // A modal dialog of the designer closed: the window's activation runs
+        // when it is active again (at once when it never lost that).
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w != this && w->isWindow() && w->isModal() && IsDesignerDialog(w)) {
+            activateAfterDialog_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (activateAfterDialog_ && isActiveWindow()) {
+                    activateAfterDialog_ = false;
+                    Form_Activate();
+                }
+            });
+        }
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         auto* b = qobject_cast<QToolButton*>(watched);
-        if (b && b->isEnabled()) {
+        if (b && b->isEnabled() && b->parentWidget() == fraToolbox) {
             const auto* me = static_cast<QMouseEvent*>(e);
             const QString name = b->objectName();
             for (const ToolButtonInfo& t : ToolButtons()) {
@@ -998,6 +1101,7 @@ void frmMain::mnuHelpDoc_Click() {
             WriteLog(QStringLiteral("Failed to launch help documentation file [") + path + QStringLiteral("]\r\n") +
                          QStringLiteral("Windows error message: [") + why + QStringLiteral("]"),
                      kTrue, -1, 255);
+            FlushProgress();
         }
     } catch (...) {
         Report("frmMain.mnuHelpDoc_Click()");

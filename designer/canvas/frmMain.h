@@ -10,7 +10,9 @@
 #include "designer/core/clsLayout.h"
 #include "designer/core/modSettings.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -22,7 +24,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTextEdit;
+class QTimer;
 class QToolButton;
 class QFrame;
 
@@ -42,6 +44,11 @@ public:
     // The form background of the current form entry (SetFormBackground); a
     // missing picture is named once per form.
     void SetFormBackground();
+    // The empty canvas: white, no picture (SetDefaultCanvas).
+    void ClearBackground() {
+        background_ = canvas::CanvasBackground{};
+        update();
+    }
     // A new form was read: a missing background picture is named again.
     void ForgetReportedBackground() { reportedMissing_.clear(); }
     void SetGridVisible(bool visible);
@@ -110,6 +117,8 @@ public:
     // Every element shown as its control's visible property says (Show all undone).
     void ShowTrueVisibility();
     void mnuShowGrid_Click();
+    // Puts the log lines still waiting into the progress box.
+    void FlushProgress();
 
     // Widgets (names as the designer's window has them).
     CanvasWidget* picCanvas = nullptr;
@@ -127,7 +136,7 @@ public:
     QListWidget* lstHiddenCtls = nullptr;
     QGroupBox* fraVideoControls = nullptr;
     QLabel *lblCurrX = nullptr, *lblCurrY = nullptr, *lblDebug = nullptr;
-    QTextEdit* rtxtProgress = nullptr;
+    QPlainTextEdit* rtxtProgress = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QFrame *Line1 = nullptr, *Line2 = nullptr;
     std::map<QString, QAction*> menuItems;  // mnuAppNew, mnuShowGrid, ...
@@ -152,6 +161,9 @@ private:
     void InstallHooks();
     void RefreshHiddenList();
     void UpdateToolboxState();
+    void AppendProgress(const QString& line, bool bold, int32_t color);
+    // Places the window, frame included, over the work area.
+    void FitToWorkArea(const QRect& area);
     // Runs a command and shows its outcome.
     template <class F> void Run(F&& command);
 
@@ -160,6 +172,16 @@ private:
     bool unloaded_ = false;
     bool refreshing_ = false;
     bool loaded_ = false;
+    struct ProgressLine {
+        QString text;
+        bool bold;
+        int32_t color;
+    };
+    std::vector<ProgressLine> pendingProgress_;
+    QTimer* progressTimer_ = nullptr;
+    QElapsedTimer progressFlushed_;
+    bool activatedOnce_ = false;        // the first showing ran Form_Activate
+    bool activateAfterDialog_ = false;  // a designer dialog closed
 };
 
 } // namespace pw

@@ -44,12 +44,14 @@ QStringList FormTypeChoices() {
 }
 
 FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
-    QString name = e.txtFormName;
-    StripPathName(name);
+    const QString& name = e.txtFormName;
+    // The form is made in the application folder: a name that names a folder
+    // too is refused, as the application dialog refuses one.
+    const bool folder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
     const int dot = int(name.indexOf(QLatin1Char('.')));
     const QString base = dot < 0 ? name : name.left(dot);
     const bool badExt = dot >= 0 && name.mid(dot + 1) != QLatin1String("SCR");
-    if (badExt || base.size() > 8)
+    if (folder || badExt || base.size() > 8)
         return FieldError{QStringLiteral("txtFormName"),
                           QStringLiteral("Invalid form name.") + kCRLF +
                               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "

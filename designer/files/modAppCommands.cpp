@@ -15,7 +15,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <vector>
 
@@ -79,6 +79,12 @@ int FindFormByFile(const QString& path) {
 }
 
 void CloseQuietlyIfOpen() { FormClosedFlag() = true; }
+
+QString& LastApplicationFolder() { return mainWindowState().lastApplFolder; }
+void RememberApplicationFolder(const QString& appFile) {
+    const QString folder = QFileInfo(appFile).absolutePath();
+    if (!appFile.isEmpty() && QFileInfo(folder).isDir()) LastApplicationFolder() = folder;
+}
 
 // True, after the message, when the application holds 512 forms already.
 bool FormTableFull() {
@@ -153,8 +159,10 @@ void mnuAppNew_Click() {
         const QString oldPath = s.gApp.strAppFile;
         const int16_t oldCount = s.gApp.NumForms;
         InitApplication();
+        // The folder last used for an application is proposed, else the home folder.
         if (appCommandHooks().ShowApplicationInfo)
-            appCommandHooks().ShowApplicationInfo(QCoreApplication::applicationDirPath());
+            appCommandHooks().ShowApplicationInfo(LastApplicationFolder().isEmpty() ? QDir::homePath()
+                                                                                    : LastApplicationFolder());
         if (s.gApp.strAppFile.isEmpty()) {
             s.gApp.strAppFile = oldPath;
             s.gApp.NumForms = oldCount;
@@ -174,12 +182,15 @@ void mnuAppNew_Click() {
         SetFormCaption(AfterFolder(path));
         s.doc.lstForms.clear();
         mainWindowState().lstFormsListIndex = -1;
+        // No form is open: nothing is locked.
+        mainWindowState().gbControlsLocked = false;
         s.giCurrFormIndex = 0;
         EnableAppControls();
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = 0;
         UpdateButtonState();
         WriteApplicationFile();
+        RememberApplicationFolder(ResolvePath(path));
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuAppNew_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
@@ -208,7 +219,9 @@ void OpenApplicationFile(const QString& chosen) {
         s.gApp.strAppFile = previous;
         return;
     }
+    RememberApplicationFolder(s.gApp.strAppFile);
     mainWindowState().lstFormsListIndex = -1;
+    mainWindowState().gbControlsLocked = false;
     s.giCurrFormIndex = 0;
     if (mainWindowState().mnuSortFormsByModel) SortFormList(SortItem::ByModel, false);
     if (mainWindowState().mnuSortFormsByName) SortFormList(SortItem::ByName, false);
@@ -255,10 +268,20 @@ void mnuAppSaveAs_Click() {
         r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
         r.defaultExt = QStringLiteral(".APP");
         r.title = QStringLiteral("Please enter application filename");
-        QString chosen = platform::fileDialogService().showOpen(r);
+        // A name that does not exist yet is taken (the save form of the dialog).
+        QString chosen = platform::fileDialogService().showSave(r);
         if (chosen.isEmpty()) return;
         // The dialog's default extension: added when the name has none.
         if (QFileInfo(AfterFolder(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
+        // Another file of that name is replaced only when the user agrees.
+        const QString existing = ResolvePath(chosen);
+        if (QFileInfo::exists(existing) &&
+            QFileInfo(existing).absoluteFilePath() != QFileInfo(ResolvePath(s.gApp.strAppFile)).absoluteFilePath()) {
+            if (Warn(QStringLiteral("Application [") + chosen + QStringLiteral("] already exists!") + kCRLF +
+                         QStringLiteral("Over-write?"),
+                     platform::vbYesNo) != platform::vbYes)
+                return;
+        }
         const QString previous = s.gApp.strAppFile;
         s.gApp.strAppFile = chosen;
         try {
@@ -268,6 +291,7 @@ void mnuAppSaveAs_Click() {
             throw;
         }
         SetFormCaption(AfterFolder(chosen));
+        RememberApplicationFolder(ResolvePath(chosen));
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuAppSaveAs_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
@@ -320,7 +344,19 @@ void btnNewForm_Click() {
         e.FormName = path.left(path.size() - 4);
         ResetFormInfo();
         int32_t mode = 1;
-        SaveFormInfo(mode, e.FormName);
+        try {
+            SaveFormInfo(mode, e.FormName);
+        } catch (...) {
+            // A form whose file cannot be written is not added.
+            s.doc.lstForms.removeLast();
+            s.gApp.NumForms = int16_t(k - 1);
+            s.gAppFileOrder.NumForms = s.gApp.NumForms;
+            e = FormEntry{};
+            s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
+            s.giCurrFormIndex = remembered;
+            FormClosedFlag() = true;
+            throw;
+        }
         // Both tables hold the completed path, so later look-ups by path agree.
         s.gAppFileOrder.Forms[size_t(k)].FormName = e.FormName;
         ResetFormInfo();
@@ -431,9 +467,8 @@ void btnDeleteForm_Click() {
         }
         QString folder = GetPathName(path);
         if (folder.isEmpty()) folder = GetApplPath();
-        QString base = GetFileName(path);
-        StripFileExtn(base);
-        base = JoinPath(folder, base);
+        // Only the last extension goes: A.B.SCR is A.B, never the form A.
+        const QString base = JoinPath(folder, BareName(path));
         if (platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
                                  QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
                                  base + QStringLiteral(".FRM]"),

@@ -23,6 +23,9 @@ struct MainWindowState {
     // mnuAppSave, mnuGenerate, btnSave, btnGrid, btnLockControls, fraHiddenCtls
     bool appControlsEnabled = false;
     bool gbControlsLocked = false;   // the open form's controls are locked
+    // The folder of the application last opened, made or saved under another
+    // name ("" before any): New Application proposes it.
+    QString lastApplFolder;
 };
 MainWindowState& mainWindowState();
 void ResetMainWindowState();

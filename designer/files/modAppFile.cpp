@@ -1,5 +1,4 @@
 #include "designer/files/modAppFile.h"
-#include "designer/files/modGenerate.h"
 
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/AppFiles.h"

@@ -8,7 +8,6 @@
 #include "designer/core/modPlacement.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
-#include "designer/files/modFormSave.h"
 #include "designer/files/modTermTypes.h"
 #include "platform/MessageService.h"
 
@@ -95,6 +94,25 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
     return false;
 }
 
+bool& FormClosedFlag() {
+    static bool closed = false;
+    return closed;
+}
+
+namespace {
+// A form that could not be read is not open: what was read of it leaves the
+// canvas, and nothing is left that could be saved over its source.
+void AbandonFormRead() {
+    DesignerState& s = g();
+    s.doc.mousePointer = 0;
+    s.doc.picCanvasEnabled = true;
+    s.doc.FormLoadEnded(false);
+    ResetFormInfo();
+    s.gbFormSaved = kTrue;
+    FormClosedFlag() = true;
+}
+} // namespace
+
 bool ReadFormFile(QString& strCurrFormFileName) {
     DesignerState& s = g();
     FormDocument& w = s.doc;
@@ -117,8 +135,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
             if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(s.giGenerateErrorCount + 1);
             platform::MsgBox(QStringLiteral("Form file ") + strCurrFormFileName + QStringLiteral(" does not exist!"),
                              platform::vbExclamation, kProgramTitle);
-            w.mousePointer = 0;
-            w.FormLoadEnded(false);
+            AbandonFormRead();
             return false;
         }
 
@@ -142,8 +159,7 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         if (!row) {
             platform::MsgBox(QStringLiteral("Invalid TermType:[") + model + QStringLiteral("]!"),
                              platform::vbExclamation, kProgramTitle);
-            w.mousePointer = 0;
-            w.FormLoadEnded(false);
+            AbandonFormRead();
             return false;
         }
         s.gApp.TermType = row->code;
@@ -235,10 +251,11 @@ bool ReadFormFile(QString& strCurrFormFileName) {
         w.FormLoadEnded(true);
         return true;
     } catch (...) {
-        w.FormLoadEnded(false);
         s.glProcessingMode = savedMode;
-        w.picCanvasEnabled = true;
-        w.mousePointer = 0;
+        try {
+            AbandonFormRead();
+        } catch (...) {
+        }
         ErrorIn(QStringLiteral("modGeneral.ReadFormFile(strCurrFormFileName)"), {strCurrFormFileName}, ERR_RERAISE);
     }
     return false;

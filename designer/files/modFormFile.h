@@ -22,4 +22,8 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName);
 // unknown terminal model. A malformed or unreadable file raises an error.
 bool ReadFormFile(QString& strCurrFormFileName);
 
+// True after Close Form until a form is read or saved again: the save
+// commands then do nothing, so an empty canvas never replaces a source.
+bool& FormClosedFlag();
+
 } // namespace pw

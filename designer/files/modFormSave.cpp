@@ -16,11 +16,6 @@ namespace pw {
 
 using namespace files;
 
-bool& FormClosedFlag() {
-    static bool closed = false;
-    return closed;
-}
-
 namespace {
 FormEntry& CurrentEntry() {
     DesignerState& s = g();

@@ -1,6 +1,8 @@
 #pragma once
 // Saving, saving under another name and closing the form being edited
 // (frmMain's Save Form, Save Form As and Close Form), and the form lookup.
+#include "designer/files/modFormFile.h"  // FormClosedFlag
+
 #include <QString>
 #include <cstdint>
 
@@ -22,9 +24,5 @@ void GetFormName(int32_t eSaveMode);
 void btnSave_Click();
 void btnSaveAs_Click();
 void btnClose_Click();
-
-// True after Close Form until a form is read or saved again: the save
-// commands then do nothing, so an empty canvas never replaces a source.
-bool& FormClosedFlag();
 
 } // namespace pw

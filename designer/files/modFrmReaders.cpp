@@ -4,8 +4,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/modFonts.h"
-#include "designer/files/modDecompile.h"
-#include "designer/files/modKeypadDecompile.h"
+#include "designer/files/DecompileState.h"
 
 namespace pw {
 
@@ -134,33 +133,6 @@ QString GetAssocFuncKeyString(int16_t iKeyCode) {
     case 8: return QStringLiteral("BACKSPACE");
     case 13: return QStringLiteral("ENTER");
     default: return QString();
-    }
-}
-
-void ProcessControlRecord(FrmInput& in, uint8_t typeByte) {
-    switch (typeByte) {
-    case 0: ProcessKeyPadRecord(in); break;
-    case 1: ProcessLabelRecord(in); break;
-    case 2: ProcessButtonRecord(in); break;
-    case 3: ProcessImageRecord(in); break;
-    case 4: ProcessLineRecord(in); break;
-    case 5: ProcessBoxRecord(in); break;
-    case 6: ProcessCheckBoxRecord(in); break;
-    case 7: ProcessListBoxRecord(in); break;
-    case 8: ProcessAnimateRecord(in); break;
-    case 9: ProcessMarqueeRecord(in); break;
-    case 10: ProcessTextBoxRecord(in); break;
-    case 13: ProcessGroupBoxRecord(in); break;
-    case 14: ProcessRadioButtonRecord(in); break;
-    case 17: ProcessVideoRecord(in); break;
-    case 18: ProcessEditFieldRecord(in); break;
-    case 19: ProcessFnKeyBtnRecord(in); break;
-    case 20: ProcessHardKeyPadRecord(in); break;
-    default:
-        DecompileLog(QStringLiteral("Unknown control type: ") + Num(typeByte), true, kLogRed);
-        RaiseCorruptForm(QStringLiteral("Control record %1 has the unknown type byte %2.")
-                             .arg(decompileState().recordNumber)
-                             .arg(typeByte));
     }
 }
 

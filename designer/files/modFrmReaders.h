@@ -2,7 +2,7 @@
 // The readers of compiled control records: each takes the compiled form
 // positioned behind a record's type byte, reads the rest of the record,
 // appends one control line to the rebuilt source and updates the decompile
-// state (modDecompile.h).
+// state (DecompileState.h).
 #include <QString>
 #include <cstdint>
 
@@ -10,11 +10,6 @@ namespace pw {
 
 class FrmInput;
 class FrmRecord;
-
-// Dispatches one record by its FRM type byte. An unknown byte is logged and
-// makes the form corrupt: records carry no length, so nothing after it
-// could be read in step.
-void ProcessControlRecord(FrmInput& in, uint8_t typeByte);
 
 void ProcessLabelRecord(FrmInput& in);
 void ProcessButtonRecord(FrmInput& in);

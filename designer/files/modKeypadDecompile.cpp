@@ -4,7 +4,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/RecordBuilders.h"
-#include "designer/files/modDecompile.h"
+#include "designer/files/DecompileState.h"
 #include "designer/files/modFrmReaders.h"
 #include "platform/WinPath.h"
 

@@ -91,9 +91,11 @@ public:
     void cmdCancel_Click() { cancel(); }
     void cmdUnTar_Click();
     void cmdUnTarSelected_Click();
-    void extractArchive(bool extractAll);
+    // Both extractions return true only when the members were extracted
+    // (the tool succeeded, made every member, and all was moved into place).
+    bool extractArchive(bool extractAll);
     // "-extract": the archive in archivePath(), the folder in outputFolder().
-    void quickExtract();
+    bool quickExtract();
     void cmdGetFile_Click();
     void cmdSelectOut_Click();
     void cmdSelectAllTar_Click();
@@ -123,7 +125,8 @@ public:
     // dialog is to close (the package exists); false keeps it open.
     bool packTar(TarOptions& options);
     // "-qpack": prepareTar(false), then packTar with the start values.
-    void quickPack();
+    // True when the package was created.
+    bool quickPack();
 
     // ---------------------------------------------------------------
     // Permissions, owner, group, line endings

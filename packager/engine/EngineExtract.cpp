@@ -2,7 +2,9 @@
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ArchiveListing.h"
 #include "packager/engine/EngineCommon.h"
+#include "packager/engine/ArchiveMembers.h"
 #include "packager/engine/ExtractionSafety.h"
+#include "packager/engine/ExtractionStaging.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/MessageService.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 using namespace platform;
 
@@ -26,8 +29,8 @@ QString fileDetail(const QString& path) {
 }
 
 // DirExists: the folder and its missing parents; says so when it cannot.
-bool makeFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return true;
+bool makeFolder(const QString& folder, MadeFolders& made) {
+    if (QFileInfo(folder).isDir() || made.make(folder)) return true;
     MsgBox(QStringLiteral("Error: Unable to create the folder ") + folder, vbCritical, QStringLiteral("Crateon"));
     return false;
 }
@@ -40,6 +43,56 @@ struct ExtractInput {
     QString outCopy;     // the output folder as read at the start
     ArchiveKind kind = ArchiveKind::Unknown;
 };
+
+namespace {
+
+// A member name without its final "/" ("./" stays ".").
+QString withoutSlash(const QString& name) {
+    QString n = name;
+    while (n.size() > 1 && n.endsWith(QLatin1Char('/'))) n.chop(1);
+    return n;
+}
+
+// The members that naming `chosen` extracts (all when chosen is empty): a
+// member is taken when its name, without a final "/", equals a chosen name
+// or lies below one. Returns their names as stored.
+QStringList membersNamed(const std::vector<ArchiveMember>& members, const QStringList& chosen) {
+    QSet<QString> names;
+    for (const QString& c : chosen) names.insert(withoutSlash(c));
+    QStringList out;
+    for (const ArchiveMember& m : members) {
+        const QString name = withoutSlash(m.name);
+        bool take = chosen.isEmpty() || names.contains(name);
+        for (qsizetype i = name.indexOf(QLatin1Char('/')); !take && i >= 0; i = name.indexOf(QLatin1Char('/'), i + 1))
+            take = names.contains(name.left(i));
+        if (take) out << m.name;
+    }
+    return out;
+}
+
+// The names among `names` (as stored in the archive) of which nothing is
+// among what was unpacked.
+QStringList missingFrom(const std::vector<ArchiveMember>& unpacked, const QStringList& names) {
+    QSet<QString> there;
+    there.reserve(qsizetype(unpacked.size()));
+    for (const ArchiveMember& m : unpacked) there.insert(m.name);
+    QStringList out;
+    for (const QString& n : names) {
+        QStringList parts;
+        if (!normalizeMemberPath(n, &parts)) out << n;
+        else if (!parts.isEmpty() && !there.contains(parts.join(QLatin1Char('/')))) out << n;
+    }
+    return out;
+}
+
+// The names as tar reads them from a file list: each ends with NUL.
+QByteArray nameList(const QStringList& names) {
+    QByteArray bytes;
+    for (const QString& n : names) bytes += n.toUtf8() + '\0';
+    return bytes;
+}
+
+} // namespace
 
 class EngineInternals {
 public:
@@ -72,110 +125,161 @@ public:
     }
 
     // A missing output folder: asks first when ask is set (focusing the
-    // output box on Cancel), then makes it with its parents. False ends the
-    // command.
-    static bool createOutputFolder(ArchiveEngine& e, const QString& folder, bool ask) {
+    // output box on Cancel), then makes it with its parents, remembering
+    // what it made. False ends the command.
+    static bool createOutputFolder(ArchiveEngine& e, const QString& folder, bool ask, MadeFolders& made) {
         if (ask && MsgBox(folder + QStringLiteral(" does not exist, create it?"), vbOKCancel,
                           QStringLiteral("Create folder?")) != vbOK) {
             e.ws_.focusControl(WsControl::OutLocation, true);
             return false;
         }
-        return makeFolder(folder);
+        return makeFolder(folder, made);
     }
 
-    // "Error extracting package:" with the tool's complaint.
-    static void toolFailed(const ExtractInput& in, const ToolResult& r) {
-        MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf +
-                   (r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed()),
-               vbCritical, QStringLiteral("Unable To Extract"));
+    static void failed(ArchiveEngine& e, const ExtractInput& in, const QString& why, const QString& detail) {
+        e.appendLogLine(QStringLiteral(" FAILED to extract file: ") + in.archive + QStringLiteral(" (") + why +
+                        QLatin1Char(')'));
+        if (!detail.isEmpty())
+            MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf + detail,
+                   vbCritical, QStringLiteral("Unable To Extract"));
     }
 
-    // Lists the archive (verbose for tar) for the safety check. False (after
-    // a message) when the listing fails.
-    static bool listForCheck(ArchiveEngine& e, const ExtractInput& in, std::vector<ListedMember>* out) {
-        const bool ipk = in.kind == ArchiveKind::Ipk;
-        const ToolResult r = e.runTool(listingTool(in.kind), listingArguments(in.kind, in.absArchive, true));
-        if (!r.succeeded()) {
-            if (!r.cancelled) toolFailed(in, r);
+    static QString toolComplaint(const ToolResult& r) {
+        return r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed();
+    }
+
+    // Judges the archive, unpacks the chosen members (all when `members` is
+    // empty) into a private folder, checks what the tool made and moves it
+    // into place. Anything short of that leaves the output folder as it was
+    // (and removes it when this run made it). True when extracted.
+    // The members as the archive's own headers give them (read by
+    // readArchiveMembers): true when every one is safe to extract into the
+    // output folder, else false after saying why.
+    static bool judged(ArchiveEngine& e, const ExtractInput& in, const MemberList& read) {
+        if (!read.ok) {
+            failed(e, in, QStringLiteral("unreadable archive"), QStringLiteral("The archive cannot be read: ") + read.error);
             return false;
         }
-        for (const QStringView line : outputLines(r.standardOutput)) {
-            if (ipk) {
-                ListedMember m;
-                m.listedName = m.name = line.toString();
-                out->push_back(m);
-            } else {
-                out->push_back(parseVerboseLine(line));
-            }
-        }
-        return true;
+        const std::vector<Refusal> refused =
+            judgeMembers(read.members, QFileInfo(in.outCopy).absoluteFilePath(), in.kind == ArchiveKind::Ipk);
+        if (refused.empty()) return true;
+        MsgBox(QStringLiteral("Nothing was extracted. These members could write outside the output folder "
+                              "or cannot be extracted safely:") +
+                   kCrLf + kCrLf + refusalLines(refused).join(kCrLf),
+               vbCritical, QStringLiteral("Unable To Extract"));
+        failed(e, in, QStringLiteral("unsafe members"), QString());
+        return false;
     }
 
-    // Checks the chosen members, then runs the tool and logs the result.
-    static void runExtraction(ArchiveEngine& e, const ExtractInput& in, const QStringList& members,
-                              bool presenceTest) {
+    static bool runExtraction(ArchiveEngine& e, const ExtractInput& in, const QStringList& members,
+                              bool presenceTest, MadeFolders& made, const MemberList& read) {
         IWorkspace& ws = e.ws_;
         const bool ipk = in.kind == ArchiveKind::Ipk;
         const QString tool = ipk ? QStringLiteral("ar") : QStringLiteral("tar");
         if (presenceTest && !e.toolExists(tool)) {
             MsgBox(missingToolMessage(tool),
                    vbCritical, ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));
-            return;
+            return false;
         }
         const QString outAbs = QFileInfo(in.outCopy).absoluteFilePath();
-        emit e.busyChanged(true);
+        struct Busy {
+            ArchiveEngine& e;
+            explicit Busy(ArchiveEngine& engine) : e(engine) { emit e.busyChanged(true); }
+            ~Busy() { emit e.busyChanged(false); }
+        } busy(e);
 
-        // Nothing may land outside the output folder: every member that the
-        // run would write is checked before anything is extracted.
-        std::vector<ListedMember> listing;
-        if (!listForCheck(e, in, &listing)) {
-            emit e.busyChanged(false);
-            return;
+        // Judged again: the questions let events run, and the output folder
+        // may have changed meanwhile.
+        if (!judged(e, in, read)) return false;
+        for (const QString& m : members) {
+            if (!isSafeOperandName(m)) {
+                failed(e, in, QStringLiteral("unsafe members"),
+                       QStringLiteral("The name cannot be handed to the tool exactly: ") + m);
+                return false;
+            }
         }
-        const auto chosen = membersToExtract(listing, members);
-        QStringList bad = unsafeMembers(listing, chosen, outAbs);
-        if (ipk)
-            for (const ListedMember* m : chosen)
-                if (m->name.startsWith(QLatin1Char('-')) && !bad.contains(m->name)) bad << m->name;
-        for (const QString& m : members)
-            if (!isSafeOperandName(m) && !bad.contains(m)) bad << m;
-        if (!bad.isEmpty()) {
-            QStringList shown = bad.mid(0, 20);
-            if (bad.size() > 20) shown << QStringLiteral("... and %1 more").arg(bad.size() - 20);
-            MsgBox(QStringLiteral("Nothing was extracted. These members would be written outside the "
-                                  "output folder:") +
-                       kCrLf + kCrLf + shown.join(kCrLf),
-                   vbCritical, QStringLiteral("Unable To Extract"));
-            e.appendLogLine(QStringLiteral(" FAILED to extract file: ") + in.archive +
-                            QStringLiteral(" (unsafe member names)"));
-            emit e.busyChanged(false);
-            return;
-        }
+        const QStringList expected = membersNamed(read.members, ipk ? QStringList() : members);
 
+        StagedExtraction staged(outAbs);
+        if (!staged.create()) {
+            failed(e, in, staged.error(), staged.error());
+            return false;
+        }
+        const QString unpack = staged.unpackFolder();
         QStringList args;
         QString workDir;
         if (ipk) {
-            args << QStringLiteral("-x") << in.absArchive << members;
-            workDir = outAbs;
+            // ar takes member names as they come (a leading "-" is an
+            // option), so the whole package is unpacked and only the chosen
+            // members are moved into place.
+            args << QStringLiteral("-x") << in.absArchive;
+            workDir = unpack;
         } else {
-            args << QStringLiteral("-i") << QStringLiteral("-C") << outAbs
+            args << QStringLiteral("-i") << QStringLiteral("-C") << unpack
                  << QStringLiteral("-") + compressionLetter(in.kind) + QStringLiteral("xv")
                  << QStringLiteral("--preserve-permissions") << QStringLiteral("-f") << in.absArchive;
-            if (!members.isEmpty()) args << QStringLiteral("--") << members;
+            if (!members.isEmpty()) {
+                // The names reach tar exactly: from a file, NUL-terminated,
+                // neither unquoted nor taken as patterns or options.
+                const QString list = staged.privateFile(QStringLiteral("names"));
+                QFile f(list);
+                if (!f.open(QIODevice::WriteOnly) || f.write(nameList(members)) < 0 || !f.flush()) {
+                    failed(e, in, QStringLiteral("no name list"), QStringLiteral("Unable to write ") + list);
+                    return false;
+                }
+                f.close();
+                args << QStringLiteral("--no-unquote") << QStringLiteral("--no-wildcards") << QStringLiteral("--null")
+                     << QStringLiteral("--verbatim-files-from") << QStringLiteral("-T") << list;
+            }
         }
         const ToolResult r = e.runTool(tool, args, workDir, true);
-        if (r.succeeded()) {
-            e.appendLogLine(QStringLiteral(" Extracted file: ") + in.archive);
-        } else {
-            e.appendLogLine(QStringLiteral(" FAILED to extract file: ") + in.archive + QStringLiteral(" (") +
-                            r.failureText() + QLatin1Char(')'));
-            if (!r.cancelled) toolFailed(in, r);
+        const auto closeView = [&] {
+            ws.setControlVisible(WsControl::FrameUntar, false);
+            ws.setControlEnabled(WsControl::FrameUntar, false);
+            ws.setControlEnabled(WsControl::FrameMain, true);
+            ws.refreshKeepList();
+        };
+        if (!r.succeeded()) {
+            failed(e, in, r.failureText(), r.cancelled ? QString() : toolComplaint(r));
+            closeView();
+            return false;
         }
-        ws.setControlVisible(WsControl::FrameUntar, false);
-        ws.setControlEnabled(WsControl::FrameUntar, false);
-        ws.setControlEnabled(WsControl::FrameMain, true);
-        ws.refreshKeepList();
-        emit e.busyChanged(false);
+        if (ipk && !members.isEmpty()) {
+            QSet<QString> chosen(members.cbegin(), members.cend());
+            for (const QString& n : QDir(unpack).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                            QDir::NoDotAndDotDot))
+                if (!chosen.contains(n)) removeTree(QFile::encodeName(unpack + QLatin1Char('/') + n));
+        }
+        // Success is what the tool made: every chosen member is there, and
+        // what is there is as safe as the archive said.
+        const std::vector<ArchiveMember> unpacked = membersOnDisk(unpack);
+        const QStringList missing = missingFrom(unpacked, ipk && !members.isEmpty() ? members : expected);
+        if (!missing.isEmpty()) {
+            failed(e, in, QStringLiteral("members missing"),
+                   QStringLiteral("These members were not extracted:") + kCrLf + missing.mid(0, 20).join(kCrLf));
+            closeView();
+            return false;
+        }
+        const std::vector<Refusal> made2 = judgeMembers(unpacked, outAbs, ipk);
+        if (!made2.empty()) {
+            failed(e, in, QStringLiteral("unsafe members"),
+                   QStringLiteral("Nothing was extracted. The tool made entries that are not safe:") + kCrLf +
+                       kCrLf + refusalLines(made2).join(kCrLf));
+            closeView();
+            return false;
+        }
+        const QStringList dropped = staged.dropSetIdBits(unpacked);
+        if (!dropped.isEmpty())
+            e.appendLogLine(QStringLiteral(" Setuid and setgid bits dropped from: ") + dropped.join(QStringLiteral(", ")));
+        if (!staged.moveIntoPlace()) {
+            failed(e, in, staged.error(), staged.error());
+            closeView();
+            return false;
+        }
+        made.keep();
+        e.appendLogLine(QStringLiteral(" Extracted file: ") + in.archive);
+        closeView();
+        return true;
     }
 
     // The existence test and question for one top-level entry of the tree.
@@ -213,27 +317,31 @@ void ArchiveEngine::cmdUnTarSelected_Click() {
     extractArchive(false);
 }
 
-void ArchiveEngine::extractArchive(bool extractAll) {
+bool ArchiveEngine::extractArchive(bool extractAll) {
     ExtractInput in;
-    if (!EngineInternals::commonChecks(*this, in, true)) return;
+    if (!EngineInternals::commonChecks(*this, in, true)) return false;
     if (in.outCopy == kSelectOut) {
         MsgBox(QStringLiteral("Please choose an output location"), vbCritical,
                QStringLiteral("Ouput not selected.."));
         ws_.focusControl(WsControl::OutLocation, true);
-        return;
+        return false;
     }
     auto noFiles = [&] {
         MsgBox(QStringLiteral("Error extracting package:") + kCrLf + in.archive + kCrLf + kCrLf +
                    QStringLiteral("No files to extract"),
                vbInformation, QStringLiteral("Unable To Extract"));
     };
+    // An unsafe archive is refused before any question or folder.
+    const MemberList read = readArchiveMembers(in.absArchive, in.kind);
+    if (treeHasMembers(tree_) && !EngineInternals::judged(*this, in, read)) return false;
     QStringList members;
+    MadeFolders made;
     const QString folder = ws_.outputFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (!EngineInternals::createOutputFolder(*this, folder, ws_.mainWindowVisible())) return;
+        if (!EngineInternals::createOutputFolder(*this, folder, ws_.mainWindowVisible(), made)) return false;
         if (!treeHasMembers(tree_)) {
             noFiles();
-            return;
+            return false;
         }
         for (auto* n = tree_.firstTopLevel(); n; n = n->next) {
             if (extractAll || n->checked) members << ArchiveTreeModel::fullPath(n);
@@ -243,7 +351,7 @@ void ArchiveEngine::extractArchive(bool extractAll) {
         doOverwrite = 4;
         if (!treeHasMembers(tree_)) {
             noFiles();
-            return;
+            return false;
         }
         for (auto* n = tree_.firstTopLevel(); n; n = n->next) {
             if (extractAll || n->checked) {
@@ -260,55 +368,50 @@ void ArchiveEngine::extractArchive(bool extractAll) {
         }
         if (doOverwrite == 3) {
             if (ws_.mainWindowVisible()) ws_.focusControl(WsControl::OutLocation, true);
-            return;
+            return false;
         }
     }
-    if (members.isEmpty()) return;
-    EngineInternals::runExtraction(*this, in, members, true);
+    if (members.isEmpty()) return false;
+    return EngineInternals::runExtraction(*this, in, members, true, made, read);
 }
 
-void ArchiveEngine::quickExtract() {
+bool ArchiveEngine::quickExtract() {
     ExtractInput in;
     const bool visible = ws_.mainWindowVisible();
-    if (!EngineInternals::commonChecks(*this, in, false)) return;
-    const bool ipk = in.kind == ArchiveKind::Ipk;
-    const QString tool = listingTool(in.kind);
-    const ToolResult r = runTool(tool, listingArguments(in.kind, in.absArchive, false));
-    if (!r.started) {
-        MsgBox(missingToolMessage(tool),
-               vbCritical, ipk ? QStringLiteral("Unable to Extract") : QStringLiteral("Unable to Untar"));
-        return;
-    }
-    if (r.started && !r.succeeded() && !r.cancelled) {
+    if (!EngineInternals::commonChecks(*this, in, false)) return false;
+    // The member names come from the archive's own headers, exactly as
+    // stored (with a leading "./" and a folder's final "/").
+    const MemberList read = readArchiveMembers(in.absArchive, in.kind);
+    if (!read.ok) {
         MsgBox(QStringLiteral("An error occurred when attempting to open package:") + kCrLf + in.archive +
-                   kCrLf + kCrLf +
-                   (r.standardError.trimmed().isEmpty() ? r.failureText() : r.standardError.trimmed()),
+                   kCrLf + kCrLf + read.error,
                vbInformation, QStringLiteral("Error Opening Package"));
-        return;
+        appendLogLine(QStringLiteral(" FAILED to extract file: ") + in.archive + QStringLiteral(" (unreadable archive)"));
+        return false;
     }
-    if (r.cancelled) return;
-    QStringList lines;
-    for (const QStringView line : outputLines(r.standardOutput))
-        lines << (ipk ? line.toString() : unescapeTarName(line));
-    if (lines.isEmpty()) {
+    if (read.members.empty()) {
         MsgBox(QStringLiteral("Nothing to extract") + kCr + in.archive, vbInformation, QStringLiteral("Crateon"));
-        return;
+        return false;
     }
     if (in.outCopy == kSelectOut) {
         MsgBox(QStringLiteral("Please choose an output location"), vbCritical,
                QStringLiteral("Ouput not selected.."));
         if (visible) ws_.focusControl(WsControl::OutLocation, true);
-        return;
+        return false;
     }
+    // An unsafe archive is refused before any question or folder.
+    if (!EngineInternals::judged(*this, in, read)) return false;
     QStringList members;
     bool whole = false;
+    MadeFolders made;
     const QString folder = ws_.outputFolder();
     if (!QFileInfo(folder).isDir()) {
-        if (!EngineInternals::createOutputFolder(*this, folder, visible)) return;
+        if (!EngineInternals::createOutputFolder(*this, folder, visible, made)) return false;
         whole = true;
     } else {
         doOverwrite = 4;
-        for (const QString& line : lines) {
+        for (const ArchiveMember& m : read.members) {
+            const QString& line = m.name;
             QString entry = line;
             for (bool again = true; again;) {
                 again = false;
@@ -321,7 +424,8 @@ void ArchiveEngine::quickExtract() {
             if (doOverwrite != 1) {
                 const QString target = getOutPath() + entry;
                 const QFileInfo fi(target);
-                if (fi.isFile()) {
+                // A link counts as a file, even one that leads nowhere.
+                if (fi.isFile() || (fi.isSymLink() && !fi.isDir())) {
                     curFileInTar = target + kCr + QLatin1Char('?');
                     curFileToReplace = target + kCr + fileDetail(target);
                     doOverwrite = dlg_.askOverwrite(curFileToReplace, curFileInTar);
@@ -337,13 +441,13 @@ void ArchiveEngine::quickExtract() {
             if (doOverwrite == 0 || doOverwrite == 1) members << line;
             if (doOverwrite == 3) {
                 if (visible) ws_.focusControl(WsControl::OutLocation, true);
-                return;
+                return false;
             }
         }
-        if (!makeFolder(folder)) return;
+        if (!makeFolder(folder, made)) return false;
     }
-    if (!whole && members.isEmpty()) return;
-    EngineInternals::runExtraction(*this, in, whole ? QStringList() : members, false);
+    if (!whole && members.isEmpty()) return false;
+    return EngineInternals::runExtraction(*this, in, whole ? QStringList() : members, false, made, read);
 }
 
 } // namespace crateon

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QTime>
 
 #include <cstdio>
@@ -99,10 +100,10 @@ TarOptions ArchiveEngine::frmTarLoad() {
     return o;
 }
 
-void ArchiveEngine::quickPack() {
-    if (!prepareTar(false)) return;
+bool ArchiveEngine::quickPack() {
+    if (!prepareTar(false)) return false;
     TarOptions options = frmTarLoad();
-    packTar(options);
+    return packTar(options);
 }
 
 bool ArchiveEngine::packTar(TarOptions& o) {
@@ -230,9 +231,9 @@ bool ArchiveEngine::packTar(TarOptions& o) {
             if (!items.isEmpty()) copy(staging + QStringLiteral("/tmp"), items);
             copy(staging, {QStringLiteral("usr8")});
         }
+        items << QStringLiteral("../usr8");
         args << QStringLiteral("-C") << staging + QStringLiteral("/tmp") << letterMode + QStringLiteral("vP")
-             << ownerArgs << QStringLiteral("--numeric-owner") << QStringLiteral("-f") << partial
-             << QStringLiteral("--") << items << QStringLiteral("../usr8");
+             << ownerArgs << QStringLiteral("--numeric-owner") << QStringLiteral("-f") << partial;
     } else {
         QStringList exclude;
         // An old package inside what is packed is left out (tar would
@@ -251,8 +252,22 @@ bool ArchiveEngine::packTar(TarOptions& o) {
             args << letterMode + QStringLiteral("v") << QStringLiteral("--numeric-owner") << ownerArgs << exclude;
         else
             args << letterMode + QStringLiteral("v") << ownerArgs << exclude << QStringLiteral("--numeric-owner");
-        args << QStringLiteral("-f") << partial << QStringLiteral("--") << items;
+        args << QStringLiteral("-f") << partial;
     }
+    // The names reach tar exactly: from a file, NUL-terminated, neither
+    // unquoted nor taken as options ("x\057..\057y" stays that name).
+    QTemporaryFile nameFile(GetTempDir() + QStringLiteral("names-XXXXXX"));
+    QByteArray nameBytes;
+    for (const QString& i : items) nameBytes += i.toUtf8() + '\0';
+    if (!nameFile.open() || nameFile.write(nameBytes) != nameBytes.size() || !nameFile.flush()) {
+        if (!staging.isEmpty()) QDir(staging).removeRecursively();
+        QFile::remove(partial);
+        MsgBox(QStringLiteral("Unable to write ") + nameFile.fileName(), vbCritical, QStringLiteral("Crateon"));
+        emit busyChanged(false);
+        return false;
+    }
+    args << QStringLiteral("--no-unquote") << QStringLiteral("--null") << QStringLiteral("--verbatim-files-from")
+         << QStringLiteral("-T") << nameFile.fileName();
 
     const ToolResult r = runTool(QStringLiteral("tar"), args, toolsFolder_, true);
     if (!staging.isEmpty()) QDir(staging).removeRecursively();

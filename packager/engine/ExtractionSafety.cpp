@@ -1,20 +1,16 @@
 #include "packager/engine/ExtractionSafety.h"
-#include "packager/engine/ToolEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace crateon {
-
-namespace {
-QString stripSlash(const QString& s) {
-    QString r = s;
-    while (r.size() > 1 && r.endsWith(QLatin1Char('/'))) r.chop(1);
-    return r;
-}
-} // namespace
 
 bool normalizeMemberPath(const QString& path, QStringList* parts) {
     QStringList out;
@@ -31,46 +27,39 @@ bool normalizeMemberPath(const QString& path, QStringList* parts) {
     return true;
 }
 
-std::vector<const ListedMember*> membersToExtract(const std::vector<ListedMember>& listing,
-                                                  const QStringList& chosen) {
-    std::vector<const ListedMember*> out;
-    if (chosen.isEmpty()) {
-        for (const ListedMember& m : listing) out.push_back(&m);
-        return out;
-    }
-    QSet<QString> names;
-    for (const QString& c : chosen) names.insert(stripSlash(c));
-    for (const ListedMember& m : listing) {
-        const QString name = stripSlash(m.listedName);
-        bool take = names.contains(name);
-        for (qsizetype i = name.indexOf(QLatin1Char('/')); !take && i >= 0;
-             i = name.indexOf(QLatin1Char('/'), i + 1))
-            take = names.contains(name.left(i));
-        if (take) out.push_back(&m);
-    }
-    return out;
-}
-
 namespace {
 
-// Resolves member paths through the archive's symbolic links.
+bool hasLineBreak(const QString& s) {
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+QStringList plainParts(const QString& path) {
+    QStringList parts;
+    for (const QString& c : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (c != QLatin1String(".")) parts << c;
+    return parts;
+}
+
+// Resolves member paths through the links that the archive makes and the
+// links already in the output folder.
 class LinkResolver {
 public:
-    LinkResolver(const std::vector<ListedMember>& listing, const QString& outputFolder)
+    LinkResolver(const std::vector<ArchiveMember>& members, const QString& outputFolder)
         : out_(QDir(outputFolder).absolutePath()) {
-        for (const ListedMember& m : listing) {
-            if (m.linkTarget.isEmpty()) continue;
+        for (const ArchiveMember& m : members) {
+            if (m.type != MemberType::SymLink) continue;
             QStringList parts;
-            if (normalizeMemberPath(m.name, &parts)) links_.insert(parts.join(QLatin1Char('/')), m.linkTarget);
+            if (normalizeMemberPath(m.name, &parts) && !parts.isEmpty())
+                links_.insert(parts.join(QLatin1Char('/')), m.linkTarget);
         }
         const QString canon = QFileInfo(out_).canonicalFilePath();
         canonOut_ = canon.isEmpty() ? out_ : canon;
     }
 
-    // Resolves `parts` (relative to the output folder); follows links in
-    // every component when followLast, else in all but the last. Returns
-    // false when the path leaves the folder.
-    bool inside(QStringList parts, bool followLast, int depth = 0) {
+    // Resolves `parts` (relative to the output folder), following links in
+    // every component when followLast, else in all but the last. False when
+    // the path leaves the folder (or loops).
+    bool inside(const QStringList& parts, bool followLast, int depth = 0) {
         if (depth > 40) return false;
         QStringList done;
         for (int i = 0; i < parts.size(); ++i) {
@@ -82,13 +71,12 @@ public:
             }
             if (c.isEmpty() || c == QLatin1String(".")) continue;
             done << c;
-            const bool last = i == parts.size() - 1;
-            if (last && !followLast) break;
+            if (i == parts.size() - 1 && !followLast) break;
             const QString key = done.join(QLatin1Char('/'));
-            auto it = links_.constFind(key);
+            const auto it = links_.constFind(key);
             if (it != links_.constEnd()) {
-                const QString target = it.value();
-                if (target.startsWith(QLatin1Char('/'))) return false;
+                const QString& target = it.value();
+                if (target.isEmpty() || target.startsWith(QLatin1Char('/'))) return false;
                 QStringList next = done.mid(0, done.size() - 1);
                 next << target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
                 next << parts.mid(i + 1);
@@ -100,10 +88,10 @@ public:
     }
 
 private:
-    // A folder already on disk at this place that is a link must lead into
-    // the output folder.
+    // Whatever is already on disk at this place, when it is a link, must
+    // lead into the output folder.
     bool diskInside(const QString& rel) {
-        auto it = disk_.constFind(rel);
+        const auto it = disk_.constFind(rel);
         if (it != disk_.constEnd()) return it.value();
         bool ok = true;
         const QFileInfo fi(out_ + QLatin1Char('/') + rel);
@@ -121,40 +109,135 @@ private:
     QHash<QString, bool> disk_;
 };
 
+// Why a name cannot be extracted safely and exactly ("" when it can).
+QString nameProblem(const ArchiveMember& m, bool flatNames) {
+    if (!m.exactName() || hasLineBreak(m.name))
+        return QStringLiteral("the name cannot be handed to the tool exactly");
+    if (m.name.startsWith(QLatin1Char('/'))) return QStringLiteral("absolute name");
+    if (m.name.split(QLatin1Char('/')).contains(QLatin1String(".."))) return QStringLiteral("'..' in the name");
+    if (flatNames && m.name.contains(QLatin1Char('/'))) return QStringLiteral("a folder in a package member's name");
+    return QString();
+}
+
+QString typeProblem(MemberType t) {
+    switch (t) {
+    case MemberType::CharDevice:
+    case MemberType::BlockDevice: return QStringLiteral("device node");
+    case MemberType::Fifo: return QStringLiteral("FIFO");
+    case MemberType::Socket: return QStringLiteral("socket");
+    case MemberType::Other: return QStringLiteral("unknown member type");
+    case MemberType::Unreadable: return QStringLiteral("a folder that cannot be read to be checked");
+    default: return QString();
+    }
+}
+
 } // namespace
 
-QStringList unsafeMembers(const std::vector<ListedMember>& listing,
-                          const std::vector<const ListedMember*>& members, const QString& outputFolder) {
-    QStringList bad;
-    LinkResolver resolver(listing, outputFolder);
-    for (const ListedMember* m : members) {
-        const QString& name = m->listedName;
-        bool ok = isSafeOperandName(name) && !name.startsWith(QLatin1Char('/'));
-        QStringList parts;
-        if (ok) {
-            const QStringList raw = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            ok = !raw.contains(QLatin1String(".."));
-            parts = raw;
-        }
-        // The member's own path must not run through a link leading out.
-        if (ok) ok = resolver.inside(parts, false);
-        if (ok && !m->linkTarget.isEmpty()) {
-            if (m->linkTarget.startsWith(QLatin1Char('/'))) ok = false;
+std::vector<Refusal> judgeMembers(const std::vector<ArchiveMember>& members, const QString& outputFolder,
+                                  bool flatNames) {
+    std::vector<Refusal> refused;
+    LinkResolver resolver(members, outputFolder);
+    const QString linkOut = QStringLiteral("link leads outside the output folder");
+    for (const ArchiveMember& m : members) {
+        QString why = nameProblem(m, flatNames);
+        if (why.isEmpty()) why = typeProblem(m.type);
+        const QStringList parts = plainParts(m.name);
+        if (why.isEmpty() && !resolver.inside(parts, false))
+            why = QStringLiteral("its path runs through a link that leads outside the output folder");
+        if (why.isEmpty() && (m.type == MemberType::SymLink || m.type == MemberType::HardLink)) {
+            const QString& t = m.linkTarget;
+            const bool hard = m.type == MemberType::HardLink;
+            if (!m.linkTargetExact || hasLineBreak(t) || t.isEmpty())
+                why = QStringLiteral("the link target cannot be handed over exactly");
+            else if (t.startsWith(QLatin1Char('/')))
+                why = linkOut;
+            else if (hard && t.split(QLatin1Char('/')).contains(QLatin1String("..")))
+                why = linkOut;
             else {
-                QStringList t = parts.mid(0, parts.size() - 1);
-                t << m->linkTarget.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-                ok = resolver.inside(t, true);
+                // A symbolic link's target is read from the link's folder, a
+                // hard link's from the output folder.
+                QStringList from = hard ? QStringList() : parts.mid(0, parts.size() - 1);
+                from << t.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                if (!resolver.inside(from, true)) why = linkOut;
+            }
+            if (!why.isEmpty() && hard) why = QStringLiteral("hard ") + why;
+        }
+        if (!why.isEmpty()) refused.push_back({m.name, why});
+    }
+    return refused;
+}
+
+QStringList refusalLines(const std::vector<Refusal>& refusals, int limit) {
+    QStringList lines;
+    for (const Refusal& r : refusals) {
+        if (lines.size() == limit) {
+            lines << QStringLiteral("... and %1 more").arg(qsizetype(refusals.size()) - limit);
+            break;
+        }
+        lines << r.name + QStringLiteral(": ") + r.reason;
+    }
+    return lines;
+}
+
+namespace {
+
+void walk(int dirFd, const QByteArray& prefix, std::vector<ArchiveMember>& out, int depth) {
+    if (depth > 4096) return;
+    DIR* d = fdopendir(dirFd);
+    if (!d) {
+        ::close(dirFd);
+        return;
+    }
+    while (dirent* e = readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        ArchiveMember m;
+        m.rawName = prefix.isEmpty() ? name : prefix + '/' + name;
+        m.name = QString::fromUtf8(m.rawName);
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            m.type = MemberType::Unreadable;
+            out.push_back(std::move(m));
+            continue;
+        }
+        m.mode = unsigned(st.st_mode) & 07777u;
+        if (S_ISREG(st.st_mode)) m.type = MemberType::File;
+        else if (S_ISDIR(st.st_mode)) m.type = MemberType::Folder;
+        else if (S_ISLNK(st.st_mode)) m.type = MemberType::SymLink;
+        else if (S_ISCHR(st.st_mode)) m.type = MemberType::CharDevice;
+        else if (S_ISBLK(st.st_mode)) m.type = MemberType::BlockDevice;
+        else if (S_ISFIFO(st.st_mode)) m.type = MemberType::Fifo;
+        else if (S_ISSOCK(st.st_mode)) m.type = MemberType::Socket;
+        else m.type = MemberType::Other;
+        if (m.type == MemberType::SymLink) {
+            QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            const ssize_t n = readlinkat(dirfd(d), e->d_name, target.data(), size_t(target.size()));
+            target.truncate(n > 0 ? qsizetype(n) : 0);
+            m.linkTarget = QString::fromUtf8(target);
+            m.linkTargetExact = m.linkTarget.toUtf8() == target;
+        }
+        const bool folder = m.type == MemberType::Folder;
+        const QByteArray child = m.rawName;
+        out.push_back(std::move(m));
+        if (folder) {
+            const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                walk(fd, child, out, depth + 1);
+            } else {
+                out.back().type = MemberType::Unreadable;
             }
         }
-        if (ok && !m->hardLinkTarget.isEmpty()) {
-            const QString& h = m->hardLinkTarget;
-            ok = isSafeOperandName(h) && !h.startsWith(QLatin1Char('/')) &&
-                 !h.split(QLatin1Char('/')).contains(QLatin1String("..")) &&
-                 resolver.inside(h.split(QLatin1Char('/'), Qt::SkipEmptyParts), true);
-        }
-        if (!ok) bad << name;
     }
-    return bad;
+    closedir(d);
+}
+
+} // namespace
+
+std::vector<ArchiveMember> membersOnDisk(const QString& root) {
+    std::vector<ArchiveMember> out;
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) walk(fd, QByteArray(), out, 0);
+    return out;
 }
 
 } // namespace crateon

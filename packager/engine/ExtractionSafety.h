@@ -1,10 +1,15 @@
 #pragma once
-// Which archive members may be extracted into a folder: nothing may land
-// outside it. A member is refused when its name is absolute, holds a ".."
-// component or a line break, when it is a link whose target leaves the
-// folder, or when its path runs through a link (in the archive or already in
-// the folder) that leads outside.
-#include "packager/engine/ArchiveListing.h"
+// Which archives may be extracted into a folder: nothing may land outside
+// it. The members are judged from the archive's own headers (ArchiveMembers)
+// before anything is written, and the files that the tool made are judged
+// the same way before they are moved into place.
+//
+// An archive is refused when any member has an absolute name, a ".." part,
+// a name that cannot be handed to the tool exactly (not UTF-8, a line
+// break, empty), is a device node, FIFO or socket, is a symbolic or hard
+// link whose target leaves the folder, or lies on a path that runs through
+// a link (made by the archive or already on disk) leading outside.
+#include "packager/engine/ArchiveMembers.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,21 +17,27 @@
 
 namespace crateon {
 
-// The members that an extraction naming `chosen` would write (all members
-// when chosen is empty): a member is written when its name, without a final
-// "/", equals a chosen name or lies below one.
-std::vector<const ListedMember*> membersToExtract(const std::vector<ListedMember>& listing,
-                                                  const QStringList& chosen);
+struct Refusal {
+    QString name;
+    QString reason;
+};
 
-// The names of the refused members among `members`, judged against the
-// whole listing (for links) and the output folder on disk (for links that
-// already exist there). Empty when everything is safe.
-QStringList unsafeMembers(const std::vector<ListedMember>& listing,
-                          const std::vector<const ListedMember*>& members, const QString& outputFolder);
+// Judges every member against the output folder. flatNames: the tool
+// extracts members by their bare name only (ar), so a "/" is refused too.
+std::vector<Refusal> judgeMembers(const std::vector<ArchiveMember>& members, const QString& outputFolder,
+                                  bool flatNames = false);
 
-// Lexical normalisation of a relative member path: "." parts dropped, ".."
-// taking away the part before it. Returns false when ".." would climb above
-// the start.
+// The message lines of refusals ("name: reason"), at most `limit` of them
+// and a last line saying how many more there are.
+QStringList refusalLines(const std::vector<Refusal>& refusals, int limit = 20);
+
+// What lies below `root` on disk, without following any link: every entry
+// as a member (names relative to root, "a/b"; hard links show as files).
+std::vector<ArchiveMember> membersOnDisk(const QString& root);
+
+// Lexical normalisation of a relative member path: "." parts and empty
+// parts dropped, ".." taking away the part before it. Returns false when
+// ".." would climb above the start.
 bool normalizeMemberPath(const QString& path, QStringList* parts);
 
 } // namespace crateon

@@ -119,21 +119,18 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         ws.appendLog(stamp() + QStringLiteral(" The archive tools are not usable"));
         return 3;
     }
-    const int before = int(ws.log().size());
-    QString success;
+    // Success is what the engine did (the tool's exit status and the files
+    // it made), never a phrase in the log, which also holds the tool's
+    // output with member and file names.
+    bool done = false;
     if (cl.form == CommandForm::Extract) {
         ws.setArchivePath(ws.dirPaneSelection().value(0));
         ws.setOutputFolder(cl.outFolder());
-        engine.quickExtract();
-        success = QStringLiteral(" Extracted file: ");
+        done = engine.quickExtract();
     } else {
-        engine.quickPack();
-        success = QStringLiteral(" Created file: ");
+        done = engine.quickPack();
     }
-    const QStringList after = ws.log().mid(before);
-    for (const QString& l : after)
-        if (l.contains(success)) return 0;
-    return 1;
+    return done ? 0 : 1;
 }
 
 } // namespace crateon

@@ -80,7 +80,7 @@ private:
 };
 
 // Runs "-extract" or "-qpack" without a window. Returns the exit code: 0
-// when the engine reported the archive extracted or created, else non-zero.
+// when the archive was extracted or the package created, else non-zero.
 int runHeadless(const CommandLine& commandLine, HeadlessWorkspace& ws, class ArchiveEngine& engine);
 
 } // namespace crateon

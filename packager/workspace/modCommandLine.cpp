@@ -5,11 +5,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Every argument, split again at CR LF.
+// The parts of a CR LF form. The one-string form (the whole command text
+// as one argument) is split at CR LF; when the parts come as arguments of
+// their own, each is one part as it is, so a name holding CR LF is never
+// taken for several.
 QStringList crLfParts(const QStringList& args) {
-    QStringList out;
-    for (const QString& a : args) out += a.split(kCrLf);
-    return out;
+    if (args.size() == 1) return args.front().split(kCrLf);
+    return args;
 }
 
 } // namespace
@@ -69,16 +71,18 @@ CommandLine parseCommandLine(const QStringList& args) {
             return cl;
         }
     }
-    // Paths: each argument is a path; one argument may hold several quoted
-    // paths separated by quote, blank, quote.
+    // Paths: each argument is a path, as it is; or the one-string form, one
+    // argument holding quoted paths separated by quote, blank, quote.
     cl.form = CommandForm::Paths;
-    for (const QString& a : args) {
-        if (a.isEmpty()) continue;
-        for (QString p : a.split(QStringLiteral("\" \""))) {
+    if (args.size() == 1) {
+        for (QString p : first.split(QStringLiteral("\" \""))) {
             p.remove(QLatin1Char('"'));
             cl.parts << p;
         }
+        return cl;
     }
+    for (const QString& a : args)
+        if (!a.isEmpty()) cl.parts << a;
     return cl;
 }
 

@@ -2,8 +2,9 @@
 // The packager's command line: which start-up form it asks for and its parts.
 //
 // Each part of the command may be its own argument ("-open", folder, name),
-// and an argument that itself holds CR LF is split there, so the one-string
-// form that the context-menu handler writes works too.
+// as the context-menu handler passes them; or the whole command text may be
+// one argument whose parts are separated by CR LF. Only that one-string form
+// is split: an argument of its own is one part, whatever it holds.
 #include <QString>
 #include <QStringList>
 

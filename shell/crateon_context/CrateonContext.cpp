@@ -110,7 +110,19 @@ QString CrateonContextMenu::HelpText(const QString& caption) const {
 }
 
 QStringList CrateonContextMenu::CommandArguments(const QString& caption) const {
-    // Each part of the packager's CR LF command text is one argument.
+    // Each part of the packager's CR LF command text is one argument. A name
+    // holding CR or LF cannot be one part of that text, so nothing is
+    // started for it.
+    QStringList handedOver = selectedPaths;
+    if (!folder.isEmpty()) handedOver << folder;
+    for (const QString& n : handedOver) {
+        if (n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n'))) {
+            QString shownName = n;
+            shownName.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
+            throw ShellError(5, QStringLiteral("Crateon cannot work on \"") + shownName +
+                                    QStringLiteral("\": its name holds a line break (CR or LF). Rename it first."));
+        }
+    }
     const QString item1 = selectedPaths.value(0);
     const QString p = GetParentFolder(item1);
     auto names = [&] {

@@ -6,17 +6,21 @@
 namespace shell {
 
 namespace {
-bool isSep(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+// In a native path ("/home/a\\b.c") only "/" separates: a "\\" there is
+// part of a name. Other paths take either.
+bool isSep(const QString& path, QChar c) {
+    return c == QLatin1Char('/') || (c == QLatin1Char('\\') && !path.startsWith(QLatin1Char('/')));
+}
 
 int lastSep(const QString& path) {
     for (int i = path.size() - 1; i >= 0; --i)
-        if (isSep(path.at(i))) return i;
+        if (isSep(path, path.at(i))) return i;
     return -1;
 }
 
 int firstSep(const QString& path) {
     for (int i = 0; i < path.size(); ++i)
-        if (isSep(path.at(i))) return i;
+        if (isSep(path, path.at(i))) return i;
     return -1;
 }
 
@@ -42,7 +46,7 @@ QString StripQuotes(const QString& text) {
 bool FileExists(const QString& path) {
     try {
         QString p = StripQuotes(path);
-        if (!p.isEmpty() && isSep(p.back())) p.chop(1);
+        if (!p.isEmpty() && isSep(p, p.back())) p.chop(1);
         if (p.isEmpty()) return false;
         QFileInfo fi(p);
         if (!fi.isFile()) return false;
@@ -56,7 +60,7 @@ bool FileExists(const QString& path) {
 }
 
 QString AddBackslash(const QString& path) {
-    if (!path.isEmpty() && isSep(path.back())) return path;
+    if (!path.isEmpty() && isSep(path, path.back())) return path;
     return path + PathSeparatorOf(path);
 }
 
@@ -84,7 +88,7 @@ QString AbbreviatePath(const QString& path) {
     QString out;
     int run = 0;
     for (QChar c : path) {
-        if (isSep(c)) {
+        if (isSep(path, c)) {
             out.append(c);
             run = 0;
             continue;
@@ -115,7 +119,7 @@ QString GetPackageName(const QString& path) {
     const int first = firstSep(path), last = lastSep(path);
     if (first < 0 || first == last) return GetBaseName(path);
     int prev = last - 1;
-    while (prev >= 0 && !isSep(path.at(prev))) --prev;
+    while (prev >= 0 && !isSep(path, path.at(prev))) --prev;
     return path.mid(prev + 1, last - prev - 1);
 }
 

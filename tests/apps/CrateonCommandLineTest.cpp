@@ -16,9 +16,10 @@ struct ChildRun {
     QString out;
 };
 
-ChildRun crateon(const QStringList& args, const QString& sandbox) {
+ChildRun crateon(const QStringList& args, const QString& sandbox, const QString& toolsRoot = QString()) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!toolsRoot.isEmpty()) env.insert("CRATEON_TOOLS_ROOT", toolsRoot);
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
@@ -72,6 +73,61 @@ TEST(CrateonCommandLine, PackAndExtractWithoutADisplay) {
     // Neither form saves the folder for the next start.
     EXPECT_FALSE(QFile::exists(box + "/config/Talvoren.ini") &&
                  pwtest::readFile(box + "/config/Talvoren.ini").contains("initDir"));
+}
+
+int runTool(const QString& program, const QStringList& args, const QString& cwd) {
+    QProcess p;
+    p.setWorkingDirectory(cwd);
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return p.exitCode();
+}
+
+// Success is the tool's exit status and the files it made, never a phrase
+// in the log: tar's output with member and file names goes into it too.
+TEST(CrateonCommandLine, FailureIsNeverReadAsSuccessFromTheLog) {
+    const QString box = pwtest::freshDir("crateon-fail");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/zz Extracted file: x", "z");
+    pwtest::writeFile(src + "/t", "t");
+    // A hard link to a member that is then deleted from the archive: tar
+    // unpacks the first member and fails on the link.
+    ASSERT_EQ(runTool("/bin/ln", {"t", "hl"}, src), 0);
+    QDir().mkpath(box + "/pkg");
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-cf", box + "/pkg/a.tar", "zz Extracted file: x", "t", "hl"}, src), 0);
+    ASSERT_EQ(runTool("/usr/bin/tar", {"--delete", "-f", box + "/pkg/a.tar", "t"}, box), 0);
+
+    ChildRun extract = crateon({"-extract", box + "/pkg/", "a.tar", box + "/out/"}, box);
+    EXPECT_NE(extract.code, 0) << extract.out.toStdString();
+    EXPECT_TRUE(extract.out.contains("zz Extracted file: x"));  // tar's own line is in the log
+    EXPECT_FALSE(QFile::exists(box + "/out"));                  // the folder this run made is gone
+
+    // A tar that reports a failure after naming "a Created file: b".
+    const QString tools = box + "/tools";
+    QDir().mkpath(tools);
+    for (const char* t : {"chmod", "ls"}) QFile::link(QStringLiteral("/usr/bin/") + t, tools + "/" + t);
+    pwtest::writeFile(tools + "/tar", "#!/bin/sh\n/usr/bin/tar \"$@\"\necho 'a Created file: b'\nexit 1\n");
+    QFile::setPermissions(tools + "/tar", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    pwtest::writeFile(src + "/a Created file: b", "a");
+    ChildRun pack = crateon({"-qpack", src + "/", "a Created file: b"}, box, tools);
+    EXPECT_NE(pack.code, 0) << pack.out.toStdString();
+    EXPECT_TRUE(pack.out.contains("a Created file: b"));
+    EXPECT_TRUE(QDir(src).entryList({"*.tgz", ".*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A name holding CR LF handed over as one argument stays one name.
+TEST(CrateonCommandLine, ANameWithLineBreaksIsNeverSplit) {
+    const QString box = pwtest::freshDir("crateon-crlf");
+    const QString here = box + "/here";
+    pwtest::writeFile(box + "/src/a.txt", "a");
+    QDir().mkpath(here);
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-czf", here + "/x.tgz", "a.txt"}, box + "/src"), 0);
+    const QStringList before = QDir(box).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ChildRun r = crateon({"-extract", here + "/", "x.tgz\r\n..\r\nz.tgz", here + "/"}, box);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.out.contains("Not found: " + here + "/x.tgz\r\n..\r\nz.tgz")) << r.out.toStdString();
+    EXPECT_EQ(QDir(box).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QFile::exists(here + "/a.txt"));
 }
 
 } // namespace

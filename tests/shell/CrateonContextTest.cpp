@@ -125,6 +125,33 @@ TEST_F(CrateonContextTest, FolderFromTheShellExtractsThere) {
     EXPECT_EQ(recordedArgs("crateon"), (QStringList{"-extract", "C:\\Work\\", "app.tar", "D:\\Target\\app\\"}));
 }
 
+// A name holding CR or LF cannot be one part of Crateon's CR LF command
+// text: nothing is started, and the user is told why.
+TEST_F(CrateonContextTest, NamesWithLineBreaksAreRefused) {
+    crateonOptions(QStringLiteral("1111111"));
+    const QString archive = work + QStringLiteral("/x.tgz\r\n..\r\nz.tgz");
+    pwtest::writeFile(archive, "x");
+    ASSERT_EQ(build({archive}), 4);
+    choose(QStringLiteral("Extract Here"));
+    EXPECT_FALSE(started("crateon"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("Error : Crateon cannot work on \"") + work +
+                  QStringLiteral("/x.tgz<CR><LF>..<CR><LF>z.tgz\": its name holds a line break (CR or LF). "
+                                 "Rename it first."));
+
+    // The same for a packing of several items, one with a bare LF.
+    pwtest::resetMessages();
+    const QString lf = work + QStringLiteral("/a\nb.txt");
+    pwtest::writeFile(lf, "x");
+    pwtest::writeFile(work + QStringLiteral("/c.txt"), "x");
+    build({work + QStringLiteral("/c.txt"), lf});
+    choose(QStringLiteral("Package Using Crateon.."));
+    EXPECT_FALSE(started("crateon"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_TRUE(pwtest::messages().shown()[0].text.contains("/a<LF>b.txt"));
+}
+
 TEST_F(CrateonContextTest, ExtractToASubfolderOfANativeFolder) {
     crateonOptions(QStringLiteral("1111111"));
     const QString archive = work + QStringLiteral("/app.tgz");
@@ -204,16 +231,18 @@ TEST_F(CrateonContextTest, ProgramGoneBeforeTheCommandShowsTheBox) {
     EXPECT_EQ(pwtest::messages().shown().size(), 1u);
 }
 
-TEST_F(CrateonContextTest, NamesWithNewlinesStayOneArgument) {
+// Odd names pass as one argument each, as they are (a name with a line
+// break is refused instead: NamesWithLineBreaksAreRefused).
+TEST_F(CrateonContextTest, OddNamesStayOneArgument) {
     crateonOptions(QStringLiteral("1111111"));
-    const QString odd = work + QStringLiteral("/a\r\n-perms\r\nb.c");
+    const QString odd = work + QStringLiteral("/-perms b\\057.c");
     const QString other = work + QStringLiteral("/x \"y\".c");
     pwtest::writeFile(odd, "x");
     pwtest::writeFile(other, "x");
     ASSERT_EQ(build({odd, other}), 3);
     choose(QStringLiteral("Package Using Crateon.."));
     EXPECT_EQ(recordedArgs("crateon"),
-              (QStringList{"-pack", work + QLatin1Char('/'), QStringLiteral("a\r\n-perms\r\nb.c"), QStringLiteral("x \"y\".c")}));
+              (QStringList{"-pack", work + QLatin1Char('/'), QStringLiteral("-perms b\\057.c"), QStringLiteral("x \"y\".c")}));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
-#include <QTextEdit>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -22,6 +23,7 @@ TEST(MainShell, LoadsShowsLogAndSavesOnClose) {
         EXPECT_GT(g().giLogFileNum, 0);
         EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
         WriteLog(QStringLiteral("shown in the box"));
+        QCoreApplication::processEvents();  // the box takes the lines when the loop turns
         EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" shown in the box")));
         EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" Running on OS: ")));
         g().giGridSize = 6;

@@ -191,7 +191,7 @@ TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
 
 TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
     struct Case { const char* name; bool ok; };
-    for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", true},
+    for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", false}, Case{"a/b", false},
                           Case{"FORM1.scr", false}, Case{"FORM1.TXT", false}, Case{"NINECHARS", false},
                           Case{"EIGHTCHR", true}})
         EXPECT_EQ(!ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).has_value(), c.ok) << c.name;

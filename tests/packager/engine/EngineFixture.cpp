@@ -15,6 +15,8 @@ void ToolsFolder::scripted(const QString& tool, const QString& body) {
     const QString script = QStringLiteral(
                                "#!/bin/sh\n"
                                "{ printf '%s\\n' '%1'; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+                               "prev=; for a in \"$@\"; do [ \"$prev\" = -T ] && tr '\\000' '\\n' < \"$a\" | "
+                               "sed 's/.*/{&}/'; prev=$a; done; "
                                "printf '%s\\n' '--end--'; } >> '%2'\n")
                                .arg(tool, record_) +
                            body + "\n";
@@ -36,6 +38,8 @@ QList<QStringList> ToolsFolder::calls() const {
             cur.clear();
         } else if (line.startsWith('[') && line.endsWith(']')) {
             cur << line.mid(1, line.size() - 2);
+        } else if (line.startsWith('{') && line.endsWith('}')) {
+            // a name of the file list (-T): not an argument
         } else if (!line.isEmpty()) {
             cur << line;
         }
@@ -47,6 +51,30 @@ QList<QStringList> ToolsFolder::callsOf(const QString& tool) const {
     QList<QStringList> out;
     for (const QStringList& c : calls())
         if (!c.isEmpty() && c.front() == tool) out << c.mid(1);
+    return out;
+}
+
+QList<QStringList> ToolsFolder::namesOf(const QString& tool) const {
+    QList<QStringList> out;
+    QFile f(record_);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QStringList cur;
+    bool mine = false;
+    bool first = true;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (line == "--end--") {
+            if (mine) out << cur;
+            cur.clear();
+            first = true;
+            continue;
+        }
+        if (first) {
+            mine = line == tool;
+            first = false;
+        } else if (line.startsWith('{') && line.endsWith('}')) {
+            cur << line.mid(1, line.size() - 2);
+        }
+    }
     return out;
 }
 

@@ -137,6 +137,9 @@ public:
     // Calls recorded so far: each the tool name followed by its arguments.
     QList<QStringList> calls() const;
     QList<QStringList> callsOf(const QString& tool) const;
+    // For each call of the tool, the names of the file list it was given
+    // with -T (empty when none).
+    QList<QStringList> namesOf(const QString& tool) const;
     void clearCalls();
 
 private:

@@ -1,6 +1,7 @@
 // Listing into the tree and extraction with the real tar: the exact
 // extraction command, overwrite questions, and hostile archives.
 #include "EngineFixture.h"
+#include "ArchiveBytes.h"
 #include "packager/engine/ExtractionSafety.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,30 @@ protected:
             if (it->size() > 3 && it->at(3).contains('x')) return *it;
         return {};
     }
+    // The member names of the last extraction's file list.
+    QStringList lastExtractNames() {
+        const auto calls = tools.callsOf("tar");
+        const auto names = tools.namesOf("tar");
+        for (qsizetype i = calls.size() - 1; i >= 0; --i)
+            if (calls[i].size() > 3 && calls[i].at(3).contains('x')) return names.value(i);
+        return {};
+    }
+    // The extraction's arguments up to the file list: the private folder
+    // inside the output folder, then the fixed options.
+    void expectExtractCommand(const QStringList& a, const QString& folder, bool withList) {
+        ASSERT_GE(a.size(), 7);
+        EXPECT_EQ(a.mid(0, 2), (QStringList{"-i", "-C"}));
+        EXPECT_TRUE(a[2].startsWith(folder + "/.crateon-unpack-")) << a[2].toStdString();
+        EXPECT_EQ(a.mid(3, 4), (QStringList{"-zxv", "--preserve-permissions", "-f", pkg}));
+        if (withList) {
+            ASSERT_EQ(a.size(), 13);
+            EXPECT_EQ(a.mid(7, 5), (QStringList{"--no-unquote", "--no-wildcards", "--null", "--verbatim-files-from", "-T"}));
+        } else {
+            EXPECT_EQ(a.size(), 7);
+        }
+        // The private folder is gone afterwards.
+        EXPECT_FALSE(QFileInfo::exists(a[2]));
+    }
     ToolsFolder tools{"extracttools"};
     EngineSetup s;
     QString src, pkg, out;
@@ -66,8 +91,8 @@ TEST_F(ExtractTest, ExtractSelectedNamesOneCheckedMember) {
     t.setAllChecked(false);
     t.nodeCheck(t.findPath("./usr8/bin/app"), true);
     s.engine.cmdUnTarSelected_Click();
-    const QStringList a = lastExtractArgs();
-    EXPECT_EQ(a, (QStringList{"-i", "-C", out, "-zxv", "--preserve-permissions", "-f", pkg, "--", "./usr8/bin/app"}));
+    expectExtractCommand(lastExtractArgs(), out, true);
+    EXPECT_EQ(lastExtractNames(), QStringList{"./usr8/bin/app"});
     EXPECT_TRUE(QFileInfo(out + "/usr8/bin/app").isFile());
     EXPECT_FALSE(QFileInfo::exists(out + "/usr8/readme"));
     EXPECT_TRUE(s.ws.logContains(" Extracted file: " + pkg));
@@ -87,7 +112,7 @@ TEST_F(ExtractTest, OverwriteQuestions) {
     EXPECT_TRUE(s.dlg.questions[1].startsWith(out + "/./top.txt" + QChar(13) + "3 bytes, "));
     EXPECT_EQ(s.dlg.questionsInTar[1].section(QChar(13), 1), QStringLiteral("4 bytes, ") +
                                                                  s.dlg.questionsInTar[1].section(", ", 1));
-    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./top.txt"}));
+    EXPECT_EQ(lastExtractNames(), QStringList{"./top.txt"});
     EXPECT_EQ(pwtest::readFile(out + "/top.txt"), QByteArray("top\n"));
 
     // Cancel on the first question extracts nothing and focuses the folder box.
@@ -106,7 +131,7 @@ TEST_F(ExtractTest, OverwriteQuestions) {
     s.dlg.overwriteAnswers = {1};
     s.engine.cmdUnTar_Click();
     EXPECT_EQ(s.dlg.questions.size(), 1);
-    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./usr8", "./top.txt"}));
+    EXPECT_EQ(lastExtractNames(), (QStringList{"./usr8", "./top.txt"}));
 }
 
 TEST_F(ExtractTest, NewOutputFolderCreatedAfterQuestion) {
@@ -151,7 +176,7 @@ TEST_F(ExtractTest, QuickExtractWholeArchiveIntoNewFolder) {
     s.ws.output = out + "/new";
     s.engine.quickExtract();
     EXPECT_TRUE(pwtest::messages().shown().empty());
-    EXPECT_EQ(lastExtractArgs(), (QStringList{"-i", "-C", out + "/new", "-zxv", "--preserve-permissions", "-f", pkg}));
+    expectExtractCommand(lastExtractArgs(), out + "/new", false);
     EXPECT_TRUE(QFileInfo(out + "/new/usr8/bin/app").isFile());
     EXPECT_TRUE(s.ws.logContains(" Extracted file: "));
 }
@@ -166,17 +191,19 @@ TEST_F(ExtractTest, QuickExtractAsksAboutTopLevelEntries) {
     s.engine.quickExtract();
     ASSERT_EQ(s.dlg.questions.size(), 2);
     EXPECT_EQ(s.dlg.questionsInTar[1], out + "/top.txt" + QChar(13) + "?");
-    EXPECT_EQ(lastExtractArgs().mid(7), (QStringList{"--", "./usr8/"}));
+    EXPECT_EQ(lastExtractNames(), QStringList{"./usr8/"});
     EXPECT_EQ(pwtest::readFile(out + "/top.txt"), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(out + "/usr8/bin/app").isFile());
 }
 
 TEST_F(ExtractTest, FailedExtractionIsNotReportedAsExtracted) {
     list();
     tools.scripted("tar", "case \"$4\" in *x*) echo 'tar: write error' >&2; exit 2;; esac; exec /usr/bin/tar \"$@\"");
-    s.engine.cmdUnTar_Click();
+    EXPECT_FALSE(s.engine.extractArchive(true));
     EXPECT_FALSE(s.ws.logContains(" Extracted file: "));
     EXPECT_TRUE(s.ws.logContains(" FAILED to extract file: "));
     EXPECT_EQ(pwtest::messages().shown().back().title, QStringLiteral("Unable To Extract"));
+    EXPECT_TRUE(QDir(out).isEmpty());
 }
 
 TEST_F(ExtractTest, ListingErrorsComeFromExitStatus) {
@@ -287,53 +314,73 @@ TEST_F(ExtractTest, HostileArchiveExtractsNothingOutside) {
     EXPECT_TRUE(QDir(outside).isEmpty());
     EXPECT_TRUE(QDir(out).isEmpty());
 
-    // Only the safe member chosen: it is extracted.
+    // The archive is judged whole: choosing only its safe member extracts
+    // nothing either.
     pwtest::resetMessages();
     s.ws.visible = true;
     auto& t = s.engine.tarTree();
     t.setAllChecked(false);
     t.nodeCheck(t.findPath("sub"), true);
     s.engine.cmdUnTarSelected_Click();
-    EXPECT_TRUE(pwtest::messages().shown().empty());
-    EXPECT_TRUE(QFileInfo(out + "/sub/up.txt").isFile());
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(pwtest::messages().shown().back().text.startsWith("Nothing was extracted."));
+    EXPECT_TRUE(QDir(out).isEmpty());
     EXPECT_TRUE(QDir(outside).isEmpty());
 }
 
 TEST(ExtractionSafety, LinkChainsAndLinksOnDisk) {
-    auto member = [](const QString& name, const QString& link = {}) {
-        ListedMember m;
-        m.listedName = m.name = name;
+    auto member = [](const QString& name, MemberType type = MemberType::File, const QString& link = {}) {
+        ArchiveMember m;
+        m.rawName = name.toUtf8();
+        m.name = name;
+        m.type = type;
         m.linkTarget = link;
         return m;
     };
+    auto sym = [&](const QString& name, const QString& link) { return member(name, MemberType::SymLink, link); };
+    auto hard = [&](const QString& name, const QString& link) { return member(name, MemberType::HardLink, link); };
     const QString out = pwtest::freshDir("safety");
-    struct Case { std::vector<ListedMember> listing; bool safe; };
+    struct Case { std::vector<ArchiveMember> members; bool safe; };
     const Case cases[] = {
-        {{member("a", "b"), member("b/c")}, true},
-        {{member("d/x", "../y")}, true},
-        {{member("d/x", "../../y")}, false},
-        {{member("y", "."), member("x", "y/..")}, false},     // y resolves to ".", so y/.. is outside
-        {{member("y", "d/e"), member("x", "y/../..")}, true}, // really d/e/../.. = "."
-        {{member("l", "/etc")}, false},
-        {{member("l", "sub"), member("l/f")}, true},
+        {{sym("a", "b"), member("b/c")}, true},
+        {{sym("d/x", "../y")}, true},
+        {{sym("d/x", "../../y")}, false},
+        {{sym("y", "."), sym("x", "y/..")}, false},     // y resolves to ".", so y/.. is outside
+        {{sym("y", "d/e"), sym("x", "y/../..")}, true}, // really d/e/../.. = "."
+        {{sym("l", "/etc")}, false},
+        {{sym("l", "sub"), member("l/f")}, true},
+        {{sym("l", ".."), member("l/f")}, false},       // written through a link that leads out
+        {{sym("a", "b"), sym("b", "a"), member("a/f")}, false},  // a loop
+        {{hard("h", "../etc/passwd")}, false},
+        {{hard("h", "/etc/passwd")}, false},
+        {{hard("h", "sub/file")}, true},
+        {{sym("l", ".."), hard("h", "l/x")}, false},    // through a link out
+        {{member("dev", MemberType::CharDevice)}, false},
+        {{member("blk", MemberType::BlockDevice)}, false},
+        {{member("fifo", MemberType::Fifo)}, false},
+        {{member("/abs")}, false},
+        {{member("a/../b")}, false},
+        {{member("line\nbreak")}, false},
+        {{member("./ok/"), member("./ok/file")}, true},
     };
-    // Hard links must name a member inside the folder.
-    ListedMember hard = member("h");
-    hard.hardLinkTarget = "../etc/passwd";
-    std::vector<ListedMember> hl{hard};
-    EXPECT_FALSE(unsafeMembers(hl, {&hl[0]}, out).isEmpty());
-    hl[0].hardLinkTarget = "sub/file";
-    EXPECT_TRUE(unsafeMembers(hl, {&hl[0]}, out).isEmpty());
-    for (const Case& c : cases) {
-        std::vector<const ListedMember*> all;
-        for (const auto& m : c.listing) all.push_back(&m);
-        EXPECT_EQ(unsafeMembers(c.listing, all, out).isEmpty(), c.safe) << c.listing.back().name.toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(judgeMembers(c.members, out).empty(), c.safe) << c.members.back().name.toStdString();
+
+    // A name whose bytes are not UTF-8 cannot be handed to tar exactly.
+    ArchiveMember latin = member("x");
+    latin.rawName = QByteArray("lat\xe9");
+    latin.name = QString::fromUtf8(latin.rawName);
+    EXPECT_FALSE(judgeMembers({latin}, out).empty());
+
     // A link already in the output folder that leads out.
     const QString outside = pwtest::freshDir("safety-outside");
     QFile::link(outside, out + "/old");
-    std::vector<ListedMember> through{member("old/f")};
-    EXPECT_FALSE(unsafeMembers(through, {&through[0]}, out).isEmpty());
+    EXPECT_FALSE(judgeMembers({member("old/f")}, out).empty());
+    EXPECT_FALSE(judgeMembers({sym("n", "old/x")}, out).empty());
+    // Replacing that link itself is no write through it.
+    EXPECT_TRUE(judgeMembers({member("old")}, out).empty());
+    // A package member never holds a folder.
+    EXPECT_FALSE(judgeMembers({member("a/b")}, out, true).empty());
 }
 
 TEST_F(ExtractTest, NonAsciiAndEscapedNamesRoundTrip) {
@@ -367,7 +414,7 @@ TEST_F(ExtractTest, IpkListingAndExtraction) {
     s.ws.output = out + "/ipkout";
     pwtest::messages().queueAnswer(platform::vbOK);  // create the folder
     s.engine.cmdUnTar_Click();
-    EXPECT_TRUE(QFileInfo(out + "/ipkout/data.tar.gz").isFile());
+    EXPECT_TRUE(QFileInfo(out + "/ipkout/data.tar.gz").isFile()) << s.ws.log.join("\n").toStdString();
     EXPECT_TRUE(QFileInfo(out + "/ipkout/debian-binary").isFile());
     EXPECT_TRUE(s.ws.logContains(" Extracted file: " + pkg));
 }

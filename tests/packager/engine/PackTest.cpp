@@ -47,10 +47,13 @@ TEST_F(PackTest, WorkedExampleOwnerUsr3) {
     const auto calls = tools.callsOf("tar");
     ASSERT_EQ(calls.size(), 1);
     const QStringList& a = calls[0];
-    ASSERT_EQ(a.size(), 11);
+    ASSERT_EQ(a.size(), 13);
     EXPECT_EQ(a.mid(0, 7), (QStringList{"-C", dir, "-zcv", "--owner=502", "--group=1", "--numeric-owner", "-f"}));
     EXPECT_TRUE(a[7].startsWith(dir + "." + QFileInfo(o.outputFile).fileName() + ".")) << a[7].toStdString();  // written beside the target
-    EXPECT_EQ(a.mid(8), (QStringList{"--", "a.txt", "bin"}));
+    // The names come from a file, NUL-terminated, read exactly.
+    EXPECT_EQ(a.mid(8, 4), (QStringList{"--no-unquote", "--null", "--verbatim-files-from", "-T"}));
+    EXPECT_EQ(tools.namesOf("tar").at(0), (QStringList{"a.txt", "bin"}));
+    EXPECT_FALSE(QFileInfo::exists(a[12]));
 
     const QString list = listing(o.outputFile);
     EXPECT_TRUE(list.contains(QRegularExpression(R"(502/1 +6 [^\n]* a\.txt)"))) << list.toStdString();
@@ -154,7 +157,8 @@ TEST_F(PackTest, Usr8LayoutFromStagingFolder) {
     EXPECT_TRUE(tar[1].endsWith("/tmp"));
     EXPECT_TRUE(QFileInfo(staging).fileName().startsWith("_CR"));
     EXPECT_EQ(tar[2], QStringLiteral("-zcvP"));
-    EXPECT_EQ(tar.mid(8), (QStringList{"--", "bin", "../usr8"}));
+    EXPECT_EQ(tar.mid(8, 4), (QStringList{"--no-unquote", "--null", "--verbatim-files-from", "-T"}));
+    EXPECT_EQ(tools.namesOf("tar").at(0), (QStringList{"bin", "../usr8"}));
     const auto cp = tools.callsOf("cp");
     ASSERT_EQ(cp.size(), 2);
     EXPECT_EQ(cp[0], (QStringList{"-rpt", staging + "/tmp", "--", "bin"}));
@@ -171,7 +175,7 @@ TEST_F(PackTest, Usr8LayoutFromStagingFolder) {
     EXPECT_FALSE(off.usr8Support);
     off.outputFile = dir + "plain.tgz";
     ASSERT_TRUE(s.engine.packTar(off));
-    EXPECT_EQ(tools.callsOf("tar").at(0).mid(8), (QStringList{"--", "usr8", "bin"}));
+    EXPECT_EQ(tools.namesOf("tar").at(0), (QStringList{"usr8", "bin"}));
 }
 
 TEST_F(PackTest, ParentFolderAndContentsOnly) {
@@ -185,7 +189,7 @@ TEST_F(PackTest, ParentFolderAndContentsOnly) {
     const QString name = QFileInfo(dir.chopped(1)).fileName();
     auto a = tools.callsOf("tar").at(0);
     EXPECT_EQ(a[1], QFileInfo(dir.chopped(1)).absolutePath() + "/");
-    EXPECT_EQ(a.last(), name + "/a.txt");
+    EXPECT_EQ(tools.namesOf("tar").at(0), QStringList{name + "/a.txt"});
 
     // One folder, contents only: tar runs in that folder on its entries.
     tools.clearCalls();
@@ -196,7 +200,7 @@ TEST_F(PackTest, ParentFolderAndContentsOnly) {
     ASSERT_TRUE(s.engine.packTar(c));
     a = tools.callsOf("tar").at(0);
     EXPECT_EQ(a[1], dir + "bin/");
-    EXPECT_EQ(a.mid(a.indexOf("--")), (QStringList{"--", "tool"}));
+    EXPECT_EQ(tools.namesOf("tar").at(0), QStringList{"tool"});
 }
 
 TEST_F(PackTest, QuickPackWholeFolderAfterQuestion) {

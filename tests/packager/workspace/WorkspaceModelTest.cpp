@@ -37,7 +37,10 @@ TEST(CommandLine, FormsAndParts) {
         {{"-open\r\n/pkg/"}, CommandForm::Open, {"-open", "/pkg/"}, false},
         {{"-extract", "/pkg/", "app.tgz", "/pkg/app/"}, CommandForm::Extract,
          {"-extract", "/pkg/", "app.tgz", "/pkg/app/"}, true},
-        {{"-pack", "/w/", "a\r\nb", "c"}, CommandForm::Pack, {"-pack", "/w/", "a", "b", "c"}, true},
+        // An argument of its own is one part, whatever it holds.
+        {{"-pack", "/w/", "a\r\nb", "c"}, CommandForm::Pack, {"-pack", "/w/", "a\r\nb", "c"}, true},
+        {{"-extract", "/w/", "x.tgz\r\n..\r\nz.tgz", "/w/"}, CommandForm::Extract,
+         {"-extract", "/w/", "x.tgz\r\n..\r\nz.tgz", "/w/"}, true},
         {{"-qpack\r\n/w/\r\na"}, CommandForm::QPack, {"-qpack", "/w/", "a"}, true},
         {{"-perms", "/w/"}, CommandForm::Perms, {"-perms", "/w/"}, false},
         {{"-d", "/my work"}, CommandForm::Folder, {"-d", "/my work"}, true},
@@ -47,6 +50,7 @@ TEST(CommandLine, FormsAndParts) {
         {{"/pkg/a b.tgz"}, CommandForm::Paths, {"/pkg/a b.tgz"}, true},
         {{"\"/pkg/a\" \"/pkg/b\""}, CommandForm::Paths, {"/pkg/a", "/pkg/b"}, true},
         {{"/pkg/a", "/pkg/b"}, CommandForm::Paths, {"/pkg/a", "/pkg/b"}, true},
+        {{"/pkg/a\" \"b", "/pkg/c"}, CommandForm::Paths, {"/pkg/a\" \"b", "/pkg/c"}, true},
     };
     for (const Case& c : cases) {
         const CommandLine cl = parseCommandLine(c.args);

@@ -1,0 +1,145 @@
+// Generate and Decompile from the designer's window against the same runs
+// without a window: an application of 512 forms of 100 controls is built
+// through the designer's API, generated and decompiled headless, then the
+// same from the main window (its progress box showing every log line, the
+// message window showing each form), then headless once more. Prints each
+// wall time and the window's ratio to the faster headless run.
+//
+//   build/bench/bench_canvas_window_log_bench [--keep]
+#include "FormBuilder.h"
+
+#include "designer/canvas/frmMain.h"
+#include "designer/dialogs/frmMessage.h"
+#include "designer/files/MessageWindow.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/files/modDecompile.h"
+#include "designer/files/modGenerate.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int kForms = 512;
+constexpr int kControlsPerForm = 100;
+
+bool BuildApplication(const QString& folder) {
+    pwbench::StartDesigner();
+    pwbench::AppBuilder app(folder, QStringLiteral("BIG"), 9);
+    bool ok = true;
+    for (int f = 1; f <= kForms; ++f) {
+        app.BeginForm({QStringLiteral("F%1").arg(f, 3, 10, QLatin1Char('0')), 9});
+        int placed = 0, tag = f;
+        for (int attempts = 0; placed < kControlsPerForm && attempts < 4 * kControlsPerForm; ++attempts, ++tag) {
+            const char* t = pwbench::kAllTags[tag % int(std::size(pwbench::kAllTags))];
+            const int16_t l = int16_t((placed % 10) * 80), top = int16_t((placed / 10) * 48);
+            const bool isLine = QByteArray(t) == "line";
+            if (app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44))) ++placed;
+        }
+        ok = app.EndForm() && ok;
+    }
+    return app.Finish() && ok;
+}
+
+// Answers every box (Yes to replacing the rebuilt sources) without a person.
+class Answers : public platform::MessageService {
+public:
+    int show(const QString&, int flags, const QString&) override {
+        return (flags & 0xF) == platform::vbYesNo ? platform::vbYes : platform::unattendedAnswer(flags);
+    }
+};
+
+// Chooses the application's 512 compiled forms in the decompile dialog.
+class ChooseForms : public platform::FileDialogService {
+public:
+    explicit ChooseForms(QString folder) : folder_(std::move(folder)) {}
+    QString showOpen(const platform::FileDialogRequest&) override {
+        QStringList names;
+        for (int f = 1; f <= kForms; ++f) names << QStringLiteral("F%1.FRM").arg(f, 3, 10, QLatin1Char('0'));
+        return platform::multiSelectAnswer(folder_, names);
+    }
+    QString showSave(const platform::FileDialogRequest&) override { return QString(); }
+private:
+    QString folder_;
+};
+
+template <class F> double Seconds(F&& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Pair {
+    double generate = 0, decompile = 0;
+};
+
+Pair Headless(const QString& appFile) {
+    pw::OpenApplicationFile(appFile);
+    Pair p;
+    p.generate = Seconds([] { pw::modGenerate::mnuGenerate_Click(); });
+    p.decompile = Seconds([] { pw::mnuAppDecompile_Click(); });
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir work;
+    pwbench::IsolateSettings(work.path() + QStringLiteral("/sandbox"));
+    QApplication qapp(argc, argv);
+    const bool keep = argc > 1 && QByteArray(argv[1]) == "--keep";
+    work.setAutoRemove(!keep);
+    const QString folder = work.path() + QStringLiteral("/BIG");
+    QDir().mkpath(folder);
+    platform::setMessageService(std::make_unique<Answers>());
+    platform::setFileDialogService(std::make_unique<ChooseForms>(folder));
+
+    const double build = Seconds([&] {
+        if (!BuildApplication(folder)) std::fprintf(stderr, "building the application failed\n");
+    });
+    std::printf("built %d forms of %d controls in %.1f s\n", kForms, kControlsPerForm, build);
+    const QString appFile = folder + QStringLiteral("/BIG.APP");
+
+    const Pair first = Headless(appFile);
+
+    Pair window;
+    int logLines = 0;
+    {
+        pw::setMessageWindow(std::make_unique<pw::frmMessage>());
+        pw::frmMain w;
+        w.show();
+        QCoreApplication::processEvents();
+        pw::OpenApplicationFile(appFile);
+        w.RefreshFromModel();
+        window.generate = Seconds([&] {
+            w.item("mnuGenerate")->trigger();
+            QCoreApplication::processEvents();
+        });
+        window.decompile = Seconds([&] {
+            w.item("mnuAppDecompile")->trigger();
+            QCoreApplication::processEvents();
+        });
+        logLines = w.rtxtProgress->document()->blockCount() - 1;
+        pw::g().gbFormSaved = pw::kTrue;
+        w.close();
+        pw::setMessageWindow(nullptr);
+    }
+
+    const Pair second = Headless(appFile);
+    const Pair best{std::min(first.generate, second.generate), std::min(first.decompile, second.decompile)};
+    std::printf("log lines in the window's progress box: %d\n", logLines);
+    std::printf("generate:  headless %.3f s / %.3f s, window %.3f s, ratio %.2f\n", first.generate, second.generate,
+                window.generate, window.generate / best.generate);
+    std::printf("decompile: headless %.3f s / %.3f s, window %.3f s, ratio %.2f\n", first.decompile,
+                second.decompile, window.decompile, window.decompile / best.decompile);
+    if (keep) std::printf("kept: %s\n", qPrintable(work.path()));
+    return 0;
+}
