@@ -157,10 +157,6 @@ void PaintGroupBox(QPainter& p, const CanvasElement& el) {
     p.drawText(tr.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
 }
 
-bool IsPictureArray(const QString& name) {
-    return name == QLatin1String("ImageTemplate") || name == QLatin1String("AnimationTemplate") ||
-           name == QLatin1String("KeyPadTemplate") || name == QLatin1String("NumKeyPadTemplate");
-}
 } // namespace
 
 QColor FromWinColor(int32_t bgr) {
@@ -284,7 +280,7 @@ void DrawAlignedText(QPainter& p, const QRectF& box, const QFont& font, const QC
 void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& model) {
     const QString& a = el.arrayName;
     const QRect r = ElementRect(el).toRect();
-    if (IsPictureArray(a)) {
+    if (FormDocument::IsPictureArray(a)) {
         const QImage pic = PaintedPictureOf(el);
         if (!pic.isNull()) p.drawImage(r, pic);
         else if (!el.picture.isNull()) p.drawImage(r, el.picture);
@@ -349,20 +345,7 @@ void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& mode
 }
 
 void PaintElements(QPainter& p, const FormDocument& model) {
-    std::vector<const CanvasElement*> pictures, others;
-    for (const CanvasElement* el : model.LoadedElements()) {
-        if (el->index == 0 || el->arrayName == QLatin1String("optRB")) continue;
-        if (IsPictureArray(el->arrayName)) {
-            // Pictures are painted onto the canvas itself, under every window.
-            if (el->visible || !PaintedPictureOf(*el).isNull()) pictures.push_back(el);
-        } else if (el->visible) {
-            others.push_back(el);
-        }
-    }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const CanvasElement* x, const CanvasElement* y) { return x->zOrder < y->zOrder; });
-    for (const CanvasElement* el : pictures) PaintElement(p, *el, model);
-    for (const CanvasElement* el : others) PaintElement(p, *el, model);
+    for (const CanvasElement* el : model.PaintOrder()) PaintElement(p, *el, model);
 }
 
 void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,

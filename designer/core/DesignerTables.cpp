@@ -36,6 +36,7 @@ void ResetFormInfo() {
         DesignerState& s = g();
         FormDocument& w = s.doc;
         w.SetDefaultCanvas();
+        s.sel.Reset();
         // First pass: everything but group boxes, so that frames go last.
         for (int i = 1; i <= kMaxControlSlot; ++i) {
             ControlSlot& c = s.ControlArray[size_t(i)];

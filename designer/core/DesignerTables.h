@@ -4,6 +4,7 @@
 // groups, the dictionaries and the ID counters. They live in one state
 // object for the whole run; tests reset it between cases.
 #include "designer/core/FormDocument.h"
+#include "designer/core/Selection.h"
 #include "designer/shared/Dictionary.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/IBrevoControl.h"
@@ -178,6 +179,9 @@ struct DesignerState {
     // The form document: canvas elements, main window state and the change
     // signals the canvas listens to (designer/core/FormDocument.h).
     FormDocument doc;
+    // The current control, the multi-control selection and the clipboard
+    // (designer/core/Selection.h); emptied whenever a form is reset.
+    Selection sel;
 
     // The image session, the shared bitmap and the shared drawing object:
     // created in this order by the main window's start-up, released in the

@@ -1,5 +1,8 @@
 #include "designer/core/FormDocument.h"
 
+#include "designer/core/DesignerTables.h"
+#include "designer/core/Lines.h"
+
 #include <algorithm>
 
 namespace pw {
@@ -78,6 +81,70 @@ void FormDocument::ControlMoved(int slot) {
 
 void FormDocument::ControlDeleted(int slot) {
     if (!NotificationsHeld()) emit controlDeleted(slot);
+}
+
+void FormDocument::ControlsMoved(const QList<int>& changed) {
+    if (!NotificationsHeld() && !changed.isEmpty()) emit controlsMoved(changed);
+}
+
+bool FormDocument::IsPictureArray(const QString& name) {
+    return name == QLatin1String("ImageTemplate") || name == QLatin1String("AnimationTemplate") ||
+           name == QLatin1String("KeyPadTemplate") || name == QLatin1String("NumKeyPadTemplate");
+}
+
+std::vector<const CanvasElement*> FormDocument::PaintOrder() const {
+    std::vector<const CanvasElement*> pictures, others;
+    for (const auto& [name, arr] : arrays_) {
+        if (name == QLatin1String("optRB")) continue;  // drawn with its radio button
+        const bool picture = IsPictureArray(name);
+        for (const auto& [k, el] : arr) {
+            if (k == 0) continue;
+            if (picture) {
+                if (el->visible || !el->paintedPicture.isNull()) pictures.push_back(el.get());
+            } else if (el->visible) {
+                others.push_back(el.get());
+            }
+        }
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const CanvasElement* x, const CanvasElement* y) { return x->zOrder < y->zOrder; });
+    pictures.insert(pictures.end(), others.begin(), others.end());
+    return pictures;
+}
+
+int16_t FormDocument::ControlAt(double x, double y, bool* keypadTextBox) const {
+    if (keypadTextBox) *keypadTextBox = false;
+    const DesignerState& s = g();
+    const std::vector<const CanvasElement*> order = PaintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const CanvasElement* el = *it;
+        if (!el->visible || el->arrayName == QLatin1String("LineTemplate")) continue;
+        if (x < el->left || y < el->top || x >= el->left + el->width || y >= el->top + el->height) continue;
+        const bool textBox = el->arrayName == QLatin1String("kbdTextTemplate");
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            const ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse) continue;
+            const bool owner = textBox ? (c.ctlType == CTL_KEYPAD && s.KeyPadProps.IsDimensioned() &&
+                                          c.iPropIndex <= s.KeyPadProps.UBound() &&
+                                          s.KeyPadProps[c.iPropIndex].iTextBoxIndex == el->index)
+                                       : c.ctlCanvas == el;
+            if (!owner) continue;
+            if (keypadTextBox) *keypadTextBox = textBox;
+            return int16_t(i);
+        }
+    }
+    return 0;
+}
+
+int16_t FormDocument::LineAt(int16_t x, int16_t y) const {
+    const DesignerState& s = g();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        const ControlSlot& c = s.ControlArray[size_t(i)];
+        if (!c.bInUse || c.ctlType != CTL_LINE) continue;
+        const int16_t on = bPointOnLine(c.iLeft, c.iTop, c.iWidth, c.iHeight, x, y);
+        if (on >= 1 && on <= 3) return int16_t(i);
+    }
+    return 0;
 }
 
 void FormDocument::FormLoadEnded(bool bLoaded) {

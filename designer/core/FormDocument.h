@@ -18,6 +18,8 @@
 //    (moving, sizing, aligning) calls ControlMoved(slot) afterwards.
 //  - controlDeleted(slot): whoever frees a slot calls ControlDeleted(slot)
 //    after the slot and its elements are gone.
+//  - controlsMoved(slots): the alignment toolbar, once for all the controls
+//    it moved or sized.
 //  - formReset(): SetDefaultCanvas, at the start of ResetFormInfo; every
 //    element is about to be unloaded.
 //  - formLoaded(): once, when a form source has been read completely
@@ -106,6 +108,21 @@ public:
     // `except`, each at most 0 and at least 0 (0, 0 when there are none).
     std::pair<int, int> ZOrderRange(const CanvasElement* except) const;
 
+    // Template arrays whose elements are painted onto the canvas itself,
+    // under every other element (image, animation, keypad).
+    static bool IsPictureArray(const QString& arrayName);
+    // The placed elements in the order the canvas paints them: pictures
+    // first, then the others from back to front. Hidden elements are left
+    // out (a picture that keeps a painted frame stays).
+    std::vector<const CanvasElement*> PaintOrder() const;
+    // The slot of the control whose element is topmost under the point
+    // (terminal pixels; lines excluded, they have no window); 0 for none.
+    // keypadTextBox tells that the keypad's own text box was hit.
+    int16_t ControlAt(double x, double y, bool* keypadTextBox = nullptr) const;
+    // GetLineControl: the first line slot (ascending) that the point lies on
+    // or on the straight extension of, within about a pixel; 0 for none.
+    int16_t LineAt(int16_t x, int16_t y) const;
+
     // Returns the canvas to its empty state (SetDefaultCanvas); emits formReset.
     void SetDefaultCanvas();
 
@@ -116,6 +133,7 @@ public:
     void ControlChanged(int slot);
     void ControlMoved(int slot);
     void ControlDeleted(int slot);
+    void ControlsMoved(const QList<int>& changed);
     // Holds the per-control signals back until the matching resume (nests).
     void HoldNotifications() { ++held_; }
     void ResumeNotifications() {
@@ -142,6 +160,7 @@ public:
     bool gbKeyPad_Textbox = false;
     int16_t giBandLeft = 0, giBandTop = 0, giBandRight = 0, giBandBottom = 0;
     QString lblDebug;                // status line
+    QStringList dialogFontNames;     // the font list the next property dialog's cboFontName shows
     bool optionClickGuard = false;
     bool videoTimerEnabled = false;
     int canvasScaleWidth = 320, canvasScaleHeight = 240;
@@ -165,6 +184,7 @@ signals:
     void controlChanged(int slot);
     void controlMoved(int slot);
     void controlDeleted(int slot);
+    void controlsMoved(const QList<int>& changed);
     void formReset();
     void formLoaded();
 
