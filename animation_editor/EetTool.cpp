@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 #include <zlib.h>
 
 namespace flipbook {
@@ -106,25 +108,84 @@ bool EetPackFiles(const QString& outPath, const QStringList& files, QString* err
     return true;
 }
 
+namespace {
+
+// Entries moved from the private folder into the target folder; a file of
+// the same name that was there is parked until the whole unpack succeeded,
+// and put back when it did not.
+class PlacedEntries {
+public:
+    PlacedEntries(const QString& target, const QString& parking) : target_(target), parking_(parking) {}
+    ~PlacedEntries() {
+        if (!kept_) undo();
+    }
+
+    bool place(const QString& from, const QString& name) {
+        const QString dest = target_ + QLatin1Char('/') + name;
+        Placed p{dest, QString()};
+        const QFileInfo existing(dest);
+        if (existing.exists() || existing.isSymLink()) {
+            if (existing.isDir() && !existing.isSymLink()) return false;
+            p.parked = parking_ + QLatin1Char('/') + name;
+            if (!rename(dest, p.parked)) return false;
+        }
+        if (!rename(from, dest)) {
+            if (!p.parked.isEmpty()) rename(p.parked, dest);
+            return false;
+        }
+        placed_.push_back(p);
+        return true;
+    }
+    void keep() { kept_ = true; }
+
+private:
+    struct Placed {
+        QString dest, parked;
+    };
+    static bool rename(const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    }
+    void undo() {
+        for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+            QFile::remove(it->dest);  // this run's own file
+            if (!it->parked.isEmpty()) rename(it->parked, it->dest);
+        }
+        placed_.clear();
+    }
+
+    QString target_, parking_;
+    std::vector<Placed> placed_;
+    bool kept_ = false;
+};
+
+} // namespace
+
 bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& listPath, QStringList* names,
                    QString* error) {
     if (!QFileInfo(dir).isDir()) return fail(error, QStringLiteral("no folder ") + dir);
     if (!QFileInfo(eetPath).isFile()) return fail(error, QStringLiteral("no file ") + eetPath);
-    // The designer's reader takes the file apart, every entry in one pass.
     const QString target = QDir(dir).absolutePath();
-    if (!pw::ExtractEetEntries(eetPath, target))
-        return fail(error, eetPath + QStringLiteral(" is not an animation file, is damaged or names unsafe entries"));
+    // Private folders inside the target, so that every move is a rename on
+    // one file system: one for the unpacked entries, one for files they replace.
+    QTemporaryDir staging(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
+    QTemporaryDir parking(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
+    if (!staging.isValid() || !parking.isValid()) return fail(error, QStringLiteral("cannot write in ") + dir);
+    // The designer's reader takes the file apart, every entry in one pass.
+    QString why;
+    if (!pw::ExtractEetEntries(eetPath, staging.path(), &why)) return fail(error, why);
     QStringList order;
     QByteArray list;
     for (const pw::TEetDirEntry& e : pw::EetDirectory()) {
         order << e.strName;
         list += platform::toWindows1252(QStringLiteral("exported: ") + e.strName) + "\r\n";
     }
-    QString why;
-    if (!platform::writeFileWhole(listPath, list, &why)) {
-        for (const QString& n : order) QFile::remove(target + QLatin1Char('/') + n);
+    PlacedEntries placed(target, parking.path());
+    for (const QString& n : order)
+        if (!placed.place(staging.path() + QLatin1Char('/') + n, n))
+            return fail(error, QStringLiteral("cannot write ") + target + QLatin1Char('/') + n);
+    if (!platform::writeFileWhole(listPath, list, &why))
         return fail(error, QStringLiteral("cannot write ") + listPath + QStringLiteral(": ") + why);
-    }
+    placed.keep();
     if (names) *names = order;
     return true;
 }

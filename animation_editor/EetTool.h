@@ -38,8 +38,12 @@ bool EetPackFiles(const QString& outPath, const QStringList& files, QString* err
 
 // Unpacks every entry of eetPath into dir (which must exist) and writes the
 // list file. Entry names are taken as the designer's reader takes them and
-// must be bare, safe names; two entries of the same name are refused. On
-// failure nothing is left in dir of this run and no list file is written.
+// must be bare, safe names; two entries of the same name, entries sharing
+// their data and files unpacking to more than the reader's ceiling or the
+// free space are refused. The entries are unpacked into a private folder
+// inside dir and moved into place only when all of them were written; an
+// entry then replaces a file of its name. On failure dir is as it was (files
+// of the same names included) and no list file is written.
 bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& listPath,
                    QStringList* names, QString* error);
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -82,6 +83,8 @@ frmCreateEET::frmCreateEET(QWidget* parent) : QMainWindow(parent) {
     txtFileName = new QLineEdit(kNoFile, central);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);
+    // The menu's keys (Ctrl+A is Save As) win over the boxes' own.
+    txtFileName->installEventFilter(this);
     Line1 = new QFrame(central);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
@@ -170,6 +173,9 @@ frmCreateEET::frmCreateEET(QWidget* parent) : QMainWindow(parent) {
     connect(mnuFileExit, &QAction::triggered, this, [this] { guarded(QStringLiteral("frmCreateEET.mnuFileExit_Click()"), [this] { mnuFileExit_Click(); }); });
     connect(mnuHelpAbout, &QAction::triggered, this, [this] { guarded(QStringLiteral("frmCreateEET.mnuHelpAbout_Click"), [this] { mnuHelpAbout_Click(); }); });
 
+    connect(&doc_, &AnimationDocument::captionChanged, this, [this] { setWindowTitle(doc_.caption()); });
+    connect(&doc_, &AnimationDocument::framesChanged, this, [this] { fillList(); });
+
     // Form_Load: a new animation with unsaved changes.
     UpdateCaption(true);
     btnAdd->setEnabled(true);
@@ -185,16 +191,38 @@ frmCreateEET::~frmCreateEET() = default;
 
 bool frmCreateEET::playing() const { return btnAnimate->text() != kAnimate; }
 
-void frmCreateEET::UpdateCaption(bool flag) {
-    QString title = kTitle + (currentFile_.isEmpty() ? QStringLiteral(" - <NEW>") : QStringLiteral(" - ") + currentFile_);
-    dirty_ = flag;
-    if (flag) title += QStringLiteral(" *");
-    setWindowTitle(title);
+void frmCreateEET::UpdateCaption(bool flag) { doc_.UpdateCaption(flag); }
+
+void frmCreateEET::showEvent(QShowEvent* e) {
+    // The window opens in the middle of its screen.
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* sc = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(sc->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    QMainWindow::showEvent(e);
+}
+
+// The list box mirrors the document's frames.
+void frmCreateEET::fillList() {
+    lstImageFiles->blockSignals(true);
+    const int keep = lstImageFiles->currentRow();
+    lstImageFiles->clear();
+    for (int i = 0; i < doc_.frames().count(); ++i) {
+        auto* item = new QListWidgetItem(doc_.frames().at(i).text);
+        item->setData(Qt::UserRole, i);
+        lstImageFiles->addItem(item);
+    }
+    lstImageFiles->setCurrentRow(keep < lstImageFiles->count() ? keep : -1);
+    lstImageFiles->blockSignals(false);
 }
 
 bool frmCreateEET::PromptAndSaveChanges() {
     try {
-        if (frames_.empty() || !dirty_) return true;
+        if (!doc_.needsSavePrompt()) return true;
         switch (MsgBox(QStringLiteral("Do you want to save changes?"), platform::vbYesNoCancel, kTitle)) {
         case platform::vbYes: return SaveFile(false);
         case platform::vbNo: return true;
@@ -228,55 +256,25 @@ void frmCreateEET::btnAdd_Click() {
         SortFrameNames(files);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const QString& f : files) {
-        if (!IsValidImageFile(f)) {
-            QApplication::restoreOverrideCursor();
-            MsgBox(InvalidImageFileMessage(f), platform::vbExclamation, kTitle);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            continue;
-        }
-        AddListItem(f);
+    QStringList messages;
+    try {
+        doc_.AddFiles(files, &messages);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        pw::ErrorIn(QStringLiteral("frmCreateEET.AddListItem(strFileName)"), {files.join(QLatin1Char(' '))}, kErrOptions);
     }
     QApplication::restoreOverrideCursor();
-    if (frames_.count() >= 1) {
+    for (const QString& m : messages) MsgBox(m, platform::vbExclamation, kTitle);
+    const int n = doc_.frames().count();
+    if (n >= 1) {
         btnDelete->setEnabled(true);
         btnUp->setEnabled(true);
         btnDown->setEnabled(true);
-        selectEntry(frames_.count() - 1);
-        btnAnimate->setEnabled(frames_.count() > 1);
-        txtFrameDelay->setEnabled(frames_.count() > 1);
-        UpdateCaption(true);
-    }
-}
-
-void frmCreateEET::AddListItem(const QString& strFileName) {
-    try {
-        const ImportResult r = ImportFrames(strFileName);
-        if (!r.error.isEmpty()) {
-            QApplication::restoreOverrideCursor();
-            MsgBox(r.error, platform::vbExclamation, kTitle);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return;
-        }
-        for (const QString& p : r.framePaths) {
-            Frame f;
-            f.path = p;
-            f.text = p;
-            if (!DrawFrameHolder(p, &f.holder, &f.tag)) {
-                QApplication::restoreOverrideCursor();
-                MsgBox(QStringLiteral("Filename [") + p + QStringLiteral("] inside EET is invalid!"),
-                       platform::vbExclamation, kTitle);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            }
-            frames_.append(f);
-            auto* item = new QListWidgetItem(p);
-            item->setData(Qt::UserRole, frames_.count() - 1);
-            lstImageFiles->blockSignals(true);
-            lstImageFiles->addItem(item);
-            lstImageFiles->blockSignals(false);
-        }
-    } catch (...) {
-        pw::ErrorIn(QStringLiteral("frmCreateEET.AddListItem(strFileName)"), {strFileName}, kErrOptions);
+        selectEntry(n - 1);
+        btnAnimate->setEnabled(n > 1);
+        txtFrameDelay->setEnabled(n > 1);
+        // The list takes the keys, as after an open (the file name box is read-only).
+        lstImageFiles->setFocus();
     }
 }
 
@@ -291,12 +289,12 @@ void frmCreateEET::selectEntry(int index) {
 }
 
 void frmCreateEET::showPreview(int index) {
-    if (index < 0 || index >= frames_.count()) {
+    if (index < 0 || index >= doc_.frames().count()) {
         picBitMap->clear();
         picBitMap->setProperty("tag", QString());
         return;
     }
-    const Frame& f = frames_.at(index);
+    const Frame& f = doc_.frames().at(index);
     if (f.holder.isNull()) picBitMap->clear();
     else picBitMap->setPixmap(QPixmap::fromImage(f.holder));
     picBitMap->setProperty("tag", f.tag);
@@ -308,7 +306,7 @@ void frmCreateEET::showPreview(int index) {
 void frmCreateEET::lstImageFiles_Click() { showPreview(lstImageFiles->currentRow()); }
 
 void frmCreateEET::updateFrameButtons() {
-    const int n = frames_.count();
+    const int n = doc_.frames().count();
     btnDelete->setEnabled(n > 0);
     btnUp->setEnabled(n > 0);
     btnDown->setEnabled(n > 0);
@@ -319,37 +317,22 @@ void frmCreateEET::updateFrameButtons() {
 void frmCreateEET::btnDelete_Click() {
     const int index = lstImageFiles->currentRow();
     if (index < 0) return;
-    RemoveItem(index);
-    UpdateCaption(true);
+    lstImageFiles->blockSignals(true);
+    lstImageFiles->setCurrentRow(-1);
+    lstImageFiles->blockSignals(false);
+    try {
+        doc_.RemoveItem(index);
+    } catch (...) {
+        pw::ErrorIn(QStringLiteral("frmCreateEET.RemoveItem(iIndexToDelete)"), {index}, kErrOptions);
+    }
     showPreview(-1);
     selectEntry(index < lstImageFiles->count() ? index : lstImageFiles->count() - 1);
     updateFrameButtons();
 }
 
-void frmCreateEET::RemoveItem(int iIndexToDelete) {
-    try {
-        lstImageFiles->blockSignals(true);
-        delete lstImageFiles->takeItem(iIndexToDelete);
-        for (int k = iIndexToDelete; k < lstImageFiles->count(); ++k) lstImageFiles->item(k)->setData(Qt::UserRole, k);
-        lstImageFiles->setCurrentRow(-1);
-        lstImageFiles->blockSignals(false);
-        frames_.remove(iIndexToDelete);
-        if (frames_.empty()) CleanupTempFiles();
-    } catch (...) {
-        lstImageFiles->blockSignals(false);
-        pw::ErrorIn(QStringLiteral("frmCreateEET.RemoveItem(iIndexToDelete)"), {iIndexToDelete}, kErrOptions);
-    }
-}
-
 void frmCreateEET::moveFrame(int from, int to) {
-    QListWidgetItem* a = lstImageFiles->item(from);
-    QListWidgetItem* b = lstImageFiles->item(to);
-    const QString t = a->text();
-    a->setText(b->text());
-    b->setText(t);
-    frames_.swap(from, to);
+    if (!doc_.SwapArrayItems(from, to)) return;
     selectEntry(to);
-    UpdateCaption(true);
 }
 
 void frmCreateEET::btnUp_Click() {
@@ -420,6 +403,16 @@ void frmCreateEET::txtFrameDelay_Validate() {
 }
 
 bool frmCreateEET::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == txtFileName && e->type() == QEvent::ShortcutOverride) {
+        // The read-only box would take Ctrl+A (select all) and Ctrl+X (cut)
+        // for itself; the window's menu keys come first.
+        const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs, mnuFileExit})
+            if (a->shortcut() == pressed) {
+                e->ignore();
+                return true;
+            }
+    }
     if (watched == txtFrameDelay) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -441,9 +434,7 @@ bool frmCreateEET::eventFilter(QObject* watched, QEvent* e) {
 
 void frmCreateEET::CleanupTempFiles() {
     try {
-        QString folder = TempFolder();
-        EmptyFolder(folder, false);
-        openFolder_.clear();
+        doc_.CleanupTempFiles();
     } catch (...) {
         pw::ErrorIn(QStringLiteral("frmCreateEET.CleanupTempFiles()"), {}, kErrOptions);
     }
@@ -452,19 +443,13 @@ void frmCreateEET::CleanupTempFiles() {
 void frmCreateEET::mnuFileNew_Click() {
     stopPlayback();
     if (!PromptAndSaveChanges()) return;
-    frames_.clear();
-    CleanupTempFiles();
-    lstImageFiles->blockSignals(true);
-    lstImageFiles->clear();
-    lstImageFiles->blockSignals(false);
+    doc_.New();
     showPreview(-1);
     setEditButtons(false);
     btnAnimate->setEnabled(false);
     txtFrameDelay->setEnabled(false);
     btnAnimate->setText(kAnimate);
-    currentFile_.clear();
     txtFileName->setText(kNoFile);
-    UpdateCaption(true);
     mnuFileSave->setEnabled(true);
     mnuFileSaveAs->setEnabled(true);
     btnAdd->setEnabled(true);
@@ -479,9 +464,7 @@ void frmCreateEET::mnuFileOpen_Click() {
 
 void frmCreateEET::mnuFileExit_Click() {
     if (!PromptAndSaveChanges()) return;
-    CleanupTempFiles();
-    dirty_ = false;
-    frames_.clear();
+    doc_.Close();
     hide();
     QApplication::quit();
 }
@@ -505,21 +488,17 @@ void frmCreateEET::closeEvent(QCloseEvent* e) {
 
 bool frmCreateEET::SaveFile(bool bSaveAs) {
     try {
-        if (!bSaveAs && !dirty_) return true;
-        if (frames_.empty()) {
-            if (!currentFile_.isEmpty() && dirty_) {
-                const int a = MsgBox(QStringLiteral("There are no files to save. Do you want to delete the file [") +
-                                         currentFile_ + QStringLiteral("]?"),
-                                     platform::vbYesNo, QStringLiteral("Save"));
-                if (a == platform::vbYes && QFileInfo(currentFile_).isFile()) {
-                    QFile::remove(currentFile_);
-                    UpdateCaption(false);
-                }
-            }
-            dirty_ = false;
+        if (!bSaveAs && !doc_.unsavedChanges()) return true;
+        if (doc_.frames().empty()) {
+            bool remove = false;
+            if (!doc_.currentFile().isEmpty() && doc_.unsavedChanges())
+                remove = MsgBox(QStringLiteral("There are no files to save. Do you want to delete the file [") +
+                                    doc_.currentFile() + QStringLiteral("]?"),
+                                platform::vbYesNo, QStringLiteral("Save")) == platform::vbYes;
+            doc_.SaveEmpty(remove);
             return true;
         }
-        QString target = currentFile_;
+        QString target = doc_.currentFile();
         if (bSaveAs || target.isEmpty()) {
             for (;;) {
                 const QString chosen = ShowFileDialog(false, QStringLiteral("eet Files"), QStringLiteral("*.eet"));
@@ -541,7 +520,7 @@ bool frmCreateEET::SaveFile(bool bSaveAs) {
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QString error;
-        const bool ok = SaveFramesToEet(frames_.paths(), target, &error, [](int, int) {
+        const bool ok = doc_.Save(target, &error, [](int, int) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         QApplication::restoreOverrideCursor();
@@ -549,9 +528,7 @@ bool frmCreateEET::SaveFile(bool bSaveAs) {
             MsgBox(error, platform::vbExclamation, kTitle);
             return false;
         }
-        currentFile_ = target;
-        UpdateCaption(false);
-        txtFileName->setText(currentFile_);
+        txtFileName->setText(doc_.currentFile());
         return true;
     } catch (...) {
         QApplication::restoreOverrideCursor();
@@ -580,9 +557,9 @@ void frmCreateEET::OpenFile(const QString& strEETFileName) {
             return;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        OpenedAnimation opened;
+        QStringList undrawable;
         QString error;
-        const bool ok = OpenEetFrames(name, &opened, &error, [](int, int) {
+        const bool ok = doc_.Open(name, &undrawable, &error, [](int, int) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         QApplication::restoreOverrideCursor();
@@ -590,23 +567,8 @@ void frmCreateEET::OpenFile(const QString& strEETFileName) {
             MsgBox(error, platform::vbExclamation, kTitle);
             return;
         }
-        // The whole file was read: the new frames take the old ones' place.
-        QString previous = openFolder_;
-        openFolder_ = opened.folder;
-        if (!previous.isEmpty()) EmptyFolder(previous, true);
-        frames_.replace(std::move(opened.frames));
-        lstImageFiles->blockSignals(true);
-        lstImageFiles->clear();
-        for (int i = 0; i < frames_.count(); ++i) {
-            auto* item = new QListWidgetItem(frames_.at(i).text);
-            item->setData(Qt::UserRole, i);
-            lstImageFiles->addItem(item);
-        }
-        lstImageFiles->blockSignals(false);
-        currentFile_ = name;
-        UpdateCaption(false);
-        txtFileName->setText(currentFile_);
-        if (frames_.count() > 0) {
+        txtFileName->setText(doc_.currentFile());
+        if (doc_.frames().count() > 0) {
             btnDelete->setEnabled(true);
             btnUp->setEnabled(true);
             btnDown->setEnabled(true);
@@ -615,12 +577,12 @@ void frmCreateEET::OpenFile(const QString& strEETFileName) {
             selectEntry(0);
             lstImageFiles->setFocus();
         }
-        if (!opened.undrawable.isEmpty()) {
+        if (!undrawable.isEmpty()) {
             QStringList lines;
-            for (int k = 0; k < opened.undrawable.size() && k < 10; ++k)
-                lines << QStringLiteral("Filename [") + opened.undrawable[k] + QStringLiteral("] inside EET is invalid!");
-            if (opened.undrawable.size() > 10)
-                lines << QStringLiteral("(and ") + QString::number(opened.undrawable.size() - 10) + QStringLiteral(" more)");
+            for (int k = 0; k < undrawable.size() && k < 10; ++k)
+                lines << QStringLiteral("Filename [") + undrawable[k] + QStringLiteral("] inside EET is invalid!");
+            if (undrawable.size() > 10)
+                lines << QStringLiteral("(and ") + QString::number(undrawable.size() - 10) + QStringLiteral(" more)");
             MsgBox(lines.join(QStringLiteral("\r\n")), platform::vbExclamation, kTitle);
         }
     } catch (...) {

@@ -1,7 +1,8 @@
 #pragma once
 // Flipbook's main window: the frame list with its buttons, the preview, the
-// playback and the File and Help menus.
-#include "animation_editor/FrameList.h"
+// playback and the File and Help menus. The animation itself is the window's
+// AnimationDocument; the window asks, reports and mirrors its signals.
+#include "animation_editor/AnimationDocument.h"
 
 #include <QMainWindow>
 
@@ -30,14 +31,13 @@ public:
     void OpenFile(const QString& strEETFileName = QString());
     // True: go on; false: the user cancelled or the save did not succeed.
     bool PromptAndSaveChanges();
-    // Adds the frames of one chosen file at the end of the list.
-    void AddListItem(const QString& strFileName);
     void CleanupTempFiles();
 
     // State, for the program and its tests.
-    const FrameList& frames() const { return frames_; }
-    const QString& currentFilePath() const { return currentFile_; }
-    bool unsavedChanges() const { return dirty_; }
+    AnimationDocument& doc() { return doc_; }
+    const FrameList& frames() const { return doc_.frames(); }
+    const QString& currentFilePath() const { return doc_.currentFile(); }
+    bool unsavedChanges() const { return doc_.unsavedChanges(); }
     bool playing() const;
 
     // Controls (named as in the layout).
@@ -63,6 +63,7 @@ public:
     QAction* mnuHelpAbout = nullptr;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -82,7 +83,7 @@ private:
     void txtFrameDelay_Validate();
 
     void UpdateCaption(bool flag);
-    void RemoveItem(int iIndexToDelete);
+    void fillList();
     void moveFrame(int from, int to);
     void selectEntry(int index);
     void showPreview(int index);
@@ -92,10 +93,8 @@ private:
     // Runs a command; an error that reaches here is shown, never ends the program.
     template <typename F> void guarded(const QString& method, F&& f);
 
-    FrameList frames_;
-    QString currentFile_;
-    bool dirty_ = false;
-    QString openFolder_;  // folder of the frames of the file opened last
+    AnimationDocument doc_;
+    bool placed_ = false;  // centred on the screen at the first show
 };
 
 } // namespace flipbook

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -179,30 +180,83 @@ bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& s
     return false;
 }
 
-bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder) {
+namespace {
+
+// The bytes an entry becomes on disk.
+qint64 unpackedSize(const TEetDirEntry& e) { return e.iCompression == 1 ? e.lDataSize : e.lStoredSize; }
+
+QString mebibytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+// Every entry must own its stored bytes: a file whose entries share or
+// overlap their data (one stream inflated many times) is refused, and so is
+// one that would unpack to more than the ceiling or the folder's free space.
+bool checkUnpackBudget(const std::vector<TEetDirEntry>& table, const QString& strFolder, QString* why) {
+    std::vector<const TEetDirEntry*> byOffset;
+    qint64 total = 0;
+    for (const TEetDirEntry& e : table) {
+        total += unpackedSize(e);
+        if (e.lStoredSize > 0) byOffset.push_back(&e);
+    }
+    std::sort(byOffset.begin(), byOffset.end(),
+              [](const TEetDirEntry* a, const TEetDirEntry* b) { return a->lOffset < b->lOffset; });
+    for (size_t k = 1; k < byOffset.size(); ++k) {
+        const TEetDirEntry& a = *byOffset[k - 1];
+        const TEetDirEntry& b = *byOffset[k];
+        if (qint64(a.lOffset) + a.lStoredSize > b.lOffset) {
+            *why = QStringLiteral("the entries ") + a.strName + QStringLiteral(" and ") + b.strName +
+                   QStringLiteral(" share their data");
+            return false;
+        }
+    }
+    if (total > kEetMaxUnpackedSize) {
+        *why = QStringLiteral("the frames would take ") + mebibytes(total) +
+               QStringLiteral(" MiB unpacked, more than the ") + mebibytes(kEetMaxUnpackedSize) +
+               QStringLiteral(" MiB an animation may take");
+        return false;
+    }
+    const QStorageInfo disk(strFolder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable()) {
+        *why = QStringLiteral("the frames would take ") + mebibytes(total) + QStringLiteral(" MiB unpacked, more than the ") +
+               mebibytes(disk.bytesAvailable()) + QStringLiteral(" MiB free in ") + strFolder;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder, QString* strWhy) {
+    QString why;
+    auto refuse = [&](const QString& reason) {
+        if (strWhy) *strWhy = strEETFileName + QStringLiteral(": ") + reason;
+        return false;
+    };
+    const QString damaged = QStringLiteral("not an animation file, damaged or naming unsafe entries");
     auto& table = directoryTable();
     table.clear();
     QFile f(strEETFileName);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("cannot be read"));
     const qint64 fileSize = f.size();
-    if (f.read(4) != QByteArray::fromRawData("\x1E\xE7\xFF\x00", 4)) return false;
+    if (f.read(4) != QByteArray::fromRawData("\x1E\xE7\xFF\x00", 4)) return refuse(damaged);
     const QByteArray head = f.read(8);
-    if (head.size() != 8) return false;
+    if (head.size() != 8) return refuse(damaged);
     const int32_t n = int32_t(be32(reinterpret_cast<const uchar*>(head.constData())));
-    if (n <= 0 || n > kEetMaxEntries || qint64(n) * 20 > fileSize - 12) return false;
+    if (n <= 0 || n > kEetMaxEntries || qint64(n) * 20 > fileSize - 12) return refuse(damaged);
     QStringList names;
-    if (!readDirectory(f, fileSize, n, table, names)) return false;
+    if (!readDirectory(f, fileSize, n, table, names)) return refuse(damaged);
     QSet<QString> seen;
     for (const QString& name : names) {
-        if (!bIsSafeEetName(name) || seen.contains(name)) return false;
+        if (!bIsSafeEetName(name)) return refuse(QStringLiteral("unsafe entry name ") + name);
+        if (seen.contains(name)) return refuse(QStringLiteral("two entries named ") + name);
         seen.insert(name);
     }
+    if (!checkUnpackBudget(table, strFolder, &why)) return refuse(why);
     QStringList written;
     for (const TEetDirEntry& e : table) {
         const QString outPath = strFolder + QLatin1Char('/') + e.strName;
         if (!writeEntry(f, e, outPath)) {
             for (const QString& w : written) QFile::remove(w);
-            return false;
+            return refuse(QStringLiteral("the entry ") + e.strName + QStringLiteral(" is damaged or cannot be written"));
         }
         written << outPath;
     }

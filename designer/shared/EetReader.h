@@ -29,6 +29,9 @@ struct TEetDirEntry {
 constexpr int32_t kEetMaxEntries = 65536;
 constexpr int32_t kEetMaxNameLength = 4096;
 constexpr int32_t kEetMaxDataSize = 64 * 1024 * 1024;
+// What one file may unpack to in all: far above any real animation (a few
+// megabytes), far below what a file of shared or repeated streams could claim.
+constexpr qint64 kEetMaxUnpackedSize = qint64(512) * 1024 * 1024;
 
 // Writes frame iFrameNum (from 1, in case-insensitive ascending order of the
 // entry names) of an Eet file to the private folder; strImageFileName gets
@@ -41,9 +44,14 @@ bool GetImageFromEETFile(QString& strEETFileName, int16_t& iFrameNum, QString& s
 // Writes every entry of an Eet file into strFolder under its entry name, in
 // one pass over the directory. False, with nothing of it left in the folder,
 // for a file in another layout, a damaged or hostile file, an entry name that
-// is not a bare safe name, two entries of the same name, an entry that fails
-// to inflate or a file that cannot be written. The directory table is filled.
-bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder);
+// is not a bare safe name, two entries of the same name, entries whose data
+// ranges overlap, entries that would unpack to more than kEetMaxUnpackedSize
+// or than the folder's free space, an entry that fails to inflate or a file
+// that cannot be written; *strWhy then says why. Nothing is written before
+// the whole directory has passed. An entry replaces a file of its name in the
+// folder, so callers unpack into a fresh folder of their own. The directory
+// table is filled.
+bool ExtractEetEntries(const QString& strEETFileName, const QString& strFolder, QString* strWhy = nullptr);
 
 // Inflates zlib data with uncompress into a file. True only when zlib reports
 // success and the result is exactly lDataSize bytes long and has been written.

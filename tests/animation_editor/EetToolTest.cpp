@@ -43,6 +43,44 @@ QByteArray storedEet(const std::vector<std::pair<QByteArray, QByteArray>>& entri
     return f + dir + data;
 }
 
+// A hand-made directory whose entries point anywhere into the data that
+// follows it: offsets are counted from the start of that data.
+struct RawEntry {
+    QByteArray name;
+    uint32_t offset, compression, stored, size;
+};
+QByteArray rawEet(const std::vector<RawEntry>& entries, const QByteArray& data) {
+    QByteArray dir;
+    qsizetype dirSize = 0;
+    for (const RawEntry& e : entries) dirSize += 20 + e.name.size();
+    for (const RawEntry& e : entries) {
+        put32(dir, uint32_t(12 + dirSize) + e.offset);
+        put32(dir, e.compression);
+        put32(dir, e.stored);
+        put32(dir, e.size);
+        put32(dir, uint32_t(e.name.size()));
+        dir += e.name;
+    }
+    QByteArray f = hex("1E E7 FF 00");
+    put32(f, uint32_t(entries.size()));
+    put32(f, uint32_t(dirSize));
+    return f + dir + data;
+}
+
+QByteArray zlibOf(const QByteArray& in) {
+    uLongf len = compressBound(uLong(in.size()));
+    QByteArray out(qsizetype(len), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.constData()),
+              uLong(in.size()), 9);
+    out.resize(qsizetype(len));
+    return out;
+}
+
+// Everything in a folder, hidden entries included.
+QStringList allEntries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 int runTool(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(PW_BINARY_DIR "/bin/flipbook-eet"), args);
@@ -155,4 +193,103 @@ TEST(EetToolUnpack, HostileOrDamagedFilesAreRefusedWithoutLeftovers) {
         EXPECT_TRUE(QDir(dir + "/out").isEmpty()) << c.what;
         EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt")) << c.what;
     }
+}
+
+TEST(EetToolUnpack, EntriesSharingOrOverlappingTheirDataAreRefused) {
+    const QByteArray stream = zlibOf(QByteArray(4096, '\0'));
+    const uint32_t z = uint32_t(stream.size());
+    std::vector<RawEntry> shared;
+    for (int k = 0; k < 16; ++k)
+        shared.push_back({QByteArray("f") + QByteArray::number(k) + ".png", 0, 1, z, 4096});
+    struct Case {
+        const char* what;
+        QByteArray file;
+    };
+    const std::vector<Case> cases = {
+        {"sixteen entries on one stream", rawEet(shared, stream)},
+        {"second entry starts inside the first", rawEet({{"a.png", 0, 0, 10, 10}, {"b.png", 5, 0, 10, 10}}, QByteArray(15, 'x'))},
+        {"second entry lies within the first", rawEet({{"a.png", 0, 0, 10, 10}, {"b.png", 2, 0, 3, 3}}, QByteArray(10, 'x'))},
+    };
+    for (const Case& c : cases) {
+        const QString dir = pwtest::freshDir(QStringLiteral("shared"));
+        pwtest::writeFile(dir + "/in.eet", c.file);
+        QDir().mkpath(dir + "/out");
+        EXPECT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 1) << c.what;
+        EXPECT_EQ(allEntries(dir + "/out"), QStringList()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt")) << c.what;
+    }
+    // Adjacent ranges and empty entries are ordinary.
+    const QString dir = pwtest::freshDir(QStringLiteral("adjacent"));
+    pwtest::writeFile(dir + "/in.eet", rawEet({{"a.png", 0, 0, 5, 5}, {"b.png", 5, 0, 5, 5}, {"c.png", 5, 0, 0, 0}},
+                                              QByteArray("aaaaabbbbb")));
+    QDir().mkpath(dir + "/out");
+    ASSERT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 0);
+    EXPECT_EQ(pwtest::readFile(dir + "/out/b.png"), QByteArray("bbbbb"));
+    EXPECT_EQ(pwtest::readFile(dir + "/out/c.png"), QByteArray());
+}
+
+TEST(EetToolUnpack, MessageNamesTheEntriesThatShareData) {
+    const QString dir = pwtest::freshDir(QStringLiteral("sharedmsg"));
+    pwtest::writeFile(dir + "/in.eet", rawEet({{"a.png", 0, 0, 4, 4}, {"b.png", 0, 0, 4, 4}}, "abcd"));
+    QDir().mkpath(dir + "/out");
+    QString error;
+    EXPECT_FALSE(EetUnpackFile(dir + "/in.eet", dir + "/out", dir + "/list.txt", nullptr, &error));
+    EXPECT_EQ(error, dir + "/in.eet: the entries a.png and b.png share their data");
+}
+
+TEST(EetToolUnpack, FileUnpackingPastTheCeilingIsRefusedBeforeAnythingIsWritten) {
+    // Nine separate streams of 64 MiB each: 576 MiB in a file of about 600 KB.
+    const QByteArray stream = zlibOf(QByteArray(pw::kEetMaxDataSize, '\0'));
+    const uint32_t z = uint32_t(stream.size());
+    std::vector<RawEntry> entries;
+    QByteArray data;
+    for (uint32_t k = 0; k < 9; ++k) {
+        entries.push_back({QByteArray("f") + QByteArray::number(k) + ".png", k * z, 1, z, uint32_t(pw::kEetMaxDataSize)});
+        data += stream;
+    }
+    const QString dir = pwtest::freshDir(QStringLiteral("ceiling"));
+    pwtest::writeFile(dir + "/in.eet", rawEet(entries, data));
+    QDir().mkpath(dir + "/out");
+    QString error;
+    EXPECT_FALSE(EetUnpackFile(dir + "/in.eet", dir + "/out", dir + "/list.txt", nullptr, &error));
+    EXPECT_EQ(error, dir + "/in.eet: the frames would take 576 MiB unpacked, more than the 512 MiB an animation may take");
+    EXPECT_EQ(allEntries(dir + "/out"), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt"));
+}
+
+TEST(EetToolUnpack, FailedUnpackLeavesTheUsersFilesAsTheyWere) {
+    // frame1.png unpacks, then frame2.png fails to inflate.
+    const QString dir = pwtest::freshDir(QStringLiteral("keepmine"));
+    QDir().mkpath(dir + "/out");
+    pwtest::writeFile(dir + "/out/frame1.png", "mine");
+    pwtest::writeFile(dir + "/out/notes.txt", "notes");
+    pwtest::writeFile(dir + "/in.eet", rawEet({{"frame1.png", 0, 0, 3, 3}, {"frame2.png", 3, 1, 4, 100}}, "newJUNK"));
+    EXPECT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 1);
+    EXPECT_EQ(pwtest::readFile(dir + "/out/frame1.png"), QByteArray("mine"));
+    EXPECT_EQ(allEntries(dir + "/out"), QStringList({"frame1.png", "notes.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt"));
+}
+
+TEST(EetToolUnpack, EntryThatCannotBeMovedIntoPlacePutsReplacedFilesBack) {
+    // Both entries unpack, but a folder stands where frame2.png would go.
+    const QString dir = pwtest::freshDir(QStringLiteral("blocked"));
+    QDir().mkpath(dir + "/out/frame2.png");
+    pwtest::writeFile(dir + "/out/frame1.png", "mine");
+    pwtest::writeFile(dir + "/in.eet", storedEet({{"frame1.png", "new"}, {"frame2.png", "two"}}));
+    EXPECT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 1);
+    EXPECT_EQ(pwtest::readFile(dir + "/out/frame1.png"), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(dir + "/out/frame2.png").isDir());
+    EXPECT_EQ(allEntries(dir + "/out"), QStringList({"frame1.png", "frame2.png"}));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/list.txt"));
+}
+
+TEST(EetToolUnpack, SuccessfulUnpackReplacesFilesOfTheSameNameAndLeavesNoScratch) {
+    const QString dir = pwtest::freshDir(QStringLiteral("replace"));
+    QDir().mkpath(dir + "/out");
+    pwtest::writeFile(dir + "/out/frame1.png", "mine");
+    pwtest::writeFile(dir + "/in.eet", storedEet({{"frame1.png", "new"}, {"frame2.png", "two"}}));
+    ASSERT_EQ(runTool({"-x", dir + "/in.eet", dir + "/out", dir + "/list.txt"}), 0);
+    EXPECT_EQ(pwtest::readFile(dir + "/out/frame1.png"), QByteArray("new"));
+    EXPECT_EQ(allEntries(dir + "/out"), QStringList({"frame1.png", "frame2.png"}));
+    EXPECT_EQ(pwtest::readFile(dir + "/list.txt"), QByteArray("exported: frame1.png\r\nexported: frame2.png\r\n"));
 }

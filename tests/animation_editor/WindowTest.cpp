@@ -8,6 +8,8 @@
 #include "platform/FileDialogService.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,4 +411,36 @@ TEST_F(WindowTest, ThreeFrameGifAfterTwoFramesFillsSlotsTwoToFour) {
         EXPECT_EQ(w->frames().at(i).tag, "2:2");
     }
     EXPECT_EQ(w->lstImageFiles->currentRow(), 4);
+}
+
+TEST_F(WindowTest, AfterAddTheListHasTheFocusAndCtrlAIsSaveAs) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    addPictures({"a.png"});
+    EXPECT_EQ(QApplication::focusWidget(), w->lstImageFiles);
+    const QString target = dir + "/anim.eet";
+    dialogs->queueAnswer(target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(w->windowTitle(), "Flipbook - " + target);
+}
+
+TEST_F(WindowTest, CtrlAInTheFileNameBoxIsSaveAsNotSelectAll) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    addPictures({"a.png"});
+    QTest::mouseClick(w->txtFileName, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFileName);
+    const QString target = dir + "/anim.eet";
+    dialogs->queueAnswer(target);
+    QTest::keyClick(w->txtFileName, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_FALSE(w->txtFileName->hasSelectedText());
+}
+
+TEST_F(WindowTest, OpensInTheMiddleOfTheScreen) {
+    ASSERT_NE(w->screen(), nullptr);
+    const QPoint want = w->screen()->availableGeometry().center();
+    const QPoint got = w->frameGeometry().center();
+    EXPECT_LE((got - want).manhattanLength(), 2) << got.x() << "," << got.y();
 }
