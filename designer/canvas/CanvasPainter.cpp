@@ -166,7 +166,8 @@ QColor FromWinColor(int32_t bgr) {
 
 void PaintBackground(QPainter& p, const QSize& canvas, const CanvasBackground& bg) {
     p.fillRect(QRect(QPoint(0, 0), canvas), bg.backColor);
-    if (!bg.picture.isNull()) p.drawImage(QRect(QPoint(0, 0), canvas), bg.picture);
+    // One picture pixel to a terminal pixel, from the top-left corner.
+    if (!bg.picture.isNull()) p.drawImage(QPoint(0, 0), bg.picture);
 }
 
 void PaintGrid(QPainter& p, int maxWidth, int maxHeight, int step, const QColor& color) {
@@ -344,15 +345,23 @@ void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& mode
     PaintLabel(p, el, true);
 }
 
-void PaintElements(QPainter& p, const FormDocument& model) {
-    for (const CanvasElement* el : model.PaintOrder()) PaintElement(p, *el, model);
+QRect ElementBounds(const CanvasElement& el) {
+    if (el.arrayName == QLatin1String("LineTemplate"))
+        return QRect(QPoint(el.left, el.top), QPoint(el.width, el.height)).normalized().adjusted(-1, -1, 1, 1);
+    return QRect(el.left, el.top, el.width, el.height).adjusted(-2, -2, 2, 2);
+}
+
+void PaintElements(QPainter& p, const FormDocument& model, const QRect& dirty) {
+    for (const CanvasElement* el : model.PaintOrder())
+        if (dirty.isNull() || ElementBounds(*el).intersects(dirty)) PaintElement(p, *el, model);
 }
 
 void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,
-                 int maxWidth, int maxHeight, int gridStep) {
+                 int maxWidth, int maxHeight, int gridStep, const QRect& dirty) {
     PaintBackground(p, canvas, bg);
-    PaintElements(p, model);
+    // The grid is on the canvas surface, under the controls.
     if (gridStep > 0) PaintGrid(p, maxWidth, maxHeight, gridStep);
+    PaintElements(p, model, dirty);
 }
 
 } // namespace pw::canvas

@@ -19,7 +19,7 @@ namespace pw::canvas {
 QColor FromWinColor(int32_t bgr);
 
 // What the background step leaves on the canvas: the back colour and, for
-// an image background, the picture stretched over the whole canvas.
+// an image background, the picture at its own size from the top-left corner.
 struct CanvasBackground {
     QColor backColor = Qt::white;
     QImage picture;
@@ -45,12 +45,16 @@ void DrawAlignedText(QPainter& p, const QRectF& box, const QFont& font, const QC
 
 // One element (and, for a radio button, its option circle).
 void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& model);
-// Every placed element of the model, pictures first, then the others from
-// back to front. showAll draws hidden elements too.
-void PaintElements(QPainter& p, const FormDocument& model);
+// The area an element paints (a line's end points, a border's edge included).
+QRect ElementBounds(const CanvasElement& el);
+// Every placed element of the model in the document's paint order; with a
+// dirty rectangle, only the elements that reach into it.
+void PaintElements(QPainter& p, const FormDocument& model, const QRect& dirty = QRect());
 
-// The whole canvas: background, controls and (when gridStep > 0) the grid.
+// The whole canvas: background, (when gridStep > 0) the grid, then the
+// controls over it. A dirty rectangle limits the controls drawn; the caller
+// clips the painter to it.
 void PaintCanvas(QPainter& p, const QSize& canvas, const CanvasBackground& bg, const FormDocument& model,
-                 int maxWidth, int maxHeight, int gridStep);
+                 int maxWidth, int maxHeight, int gridStep, const QRect& dirty = QRect());
 
 } // namespace pw::canvas

@@ -1,11 +1,15 @@
 #include "designer/canvas/frmMain.h"
 
 #include "designer/controls/ControlCommon.h"
+#include "designer/controls/FormEdits.h"
+#include "designer/controls/PropertyDialogs.h"
+#include "designer/files/modTermTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/EetReader.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/files/modGenerate.h"
 #include "designer/shared/HuntERR31.h"
+#include "designer/core/MediaDuration.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modStartup.h"
 #include "designer/dialogs/frmHelpAbout.h"
@@ -44,7 +48,12 @@
 #include <QTextCursor>
 #include <QScrollBar>
 #include <QTimer>
+#include <QMediaPlayer>
+#include <QPixmap>
+#include <QToolBar>
+#include <QVideoWidget>
 #include <QToolButton>
+#include <functional>
 #include <QUrl>
 #include <cmath>
 
@@ -90,11 +99,67 @@ private:
     std::vector<std::unique_ptr<WidgetLayoutControl>> controls_;
 };
 
-void Report(const char* where) {
-    ErrorIn(QLatin1String(where), {}, ERR_REPORT);
-    ShowErrorMessage();
-}
 } // namespace
+
+// The error exit of an event handler: the body runs; an error it raises is
+// traced with the handler's documented text and arguments and reported once.
+// Answers false when the body failed.
+bool HandleEvent(const char* trace, const std::vector<ErrValue>& args, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ErrorIn(QLatin1String(trace), args, ERR_REPORT);
+        ShowErrorMessage();
+    }
+    return false;
+}
+
+// The video element's player: Qt Multimedia playing into a video widget laid
+// over the control's place on the canvas while the preview runs.
+class QtVideoPlayer : public VideoPlayer {
+public:
+    explicit QtVideoPlayer(QWidget* canvas) : canvas_(canvas) {}
+    bool Attach(int16_t slot, const QString& file) override {
+        const DesignerState& s = g();
+        if (slot < 1 || slot > kMaxControlSlot || !s.ControlArray[size_t(slot)].bInUse) return false;
+        const CanvasElement* el = s.ControlArray[size_t(slot)].ctlCanvas;
+        if (!el || !canvas_) return false;
+        if (!player_) {
+            PreferMediaBackend();
+            player_ = std::make_unique<QMediaPlayer>();
+            widget_ = new QVideoWidget(canvas_);
+            player_->setVideoOutput(widget_);
+        }
+        widget_->setGeometry(el->left, el->top, el->width, el->height);
+        widget_->show();
+        const QUrl url = QUrl::fromLocalFile(ResolveMediaPath(file, ApplicationFolder()));
+        if (player_->source() != url) player_->setSource(url);
+        return true;
+    }
+    void Play() override {
+        if (player_) player_->play();
+    }
+    void Pause() override {
+        if (player_) player_->pause();
+    }
+    void Stop() override {
+        if (player_) player_->stop();
+    }
+    void Close() override {
+        if (player_) player_->setSource(QUrl());
+        if (widget_) widget_->hide();
+    }
+    double Position() const override { return player_ ? player_->position() / 1000.0 : 0.0; }
+    void SetPosition(double seconds) override {
+        if (player_) player_->setPosition(qint64(std::llround(seconds * 1000)));
+    }
+
+private:
+    QPointer<QWidget> canvas_;
+    std::unique_ptr<QMediaPlayer> player_;
+    QPointer<QVideoWidget> widget_;
+};
 
 const std::vector<ToolButtonInfo>& ToolButtons() {
     static const std::vector<ToolButtonInfo> table = {
@@ -136,6 +201,7 @@ void CanvasWidget::SetScale(int maxWidth, int maxHeight) {
     maxWidth_ = std::max(1, maxWidth);
     maxHeight_ = std::max(1, maxHeight);
     setFixedSize(maxWidth_ + 1, maxHeight_ + 1);
+    if (gestures_) gestures_->scale = CanvasScale{maxWidth_, maxHeight_};
     update();
 }
 
@@ -143,14 +209,17 @@ void CanvasWidget::SetFormBackground() {
     DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
+    // Whatever the form names, nothing of the previous form stays.
+    background_ = canvas::CanvasBackground{};
     switch (e.BackgroundType) {
     case 1: {
         bool ok = false;
         const qlonglong v = e.BackgroundValue.trimmed().toLongLong(&ok);
-        if (!ok || v < INT32_MIN || v > INT32_MAX)
+        if (!ok || v < INT32_MIN || v > INT32_MAX) {
+            update();
             RaiseError(errTypeMismatch, QStringLiteral("Type mismatch: background colour [") + e.BackgroundValue +
                                             QLatin1Char(']'));
-        background_.picture = QImage();
+        }
         background_.backColor = canvas::FromWinColor(int32_t(v));
         break;
     }
@@ -159,9 +228,9 @@ void CanvasWidget::SetFormBackground() {
         const QString path = files::ResolvePath(e.BackgroundValue);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             // Named once for this form; the form is drawn without it.
-            background_.picture = QImage();
             if (!reportedMissing_.contains(e.BackgroundValue)) {
                 reportedMissing_ << e.BackgroundValue;
+                update();
                 platform::MsgBox(QStringLiteral("File [") + e.BackgroundValue + QStringLiteral("] does NOT exist!"),
                                  platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             }
@@ -170,54 +239,192 @@ void CanvasWidget::SetFormBackground() {
         background_.picture = LoadPictureFile(path);
         break;
     }
-    case 3:
-        background_.picture = QImage();  // theme keys name no picture
-        break;
-    default: break;
+    default: break;  // a theme key names no picture
     }
     update();
 }
 
 void CanvasWidget::SetGridVisible(bool visible) {
+    if (gridVisible_ == visible) return;
     gridVisible_ = visible;
     update();
 }
 
 void CanvasWidget::SetSizingBoxColor(const QColor& c) {
+    if (sizingColor_ == c) return;
     sizingColor_ = c;
+    update(overlays_);
+}
+
+void CanvasWidget::FollowDocument() {
+    FormDocument* doc = &g().doc;
+    connect(doc, &FormDocument::controlCreated, this, [this](int slot) { UpdateSlot(slot); });
+    connect(doc, &FormDocument::controlChanged, this, [this](int slot) { UpdateSlot(slot); });
+    connect(doc, &FormDocument::controlMoved, this, [this](int slot) { UpdateSlot(slot); });
+    connect(doc, &FormDocument::controlDeleted, this, [this](int slot) { UpdateSlot(slot); });
+    connect(doc, &FormDocument::controlsMoved, this, [this](const QList<int>& changed) {
+        for (int slot : changed) UpdateSlot(slot);
+    });
+    connect(doc, &FormDocument::formReset, this, [this] { UpdateAll(); });
+    connect(doc, &FormDocument::formLoaded, this, [this] { UpdateAll(); });
+    connect(&g().sel, &Selection::selectionChanged, this, [this] { UpdateOverlays(); });
+}
+
+QRect CanvasWidget::SlotBounds(int slot) const {
+    const DesignerState& s = g();
+    if (slot < 1 || slot > kMaxControlSlot) return QRect();
+    const ControlSlot& c = s.ControlArray[size_t(slot)];
+    if (!c.bInUse || !c.ctlCanvas) return QRect();
+    QRect r = canvas::ElementBounds(*c.ctlCanvas);
+    if (c.ctlType == CTL_KEYPAD && s.KeyPadProps.IsDimensioned() && c.iPropIndex <= s.KeyPadProps.UBound())
+        if (const CanvasElement* tb =
+                s.doc.Element(QStringLiteral("kbdTextTemplate"), s.KeyPadProps[c.iPropIndex].iTextBoxIndex))
+            r |= canvas::ElementBounds(*tb);
+    return r;
+}
+
+void CanvasWidget::UpdateSlot(int slot) {
+    const QRect now = SlotBounds(slot);
+    auto it = painted_.find(slot);
+    QRect dirty = now;
+    if (it != painted_.end()) dirty |= it->second;
+    if (now.isNull()) painted_.erase(slot);
+    else painted_[slot] = now;
+    if (!dirty.isNull()) update(dirty);
+    UpdateOverlays();
+}
+
+void CanvasWidget::UpdateAll() {
+    painted_.clear();
+    for (int i = 1; i <= kMaxControlSlot; ++i) {
+        const QRect r = SlotBounds(i);
+        if (!r.isNull()) painted_[i] = r;
+    }
+    overlays_ = OverlayRegion();
     update();
 }
 
-void CanvasWidget::SetSizingSlot(int slot) {
-    sizingSlot_ = slot;
-    update();
-}
-
-void CanvasWidget::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_,
-                        gridVisible_ ? g().giGridSize : 0);
-    if (sizingSlot_ >= 1 && sizingSlot_ <= kMaxControlSlot) {
-        const ControlSlot& c = g().ControlArray[size_t(sizingSlot_)];
-        if (c.bInUse) {
-            QList<QPoint> points;
-            if (c.ctlType == CTL_LINE) {
-                points = {QPoint(c.iLeft, c.iTop), QPoint(c.iWidth, c.iHeight)};
-            } else {
-                const int l = c.iLeft, t = c.iTop, r = c.iLeft + c.iWidth, b = c.iTop + c.iHeight;
-                const int mx = (l + r) / 2, my = (t + b) / 2;
-                points = {{l, t}, {mx, t}, {r, t}, {l, my}, {r, my}, {l, b}, {mx, b}, {r, b}};
-            }
-            p.setPen(Qt::black);
-            p.setBrush(sizingColor_);
-            for (const QPoint& pt : points) p.drawRect(pt.x() - 2, pt.y() - 2, 4, 4);
+QRegion CanvasWidget::OverlayRegion() const {
+    QRegion r;
+    auto add = [&](const QRectF& f) { r += f.toAlignedRect().adjusted(-2, -2, 2, 2); };
+    const DesignerState& s = g();
+    const Selection& sel = s.sel;
+    const CanvasScale scale{maxWidth_, maxHeight_};
+    if (sel.handlesShown())
+        for (const QRectF& b : HandleBoxes(s.giCurrControlIndex, scale))
+            if (!b.isNull()) add(b);
+    for (int16_t m : sel.members())
+        for (const QRectF& q : MemberMarks(m, scale)) add(q);
+    if (gestures_) {
+        if (auto b = gestures_->placing().bandLine()) add(QRectF(QRect(b->p1(), b->p2()).normalized()));
+        if (auto l = gestures_->pointer().lasso()) add(*l);
+        if (auto o = gestures_->pointer().dragOutline()) add(*o);
+        if (auto l = gestures_->line().band()) add(QRectF(QRect(l->p1(), l->p2()).normalized()));
+        if (auto v = gestures_->handles().liveRect()) {
+            if (gestures_->handles().isLine()) add(QRectF(QRect(v->topLeft(), QPoint(v->width(), v->height())).normalized()));
+            else add(*v);
         }
+    }
+    return r;
+}
+
+void CanvasWidget::UpdateOverlays() {
+    const QRegion now = OverlayRegion();
+    const QRegion dirty = now + overlays_;
+    overlays_ = now;
+    if (!dirty.isEmpty()) update(dirty);
+}
+
+void CanvasWidget::PaintOverlays(QPainter& p) const {
+    const DesignerState& s = g();
+    const Selection& sel = s.sel;
+    const CanvasScale scale{maxWidth_, maxHeight_};
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // Marks of the multi-control selection: blue squares.
+    for (int16_t m : sel.members())
+        for (const QRectF& q : MemberMarks(m, scale)) p.fillRect(q.toRect(), QColor(0, 0, 255));
+    // Rubber bands and outlines: dotted, black over a white line.
+    const QPen under(Qt::white, 1), over(Qt::black, 1, Qt::DotLine);
+    auto outline = [&](const QRect& r) {
+        for (const QPen& pen : {under, over}) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
+    };
+    auto line = [&](const QLine& l) {
+        for (const QPen& pen : {under, over}) {
+            p.setPen(pen);
+            p.drawLine(l);
+        }
+    };
+    if (gestures_) {
+        if (auto b = gestures_->placing().bandLine()) {
+            if (s.glCurrCtlType == CTL_LINE) line(*b);
+            else outline(QRect(b->p1(), b->p2()).normalized());
+        }
+        if (auto l = gestures_->pointer().lasso()) outline(*l);
+        if (auto o = gestures_->pointer().dragOutline()) outline(*o);
+        if (auto l = gestures_->line().band()) line(*l);
+        if (auto v = gestures_->handles().liveRect()) {
+            if (gestures_->handles().isLine()) line(QLine(v->x(), v->y(), v->width(), v->height()));
+            else outline(*v);
+        }
+    }
+    // The handle boxes of the current control.
+    if (sel.handlesShown()) {
+        p.setPen(Qt::black);
+        p.setBrush(sizingColor_);
+        for (const QRectF& b : HandleBoxes(s.giCurrControlIndex, scale))
+            if (!b.isNull()) p.drawRect(b.adjusted(0, 0, -1, -1));
     }
 }
 
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_, gridVisible_ ? g().giGridSize : 0,
+                        event->rect());
+    PaintOverlays(p);
+}
+
+namespace {
+int ButtonMask(Qt::MouseButtons b) {
+    return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
+}
+int ShiftMask(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+PointerEvent Pointer(const QMouseEvent* e, Qt::MouseButtons buttons) {
+    return PointerEvent{ButtonMask(buttons), ShiftMask(e->modifiers()), e->position().x(), e->position().y()};
+}
+} // namespace
+
+void CanvasWidget::mousePressEvent(QMouseEvent* e) {
+    if (!gestures_) return;
+    const PointerEvent ev = Pointer(e, e->button());
+    HandleEvent("frmMain.picCanvas_MouseDown(Button,Shift,X,Y)", {ev.button, ev.shift, ev.x, ev.y},
+                [&] { gestures_->Press(ev); });
+    UpdateOverlays();
+    emit gestureStep();
+}
+
 void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
-    const QPointF pos = e->position();
-    emit pointerMoved(int(std::floor(pos.x())), int(std::floor(pos.y())));
+    if (!gestures_) return;
+    const PointerEvent ev = Pointer(e, e->buttons());
+    HandleEvent("frmMain.picCanvas_MouseMove(Button,Shift,X,Y)", {ev.button, ev.shift, ev.x, ev.y},
+                [&] { gestures_->Move(ev); });
+    UpdateOverlays();
+    emit gestureStep();
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (!gestures_) return;
+    const PointerEvent ev = Pointer(e, e->button());
+    HandleEvent("frmMain.picCanvas_MouseUp(Button,Shift,X,Y)", {ev.button, ev.shift, ev.x, ev.y},
+                [&] { gestures_->Release(ev); });
+    UpdateOverlays();
+    emit gestureStep();
 }
 
 // ---------------------------------------------------------------- window
@@ -300,9 +507,25 @@ void frmMain::BuildWidgets() {
 
     picCanvas = new CanvasWidget(central);
     picCanvas->move(px(1395), px(585));
-    connect(picCanvas, &CanvasWidget::pointerMoved, this, [this](int x, int y) {
-        lblCurrX->setText(QStringLiteral("Current X: ") + QString::number(x));
-        lblCurrY->setText(QStringLiteral("Current Y: ") + QString::number(y));
+    {
+        CanvasHost host;
+        host.snapToGrid = [this] { return item("mnuSnapToGrid")->isChecked(); };
+        host.controlsLocked = [] { return mainWindowState().gbControlsLocked; };
+        host.stickyTool = [this] { return gbStickyTool; };
+        host.setDefaultSelection = [this] { SetDefaultSelection(); };
+        host.showFormProps = [this] { ShowFormProps(); };
+        host.dialogClosed = [this] { Form_Activate(); };
+        host.videoFrame = [this](int16_t slot) {
+            if (videoPreview_) videoPreview_->ControlSelected(slot);
+        };
+        gestures_ = std::make_unique<CanvasGestures>(std::move(host));
+        picCanvas->SetGestures(gestures_.get());
+    }
+    connect(picCanvas, &CanvasWidget::gestureStep, this, [this] {
+        lblCurrX->setText(gestures_->currX());
+        lblCurrY->setText(gestures_->currY());
+        lblDebug->setText(g().doc.lblDebug);
+        UpdateToolboxState();
     });
 
     fraButtons = frame("fraButtons", QStringLiteral("Control menu"), 9855, 600, 1410, 4965);
@@ -377,6 +600,31 @@ void frmMain::BuildWidgets() {
     lstHiddenCtls->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     fraVideoControls = frame("fraVideoControls", QStringLiteral("Video control:"), 9810, 8910, 1635, 1095);
+    fraVideoControls->setVisible(false);
+    btnVideoGotoFirst = button(fraVideoControls, "btnVideoGotoFirst", QStringLiteral("\u23EE"));
+    btnVideoGotoFirst->setGeometry(px(60), px(585), px(300), px(420));
+    btnVideoPlayPause = button(fraVideoControls, "btnVideoPlayPause", QString());
+    btnVideoPlayPause->setGeometry(px(480), px(585), px(300), px(420));
+    btnVideoStop = button(fraVideoControls, "btnVideoStop", QStringLiteral("\u23F9"));
+    btnVideoStop->setGeometry(px(855), px(585), px(300), px(420));
+    btnVideoGotoLast = button(fraVideoControls, "btnVideoGotoLast", QStringLiteral("\u23ED"));
+    btnVideoGotoLast->setGeometry(px(1275), px(585), px(300), px(420));
+    lblVideoTimeLeft = new QLabel(QStringLiteral("00:00:00 / 00:00:00"), fraVideoControls);
+    lblVideoTimeLeft->setObjectName(QStringLiteral("lblVideoTimeLeft"));
+    lblVideoTimeLeft->setGeometry(px(90), px(270), px(1450), px(240));
+    {
+        QFont narrow(QStringLiteral("Arial Narrow"));
+        narrow.setPointSizeF(8);
+        lblVideoTimeLeft->setFont(narrow);
+    }
+    videoPlayer_ = std::make_unique<QtVideoPlayer>(picCanvas);
+    videoPreview_ = std::make_unique<VideoPreview>(videoPlayer_.get());
+    connect(videoPreview_.get(), &VideoPreview::changed, this, [this] { ShowVideoFrame(); });
+    connect(btnVideoGotoFirst, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoGotoFirst_Click(); });
+    connect(btnVideoPlayPause, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoPlayPause_Click(); });
+    connect(btnVideoStop, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoStop_Click(); });
+    connect(btnVideoGotoLast, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoGotoLast_Click(); });
+    ShowVideoFrame();
 
     lblCurrX = new QLabel(QStringLiteral("Current X: 0"), central);
     lblCurrX->setObjectName(QStringLiteral("lblCurrX"));
@@ -425,10 +673,15 @@ void frmMain::BuildWidgets() {
     connect(btnGrid, &QPushButton::clicked, this, [this] { btnGrid_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { Run([] { btnSave_Click(); }); });
     connect(btnSaveAs, &QPushButton::clicked, this, [this] { Run([] { btnSaveAs_Click(); }); });
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        Run([] { btnClose_Click(); });
-        picCanvas->SetSizingSlot(0);
-    });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Run([] { btnClose_Click(); }); });
+    connect(btnCut, &QPushButton::clicked, this,
+            [] { HandleEvent("frmMain.btnCut_Click", {}, [] { CutControl(); }); });
+    connect(btnCopy, &QPushButton::clicked, this,
+            [] { HandleEvent("frmMain.btnCopy_Click", {}, [] { CopyControl(); }); });
+    connect(btnPaste, &QPushButton::clicked, this,
+            [] { HandleEvent("frmMain.btnPaste_Click", {}, [] { PasteControl(); }); });
+    connect(btnDelete, &QPushButton::clicked, this,
+            [] { HandleEvent("frmMain.btnDelete_Click", {}, [] { bDeleteControl(); }); });
     connect(btnNewForm, &QPushButton::clicked, this, [this] { Run([] { btnNewForm_Click(); }); });
     connect(btnAddForm, &QPushButton::clicked, this, [this] { Run([] { btnAddForm_Click(); }); });
     connect(btnModifyForm, &QPushButton::clicked, this, [this] { Run([] { btnModifyForm_Click(); }); });
@@ -506,61 +759,88 @@ void frmMain::BuildMenus() {
             &QAction::triggered, this, [](bool on) { g().gbGenerateZipFile = on ? kTrue : kFalse; });
     connect(add(options, "mnuGenerateUTF8Text", QStringLiteral("Generate &UTF-8 Text"), {}, true), &QAction::triggered,
             this, [](bool on) {
-                try {
-                    g().gbGenerateUTF8Text = on ? kTrue : kFalse;
-                } catch (...) {
-                    Report("frmMain.mnuGenerateUTF8Text_Click");
-                }
+                HandleEvent("frmMain.mnuGenerateUTF8Text_Click", {},
+                            [on] { g().gbGenerateUTF8Text = on ? kTrue : kFalse; });
             });
     connect(add(options, "mnuShowAnimControlBorders", QStringLiteral("Show &Animation Control Borders"), {}, true),
             &QAction::triggered, this, [this](bool on) {
-                try {
+                HandleEvent("frmMain.mnuShowAnimControlBorders_Click", {}, [this, on] {
                     g().gbShowAnimControlBorders = on ? kTrue : kFalse;
-                    if (CanvasElement* el = g().doc.Element(QStringLiteral("AnimationTemplate"), 0))
-                        el->borderStyle = on ? 1 : 0;
                     picCanvas->SetFormBackground();
-                    RedrawAllControls(true);
+                    SetAnimationBorders(on);
                     RedrawGrid();
-                } catch (...) {
-                    Report("frmMain.mnuShowAnimControlBorders_Click");
-                }
+                });
             });
     connect(add(options, "mnuFormDeckOptions", QStringLiteral("Form decks options...")), &QAction::triggered, this,
             [this] {
-                try {
+                HandleEvent("frmMain.mnuFormDeckOptions_Click", {}, [this] {
                     frmFormDeckOptions dlg(this);
                     dlg.exec();
-                } catch (...) {
-                    Report("frmMain.mnuFormDeckOptions_Click");
-                }
+                });
             });
     options->addSeparator();
     connect(add(options, "mnuSetDefaultFont", QStringLiteral("Set Default &Font...")), &QAction::triggered, this,
             [this] {
-                try {
+                HandleEvent("frmMain.mnuSetDefaultFont_Click", {}, [this] {
                     frmSetDefaultFont dlg(this);
                     dlg.Prepare();
                     dlg.exec();
-                } catch (...) {
-                    Report("frmMain.mnuSetDefaultFont_Click");
-                }
+                });
             });
+
+    // The control commands; the items call the buttons' handlers, enabled or not.
+    QMenu* controls = bar->addMenu(QStringLiteral("Contro&lOptions"));
+    controls->setObjectName(QStringLiteral("mnuHiddenControls"));
+    connect(add(controls, "mnuControlCut", QStringLiteral("Control_Cut"), QKeySequence(QStringLiteral("Ctrl+X"))),
+            &QAction::triggered, this, [] { HandleEvent("frmMain.btnCut_Click", {}, [] { CutControl(); }); });
+    connect(add(controls, "mnuControlCopy", QStringLiteral("Control_Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
+            &QAction::triggered, this, [] { HandleEvent("frmMain.btnCopy_Click", {}, [] { CopyControl(); }); });
+    connect(add(controls, "mnuControlPaste", QStringLiteral("Control_Paste"), QKeySequence(QStringLiteral("Ctrl+V"))),
+            &QAction::triggered, this, [] { HandleEvent("frmMain.btnPaste_Click", {}, [] { PasteControl(); }); });
 
     QAction* gen = bar->addAction(QStringLiteral("&Generate!"));
     gen->setObjectName(QStringLiteral("mnuGenerate"));
     menuItems[QStringLiteral("mnuGenerate")] = gen;
     connect(gen, &QAction::triggered, this, [this] { mnuGenerate_Click(); });
 
+    // The alignment toolbar: aligns the multi-control selection to its first member.
+    Toolbar1 = addToolBar(QStringLiteral("Alignment"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    const struct {
+        const char* key;
+        const char* tip;
+        const char* face;
+        bool separatorAfter;
+    } alignRows[] = {
+        {"AlignLeft", "Align Left", "\u258F", false},         {"AlignCenter", "Align Center", "\u2503", false},
+        {"AlignRight", "Align Right", "\u2595", true},        {"AlignTop", "Align Top", "\u2594", false},
+        {"AlignMiddle", "Align Middle", "\u2501", false},     {"AlignBottom", "Align Bottom", "\u2581", true},
+        {"MakeSameWidth", "Make Same Width", "\u2194", false}, {"MakeSameHeight", "Make Same Height", "\u2195", false},
+        {"MakeSameWH", "Make Same Width And Height", "\u2922", false},
+    };
+    for (const auto& row : alignRows) {
+        QAction* a = Toolbar1->addAction(QString::fromUtf8(row.face));
+        a->setObjectName(QLatin1String(row.key));
+        a->setToolTip(QString::fromUtf8(row.tip));
+        a->setEnabled(false);
+        const QString key = QLatin1String(row.key);
+        connect(a, &QAction::triggered, this, [this, key] {
+            gestures_->ToolbarClick(key);
+            lblDebug->setText(g().doc.lblDebug);
+        });
+        alignButtons[key] = a;
+        if (row.separatorAfter) Toolbar1->addSeparator();
+    }
+
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     connect(add(help, "mnuHelpDoc", QStringLiteral("&Documentation")), &QAction::triggered, this,
             [this] { mnuHelpDoc_Click(); });
     connect(add(help, "mnuHelpAbout", QStringLiteral("&About...")), &QAction::triggered, this, [this] {
-        try {
+        HandleEvent("frmMain.mnuHelpAbout_Click", {}, [this] {
             frmHelpAbout dlg(this);
             dlg.exec();
-        } catch (...) {
-            Report("frmMain.mnuHelpAbout_Click");
-        }
+        });
     });
 }
 
@@ -575,31 +855,27 @@ void frmMain::InstallHooks() {
         SetMainFormCaption();
         setWindowTitle(mainWindowState().caption);
     };
-    // The canvas follows the form document.
+    // The canvas follows the form document and the selection.
+    picCanvas->FollowDocument();
     FormDocument* doc = &g().doc;
     connect(doc, &FormDocument::formLoaded, this, [this] {
         // A new form: a missing background picture is named again.
         picCanvas->ForgetReportedBackground();
-        try {
-            picCanvas->SetFormBackground();
-        } catch (...) {
-            Report("frmMain.RedrawForm");
-        }
-        picCanvas->SetSizingSlot(0);
+        HandleEvent("frmMain.RedrawForm", {}, [this] { picCanvas->SetFormBackground(); });
+        gestures_->Reset();
         gbStickyTool = false;
+        videoPreview_->GetAndDisplayVideoDuration();
         DrawGrid();
         RefreshFromModel();
     });
     connect(doc, &FormDocument::formReset, this, [this] {
-        picCanvas->SetSizingSlot(0);
+        gestures_->Reset();
         picCanvas->ClearBackground();
     });
     // The hidden list follows once the reset is done (the document clears it
     // after the signal), also while a report about a failed read is shown.
     connect(doc, &FormDocument::formReset, this, [this] { RefreshHiddenList(); }, Qt::QueuedConnection);
-    for (auto sig : {&FormDocument::controlCreated, &FormDocument::controlChanged, &FormDocument::controlMoved,
-                     &FormDocument::controlDeleted})
-        connect(doc, sig, picCanvas, [this](int) { picCanvas->update(); });
+    connect(&g().sel, &Selection::selectionChanged, this, [this] { RefreshSelectionButtons(); });
     AppCommandHooks& a = appCommandHooks();
     a.ShowApplicationInfo = [this](const QString& folder) {
         frmApplicationInfo dlg(this);
@@ -640,7 +916,7 @@ void frmMain::FlushProgress() {
 }
 
 void frmMain::Form_Load() {
-    try {
+    HandleEvent("frmMain.Form_Load", {}, [&] {
         LoadDesignerCore(windowInfo());
         DesignerState& s = g();
         layoutWindow_ = std::make_unique<WindowLayout>(centralWidget());
@@ -685,9 +961,7 @@ void frmMain::Form_Load() {
         DrawGrid();
         loaded_ = true;
         RefreshFromModel();
-    } catch (...) {
-        Report("frmMain.Form_Load");
-    }
+    });
 }
 
 namespace {
@@ -722,7 +996,7 @@ bool frmMain::event(QEvent* e) {
 }
 
 void frmMain::Form_Activate() {
-    try {
+    HandleEvent("frmMain.Form_Activate", {}, [&] {
         SetMainFormCaption();
         const DesignerState& s = g();
         if (FormIsOpen() && s.gApp.Forms[size_t(s.giCurrFormIndex)].LockFlag) {
@@ -735,20 +1009,17 @@ void frmMain::Form_Activate() {
         gbShowAllControls = false;
         for (QPushButton* b : {btnCut, btnCopy, btnPaste, btnDelete, btnSaveAs}) b->setEnabled(false);
         gbGenerating = false;
+        videoPreview_->GetAndDisplayVideoDuration();
         Form_Resize();
         RefreshFromModel();
-    } catch (...) {
-        Report("frmMain.Form_Activate");
-    }
+    });
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    try {
+    HandleEvent("frmMain.Form_Resize", {}, [&] {
         Form_Resize();
-    } catch (...) {
-        Report("frmMain.Form_Resize");
-    }
+    });
 }
 
 void frmMain::Form_Resize() {
@@ -788,16 +1059,15 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    try {
-        // Form_QueryUnload: an unsaved form is asked about; Cancel keeps the window.
-        if (!bCloseForm()) {
-            event->ignore();
-            RefreshFromModel();
-            return;
-        }
-    } catch (...) {
-        Report("frmMain.Form_QueryUnload(Cancel,UnloadMode)");
+    // Form_QueryUnload: an unsaved form is asked about; Cancel keeps the window.
+    bool cancel = false;
+    if (!HandleEvent("frmMain.Form_QueryUnload(Cancel,UnloadMode)", {}, [&] { cancel = !bCloseForm(); })) {
         event->ignore();
+        return;
+    }
+    if (cancel) {
+        event->ignore();
+        RefreshFromModel();
         return;
     }
     Form_Unload();
@@ -806,12 +1076,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::Form_Unload() {
     unloaded_ = true;
-    try {
+    HandleEvent("frmMain.Form_Unload(Cancel)", {}, [] {
         mainWindowState().gbControlsLocked = false;
         CleanupTempFiles();
-    } catch (...) {
-        Report("frmMain.Form_Unload(Cancel)");
-    }
+    });
     UnloadDesignerCore(windowInfo());
 }
 
@@ -845,7 +1113,7 @@ void frmMain::RefreshFromModel() {
         picCanvas->SetScale(s.doc.canvasScaleWidth, s.doc.canvasScaleHeight);
     RefreshHiddenList();
     UpdateToolboxState();
-    picCanvas->update();
+    RefreshSelectionButtons();
     refreshing_ = false;
 }
 
@@ -875,6 +1143,53 @@ void frmMain::UpdateToolboxState() {
     }
 }
 
+void frmMain::ShowVideoFrame() {
+    const VideoPreview& v = *videoPreview_;
+    fraVideoControls->setVisible(v.frameVisible());
+    lblVideoTimeLeft->setText(v.timeText());
+    // The faces are the program's own pictures, loaded at every change.
+    const bool play = v.face() == VideoPreview::Face::Play;
+    const QString file = ProgramDataFolder() + (play ? QStringLiteral("/PlayBtn.bmp") : QStringLiteral("/PauseBtn.bmp"));
+    const QPixmap face(file);
+    btnVideoPlayPause->setIcon(face.isNull() ? QIcon() : QIcon(face));
+    btnVideoPlayPause->setText(face.isNull() ? (play ? QStringLiteral("\u25B6") : QStringLiteral("\u23F8")) : QString());
+}
+
+void frmMain::RefreshSelectionButtons() {
+    const DesignerState& s = g();
+    const int16_t cur = s.giCurrControlIndex;
+    const bool selected = FormIsOpen() && cur >= 1 && cur <= kMaxControlSlot && s.ControlArray[size_t(cur)].bInUse;
+    for (QPushButton* b : {btnCut, btnCopy, btnDelete}) b->setEnabled(selected);
+    btnPaste->setEnabled(FormIsOpen() && s.sel.CanPaste());
+    for (auto& [key, a] : alignButtons) a->setEnabled(s.sel.alignEnabled());
+}
+
+void frmMain::ShowFormProps() {
+    const DesignerState& s = g();
+    if (s.giCurrFormIndex < 1 || s.giCurrFormIndex > kMaxForms) return;
+    const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
+    DialogFill f;
+    f.formName = QStringLiteral("frmFormProps");
+    f.bValidateFontName = false;
+    switch (e.BackgroundType) {
+    case 1:
+        f.Set(QStringLiteral("optRGBColor"), true);
+        f.Set(QStringLiteral("lblColor"), e.BackgroundValue.trimmed().toLongLong());
+        break;
+    case 2:
+        f.Set(QStringLiteral("optImageFilename"), true);
+        f.Set(QStringLiteral("txtImageFilename"), e.BackgroundValue);
+        break;
+    default:
+        f.Set(QStringLiteral("optThemeKey"), true);
+        f.Set(QStringLiteral("txtThemeKey"), e.BackgroundValue);
+        break;
+    }
+    int32_t term = e.TermType;
+    f.Set(QStringLiteral("cboFormType"), GetTermTypeName(term));
+    propertyDialogs().ShowProps(f);
+}
+
 void frmMain::DisableToolboxButtons() {
     for (auto& [name, b] : toolButtons) b->setEnabled(false);
 }
@@ -894,35 +1209,32 @@ bool frmMain::bCanAddControl() {
 }
 
 void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString, int32_t ctlType, int shiftState) {
-    try {
+    HandleEvent("frmMain.ToolBoxControlSelection(btn,ctlString,ctlType,ButtonState,ShiftState)",
+                {ErrValue::object(QStringLiteral("CommandButton")), ctlString, ctlType, 1, shiftState}, [&] {
         if (!bCanAddControl()) return;
         gbStickyTool = (shiftState & 1) != 0;
         DesignerState& s = g();
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.giCurrControlIndex = 0;
+        s.sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
         s.doc.picCanvasTag = ctlString;
         s.glCurrCtlType = ctlType;
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
-    } catch (...) {
-        Report("frmMain.ToolBoxControlSelection(btn,ctlString,ctlType,ButtonState,ShiftState)");
-    }
+    });
 }
 
 void frmMain::SetDefaultSelection() {
-    try {
+    HandleEvent("frmMain.SetDefaultSelection", {}, [&] {
         DesignerState& s = g();
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.giCurrControlIndex = 0;
+        s.sel.SetCurrent(0);
         s.glCurrCtlType = 0;
         s.doc.picCanvasTag = QStringLiteral("<default>");
         gbStickyTool = false;
         UpdateToolboxState();
-    } catch (...) {
-        Report("frmMain.SetDefaultSelection");
-    }
+    });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
@@ -973,102 +1285,66 @@ void frmMain::RedrawForm() {
 }
 
 void frmMain::btnGrid_Click() {
-    try {
+    HandleEvent("frmMain.btnGrid_Click", {}, [&] {
         if (FormIsOpen()) RedrawForm();
         const bool show = btnGrid->text() == QLatin1String("Show &Grid");
         picCanvas->SetGridVisible(show);
         btnGrid->setText(show ? QStringLiteral("Hide &Grid") : QStringLiteral("Show &Grid"));
-    } catch (...) {
-        Report("frmMain.btnGrid_Click");
-    }
+    });
 }
 
 void frmMain::mnuShowGrid_Click() {
-    try {
+    HandleEvent("frmMain.mnuShowGrid_Click", {}, [&] {
         DesignerState& s = g();
         s.gbShowGrid = item("mnuShowGrid")->isChecked() ? kTrue : kFalse;
         if (FormIsOpen()) RedrawForm();
         picCanvas->SetGridVisible(s.gbShowGrid != 0);
-    } catch (...) {
-        Report("frmMain.mnuShowGrid_Click");
-    }
+    });
 }
 
 void frmMain::btnLockControls_Click() {
-    try {
+    HandleEvent("frmMain.btnLockControls_Click", {}, [&] {
         if (!mainWindowState().gbControlsLocked) ControlLock();
         else ControlUnLock();
         RefreshFromModel();
-    } catch (...) {
-        Report("frmMain.btnLockControls_Click");
-    }
+    });
 }
 
 void frmMain::lstHiddenCtls_MouseDown(int button) {
-    try {
+    HandleEvent("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)", {}, [&] {
         const int row = lstHiddenCtls->currentRow();
         if (row < 0) return;
         DesignerState& s = g();
         const int slot = lstHiddenCtls->item(row)->data(Qt::UserRole).toInt();
         if (slot < 1 || slot > kMaxControlSlot) return;
-        s.giCurrControlIndex = int16_t(slot);
-        picCanvas->SetSizingSlot(slot);
+        s.sel.SetCurrent(int16_t(slot));
+        s.sel.ShowHandles(int16_t(slot));
         if (button & 2) {
-            ControlSlot& c = s.ControlArray[size_t(slot)];
-            if (c.bInUse && c.objHandler) {
-                c.objHandler->DisplayProps(c.iCanvasIndex);
-            }
+            Control_DisplayProps(int16_t(slot));
             Form_Activate();
         }
-    } catch (...) {
-        Report("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)");
-    }
+    });
 }
 
 void frmMain::btnShowAll_Click() {
-    try {
-        DesignerState& s = g();
-        auto isPicture = [](int32_t t) { return t == CTL_ANIMATION || t == CTL_IMAGE || t == CTL_KEYPAD; };
+    HandleEvent("frmMain.btnShowAll_Click", {}, [this] {
         if (!gbShowAllControls) {
             btnShowAll->setText(QStringLiteral("Hide Invisible Controls"));
-            for (int i = 1; i <= kMaxControlSlot; ++i) {
-                ControlSlot& c = s.ControlArray[size_t(i)];
-                if (!c.bInUse || !c.objHandler) continue;
-                if (c.ctlCanvas) c.ctlCanvas->visible = true;
-                const bool kept = c.objHandler->bVisible(i, c.iPropIndex);
-                if (isPicture(c.ctlType)) {
-                    SetControlVisibleFlag(int16_t(i), kTrue);
-                    c.objHandler->UpdateControl(i, c.iPropIndex);
-                    SetControlVisibleFlag(int16_t(i), kept ? kTrue : kFalse);
-                }
-                if (c.ctlCanvas) c.ctlCanvas->visible = true;
-            }
+            ShowAllControlElements(true);
             gbShowAllControls = true;
         } else {
             ShowTrueVisibility();
         }
         RefreshFromModel();
-    } catch (...) {
-        Report("frmMain.btnShowAll_Click");
-    }
+    });
 }
 
 void frmMain::ShowTrueVisibility() {
-    DesignerState& s = g();
     btnShowAll->setText(QStringLiteral("Show All Controls"));
     if (FormIsOpen()) RedrawForm();
     RedrawGrid();
-    for (int i = 1; i <= kMaxControlSlot; ++i) {
-        ControlSlot& c = s.ControlArray[size_t(i)];
-        if (!c.bInUse || !c.objHandler) continue;
-        const bool visible = c.objHandler->bVisible(i, c.iPropIndex);
-        if (c.ctlCanvas) c.ctlCanvas->visible = visible;
-        if (c.ctlType == CTL_ANIMATION || c.ctlType == CTL_IMAGE || c.ctlType == CTL_KEYPAD) {
-            c.objHandler->UpdateControl(i, c.iPropIndex);
-        }
-    }
+    ShowAllControlElements(false);
     gbShowAllControls = false;
-    picCanvas->update();
 }
 
 void frmMain::mnuGenerate_Click() {
@@ -1077,11 +1353,9 @@ void frmMain::mnuGenerate_Click() {
     const int resetsBefore = g().doc.canvasResets;
     gbGenerating = true;
     setEnabled(false);
-    try {
+    HandleEvent("frmMain.mnuGenerate_Click", {}, [&] {
         modGenerate::mnuGenerate_Click();
-    } catch (...) {
-        Report("frmMain.mnuGenerate_Click");
-    }
+    });
     setEnabled(true);
     gbGenerating = false;
     if (g().doc.canvasResets != resetsBefore) {
@@ -1092,7 +1366,7 @@ void frmMain::mnuGenerate_Click() {
 }
 
 void frmMain::mnuHelpDoc_Click() {
-    try {
+    HandleEvent("frmMain.mnuHelpDoc_Click()", {}, [&] {
         const QString path = ProgramDataFolder() + QStringLiteral("/Help/Designer/TOCFrame.html");
         const bool opened = QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         if (!opened) {
@@ -1103,9 +1377,7 @@ void frmMain::mnuHelpDoc_Click() {
                      kTrue, -1, 255);
             FlushProgress();
         }
-    } catch (...) {
-        Report("frmMain.mnuHelpDoc_Click()");
-    }
+    });
 }
 
 } // namespace pw

@@ -6,13 +6,16 @@
 // The window runs the designer's start-up when it is created and its unload
 // when it closes; the commands live in the model layers and the window shows
 // their state after each one.
+#include "designer/canvas/CanvasGestures.h"
 #include "designer/canvas/CanvasPainter.h"
+#include "designer/canvas/VideoPreview.h"
 #include "designer/core/clsLayout.h"
 #include "designer/core/modSettings.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -26,12 +29,15 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class QToolBar;
 class QFrame;
 
 namespace pw {
 
 // The design canvas picCanvas: paints the form at one terminal pixel per
-// screen pixel and reports the pointer position.
+// screen pixel, hands its mouse events to the canvas gestures and paints
+// their band, lasso, drag outline, handles and marks from their state. It
+// repaints what the form document's and the selection's signals name.
 class CanvasWidget : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +48,8 @@ public:
     int scaleWidth() const { return maxWidth_; }
     int scaleHeight() const { return maxHeight_; }
     // The form background of the current form entry (SetFormBackground); a
-    // missing picture is named once per form.
+    // missing picture is named once per form. A form without a colour, or
+    // whose picture is missing, is drawn on a neutral (white) background.
     void SetFormBackground();
     // The empty canvas: white, no picture (SetDefaultCanvas).
     void ClearBackground() {
@@ -55,25 +62,42 @@ public:
     bool gridVisible() const { return gridVisible_; }
     void SetSizingBoxColor(const QColor& c);
     QColor sizingBoxColor() const { return sizingColor_; }
-    // The sizing handles around a slot (0 hides them).
-    void SetSizingSlot(int slot);
-    int sizingSlot() const { return sizingSlot_; }
     const canvas::CanvasBackground& background() const { return background_; }
+    // The gestures the mouse drives (owned by the window).
+    void SetGestures(CanvasGestures* gestures) {
+        gestures_ = gestures;
+        if (gestures_) gestures_->scale = CanvasScale{maxWidth_, maxHeight_};
+    }
+    // Follows the form document and the selection of the designer state.
+    void FollowDocument();
+    // Repaints the overlays that changed (after a gesture step).
+    void UpdateOverlays();
 
 signals:
-    void pointerMoved(int x, int y);
+    // After each mouse event the gestures handled (the status texts changed).
+    void gestureStep();
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void PaintOverlays(QPainter& p) const;
+    QRegion OverlayRegion() const;
+    QRect SlotBounds(int slot) const;
+    void UpdateSlot(int slot);
+    void UpdateAll();
+
     int maxWidth_ = 800, maxHeight_ = 480;
     canvas::CanvasBackground background_;
     bool gridVisible_ = false;
     QColor sizingColor_ = QColor(0, 255, 0);
-    int sizingSlot_ = 0;
     QStringList reportedMissing_;
+    CanvasGestures* gestures_ = nullptr;
+    std::map<int, QRect> painted_;  // each slot's area as last painted
+    QRegion overlays_;               // the overlays as last painted
 };
 
 // One tool button of the toolbox.
@@ -119,6 +143,9 @@ public:
     void mnuShowGrid_Click();
     // Puts the log lines still waiting into the progress box.
     void FlushProgress();
+    // The form properties dialog of the open form (a right-click on the bare canvas).
+    void ShowFormProps();
+    CanvasGestures& gestures() { return *gestures_; }
 
     // Widgets (names as the designer's window has them).
     CanvasWidget* picCanvas = nullptr;
@@ -135,10 +162,16 @@ public:
     QGroupBox* fraHiddenCtls = nullptr;
     QListWidget* lstHiddenCtls = nullptr;
     QGroupBox* fraVideoControls = nullptr;
+    QPushButton *btnVideoGotoFirst = nullptr, *btnVideoPlayPause = nullptr, *btnVideoStop = nullptr,
+                *btnVideoGotoLast = nullptr;
+    QLabel* lblVideoTimeLeft = nullptr;
+    VideoPreview& videoPreview() { return *videoPreview_; }
     QLabel *lblCurrX = nullptr, *lblCurrY = nullptr, *lblDebug = nullptr;
     QPlainTextEdit* rtxtProgress = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QFrame *Line1 = nullptr, *Line2 = nullptr;
+    QToolBar* Toolbar1 = nullptr;                 // the alignment toolbar
+    std::map<QString, QAction*> alignButtons;     // its buttons by key
     std::map<QString, QAction*> menuItems;  // mnuAppNew, mnuShowGrid, ...
     QAction* item(const char* name) const;
 
@@ -164,9 +197,15 @@ private:
     void AppendProgress(const QString& line, bool bold, int32_t color);
     // Places the window, frame included, over the work area.
     void FitToWorkArea(const QRect& area);
+    // The control buttons and the alignment toolbar as the selection allows.
+    void RefreshSelectionButtons();
     // Runs a command and shows its outcome.
     template <class F> void Run(F&& command);
 
+    std::unique_ptr<CanvasGestures> gestures_;
+    std::unique_ptr<VideoPlayer> videoPlayer_;
+    std::unique_ptr<VideoPreview> videoPreview_;
+    void ShowVideoFrame();
     std::unique_ptr<clsLayout> layout_;
     std::unique_ptr<LayoutWindow> layoutWindow_;
     bool unloaded_ = false;

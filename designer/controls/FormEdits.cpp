@@ -390,6 +390,51 @@ int AlignControls(const QString& key) {
     return int(changed.size());
 }
 
+void ShowAllControlElements(bool showAll) {
+    DesignerState& s = g();
+    auto isPicture = [](int32_t t) { return t == CTL_ANIMATION || t == CTL_IMAGE || t == CTL_KEYPAD; };
+    QList<int> shown;
+    {
+        HeldSignals held;
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse || !c.objHandler) continue;
+            const bool visible = c.objHandler->bVisible(i, c.iPropIndex);
+            if (showAll) {
+                if (c.ctlCanvas) c.ctlCanvas->visible = true;
+                if (isPicture(c.ctlType)) {
+                    // Drawn as if visible, the property kept as it is.
+                    SetControlVisibleFlag(int16_t(i), kTrue);
+                    c.objHandler->UpdateControl(i, c.iPropIndex);
+                    SetControlVisibleFlag(int16_t(i), visible ? kTrue : kFalse);
+                }
+                if (c.ctlCanvas) c.ctlCanvas->visible = true;
+            } else {
+                if (c.ctlCanvas) c.ctlCanvas->visible = visible;
+                if (isPicture(c.ctlType)) c.objHandler->UpdateControl(i, c.iPropIndex);
+            }
+            shown << i;
+        }
+    }
+    for (int i : shown) s.doc.ControlChanged(i);
+}
+
+void SetAnimationBorders(bool show) {
+    DesignerState& s = g();
+    QList<int> redrawn;
+    {
+        HeldSignals held;
+        if (CanvasElement* el = s.doc.Element(QStringLiteral("AnimationTemplate"), 0)) el->borderStyle = show ? 1 : 0;
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            ControlSlot& c = s.ControlArray[size_t(i)];
+            if (!c.bInUse || !c.objHandler) continue;
+            c.objHandler->UpdateControl(i, c.iPropIndex);
+            redrawn << i;
+        }
+    }
+    for (int i : redrawn) s.doc.ControlChanged(i);
+}
+
 void ApplyControlEdit(int16_t iControlIndex, const std::function<void()>& write) {
     {
         HeldSignals held;

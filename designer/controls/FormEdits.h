@@ -58,6 +58,14 @@ int AlignControls(const QString& key);
 bool bFitsScreenWidth(int32_t ctlType, int iLeft, int iWidth);
 bool bFitsScreenHeight(int32_t ctlType, int iTop, int iHeight);
 
+// Show All: every control's element shown (showAll), or each as its visible
+// property says. A view of the form: the saved flag stays; controlChanged
+// for every control.
+void ShowAllControlElements(bool showAll);
+// The animation controls' borders shown or not (a designer option, not a
+// change of the form): controlChanged for every control.
+void SetAnimationBorders(bool show);
+
 // The write-back of a property dialog: write changes the slot's records and
 // elements (its UpdateControl calls are not announced one by one); then the
 // saved flag is cleared and controlChanged sent once.

@@ -157,7 +157,8 @@ TEST_F(MainWindowTest, CanvasShowsTheFormsControlsBackgroundAndGrid) {
     EXPECT_EQ(Canvas(*w).pixel(448, 348), Rgb(255, 255, 255));
     EXPECT_EQ(g().gbShowGrid, kTrue);
 
-    // PINPAD (480 x 272) has the picture back.png stretched over the canvas.
+    // PINPAD (480 x 272) has the picture back.png at its own size, one
+    // picture pixel to a terminal pixel; the edge lines beyond it are white.
     w->lstForms->setCurrentRow(1);
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 2);
@@ -167,7 +168,9 @@ TEST_F(MainWindowTest, CanvasShowsTheFormsControlsBackgroundAndGrid) {
     const QImage back = QImage(demo_ + QStringLiteral("/back.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(img.pixel(0, 0), back.pixel(0, 0));
-    EXPECT_EQ(img.pixel(480, 272), back.pixel(back.width() - 1, back.height() - 1));
+    ASSERT_EQ(back.size(), QSize(480, 272));
+    EXPECT_EQ(img.pixel(479, 271), back.pixel(479, 271));
+    EXPECT_EQ(img.pixel(480, 272), Rgb(255, 255, 255));
 
     // DONE (JQ440, 320 x 234): background colour 15794175 is 0x00F0FFFF, so
     // red 255, green 255, blue 240; a black box of 300 x 4 at (10, 60).
@@ -242,9 +245,9 @@ TEST_F(MainWindowTest, LockTurnsHandlesRedAndIsSavedWithTheApplication) {
     EXPECT_EQ(g().gApp.Forms[1].LockFlag, kTrue);
     EXPECT_EQ(g().gAppFileOrder.Forms[1].LockFlag, kTrue);
     // The handles of the box are drawn red.
-    g().giCurrControlIndex = 6;
-    w->picCanvas->SetSizingSlot(6);
-    EXPECT_EQ(Canvas(*w).pixel(380, 90), Rgb(255, 0, 0));
+    g().sel.ShowHandles(6);
+    // Box 5, the middle of the top edge, lies at (379, 83.1), 6.5 by 6.9.
+    EXPECT_EQ(Canvas(*w).pixel(381, 86), Rgb(255, 0, 0));
     w->item("mnuAppSave")->trigger();
     EXPECT_TRUE(pwtest::readFile(demo_ + QStringLiteral("/DEMO.APP")).contains("Form1=MAIN.SCR;1;"));
     QTest::mouseClick(w->btnLockControls, Qt::LeftButton);
@@ -292,7 +295,7 @@ TEST_F(MainWindowTest, HiddenControlsAreListedAndShowAllShowsThem) {
     const QRect r = w->lstHiddenCtls->visualItemRect(it);
     QTest::mouseClick(w->lstHiddenCtls->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(g().giCurrControlIndex, 6);
-    EXPECT_EQ(w->picCanvas->sizingSlot(), 6);
+    EXPECT_TRUE(g().sel.handlesShown());
 }
 
 TEST_F(MainWindowTest, ClosingWithAnUnsavedFormAsksAndEachAnswerHolds) {
@@ -352,7 +355,7 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     EXPECT_EQ(w->picCanvas->size(), QSize(481, 273));
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->fraToolbox->isEnabled());
-    EXPECT_TRUE(pwtest::messages().shown().empty());
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
 }
 
 TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {

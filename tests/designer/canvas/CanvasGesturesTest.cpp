@@ -1,0 +1,305 @@
+// The canvas gestures without a window: tables of pointer events in terminal
+// pixels against the control table, the status line and the dialogs asked for.
+#include "designer/controls/HandlerFixture.h"
+
+#include "designer/canvas/CanvasGestures.h"
+#include "designer/controls/FormEdits.h"
+#include "designer/core/FontRegistry.h"
+#include "designer/core/modPlacement.h"
+
+#include <vector>
+
+using namespace pw;
+using namespace pwtest;
+
+namespace {
+
+struct Step {
+    char kind;  // 'p' press, 'm' move, 'r' release
+    double x, y;
+    int button = 1, shift = 0;
+};
+
+class CanvasGesturesTest : public HandlerTest {
+protected:
+    // The handler fixture's empty font table goes: the window tests of this
+    // program use the installed fonts.
+    void TearDown() override { FontRegistry::setCurrent(nullptr); }
+    void SetUp() override {
+        HandlerTest::SetUp();
+        DesignerState& s = g();
+        s.gApp.MaxWidth = 320;
+        s.gApp.MaxHeight = 240;
+        s.giGridSize = 4;
+        s.doc.picCanvasTag = QStringLiteral("<default>");
+        snap = false;
+        formProps = 0;
+        gestures = std::make_unique<CanvasGestures>(Host());
+        gestures->scale = CanvasScale{320, 240};
+    }
+    CanvasHost Host() {
+        CanvasHost h;
+        h.snapToGrid = [this] { return snap; };
+        h.controlsLocked = [this] { return locked; };
+        h.stickyTool = [] { return false; };
+        h.setDefaultSelection = [] {
+            g().doc.picCanvasTag = QStringLiteral("<default>");
+            g().glCurrCtlType = 0;
+            g().giCurrControlIndex = 0;
+        };
+        h.showFormProps = [this] { ++formProps; };
+        return h;
+    }
+    void Arm(const char* tag) {
+        g().doc.picCanvasTag = QLatin1String(tag);
+        g().glCurrCtlType = ControlTypeByTag(QLatin1String(tag))->ctlType;
+        g().giCurrControlIndex = 0;
+    }
+    void Run(const std::vector<Step>& steps) {
+        for (const Step& st : steps) {
+            const PointerEvent e{st.button, st.shift, st.x, st.y};
+            if (st.kind == 'p') gestures->Press(e);
+            else if (st.kind == 'm') gestures->Move(e);
+            else gestures->Release(e);
+        }
+    }
+    // press at a, moves to b, release at b
+    void Drag(double ax, double ay, double bx, double by, int shift = 0) {
+        Run({{'p', ax, ay, 1, shift}, {'m', bx, by, 1, shift}, {'r', bx, by, 1, shift}});
+    }
+    QList<int> Rect(int16_t slot) {
+        const ControlSlot& c = g().ControlArray[size_t(slot)];
+        return {c.iLeft, c.iTop, c.iWidth, c.iHeight};
+    }
+    std::unique_ptr<CanvasGestures> gestures;
+    bool snap = false, locked = false;
+    int formProps = 0;
+};
+
+TEST_F(CanvasGesturesTest, PlacingTable) {
+    struct Case {
+        const char* what;
+        const char* tool;
+        bool snap;
+        double ax, ay, bx, by;
+        QList<int> rect;  // empty: nothing created
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"a label", "label", false, 10, 10, 60, 40, {10, 10, 50, 30}, "Left,Top = [10,10]  Width,Height = [50,30]"},
+        {"dragged up and left", "label", false, 60, 40, 10, 10, {10, 10, 50, 30},
+         "Left,Top = [10,10]  Width,Height = [50,30]"},
+        {"too small", "label", false, 10, 10, 24, 50, {}, "Control too small: Left,Top=[10,10] Width,Height=[14,40]"},
+        {"a 1 by 1 box", "box", false, 50, 50, 51, 51, {50, 50, 1, 1}, "Left,Top = [50,50]  Width,Height = [1,1]"},
+        {"snap 103 up, 102 down", "label", true, 21, 22, 103.5, 102.5, {20, 20, 84, 80},
+         "Left,Top = [20,20]  Width,Height = [84,80]"},
+        {"a line upwards keeps its direction", "line", false, 10, 100, 60, 40, {10, 100, 60, 40},
+         "Left,Top = [10,100]  Right,Bottom = [60,40]"},
+        {"released at X 0", "label", false, 50, 50, 0, 10, {}, "Left,Top=[50,50] Width,Height=[50,40]"},
+        {"out of bounds", "label", false, 330, 10, 360, 40, {}, "Out of bounds!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        snap = c.snap;
+        Arm(c.tool);
+        Drag(c.ax, c.ay, c.bx, c.by);
+        if (c.rect.isEmpty()) {
+            EXPECT_FALSE(g().ControlArray[1].bInUse);
+            EXPECT_EQ(g().doc.picCanvasTag, QLatin1String(c.tool));  // the tool stays armed
+        } else {
+            ASSERT_TRUE(g().ControlArray[1].bInUse);
+            EXPECT_EQ(Rect(1), c.rect);
+            EXPECT_EQ(g().giCurrControlIndex, 1);
+            EXPECT_TRUE(g().sel.handlesShown());
+            EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+        }
+        EXPECT_EQ(g().doc.lblDebug, QLatin1String(c.status));
+    }
+}
+
+TEST_F(CanvasGesturesTest, APlacementOverAControlIsRefused) {
+    ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
+    g().gbFormSaved = kTrue;
+    Arm("label");
+    const int beeps = BeepCount();
+    Drag(30, 30, 70, 60);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_FALSE(g().ControlArray[2].bInUse);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("picCanvas_MouseUp - current control ControlID=0 () [L,T]=30,30; "
+                                               "[W,H]=40,30 overlaps with another control, ControlID=1 (") +
+                                    g().ControlArray[1].strName + QStringLiteral(") [L,T]=50,50; [W,H]=40,20"));
+}
+
+TEST_F(CanvasGesturesTest, ASecondVideoIsRefusedByItsMessage) {
+    Arm("video");
+    Drag(0, 0, 64, 48);
+    ASSERT_TRUE(g().ControlArray[1].bInUse);
+    resetMessages();
+    Arm("video");
+    Drag(100, 100, 164, 148);
+    EXPECT_FALSE(g().ControlArray[2].bInUse);
+    ASSERT_EQ(messages().shown().size(), 1u);
+    EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Only one [video] control allowed per form!"));
+}
+
+TEST_F(CanvasGesturesTest, DropTable) {
+    struct Case {
+        const char* what;
+        bool snap;
+        double pressX, pressY, dropX, dropY;
+        QList<int> rect;
+        const char* status;
+    };
+    // The label lies at (100, 100), 40 by 20; the second control at (200, 10).
+    const std::vector<Case> cases = {
+        {"plain move", false, 110, 105, 60, 205, {50, 200, 40, 20}, "Left,Top = [50,200]  Width,Height = [40,20]"},
+        {"past the right edge, snapped", true, 110, 105, 305, 105, {280, 100, 40, 20},
+         "Left,Top = [280,100]  Width,Height = [40,20]"},
+        {"snap floors 13 to 12", true, 100, 100, 13, 150, {12, 148, 40, 20},
+         "Left,Top = [12,148]  Width,Height = [40,20]"},
+        {"snap floors 15 to 12", true, 100, 100, 15, 150, {12, 148, 40, 20},
+         "Left,Top = [12,148]  Width,Height = [40,20]"},
+        {"left of the form", false, 130, 110, 5, 60, {0, 50, 40, 20}, "Left,Top = [0,50]  Width,Height = [40,20]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        snap = c.snap;
+        ASSERT_EQ(Place("label", 100, 100, 40, 20), 1);
+        ASSERT_EQ(Place("label", 200, 10, 40, 20), 2);
+        g().gbFormSaved = kTrue;
+        Drag(c.pressX, c.pressY, c.dropX, c.dropY);
+        EXPECT_EQ(Rect(1), c.rect);
+        const CanvasElement* el = g().ControlArray[1].ctlCanvas;
+        EXPECT_EQ((QList<int>{el->left, el->top}), c.rect.mid(0, 2));
+        EXPECT_EQ(g().gbFormSaved, kFalse);
+        EXPECT_EQ(g().doc.lblDebug, QLatin1String(c.status));
+    }
+}
+
+TEST_F(CanvasGesturesTest, AnOverlappingDropLeavesTheTablesAndTheSavedFlag) {
+    ASSERT_EQ(Place("label", 10, 10, 40, 20), 1);
+    ASSERT_EQ(Place("label", 100, 10, 40, 20), 2);
+    g().gbFormSaved = kTrue;
+    const int beeps = BeepCount();
+    // Pressed 10 pixels into the first label, dropped over the second.
+    Drag(20, 15, 115, 15);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(Rect(1), (QList<int>{10, 10, 40, 20}));
+    EXPECT_EQ(g().ControlArray[1].ctlCanvas->left, 10);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    const QString n1 = g().ControlArray[1].strName, n2 = g().ControlArray[2].strName;
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Control_DragDrop - current control ControlID=1 (") + n1 +
+                                    QStringLiteral(") [L,T]=105,10; [W,H]=40,20 overlaps with another control, "
+                                                   "ControlID=2 (") +
+                                    n2 + QStringLiteral(") [L,T]=100,10; [W,H]=40,20"));
+}
+
+TEST_F(CanvasGesturesTest, ShiftClickTogglesMembershipAndNeverMoves) {
+    ASSERT_EQ(Place("label", 10, 10, 40, 20), 1);
+    ASSERT_EQ(Place("label", 100, 10, 40, 20), 2);
+    Drag(20, 15, 60, 60, 1);
+    Drag(110, 15, 150, 60, 1);
+    EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{1, 2}));
+    EXPECT_TRUE(g().sel.alignEnabled());
+    EXPECT_EQ(Rect(1), (QList<int>{10, 10, 40, 20}));
+    // A plain press while members are selected neither moves nor changes the set.
+    Drag(20, 15, 60, 100);
+    EXPECT_EQ(Rect(1), (QList<int>{10, 10, 40, 20}));
+    EXPECT_EQ(g().sel.count(), 2);
+    Run({{'p', 20, 15, 1, 1}, {'r', 20, 15, 1, 1}});
+    EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{2}));
+}
+
+TEST_F(CanvasGesturesTest, LassoSelectsAsItMovesAndTheToolbarAligns) {
+    ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
+    ASSERT_EQ(Place("label", 150, 60, 40, 20), 2);
+    Run({{'p', 40, 40}, {'m', 100, 80}});
+    EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{1}));
+    EXPECT_FALSE(g().sel.alignEnabled());
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top=[40,40] Width,Height=[60,40]"));
+    Run({{'m', 200, 90}});
+    EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{1, 2}));
+    EXPECT_TRUE(g().sel.alignEnabled());
+    Run({{'m', 120, 90}, {'m', 200, 90}, {'r', 200, 90}});
+    EXPECT_EQ(g().sel.count(), 2);
+    gestures->ToolbarClick(QStringLiteral("AlignTop"));
+    EXPECT_EQ(Rect(2), (QList<int>{150, 50, 40, 20}));
+    EXPECT_EQ(g().sel.count(), 0);
+    EXPECT_FALSE(g().sel.alignEnabled());
+}
+
+TEST_F(CanvasGesturesTest, ResizeFromTheTopLeftIgnoresMovesBelowTheMinimum) {
+    ASSERT_EQ(Place("label", 100, 100, 40, 30), 1);
+    Run({{'p', 110, 110}, {'r', 110, 110}});  // a click selects it
+    ASSERT_TRUE(g().sel.handlesShown());
+    // Box 1 lies at (94.53, 93.13); pressed at (95, 94).
+    Run({{'p', 95, 94}, {'m', 115, 94}});
+    ASSERT_TRUE(gestures->handles().liveRect());
+    EXPECT_EQ(*gestures->handles().liveRect(), QRect(120, 101, 20, 29));
+    Run({{'m', 125, 94}});  // 10 wide: ignored
+    EXPECT_EQ(*gestures->handles().liveRect(), QRect(120, 101, 20, 29));
+    EXPECT_EQ(Rect(1), (QList<int>{100, 100, 40, 30}));
+    Run({{'r', 125, 94}});
+    EXPECT_EQ(Rect(1), (QList<int>{120, 101, 20, 29}));
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top = [120,101]  Width,Height = [20,29]"));
+}
+
+TEST_F(CanvasGesturesTest, ASnappedResizeNeverStoresLessThanTheMinimum) {
+    snap = true;
+    ASSERT_EQ(Place("label", 100, 100, 40, 30), 1);
+    Run({{'p', 110, 110}, {'r', 110, 110}});
+    // Box 8 lies at (139, 114): 24 pixels left gives 16 wide, 25 gives 15,
+    // which snaps to 12 and is ignored.
+    Run({{'p', 139.5, 115}, {'m', 115.5, 115}});
+    EXPECT_EQ(gestures->handles().liveRect()->width(), 16);
+    Run({{'m', 114.5, 115}, {'r', 114.5, 115}});
+    EXPECT_EQ(Rect(1), (QList<int>{100, 100, 16, 28}));
+}
+
+TEST_F(CanvasGesturesTest, AResizePastTheRightEdgeIsCutAtTheRelease) {
+    ASSERT_EQ(Place("label", 260, 100, 40, 30), 1);
+    Run({{'p', 270, 110}, {'r', 270, 110}});
+    // Box 8 at (299, 114): dragged 50 pixels right.
+    Run({{'p', 299, 115}, {'m', 349, 115}, {'r', 349, 115}});
+    EXPECT_EQ(Rect(1), (QList<int>{260, 100, 60, 30}));
+}
+
+TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
+    snap = true;
+    ASSERT_EQ(Place("line", 10, 10, 100, 50), 1);
+    g().gbFormSaved = kTrue;
+    // A press within a pixel of the line drags it; the status shows the band.
+    Run({{'p', 55, 30}, {'m', 65, 35}});
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top = [20,15] Right,Bottom = [110,55]"));
+    EXPECT_EQ(Rect(1), (QList<int>{10, 10, 100, 50}));  // stored at the release
+    Run({{'r', 65, 35}});
+    EXPECT_EQ(Rect(1), (QList<int>{20, 15, 110, 55}));
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    // Box 10 on the second end, dragged beyond the form: snapped (all four
+    // values, so Y1 15 becomes 12), then clamped at the release.
+    const QRectF box = HandleBoxes(1, gestures->scale)[10];
+    Run({{'p', box.center().x(), box.center().y()}, {'m', 400, 300}, {'r', 400, 300}});
+    EXPECT_EQ(Rect(1), (QList<int>{20, 12, 320, 240}));
+}
+
+TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
+    ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
+    ASSERT_EQ(Place("line", 10, 200, 100, 200), 2);
+    Run({{'p', 60, 55, 2}, {'r', 60, 55, 2}});
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLabelProps"));
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    EXPECT_TRUE(g().sel.handlesShown());
+    Run({{'p', 50, 200, 1, 2}, {'r', 50, 200, 1, 2}});
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[1].formName, QStringLiteral("frmLineProps"));
+    EXPECT_EQ(g().giCurrControlIndex, 2);
+    Run({{'p', 250, 100, 2}, {'r', 250, 100, 2}});
+    EXPECT_EQ(formProps, 1);
+    EXPECT_EQ(dialogs->shown.size(), 2u);
+}
+
+} // namespace

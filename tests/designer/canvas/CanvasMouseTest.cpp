@@ -1,0 +1,153 @@
+// The canvas with real mouse events, one gesture each: placing, the lasso
+// and the toolbar, dragging, resizing, a line's end and a right-click into
+// a property dialog. The example application's MAIN form (800 x 480).
+#include "designer/canvas/frmMain.h"
+#include "designer/controls/PropertyDialogs.h"
+#include "designer/core/DesignerTables.h"
+#include "designer/core/modSettings.h"
+#include "designer/files/modAppCommands.h"
+#include "designer/files/modFormSave.h"
+#include "platform/FileDialogService.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+class CanvasMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDesignerState();
+        ResetMainWindowState();
+        FormClosedFlag() = false;
+        pwtest::resetMessages();
+        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+        auto rec = std::make_unique<RecordingPropertyDialogs>();
+        dialogs = rec.get();
+        setPropertyDialogs(std::move(rec));
+        const QString dir = pwtest::freshDir(QStringLiteral("demo"));
+        const QDir src(QStringLiteral(PW_SOURCE_DIR "/examples/demo"));
+        for (const QString& f : src.entryList(QDir::Files)) QFile::copy(src.filePath(f), dir + QLatin1Char('/') + f);
+        w = std::make_unique<frmMain>();
+        OpenApplicationFile(dir + QStringLiteral("/DEMO.APP"));
+        w->RefreshFromModel();
+        w->show();
+        ASSERT_EQ(g().gbSnapToGrid, kTrue);
+        ASSERT_EQ(g().giGridSize, 4);
+    }
+    void TearDown() override {
+        w.reset();
+        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+    }
+    void Send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent e(type, at, w->picCanvas->mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(w->picCanvas, &e);
+    }
+    void Drag(QPointF from, QPointF to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void Click(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, at, button, button);
+        Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    QList<int> Rect(int slot) {
+        const ControlSlot& c = g().ControlArray[size_t(slot)];
+        return {c.iLeft, c.iTop, c.iWidth, c.iHeight};
+    }
+    QImage Canvas() { return w->picCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    std::unique_ptr<frmMain> w;
+    RecordingPropertyDialogs* dialogs = nullptr;
+};
+
+TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
+    QTest::mousePress(w->toolButtons.at(QStringLiteral("btnLabel")), Qt::LeftButton);
+    Drag({301, 341}, {361, 371});
+    ASSERT_TRUE(g().ControlArray[18].bInUse);
+    EXPECT_EQ(g().ControlArray[18].ctlType, CTL_LABEL);
+    EXPECT_EQ(Rect(18), (QList<int>{300, 340, 60, 32}));
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(w->lblDebug->text(), QStringLiteral("Left,Top = [300,340]  Width,Height = [60,32]"));
+    // Its handles are drawn: box 4 at (359, 371).
+    EXPECT_EQ(Canvas().pixel(361, 373), qRgb(0, 255, 0));
+}
+
+TEST_F(CanvasMouseTest, LassoSelectsAndTheToolbarGivesTheSameWidth) {
+    EXPECT_FALSE(w->alignButtons.at(QStringLiteral("MakeSameWidth"))->isEnabled());
+    Drag({320, 140}, {790, 270});
+    EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{10, 11}));
+    EXPECT_TRUE(w->alignButtons.at(QStringLiteral("MakeSameWidth"))->isEnabled());
+    // The members' marks are blue.
+    EXPECT_EQ(Canvas().pixel(328, 147), qRgb(0, 0, 255));
+    w->alignButtons.at(QStringLiteral("MakeSameWidth"))->trigger();
+    EXPECT_EQ(Rect(11), (QList<int>{550, 150, 200, 110}));
+    EXPECT_EQ(g().sel.count(), 0);
+    EXPECT_FALSE(w->alignButtons.at(QStringLiteral("MakeSameWidth"))->isEnabled());
+}
+
+TEST_F(CanvasMouseTest, DraggingALabelToEmptyCanvasSnapsIt) {
+    g().gbFormSaved = kTrue;
+    Drag({20, 20}, {320, 345});
+    EXPECT_EQ(Rect(1), (QList<int>{308, 332, 300, 30}));
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    // Drawn at its new place; the old place shows the white form again.
+    const QImage img = Canvas();
+    auto inked = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    };
+    EXPECT_EQ(inked(QRect(10, 10, 300, 30)), 0);
+    EXPECT_GT(inked(QRect(308, 332, 300, 30)), 0);
+}
+
+TEST_F(CanvasMouseTest, ResizingABoxByItsCorner) {
+    Click({380, 110});
+    ASSERT_TRUE(g().sel.handlesShown());
+    ASSERT_EQ(g().giCurrControlIndex, 6);
+    Drag({431, 131}, {451, 141});
+    // Snapped, all four values: the left and top go down to the grid too.
+    EXPECT_EQ(Rect(6), (QList<int>{328, 88, 120, 52}));
+    EXPECT_EQ(Canvas().pixel(445, 138), qRgb(0, 0, 0));
+}
+
+TEST_F(CanvasMouseTest, DraggingALineByItsFirstEnd) {
+    Click({400, 70});
+    ASSERT_EQ(g().giCurrControlIndex, 3);
+    EXPECT_EQ(Rect(3), (QList<int>{10, 70, 790, 70}));  // a click stores nothing new
+    Drag({10, 70}, {20, 100});
+    // Snapped, all four values.
+    EXPECT_EQ(Rect(3), (QList<int>{20, 100, 788, 68}));
+}
+
+TEST_F(CanvasMouseTest, RightClickOpensThePropertiesThroughTheDialogService) {
+    Click({20, 20}, Qt::RightButton);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLabelProps"));
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    // On the bare canvas: the form's own properties, colour preselected.
+    Click({450, 440}, Qt::RightButton);
+    ASSERT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown[1].formName, QStringLiteral("frmFormProps"));
+    EXPECT_TRUE(dialogs->shown[1].Value(QStringLiteral("optRGBColor")).toBool());
+    EXPECT_EQ(dialogs->shown[1].Value(QStringLiteral("cboFormType")).toString(), QStringLiteral("JQ620"));
+}
+
+} // namespace
