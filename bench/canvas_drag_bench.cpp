@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     s.gApp.MaxWidth = 800;
     s.gApp.MaxHeight = 480;
     pw::ResetFormInfo();
-    if (!pw::ReadFormFile(formPath)) {
+    if (!pw::ReadFormFile(formPath, folder)) {
         std::fprintf(stderr, "reading the form failed\n");
         return 1;
     }

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     // Opened as the window opens a form.
     s.giCurrFormIndex = 1;
     pw::ResetFormInfo();
-    if (!pw::ReadFormFile(formPath)) {
+    if (!pw::ReadFormFile(formPath, folder)) {
         std::fprintf(stderr, "reading the form failed\n");
         return 1;
     }

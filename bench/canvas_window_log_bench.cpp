@@ -19,10 +19,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -41,17 +44,39 @@ bool BuildApplication(const QString& folder) {
             const char* t = pwbench::kAllTags[tag % int(std::size(pwbench::kAllTags))];
             const int16_t l = int16_t((placed % 10) * 80), top = int16_t((placed / 10) * 48);
             const bool isLine = QByteArray(t) == "line";
-            if (app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44))) ++placed;
+            const int16_t k = app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44));
+            if (k == 0) continue;
+            ++placed;
+            // Callback indices are 16-bit: as in the generation benchmark,
+            // list and text boxes keep one callback, and every other control
+            // of the types below none.
+            pw::DesignerState& s = pw::g();
+            const int16_t p = pwbench::AppBuilder::Prop(k);
+            switch (s.ControlArray[size_t(k)].ctlType) {
+            case pw::CTL_LISTBOX:
+                s.ListBoxProps[p].strCB_OnUp.clear();
+                s.ListBoxProps[p].strCB_OnDown.clear();
+                break;
+            case pw::CTL_TEXTBOX: s.TextBoxProps[p].strCB_OnDown.clear(); break;
+            case pw::CTL_BUTTON: if (placed % 2) s.ButtonProps[p].strCallbackFunction.clear(); break;
+            case pw::CTL_IMAGE: if (placed % 2) s.ImageProps[p].strCallbackFunction.clear(); break;
+            case pw::CTL_CHECKBOX: if (placed % 2) s.CheckBoxProps[p].strCallbackFunction.clear(); break;
+            case pw::CTL_RADIOBUTTON: if (placed % 2) s.RadioButtonProps[p].strCallbackFunction.clear(); break;
+            default: break;
+            }
         }
         ok = app.EndForm() && ok;
     }
+    pw::g().gbFormSaved = pw::kTrue;  // the last form was written whole
     return app.Finish() && ok;
 }
 
-// Answers every box (Yes to replacing the rebuilt sources) without a person.
+// Answers every box (Yes to replacing the rebuilt sources) without a person;
+// BENCH_SHOW_BOXES=1 prints them.
 class Answers : public platform::MessageService {
 public:
-    int show(const QString&, int flags, const QString&) override {
+    int show(const QString& text, int flags, const QString&) override {
+        if (std::getenv("BENCH_SHOW_BOXES")) std::fprintf(stderr, "box: %s\n", qPrintable(text.left(300)));
         return (flags & 0xF) == platform::vbYesNo ? platform::vbYes : platform::unattendedAnswer(flags);
     }
 };
@@ -80,7 +105,32 @@ struct Pair {
     double generate = 0, decompile = 0;
 };
 
+// The designer counts callback indices (those of new controls and those of
+// compiled records) over the whole run and never starts them again; this one
+// process does the work of several sessions, so each generation starts them
+// anew.
+void NewSession() {
+    pw::g().giNextCallbackIndex = 0;
+    pw::g().giCallbackCounter = 0;
+}
+
+// Decompile rebuilds the sources beside the compiled forms: each generation
+// starts from the sources as built.
+void KeepSources(const QString& folder) {
+    QDir().mkpath(folder + QStringLiteral("/built"));
+    for (const QString& f : QDir(folder).entryList({QStringLiteral("*.SCR")}, QDir::Files))
+        QFile::copy(folder + QLatin1Char('/') + f, folder + QStringLiteral("/built/") + f);
+}
+void RestoreSources(const QString& folder) {
+    for (const QString& f : QDir(folder + QStringLiteral("/built")).entryList(QDir::Files)) {
+        QFile::remove(folder + QLatin1Char('/') + f);
+        QFile::copy(folder + QStringLiteral("/built/") + f, folder + QLatin1Char('/') + f);
+    }
+}
+
 Pair Headless(const QString& appFile) {
+    NewSession();
+    RestoreSources(QFileInfo(appFile).absolutePath());
     pw::OpenApplicationFile(appFile);
     Pair p;
     p.generate = Seconds([] { pw::modGenerate::mnuGenerate_Click(); });
@@ -107,6 +157,7 @@ int main(int argc, char** argv) {
     });
     std::printf("built %d forms of %d controls in %.1f s\n", kForms, kControlsPerForm, build);
     const QString appFile = folder + QStringLiteral("/BIG.APP");
+    KeepSources(folder);
 
     const Pair first = Headless(appFile);
 
@@ -117,6 +168,8 @@ int main(int argc, char** argv) {
         pw::frmMain w;
         w.show();
         QCoreApplication::processEvents();
+        NewSession();
+        RestoreSources(folder);
         pw::OpenApplicationFile(appFile);
         w.RefreshFromModel();
         window.generate = Seconds([&] {

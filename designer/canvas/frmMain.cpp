@@ -224,7 +224,6 @@ void CanvasWidget::SetFormBackground() {
         break;
     }
     case 2: {
-        files::EnterApplFolder();
         const QString path = files::ResolvePath(e.BackgroundValue);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             // Named once for this form; the form is drawn without it.

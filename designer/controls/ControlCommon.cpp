@@ -280,10 +280,7 @@ int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& s
 }
 
 QString ApplicationFolder() {
-    const QString app = g().gApp.strAppFile;
-    const int p = std::max(app.lastIndexOf(QLatin1Char('\\')), app.lastIndexOf(QLatin1Char('/')));
-    if (p < 0) return QString();
-    QString folder = app.left(p);
+    QString folder = CurrentApplFolder();
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return folder;
 }

@@ -26,6 +26,30 @@ QString GetApplPath() {
     return QString();
 }
 
+namespace {
+struct FolderContext {
+    QString folder;
+    bool set = false;
+};
+FolderContext& folderContext() {
+    thread_local FolderContext c;
+    return c;
+}
+} // namespace
+
+ApplFolderScope::ApplFolderScope(const QString& folder)
+    : previous_(folderContext().folder), hadPrevious_(folderContext().set) {
+    folderContext().folder = folder;
+    folderContext().set = true;
+}
+
+ApplFolderScope::~ApplFolderScope() {
+    folderContext().folder = previous_;
+    folderContext().set = hadPrevious_;
+}
+
+QString CurrentApplFolder() { return folderContext().set ? folderContext().folder : GetApplPath(); }
+
 QString LongFileName(const QString& strFileName) {
     try {
         return JoinPath(GetApplPath(), strFileName);

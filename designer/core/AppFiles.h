@@ -10,6 +10,23 @@ namespace pw {
 
 // The folder of the open application file.
 QString GetApplPath();
+
+// While a caller that named an application folder reads a form (ReadFormFile,
+// generation), the stored names of the form and its controls are taken from
+// that folder, never from the open application's or the process's current
+// folder. Scopes nest; each thread has its own.
+class ApplFolderScope {
+public:
+    explicit ApplFolderScope(const QString& folder);
+    ~ApplFolderScope();
+    ApplFolderScope(const ApplFolderScope&) = delete;
+    ApplFolderScope& operator=(const ApplFolderScope&) = delete;
+private:
+    QString previous_;
+    bool hadPrevious_;
+};
+// The folder of the innermost scope; without one, the open application's.
+QString CurrentApplFolder();
 // The name joined to the application folder.
 QString LongFileName(const QString& strFileName);
 // True when a form of the working form table has this name.

@@ -23,7 +23,7 @@ QString ResolveMediaPath(const QString& name) {
     QString n = name;
     n.remove(QLatin1Char('"'));
     if (n.isEmpty()) return QString();
-    const QString appl = GetApplPath();
+    const QString appl = CurrentApplFolder();
     return platform::resolveStoredPath(n, appl.isEmpty() ? QDir::currentPath() : appl);
 }
 

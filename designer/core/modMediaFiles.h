@@ -11,9 +11,9 @@ namespace pw {
 // name is taken from the application folder.
 bool MediaFileExists(const QString& name);
 
-// A stored path (either separator, maybe relative to the application folder,
-// the current folder when no application is open) as a native path, looked
-// up without regard to case when absent.
+// A stored path (either separator, maybe relative to the application folder
+// (CurrentApplFolder), the current folder when there is none) as a native
+// path, looked up without regard to case when absent.
 QString ResolveMediaPath(const QString& name);
 
 // The folder of installed data (default.png, keypad pictures): the

@@ -28,9 +28,9 @@ bool EndsWithExt(const QString& name, const QString& ext) {
 
 QString ResolvePath(const QString& stored) { return ResolveMediaPath(stored); }
 
-void EnterApplFolder() {
-    const QString folder = GetApplPath();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) QDir::setCurrent(folder);
+QString ResolvePath(const QString& stored, const QString& applFolder) {
+    const ApplFolderScope scope(applFolder);
+    return ResolveMediaPath(stored);
 }
 
 LineReader::LineReader(const QString& path) : path_(path) {

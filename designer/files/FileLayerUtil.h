@@ -16,8 +16,8 @@ bool EndsWithExt(const QString& name, const QString& ext);
 // relative names are taken from the application folder, and a file whose
 // name differs only in case is found.
 QString ResolvePath(const QString& stored);
-// Makes the application folder the process's current folder (when it exists).
-void EnterApplFolder();
+// The same against a named application folder.
+QString ResolvePath(const QString& stored, const QString& applFolder);
 
 // The lines of a text file (Windows-1252, CR LF or LF line ends).
 class LineReader {

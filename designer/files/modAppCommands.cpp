@@ -396,7 +396,7 @@ void btnAddForm_Click() {
         ResetFormInfo();
         QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
         s.gApp.Forms[size_t(k)].FormName = readName;
-        if (!ReadFormFile(readName)) {
+        if (!ReadFormFile(readName, GetApplPath())) {
             s.gApp.Forms[size_t(k)].FormName.clear();
             s.giCurrFormIndex = remembered;
             FormClosedFlag() = true;
@@ -435,7 +435,7 @@ void btnModifyForm_Click() {
         s.giCurrControlIndex = 0;
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
-        if (!ReadFormFile(path)) return;
+        if (!ReadFormFile(path, GetApplPath())) return;
         SetMainFormCaption();
         if (s.gApp.Forms[size_t(s.giCurrFormIndex)].LockFlag) ControlLock();
         else ControlUnLock();

@@ -84,6 +84,8 @@ bool ReadApplicationFile(QString& strApplName) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
         LineReader in(path);
+        // The forms are named relative to the file's own folder.
+        const QString folder = QFileInfo(path).absolutePath();
         auto where = [&](const QString& what) {
             return what + QStringLiteral(" (line ") + QString::number(in.LineNumber()) + QStringLiteral(" of ") +
                    path + QLatin1Char(')');
@@ -129,9 +131,9 @@ bool ReadApplicationFile(QString& strApplName) {
                                              QStringLiteral(": \"") + line + QLatin1Char('"'));
             QString formFile = parts[0];
             FormEntry& e = app.Forms[size_t(n)];
-            const QString formModel = ReadSCRTermType(formFile);
+            const QString formModel = ReadSCRTermType(formFile, folder);
             e.TermType = GetTermTypeEnum(formModel);
-            e.FormName = ResolvePath(formFile);
+            e.FormName = ResolvePath(formFile, folder);
             e.LockFlag = parts[1] == QLatin1String("1") ? kTrue : kFalse;
             QString entry = BareName(formFile);
             if (s.gbShowFormType) entry += QStringLiteral(" - ") + formModel;

@@ -31,7 +31,7 @@ bool LoadForm(int form) {
     ResetFormInfo();
     // The entry's own path, so that forms kept in sub-folders are found too.
     QString name = s.gApp.Forms[size_t(form)].FormName;
-    return ReadFormFile(name);
+    return ReadFormFile(name, GetApplPath());
 }
 
 void ShowCanvasAgain(bool enable) {

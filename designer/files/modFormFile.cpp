@@ -113,16 +113,16 @@ void AbandonFormRead() {
 }
 } // namespace
 
-bool ReadFormFile(QString& strCurrFormFileName) {
+bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName) {
     DesignerState& s = g();
     FormDocument& w = s.doc;
     const FileLayerHooks& hooks = fileLayerHooks();
     const int32_t savedMode = s.glProcessingMode;
     // The canvas hears of the form once, when all of it is in (formLoaded).
     w.FormLoadStarted();
+    const ApplFolderScope folder(strApplFolderName);
     try {
         w.mousePointer = 11;
-        EnterApplFolder();
         QString path;
         if (!EndsWithExt(strCurrFormFileName, QStringLiteral(".SCR"))) {
             StripPathName(strCurrFormFileName);

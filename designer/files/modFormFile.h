@@ -17,10 +17,12 @@ namespace pw {
 // declined to save overlapping controls (nothing written).
 bool WriteFormFile(int32_t& eSaveMode, QString& strFileName);
 // Rebuilds the form from its source: every control through CreateControl and
-// its handler's LoadSCRRecord. False when the file is missing (after the
-// message; counted as a generation error while generating) or names an
-// unknown terminal model. A malformed or unreadable file raises an error.
-bool ReadFormFile(QString& strCurrFormFileName);
+// its handler's LoadSCRRecord. A name without folder, and every file the
+// form's controls name, are taken from strApplFolderName. False when the
+// file is missing (after the message; counted as a generation error while
+// generating) or names an unknown terminal model. A malformed or unreadable
+// file raises an error. Either way no form is left open.
+bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName);
 
 // True after Close Form until a form is read or saved again: the save
 // commands then do nothing, so an empty canvas never replaces a source.

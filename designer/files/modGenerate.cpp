@@ -351,6 +351,9 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     const QString folder = QFileInfo(appPath).absolutePath();
     const QString appName = GenerationAppName(appPath);
     const QString dwnPath = join(folder, appName + QStringLiteral(".DWN"));
+    // Every name the forms and their controls hold is taken from this folder,
+    // whatever application the designer has open.
+    const ApplFolderScope applFolder(folder);
 
     // One run at a time in an application folder.
     QLockFile lock(join(folder, QStringLiteral(".panelwright-generate.lock")));
@@ -469,7 +472,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             bool read = false;
             QString why;
             try {
-                read = ReadFormFile(source);
+                read = ReadFormFile(source, folder);
                 if (!read && s.giGenerateErrorCount == errorsBefore)
                     why = QStringLiteral("line 1: not a form of a known terminal type");
             } catch (...) {

@@ -365,7 +365,9 @@ public:
         const QByteArray out = QFile::encodeName(gzPath());
         const int outFd = ::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         const int nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        QStringList tarArgs = {QStringLiteral("-c"), QStringLiteral("--dereference")};
+        // The listed names are taken from the application folder (-C), not
+        // from the process's current folder.
+        QStringList tarArgs = {QStringLiteral("-c"), QStringLiteral("--dereference"), QStringLiteral("-C"), folder_};
         tarArgs << tarOptions
                 << QStringList{QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), QStringLiteral("-"),
                                QStringLiteral("-f"), QStringLiteral("-")};

@@ -81,14 +81,13 @@ void SetFormTermType(const QString& strTermType, int16_t& iFormNum) {
     }
 }
 
-QString ReadSCRTermType(QString& strFileName) {
+QString ReadSCRTermType(QString& strFileName, const QString& strApplFolderName) {
     const QString unknown = QStringLiteral("<UNKNOWN>");
-    files::EnterApplFolder();
     QString path;
     if (!files::EndsWithExt(strFileName, QStringLiteral(".SCR")))
-        path = files::ResolvePath(strFileName + QStringLiteral(".SCR"));
+        path = files::ResolvePath(strFileName + QStringLiteral(".SCR"), strApplFolderName);
     else
-        path = files::ResolvePath(strFileName);
+        path = files::ResolvePath(strFileName, strApplFolderName);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         platform::MsgBox(QStringLiteral("Form file ") + strFileName + QStringLiteral(" does not exist!"),
                          platform::vbExclamation, kProgramTitle);

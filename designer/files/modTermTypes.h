@@ -30,7 +30,7 @@ void GetTermTypeInfo(int32_t lTermType, int16_t& iWidth, int16_t& iHeight, QStri
 // name (exact). A form number outside 0..512 is a subscript error.
 void SetFormTermType(const QString& strTermType, int16_t& iFormNum);
 // The model name on the first line of a form source, or "<UNKNOWN>".
-QString ReadSCRTermType(QString& strFileName);
+QString ReadSCRTermType(QString& strFileName, const QString& strApplFolderName);
 
 // Sets the canvas to the design size of a code (no change for an unknown one).
 void SetCanvasSizeForTermType(int32_t lTermType);

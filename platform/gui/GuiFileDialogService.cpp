@@ -1,7 +1,6 @@
 #include "platform/gui/GuiFileDialogService.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -25,9 +24,9 @@ QString GuiFileDialogService::showOpen(const FileDialogRequest& request) {
     if (dlg.exec() != QDialog::Accepted) return QString();
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty()) return QString();
+    // The chosen paths are whole: the process's current folder (shared by
+    // every thread) is left as it was.
     const QString folder = QFileInfo(files.first()).absolutePath();
-    // The dialog leaves the chosen files' folder as the current folder.
-    QDir::setCurrent(folder);
     if (files.size() == 1) return files.first();
     QStringList names;
     for (const QString& f : files) names << QFileInfo(f).fileName();

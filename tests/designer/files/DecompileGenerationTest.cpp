@@ -13,6 +13,7 @@
 #include "designer/core/FontRegistry.h"
 #include "designer/core/modFonts.h"
 #include "designer/files/modAppFile.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modGenerate.h"
 #include "platform/FileDialogService.h"
@@ -74,7 +75,7 @@ TEST_F(DecompileGenerationTest, GeneratedDecompiledAndGeneratedAgainIsTheSame) {
               "TermType=JQ430\r\nBackgroundType=1\r\nBackgroundValue=16777215\r\nNumControls=0\r\n");
     OpenApplication(dir1 + QStringLiteral("/FORMDECK.APP"));
     QString form = pw::g().gApp.Forms[1].FormName;
-    ASSERT_TRUE(pw::ReadFormFile(form));
+    ASSERT_TRUE(pw::ReadFormFile(form, pw::GetApplPath()));
     pw::g().glProcessingMode = 2;
     const char* tags[] = {"label", "button", "image", "line", "box", "checkbox", "listbox", "textbox", "animation",
                           "marquee", "groupbox", "radiobutton", "video", "editfield", "fnkeybtn", "hardkeypad", "keypad"};

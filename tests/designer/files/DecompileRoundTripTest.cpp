@@ -16,6 +16,7 @@
 #include "designer/core/modFonts.h"
 #include "designer/core/TextStream.h"
 #include "designer/files/modAppFile.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modFrmFile.h"
 #include "platform/FileDialogService.h"
@@ -294,7 +295,7 @@ TEST_F(DecompileRoundTripTest, DecompiledApplicationOpens) {
     pw::g().giCurrFormIndex = 1;
     QString form = pw::g().gApp.Forms[1].FormName;
     EXPECT_TRUE(form.endsWith(QStringLiteral("MAIN.SCR")));
-    ASSERT_TRUE(pw::ReadFormFile(form));
+    ASSERT_TRUE(pw::ReadFormFile(form, pw::GetApplPath()));
     EXPECT_EQ(pw::GetNumControls(), 17);
     // Every handler read its fields without an error report.
     for (const auto& m : messages().shown()) ADD_FAILURE() << m.text.toStdString();

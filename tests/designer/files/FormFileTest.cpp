@@ -3,6 +3,7 @@
 #include "FilesTestSupport.h"
 
 #include "designer/files/FileLayerUtil.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 
 using namespace pw;
@@ -97,7 +98,7 @@ TEST_F(FormFile, ReadsEveryControlTypeBackThroughTheFactoryAndWritesTheSameBytes
     g().gApp.Forms[1].BackgroundValue.clear();
     g().gbFormSaved = kFalse;
     QString name = dir + "/MAIN.SCR";
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
 
     const FormEntry& e = g().gApp.Forms[1];
     EXPECT_EQ(e.TermType, 9);
@@ -156,7 +157,7 @@ TEST_F(FormFile, GenerationKeepsItsProcessingMode) {
     writeFile(dir + "/MAIN.SCR", kExpectedScr);
     g().glProcessingMode = 3;
     QString name = QStringLiteral("MAIN");
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(HandlerOf(1)->modeWhileLoading, 3);
     EXPECT_EQ(g().glProcessingMode, 3);
 }
@@ -173,7 +174,7 @@ TEST_F(FormFile, AnEmptyFormIsTheHeaderOnly) {
               QByteArray("TermType=JQ420\r\nBackgroundType=1\r\nBackgroundValue=16777215\r\nNumControls=0\r\n"));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 4);
     ResetFormInfo();
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(GetNumControls(), 0);
 }
 
@@ -184,7 +185,7 @@ TEST_F(FormFile, NumbersWrittenOtherwiseReadAsTheirValue) {
                                  "+7" S "NUMS_LIN_1" S " 4 " S "-0" S "0010" S "1e2" S "30.5\r\n"
                                  "8.4" S "NUMS_LIN_2" S "4.0" S "\t5" S "-12" S "2.5" S "-3.5\r\n");
     QString name = dir + "/NUMS.SCR";
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     struct Want { int16_t id, l, t, w, h; } want[] = {{7, 0, 10, 100, 30}, {8, 5, -12, 2, -4}};
     for (int k = 0; k < 2; ++k) {
         const ControlSlot& c = g().ControlArray[size_t(k + 1)];
@@ -221,7 +222,7 @@ TEST_F(FormFile, TheSeriesModelWrittenJQ4xxReadsBack) {
     EXPECT_TRUE(readFile(dir + "/MAIN.SCR").startsWith("TermType=JQ4xx\r\n"));
     ResetFormInfo();
     g().gApp.Forms[1].TermType = 3;
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 7);
     EXPECT_EQ(g().gApp.Forms[1].MaxHeight, 234);
     EXPECT_TRUE(messages().shown().empty());
@@ -299,7 +300,7 @@ TEST_F(FormFile, AFailureWhileWritingLeavesTheOldFileWhole) {
 TEST_F(FormFile, ANameWithoutExtensionIsLookedForInTheApplicationFolder) {
     writeFile(dir + "/MAIN.SCR", "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
     QString name = QStringLiteral("C:\\somewhere\\else\\MAIN");
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(name, QStringLiteral("MAIN"));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 3);
 }
@@ -307,7 +308,7 @@ TEST_F(FormFile, ANameWithoutExtensionIsLookedForInTheApplicationFolder) {
 TEST_F(FormFile, AStoredPathWithBackslashesAndAnotherCaseIsFound) {
     writeFile(dir + "/Forms/Main.SCR", "TermType=JQ430\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
     QString name = QStringLiteral(".\\FORMS\\main.scr");
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(name, QStringLiteral(".\\FORMS\\main.scr"));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 6);
     EXPECT_TRUE(messages().shown().empty());
@@ -316,7 +317,7 @@ TEST_F(FormFile, AStoredPathWithBackslashesAndAnotherCaseIsFound) {
 TEST_F(FormFile, OtherHeaderKeysAreReadAndIgnored) {
     writeFile(dir + "/MAIN.SCR", "termtype=jq610\r\nBackground=5\r\nbackgroundvalue=x\r\nNumControls=0\r\n");
     QString name = QStringLiteral("MAIN.SCR");
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 8);
     EXPECT_EQ(g().gApp.Forms[1].BackgroundType, 2);
     EXPECT_EQ(g().gApp.Forms[1].BackgroundValue, QStringLiteral("bg.png"));
@@ -325,7 +326,7 @@ TEST_F(FormFile, OtherHeaderKeysAreReadAndIgnored) {
 TEST_F(FormFile, AnUnknownModelIsRefused) {
     writeFile(dir + "/MAIN.SCR", "TermType=BREVO250\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
     QString name = QStringLiteral("MAIN");
-    EXPECT_FALSE(ReadFormFile(name));
+    EXPECT_FALSE(ReadFormFile(name, pw::GetApplPath()));
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Invalid TermType:[BREVO250]!"));
     EXPECT_EQ(messages().shown()[0].flags, platform::vbExclamation);
@@ -335,12 +336,12 @@ TEST_F(FormFile, AnUnknownModelIsRefused) {
 
 TEST_F(FormFile, AMissingSourceIsFalseAndCountsWhileGenerating) {
     QString name = QStringLiteral("GONE");
-    EXPECT_FALSE(ReadFormFile(name));
+    EXPECT_FALSE(ReadFormFile(name, pw::GetApplPath()));
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Form file GONE does not exist!"));
     EXPECT_EQ(g().giGenerateErrorCount, 0);
     g().glProcessingMode = 3;
-    EXPECT_FALSE(ReadFormFile(name));
+    EXPECT_FALSE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(g().giGenerateErrorCount, 1);
     EXPECT_EQ(g().glProcessingMode, 3);
 }
@@ -376,7 +377,7 @@ TEST_F(FormFile, MalformedSourcesRaiseAClearErrorAndRestoreTheMode) {
         g().glProcessingMode = 0;
         writeFile(dir + "/BAD.SCR", c.text);
         QString name = dir + "/BAD.SCR";
-        EXPECT_EQ(ErrorNumberOf([&] { ReadFormFile(name); }), c.error);
+        EXPECT_EQ(ErrorNumberOf([&] { ReadFormFile(name, pw::GetApplPath()); }), c.error);
         EXPECT_TRUE(traceState().gstrErrReport.contains(QString::fromLatin1(c.says).replace("%1", dir)))
             << traceState().gstrErrReport.toStdString();
         EXPECT_TRUE(traceState().gstrErrReport.contains("modGeneral.ReadFormFile(strCurrFormFileName="));

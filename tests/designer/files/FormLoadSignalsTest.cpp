@@ -4,6 +4,7 @@
 
 #include "designer/controls/CreateControl.h"
 #include "designer/core/FormDocument.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 
 using namespace pw;
@@ -52,7 +53,7 @@ TEST_F(FormLoadSignals, ReadingAFormEmitsOneLoadAndNothingPerControl) {
 
     Counts c;
     Count(c);
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(GetNumControls(), 3);
     EXPECT_EQ(c.loaded, 1);
     EXPECT_EQ(c.created + c.changed + c.moved + c.deleted + c.reset, 0);
@@ -67,7 +68,7 @@ TEST_F(FormLoadSignals, AMissingSourceEmitsNoLoadAndLeavesNotificationsFlowing) 
     Counts c;
     Count(c);
     QString name = dir + "/NOWHERE.SCR";
-    EXPECT_FALSE(ReadFormFile(name));
+    EXPECT_FALSE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(c.loaded, 0);
     EXPECT_FALSE(g().doc.NotificationsHeld());
 }
@@ -77,7 +78,7 @@ TEST_F(FormLoadSignals, AMalformedSourceRaisesWithoutLoadAndLeavesNotificationsF
     Counts c;
     Count(c);
     QString name = dir + "/BAD.SCR";
-    EXPECT_NE(ErrorNumberOf([&] { ReadFormFile(name); }), 0);
+    EXPECT_NE(ErrorNumberOf([&] { ReadFormFile(name, pw::GetApplPath()); }), 0);
     EXPECT_EQ(c.loaded, 0);
     EXPECT_FALSE(g().doc.NotificationsHeld());
 }

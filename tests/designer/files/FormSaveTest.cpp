@@ -1,6 +1,7 @@
 // Save Form, Save Form As, Close Form and the form lookup.
 #include "FilesTestSupport.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modFormSave.h"
 #include "platform/FileDialogService.h"
@@ -170,7 +171,7 @@ TEST_F(FormSave, AfterCloseFormTheSaveCommandsDoNotWriteTheEmptyCanvas) {
     // Reading a form opens it again for saving.
     writeFile(dir + "/MAIN.SCR", "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
     QString name = dir + "/MAIN.SCR";
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     btnSave_Click();
     EXPECT_TRUE(QFileInfo::exists(appFile()));
 }

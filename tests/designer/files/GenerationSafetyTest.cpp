@@ -71,6 +71,19 @@ TEST_F(GenerationSafety, LogHasEveryStepLineOnce) {
     EXPECT_LT(opened2, int(l.indexOf("Generate - reset form info", form2)));
 }
 
+TEST_F(GenerationSafety, TheApplicationFolderIsTheOneNamedNotTheOpenApplicationsOrTheCurrentOne) {
+    QString app = dir + QStringLiteral("/GOLD.APP");
+    g().gApp.strAppFile = app;
+    ASSERT_TRUE(ReadApplicationFile(app));
+    // Another application is open meanwhile, and the current folder is elsewhere.
+    g().gApp.strAppFile = outside + QStringLiteral("/ELSE.APP");
+    const QString cwd = QDir::currentPath();
+    EXPECT_TRUE(GenerateApplication(app, GenerateOptionsFromSettings()).ok()) << log().toStdString();
+    EXPECT_EQ(QDir::currentPath(), cwd);
+    ExpectGoldenOutputs();
+    EXPECT_TRUE(QDir(outside).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(GenerationSafety, SoundsTellHowTheRunEnded) {
     g().gbBatchMode = kFalse;
     ASSERT_TRUE(Generate());

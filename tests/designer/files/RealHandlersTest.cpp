@@ -5,6 +5,7 @@
 #include "designer/controls/CreateControl.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/FontTableOverride.h"
+#include "designer/core/AppFiles.h"
 #include "designer/files/modFormFile.h"
 
 using namespace pw;
@@ -94,7 +95,7 @@ TEST_F(RealHandlers, EveryTypeRoundTripsByteForByte) {
     for (const Placed& p : placed)
         before.emplace_back(g().ControlArray[size_t(p.slot)].iControlID, g().ControlArray[size_t(p.slot)].strName);
     ResetFormInfo();
-    ASSERT_TRUE(ReadFormFile(name));
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
     EXPECT_EQ(GetNumControls(), int16_t(placed.size()));
     for (size_t i = 0; i < placed.size(); ++i) {
         const ControlSlot& c = g().ControlArray[i + 1];
@@ -122,7 +123,7 @@ TEST_F(RealHandlers, EveryTypeRoundTripsByteForByte) {
 
     // From then on the source is stable.
     ResetFormInfo();
-    ASSERT_TRUE(ReadFormFile(copy));
+    ASSERT_TRUE(ReadFormFile(copy, pw::GetApplPath()));
     QString third = dir + "/THIRD.SCR";
     ASSERT_TRUE(WriteFormFile(mode, third));
     EXPECT_EQ(readFile(third), second);

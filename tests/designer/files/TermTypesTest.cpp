@@ -102,7 +102,7 @@ TEST_F(TermTypes, SetFormTermTypeRejectsFormNumbersOutsideTheTable) {
     }
 }
 
-TEST_F(TermTypes, ReadSCRTermTypeFindsTheFileInTheApplicationFolder) {
+TEST_F(TermTypes, ReadSCRTermTypeFindsTheFileInTheNamedApplicationFolder) {
     writeFile(dir + "/MAIN.SCR", "TermType=JQ610\r\nBackgroundType=1\r\n");
     writeFile(dir + "/forms/lower.scr", "TermType=JQ4xx\r\n");
     writeFile(dir + "/NOEQ.SCR", "JQ440\r\n");
@@ -115,12 +115,16 @@ TEST_F(TermTypes, ReadSCRTermTypeFindsTheFileInTheApplicationFolder) {
         {"NOEQ", "<UNKNOWN>"},           // first line without "="
         {"EMPTY", "<UNKNOWN>"},          // empty file
     };
+    // The open application names another folder: the named one counts, and
+    // the process's current folder is left as it was.
+    g().gApp.strAppFile = pwtest::freshDir(QStringLiteral("other")) + QStringLiteral("/OTHER.APP");
+    const QString cwd = QDir::currentPath();
     for (const auto& c : cases) {
         QString name = QString::fromLatin1(c.name);
-        EXPECT_EQ(ReadSCRTermType(name), QString::fromLatin1(c.expected)) << c.name;
+        EXPECT_EQ(ReadSCRTermType(name, dir), QString::fromLatin1(c.expected)) << c.name;
     }
     EXPECT_TRUE(messages().shown().empty());
-    EXPECT_EQ(QDir::currentPath(), QDir(dir).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), cwd);
 }
 
 // Only the first line counts, its line end (LF, or CR LF) taken off, its
@@ -138,13 +142,13 @@ TEST_F(TermTypes, ReadSCRTermTypeReadsTheFirstLine) {
     for (const auto& c : cases) {
         writeFile(dir + "/" + c.file, c.bytes);
         QString name = QString::fromLatin1(c.file);
-        EXPECT_EQ(ReadSCRTermType(name), c.expected) << c.file;
+        EXPECT_EQ(ReadSCRTermType(name, dir), c.expected) << c.file;
     }
 }
 
 TEST_F(TermTypes, ReadSCRTermTypeOfAMissingFileSaysSo) {
     QString name = QStringLiteral("NOPE");
-    EXPECT_EQ(ReadSCRTermType(name), QStringLiteral("<UNKNOWN>"));
+    EXPECT_EQ(ReadSCRTermType(name, dir), QStringLiteral("<UNKNOWN>"));
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Form file NOPE does not exist!"));
     EXPECT_EQ(messages().shown()[0].flags, platform::vbExclamation);
