@@ -288,18 +288,21 @@ TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
 TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
     ASSERT_EQ(Place("line", 10, 200, 100, 200), 2);
+    // The label's dialog takes its typed edit; the line's is still filled by name.
     Run({{'p', 60, 55, 2}, {'r', 60, 55, 2}});
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLabelProps"));
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_LABEL);
+    EXPECT_EQ(dialogs->edits[0]->slot, 1);
     EXPECT_EQ(g().giCurrControlIndex, 1);
     EXPECT_TRUE(g().sel.handlesShown());
     Run({{'p', 50, 200, 1, 2}, {'r', 50, 200, 1, 2}});
-    ASSERT_EQ(dialogs->shown.size(), 2u);
-    EXPECT_EQ(dialogs->shown[1].formName, QStringLiteral("frmLineProps"));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLineProps"));
     EXPECT_EQ(g().giCurrControlIndex, 2);
     Run({{'p', 250, 100, 2}, {'r', 250, 100, 2}});
     EXPECT_EQ(formProps, 1);
-    EXPECT_EQ(dialogs->shown.size(), 2u);
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->edits.size(), 1u);
 }
 
 } // namespace

@@ -139,15 +139,15 @@ TEST_F(CanvasMouseTest, DraggingALineByItsFirstEnd) {
 
 TEST_F(CanvasMouseTest, RightClickOpensThePropertiesThroughTheDialogService) {
     Click({20, 20}, Qt::RightButton);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLabelProps"));
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_LABEL);
     EXPECT_EQ(g().giCurrControlIndex, 1);
     // On the bare canvas: the form's own properties, colour preselected.
     Click({450, 440}, Qt::RightButton);
-    ASSERT_EQ(dialogs->shown.size(), 2u);
-    EXPECT_EQ(dialogs->shown[1].formName, QStringLiteral("frmFormProps"));
-    EXPECT_TRUE(dialogs->shown[1].Value(QStringLiteral("optRGBColor")).toBool());
-    EXPECT_EQ(dialogs->shown[1].Value(QStringLiteral("cboFormType")).toString(), QStringLiteral("JQ620"));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmFormProps"));
+    EXPECT_TRUE(dialogs->shown[0].Value(QStringLiteral("optRGBColor")).toBool());
+    EXPECT_EQ(dialogs->shown[0].Value(QStringLiteral("cboFormType")).toString(), QStringLiteral("JQ620"));
 }
 
 } // namespace
