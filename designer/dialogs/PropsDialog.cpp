@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
+#include <vector>
 #include <QPushButton>
 
 namespace pw {
@@ -115,59 +117,52 @@ void PropsDialog::ShowSwatch(QLabel* swatch, int32_t color) {
 
 int PropsDialog::CheckValue(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
 
+namespace {
+
+// The common fields shown in line edits and check boxes, by control name; the
+// dialog is filled from them and read back into them.
+template <typename Edit>
+std::vector<std::pair<const char*, QString*>> CommonTexts(Edit& e) {
+    return {{"txtControlID", &e.controlID},         {"mtxtName", &e.name},
+            {"txtLeft", &e.left},                   {"txtTop", &e.top},
+            {"txtWidth", &e.width},                 {"txtHeight", &e.height},
+            {"txtCallbackFunction", &e.callback.function}, {"txtCallbackIndex", &e.callback.index},
+            {"txtHotSpotID", &e.callback.hotSpot}};
+}
+
+template <typename Edit>
+std::vector<std::pair<const char*, bool*>> CommonChecks(Edit& e) {
+    return {{"chkBoldFont", &e.font.bold},
+            {"chkItalicFont", &e.font.italic},
+            {"chkUnderlineFont", &e.font.underline},
+            {"chkVisible", &e.visible}};
+}
+
+} // namespace
+
 void PropsDialog::FillCommon() {
-    const ControlEdit& e = *edit_;
-    const auto setText = [this](const char* name, const QString& text) {
-        if (auto* f = Find<QLineEdit>(name)) f->setText(text);
-    };
-    setText("txtControlID", e.controlID);
-    setText("mtxtName", e.name);
-    setText("txtLeft", e.left);
-    setText("txtTop", e.top);
-    setText("txtWidth", e.width);
-    setText("txtHeight", e.height);
-    setText("txtCallbackFunction", e.callback.function);
-    setText("txtCallbackIndex", e.callback.index);
-    setText("txtHotSpotID", e.callback.hotSpot);
+    ControlEdit& e = *edit_;
+    for (const auto& [name, value] : CommonTexts(e))
+        if (auto* f = Find<QLineEdit>(name)) f->setText(*value);
     if (auto* font = Find<QComboBox>("cboFontName")) {
         if (font->findText(e.font.name) < 0) font->addItem(e.font.name);
         font->setCurrentIndex(font->findText(e.font.name));
     }
     if (auto* size = Find<QComboBox>("cboFontSize")) size->setCurrentText(e.font.size);
-    const auto setCheck = [this](const char* name, bool on) {
-        if (auto* c = Find<QCheckBox>(name)) c->setChecked(on);
-    };
-    setCheck("chkBoldFont", e.font.bold);
-    setCheck("chkItalicFont", e.font.italic);
-    setCheck("chkUnderlineFont", e.font.underline);
-    setCheck("chkVisible", e.visible);
+    for (const auto& [name, value] : CommonChecks(e))
+        if (auto* c = Find<QCheckBox>(name)) c->setChecked(*value);
     ShowSwatch(Find<QLabel>("lblBGColor"), e.backColor);
     ShowSwatch(Find<QLabel>("lblFGColor"), e.foreColor);
 }
 
 void PropsDialog::CollectCommon() {
     ControlEdit& e = *edit_;
-    const auto text = [this](const char* name, QString& into) {
-        if (auto* f = Find<QLineEdit>(name)) into = f->text();
-    };
-    text("txtControlID", e.controlID);
-    text("mtxtName", e.name);
-    text("txtLeft", e.left);
-    text("txtTop", e.top);
-    text("txtWidth", e.width);
-    text("txtHeight", e.height);
-    text("txtCallbackFunction", e.callback.function);
-    text("txtCallbackIndex", e.callback.index);
-    text("txtHotSpotID", e.callback.hotSpot);
+    for (const auto& [name, value] : CommonTexts(e))
+        if (auto* f = Find<QLineEdit>(name)) *value = f->text();
     if (auto* font = Find<QComboBox>("cboFontName")) e.font.name = font->currentText();
     if (auto* size = Find<QComboBox>("cboFontSize")) e.font.size = size->currentText();
-    const auto check = [this](const char* name, bool& into) {
-        if (auto* c = Find<QCheckBox>(name)) into = c->isChecked();
-    };
-    check("chkBoldFont", e.font.bold);
-    check("chkItalicFont", e.font.italic);
-    check("chkUnderlineFont", e.font.underline);
-    check("chkVisible", e.visible);
+    for (const auto& [name, value] : CommonChecks(e))
+        if (auto* c = Find<QCheckBox>(name)) *value = c->isChecked();
 }
 
 void PropsDialog::showEvent(QShowEvent* event) {
