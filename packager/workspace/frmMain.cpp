@@ -1117,11 +1117,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == divider) {
-        auto* me = static_cast<QMouseEvent*>(event);
+        // Only mouse events are QMouseEvents: the divider sees polish, paint
+        // and other events too.
         if (t == QEvent::MouseButtonPress) dividerDragging = true;
         else if (t == QEvent::MouseButtonRelease) dividerDragging = false;
-        else if (t == QEvent::MouseMove && dividerDragging)
+        else if (t == QEvent::MouseMove && dividerDragging) {
+            const auto* me = static_cast<QMouseEvent*>(event);
             divider_MouseMove(int(me->position().x() * kTwipsPerPixel) - tw_.value(divider).w / 2);
+        }
         return false;
     }
     if (watched == lblTalvoren && t == QEvent::MouseButtonRelease) {
