@@ -47,23 +47,7 @@ bool BuildApplication(const QString& folder) {
             const int16_t k = app.Add(t, l, top, isLine ? int16_t(l + 70) : int16_t(76), isLine ? top : int16_t(44));
             if (k == 0) continue;
             ++placed;
-            // Callback indices are 16-bit: as in the generation benchmark,
-            // list and text boxes keep one callback, and every other control
-            // of the types below none.
-            pw::DesignerState& s = pw::g();
-            const int16_t p = pwbench::AppBuilder::Prop(k);
-            switch (s.ControlArray[size_t(k)].ctlType) {
-            case pw::CTL_LISTBOX:
-                s.ListBoxProps[p].strCB_OnUp.clear();
-                s.ListBoxProps[p].strCB_OnDown.clear();
-                break;
-            case pw::CTL_TEXTBOX: s.TextBoxProps[p].strCB_OnDown.clear(); break;
-            case pw::CTL_BUTTON: if (placed % 2) s.ButtonProps[p].strCallbackFunction.clear(); break;
-            case pw::CTL_IMAGE: if (placed % 2) s.ImageProps[p].strCallbackFunction.clear(); break;
-            case pw::CTL_CHECKBOX: if (placed % 2) s.CheckBoxProps[p].strCallbackFunction.clear(); break;
-            case pw::CTL_RADIOBUTTON: if (placed % 2) s.RadioButtonProps[p].strCallbackFunction.clear(); break;
-            default: break;
-            }
+            pwbench::ThinCallbacks(k, placed);
         }
         ok = app.EndForm() && ok;
     }

@@ -64,22 +64,7 @@ bool buildForm(pwbench::AppBuilder& app, int index) {
             break;
         default: break;
         }
-        // Callback indices are 16-bit: 512 forms with a callback on every
-        // control would pass 32767, which ends any generation run. The
-        // list boxes and text boxes keep only their first callback, and
-        // every other control of the remaining types has none.
-        switch (s.ControlArray[size_t(k)].ctlType) {
-        case pw::CTL_LISTBOX:
-            s.ListBoxProps[p].strCB_OnUp.clear();
-            s.ListBoxProps[p].strCB_OnDown.clear();
-            break;
-        case pw::CTL_TEXTBOX: s.TextBoxProps[p].strCB_OnDown.clear(); break;
-        case pw::CTL_BUTTON: if (placed % 2) s.ButtonProps[p].strCallbackFunction.clear(); break;
-        case pw::CTL_IMAGE: if (placed % 2) s.ImageProps[p].strCallbackFunction.clear(); break;
-        case pw::CTL_CHECKBOX: if (placed % 2) s.CheckBoxProps[p].strCallbackFunction.clear(); break;
-        case pw::CTL_RADIOBUTTON: if (placed % 2) s.RadioButtonProps[p].strCallbackFunction.clear(); break;
-        default: break;
-        }
+        pwbench::ThinCallbacks(k, placed);
     }
     return app.EndForm() && placed == kControlsPerForm;
 }
