@@ -28,9 +28,9 @@ void ReadCommonFromSlot(CommonEdit& e, int16_t iControlIndex) {
     e.height = QString::number(c.iHeight);
 }
 
-QString DialogFontName(const QString& strFontName, const QString& strControlName) {
+QString DialogFontName(const QString& strFontName, const QString& strControlName, bool bFixedPitch) {
     ComboBoxModel cbo;
-    FillFontNameCombo(&cbo, g().gdicInstalledFonts);
+    FillFontNameCombo(&cbo, bFixedPitch ? g().gdicFixedPitchFonts : g().gdicInstalledFonts);
     ValidateFontName(strFontName, cbo, strControlName);
     return cbo.text;
 }

@@ -82,8 +82,9 @@ int16_t EditInt(const QString& text);
 // name, rectangle, the kept values.
 void ReadCommonFromSlot(CommonEdit& e, int16_t iControlIndex);
 // The font name a dialog shows for a stored one: the name when it is
-// installed, else the default font (with the log line of ValidateFontName).
-QString DialogFontName(const QString& strFontName, const QString& strControlName);
+// installed, else the default font (with the log line of ValidateFontName);
+// bFixedPitch: among the fixed-pitch fonts only (numeric key entry).
+QString DialogFontName(const QString& strFontName, const QString& strControlName, bool bFixedPitch = false);
 
 // The common fields of a record, as far as the record has them.
 template <class R>
