@@ -40,8 +40,6 @@ std::unique_ptr<ControlEdit> MakeEditFieldEdit(int16_t iControlIndex) {
         iControlIndex, &DesignerState::EditFieldProps, [](EditFieldEdit& e, const TEditFieldProps& r) {
             // Any other stored type shows the dialog's first choice, Numeric.
             e.keyPadType = r.iKeyPadType == KP_ALPHANUMERIC ? int16_t(KP_ALPHANUMERIC) : int16_t(KP_NUMERIC);
-            if (e.keyPadType == KP_NUMERIC && !g().gdicFixedPitchFonts.Exists(e.font.name))
-                e.font.name = DialogFontName(r.strFontName, e.storedName, true);
             e.displayString = r.strDisplayString;
             e.formatString = r.strFormatString;
             e.minEntries = QString::number(r.iMinEntries);

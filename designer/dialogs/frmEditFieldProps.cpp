@@ -17,11 +17,6 @@ frmEditFieldProps::frmEditFieldProps(const EditFieldEdit& edit, QWidget* parent)
 
 frmEditFieldProps::~frmEditFieldProps() = default;
 
-QStringList frmEditFieldProps::FontNames() const {
-    const auto& e = static_cast<const EditFieldEdit&>(edit());
-    return e.keyPadType == KP_NUMERIC ? g().gdicFixedPitchFonts.Keys() : PropsDialog::FontNames();
-}
-
 void frmEditFieldProps::FillOwn() {
     const auto& e = typedEdit<EditFieldEdit>();
     Ui::frmEditFieldProps& u = *ui_;

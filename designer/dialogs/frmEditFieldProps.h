@@ -19,9 +19,6 @@ public:
     frmEditFieldProps(const EditFieldEdit& edit, QWidget* parent = nullptr);
     ~frmEditFieldProps() override;
 
-    // A numeric field offers only the fixed-pitch fonts.
-    QStringList FontNames() const override;
-
 protected:
     void FillOwn() override;
     void CollectOwn() override;
