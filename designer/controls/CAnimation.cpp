@@ -61,20 +61,7 @@ void CAnimation::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlInde
 }
 
 void CAnimation::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const TAnimationProps r = DialogRecord(s.AnimationProps, ElementRecordIndex(kTemplate, Index));
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    fill.bValidateFontName = false;
-    FillCommonDialogFields(fill, Slot(r.iControlIndex));
-    fill.Set(QStringLiteral("txtMSDelay"), QString::number(r.iFrameDelay));
-    fill.Set(QStringLiteral("txtLoopCount"), QString::number(r.iLoopCount));
-    fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
-    fill.Set(QStringLiteral("txtImageFilename"), r.strEETFile);
-    FillCallbackFields(fill, r);
-    fill.Set(QStringLiteral("cboPresentationEffect"), PresEffectString(r.lPresEffect));
-    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_ANIMATION, ElementRecordIndex(kTemplate, Index));
 }
 
 void CAnimation::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {

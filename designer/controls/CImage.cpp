@@ -69,24 +69,7 @@ void CImage::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
 }
 
 void CImage::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const TImageProps r = DialogRecord(s.ImageProps, ElementRecordIndex(kTemplate, Index));
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    fill.bValidateFontName = false;
-    FillCommonDialogFields(fill, Slot(r.iControlIndex));
-    fill.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-    FillCallbackFields(fill, r);
-    fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    const uint32_t f = uint32_t(r.lScaleFlags);
-    QString opt = QStringLiteral("optNoScaling");
-    if (f & 0xFFFF8000u)
-        opt = QStringLiteral("optScaleNormal");
-    else if (f & 0x4000u)
-        opt = QStringLiteral("optScaleWithAspectRatio");
-    fill.Set(opt, true);
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_IMAGE, ElementRecordIndex(kTemplate, Index));
 }
 
 void CImage::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {

@@ -146,55 +146,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
 }
 
 void CKeyPad::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const TKeyPadProps r = DialogRecord(s.KeyPadProps, ElementRecordIndex(kTemplate, Index));
-    const ControlSlot& c = Slot(r.iControlIndex);
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    auto num = [](int v) { return QString::number(v); };
-    auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
-    fill.Set(QStringLiteral("txtControlID"), num(c.iControlID));
-    fill.Set(QStringLiteral("mtxtName"), c.strName);
-    fill.strControlName = c.strName;
-    fill.Set(QStringLiteral("txtTBLeft"), num(r.iTBLeft));
-    fill.Set(QStringLiteral("txtTBTop"), num(r.iTBTop));
-    fill.Set(QStringLiteral("txtTBWidth"), num(r.iTBWidth));
-    fill.Set(QStringLiteral("txtTBHeight"), num(r.iTBHeight));
-    fill.Set(QStringLiteral("txtLeft"), num(c.iLeft));
-    fill.Set(QStringLiteral("txtTop"), num(c.iTop));
-    fill.Set(QStringLiteral("txtWidth"), num(c.iWidth));
-    fill.Set(QStringLiteral("txtHeight"), num(c.iHeight));
-    FillFontFields(fill, r);
-    fill.Set(QStringLiteral("chkRLFlag"), bit(KPF_RIGHT_TO_LEFT));
-    fill.Set(QStringLiteral("chkLZFlag"), bit(KPF_LEADING_ZERO));
-    fill.Set(QStringLiteral("chkPwdFlag"), bit(KPF_PASSWORD));
-    fill.Set(QStringLiteral("chkAppControl"), (r.lFlags & ~int32_t(0x7FFF)) ? 1 : 0);
-    fill.Set(QStringLiteral("chkSkipLiterals"), bit(KPF_SKIP_LITERALS));
-    fill.Set(QStringLiteral("chkShowCursor"), bit(KPF_SHOW_CURSOR));
-    fill.Set(QStringLiteral("txtMinEntries"), num(r.iMinEntries));
-    FillCallbackFields(fill, r);
-    fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
-    fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
-    fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    fill.Set(QStringLiteral("chkBeepOnPress"), bit(KPF_BEEP));
-    fill.Set(QStringLiteral("chkWink"), bit(KPF_WINK));
-    bool custom = false;
-    if (r.iKeyPadType == KP_NUMERIC) {
-        fill.Set(QStringLiteral("optNumKeyPad"), true);
-    } else if (r.iKeyPadType == KP_ALPHANUMERIC) {
-        fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
-    } else {
-        fill.Set(QStringLiteral("optCustomKeyPad"), true);
-        fill.Set(QStringLiteral("txtImageFilename"), r.strMHSFile);
-        custom = true;
-    }
-    fill.Set(QStringLiteral("fraCustomKeyPadFileName.Enabled"), custom);
-    fill.Set(QStringLiteral("txtImageFilename.Enabled"), custom);
-    fill.Set(QStringLiteral("btnBrowseKeypadFilename.Enabled"), custom);
-    fill.Set(QStringLiteral("lblFGColor"), r.lTextColor);
-    fill.strFontName = r.strFontName;
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_KEYPAD, ElementRecordIndex(kTemplate, Index));
 }
 
 void CKeyPad::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {

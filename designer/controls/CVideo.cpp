@@ -49,19 +49,7 @@ void CVideo::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
 }
 
 void CVideo::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    pw::gbVideoPlaying() = kFalse;
-    const TVideoProps r = DialogRecord(s.VideoProps, ElementRecordIndex(kTemplate, Index));
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    fill.bValidateFontName = false;
-    FillCommonDialogFields(fill, Slot(r.iControlIndex));
-    fill.Set(r.iRunMode != 0 ? QStringLiteral("optRun") : QStringLiteral("optStop"), true);
-    fill.Set(QStringLiteral("txtVideoFileName"), r.strVideoFile);
-    FillCallbackFields(fill, r);
-    fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    fill.Set(QStringLiteral("chkRepeatMedia"), CheckValue(r.bRepeatMedia));
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_VIDEO, ElementRecordIndex(kTemplate, Index));
 }
 
 void CVideo::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {

@@ -33,8 +33,13 @@ QString AnimationEditorPath(const QString& programFolder) {
 bool StartAnimationEditor(const QString& programFolder) {
     const QString path = AnimationEditorPath(programFolder);
     if (!starter()(path)) {
-        WriteLog(QStringLiteral("Failed to start the animation editor [") + path + QStringLiteral("]"), kTrue, -1,
-                 255);
+        const QFileInfo info(path);
+        const QString reason = !info.exists()         ? QStringLiteral("The system cannot find the file specified: ")
+                               : !info.isExecutable() ? QStringLiteral("The file is not a program: ")
+                                                      : QStringLiteral("The program could not be started: ");
+        WriteLog(QStringLiteral("Failed to launch Flipbook!\r\nWindows error message: [") + reason + path +
+                     QStringLiteral("]"),
+                 kTrue, -1, 255);
         return false;
     }
     return true;

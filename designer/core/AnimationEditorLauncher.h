@@ -9,8 +9,9 @@ namespace pw {
 
 // The editor's program: <program folder>/flipbook.
 QString AnimationEditorPath(const QString& programFolder);
-// Starts it detached. False, after a bold red log line naming the path, when
-// it is missing or cannot be started.
+// Starts it detached. False, after the bold red log line "Failed to launch
+// Flipbook!" with the reason and the path (no message box), when it is
+// missing or cannot be started.
 bool StartAnimationEditor(const QString& programFolder);
 // The same from the running program's own folder.
 bool StartAnimationEditor();

@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/Lines.h"
+#include "designer/core/modMediaFiles.h"
 
 #include <algorithm>
 
@@ -69,6 +70,17 @@ void FormDocument::SetDefaultCanvas() {
 
 void FormDocument::ControlCreated(int slot) {
     if (!NotificationsHeld()) emit controlCreated(slot);
+}
+
+void FormDocument::StopVideoPreview(int slot) {
+    DesignerState& s = g();
+    if (slot < 1 || slot > kMaxControlSlot) return;
+    CanvasElement* el = s.ControlArray[size_t(slot)].ctlCanvas;
+    if (!el) return;
+    if (el->playState == VideoPlayState::Playing || el->playState == VideoPlayState::Paused) videoTimerEnabled = false;
+    el->playState = VideoPlayState::Closed;
+    gbVideoPlaying() = kFalse;
+    emit videoPreviewStopped(slot);
 }
 
 void FormDocument::ControlChanged(int slot) {

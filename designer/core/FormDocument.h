@@ -140,6 +140,10 @@ public:
     // once for the slot (and once for each other control the edit changed,
     // such as the radio button it deselected).
     void ApplyControlEdit(int slot, const ControlEdit& edit);
+    // The video property dialog opens: a playing or paused preview of the
+    // slot's player stops and the preview timer goes off; the player's media
+    // is closed in any case. The main window's preview follows the signal.
+    void StopVideoPreview(int slot);
 
     // ---- Change notifications -------------------------------------------------
 
@@ -203,6 +207,8 @@ signals:
     void formReset();
     void formPropsChanged();
     void formLoaded();
+    // The preview of the slot's video was stopped (its property dialog opened).
+    void videoPreviewStopped(int slot);
 
 private:
     std::map<QString, std::map<int, std::unique_ptr<CanvasElement>>> arrays_;

@@ -1,8 +1,15 @@
 #include "designer/core/KeyEntryPropsEdits.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/MediaPropsEdits.h"
+#include "designer/core/MhsFile.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/modValidation.h"
 #include "designer/core/props/KeyPadProps.h"
+#include "designer/shared/modPaths.h"
+
+#include <QFileInfo>
 
 namespace pw {
 namespace {
@@ -20,10 +27,10 @@ FieldCheck ChangedCallbackNotName(const QString& text, const QString& stored, co
     return ValidateCallbackNotControlName(text, storedName, kCallback);
 }
 
-// The display and format strings: checked unless the application takes
-// every key press itself.
+// The display and format strings of a numeric or alphanumeric entry:
+// checked unless the application takes every key press itself.
 bool RefuseStrings(DialogOutcome& o, bool appControl, int16_t type, const QString& display, const QString& format) {
-    if (appControl) return false;
+    if (appControl || (type != KP_NUMERIC && type != KP_ALPHANUMERIC)) return false;
     return o.Refuse(ValidateFormatString(format, type)) || o.Refuse(ValidateDisplayFormatLengths(display, format));
 }
 
@@ -31,7 +38,123 @@ FieldCheck ValidateMinEntries(const QString& text) {
     return ValidateWholeNumber(text, QStringLiteral("txtMinEntries"), QStringLiteral("Minimum Entries"), 0, 99);
 }
 
+// The installed picture of a standard keypad, copied into the application
+// folder with its pressed twin; the name the record keeps: the bare name
+// when the copy is there, else the installed path.
+QString StandardKeyPadPicture(int16_t type) {
+    const bool numeric = type == KP_NUMERIC;
+    const QString normal =
+        JoinPath(ProgramDataFolder(), numeric ? QStringLiteral("keypad_numeric_normal.png")
+                                              : QStringLiteral("keypad_alphanumeric_normal.png"));
+    const QString pressed =
+        JoinPath(ProgramDataFolder(), numeric ? QStringLiteral("keypad_numeric_pressed.png")
+                                              : QStringLiteral("keypad_alphanumeric_pressed.png"));
+    const bool copied = CopyIntoApplicationFolder(normal);
+    CopyIntoApplicationFolder(pressed);
+    return copied ? GetFileName(normal) : normal;
+}
+
+// A custom keypad: the .MHS file (already copied) is read from where it was
+// chosen, so that pictures named beside it are found there; the pictures are
+// copied into the application folder and the record keeps bare names.
+void ReadCustomKeyPad(TKeyPadProps& r, int16_t k, const QString& mhsSource) {
+    const QString source = QFileInfo(DiskPath(mhsSource)).absoluteFilePath();
+    {
+        ApplFolderScope scope(QFileInfo(source).absolutePath());
+        QString mhs = source;
+        LoadMHSInfo(mhs, k);
+        for (QString* picture : {&r.strImageFile, &r.strPressedImageFile}) {
+            if (picture->isEmpty()) continue;
+            const QString resolved = ResolveMediaPath(*picture);
+            CopyIntoApplicationFolder(resolved.isEmpty() ? *picture : resolved);
+        }
+    }
+    r.strMHSFile = GetFileName(mhsSource);
+    r.strImageFile = GetFileName(r.strImageFile);
+    r.strPressedImageFile = GetFileName(r.strPressedImageFile);
+}
+
 } // namespace
+
+// ---- Keypad ---------------------------------------------------------------------------------
+
+std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex) {
+    return MakeEdit<KeyPadEdit>(iControlIndex, &DesignerState::KeyPadProps, [](KeyPadEdit& e, const TKeyPadProps& r) {
+        e.tbLeft = e.shownTB[0] = QString::number(r.iTBLeft);
+        e.tbTop = e.shownTB[1] = QString::number(r.iTBTop);
+        e.tbWidth = e.shownTB[2] = QString::number(r.iTBWidth);
+        e.tbHeight = e.shownTB[3] = QString::number(r.iTBHeight);
+        e.shownLeft = e.left;
+        e.shownTop = e.top;
+        // Any stored type but numeric and alphanumeric shows as custom.
+        e.keyPadType =
+            (r.iKeyPadType == KP_NUMERIC || r.iKeyPadType == KP_ALPHANUMERIC) ? r.iKeyPadType : int16_t(KP_CUSTOM);
+        e.mhsFile = r.strMHSFile;
+        e.displayString = r.strDisplayString;
+        e.formatString = r.strFormatString;
+        e.minEntries = QString::number(r.iMinEntries);
+        e.options = KeyEntryOptionsFromFlags(r.lFlags);
+        e.options.borderVisible = r.bBorderVisible != 0;
+        e.foreColor = r.lTextColor;
+        e.storedCallback = r.strCallbackFunction;
+    });
+}
+
+DialogOutcome KeyPadEdit::Validate() const {
+    DialogOutcome o;
+    if (ValidateFieldValues(*this, o)) return o;
+    if (o.Refuse(ChangedCallbackName(callback.function, storedCallback))) return o;
+    if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
+    if (keyPadType == KP_CUSTOM && mhsFile.isEmpty()) {
+        o.refusal = FieldError{QStringLiteral("txtImageFilename"),
+                               QStringLiteral("No custom keypad image filename specified!")};
+        return o;
+    }
+    if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
+    if (o.Refuse(ChangedCallbackNotName(callback.function, storedCallback, storedName))) return o;
+    const struct {
+        const QString& text;
+        const char* field;
+        const char* caption;
+    } box[] = {{tbLeft, "txtTBLeft", "Textbox Left"},
+               {tbTop, "txtTBTop", "Textbox Top"},
+               {tbWidth, "txtTBWidth", "Textbox Width"},
+               {tbHeight, "txtTBHeight", "Textbox Height"}};
+    for (const auto& b : box)
+        if (o.Refuse(ValidateWholeNumber(b.text, QLatin1String(b.field), QLatin1String(b.caption)))) return o;
+    if (o.Refuse(ValidateMinEntries(minEntries))) return o;
+    ValidateCommonNumbers(*this, o, true, false, true);
+    return o;
+}
+
+void KeyPadEdit::CopyFiles() const {
+    if (keyPadType == KP_CUSTOM) CopyIntoApplicationFolder(NamedSourcePath(mhsFile));
+}
+
+std::vector<int16_t> KeyPadEdit::WriteRecord() const {
+    TKeyPadProps& r = EditRecord(*this, &DesignerState::KeyPadProps);
+    WriteCommonToRecord(*this, r);
+    // The text box moves with the keypad when only the keypad was moved.
+    int16_t dx = 0, dy = 0;
+    if (tbLeft == shownTB[0] && tbTop == shownTB[1] && tbWidth == shownTB[2] && tbHeight == shownTB[3]) {
+        dx = int16_t(EditInt(left) - EditInt(shownLeft));
+        dy = int16_t(EditInt(top) - EditInt(shownTop));
+    }
+    r.iTBLeft = int16_t(EditInt(tbLeft) + dx);
+    r.iTBTop = int16_t(EditInt(tbTop) + dy);
+    r.iTBWidth = EditInt(tbWidth);
+    r.iTBHeight = EditInt(tbHeight);
+    r.iMinEntries = EditInt(minEntries);
+    r.iKeyPadType = keyPadType;
+    if (keyPadType == KP_CUSTOM) ReadCustomKeyPad(r, propIndex, NamedSourcePath(mhsFile));
+    else r.strImageFile = StandardKeyPadPicture(keyPadType);
+    r.bBorderVisible = StoredFlag(options.borderVisible);
+    r.strDisplayString = displayString;
+    r.strFormatString = formatString;
+    r.lFlags = KeyPadOptionFlags(options);
+    r.lTextColor = foreColor;
+    return {};
+}
 
 // ---- Edit field -------------------------------------------------------------------------
 

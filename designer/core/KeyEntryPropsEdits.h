@@ -17,6 +17,26 @@
 
 namespace pw {
 
+// frmKeyPadProps. The type, the flags and Visible are written by OK only.
+struct KeyPadEdit final : EditClone<KeyPadEdit> {
+    QString tbLeft, tbTop, tbWidth, tbHeight; // txtTBLeft, txtTBTop, txtTBWidth, txtTBHeight
+    int16_t keyPadType = 2;  // optNumKeyPad 2, optAlphaNumKeyPad 1, optCustomKeyPad 3
+    QString mhsFile;         // txtImageFilename: the .MHS file of a custom keypad
+    QString displayString;   // txtDisplayString
+    QString formatString;    // txtFormatString
+    QString minEntries;      // txtMinEntries
+    KeyEntryOptions options; // the option boxes; chkVisible is the common visible
+    QString storedCallback;  // the callback as stored
+    // As the dialog opened: the keypad's position and the text box.
+    QString shownLeft, shownTop, shownTB[4];
+
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    // A custom keypad's .MHS file goes into the application folder first.
+    void CopyFiles() const override;
+};
+std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex);
+
 // frmEditFieldProps.
 struct EditFieldEdit final : EditClone<EditFieldEdit> {
     int16_t keyPadType = 2;  // optNumKeyPad 2, optAlphaNumKeyPad 1

@@ -1,7 +1,14 @@
 #include "designer/core/MediaPropsEdits.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/modValidation.h"
+#include "designer/shared/EetReader.h"
+#include "designer/shared/modPaths.h"
+
+#include <QFileInfo>
+#include <QImageReader>
 
 namespace pw {
 
@@ -50,6 +57,203 @@ DialogOutcome BoxEdit::Validate() const { return ValidateShape(*this); }
 
 std::vector<int16_t> BoxEdit::WriteRecord() const {
     WriteShape(*this, EditRecord(*this, &DesignerState::BoxProps));
+    return {};
+}
+
+// ---- Files ------------------------------------------------------------------------------
+
+namespace {
+
+const QString kCallback = QStringLiteral("txtCallbackFunction");
+
+// The checks of the hidden, locked callback index and hotspot ID.
+bool RefuseHiddenNumbers(const CommonEdit& e, DialogOutcome& o) { return ValidateCommonNumbers(e, o, false, true, true); }
+
+// The callback field of the picture and media dialogs is locked: a value
+// still the stored one passes; a changed one is checked by name (when not
+// empty) and against the control's name.
+FieldCheck ChangedCallback(const QString& text, const QString& stored, const QString& storedName) {
+    return ValidateLockedCallback(text, stored, storedName, kCallback);
+}
+
+} // namespace
+
+bool CopyIntoApplicationFolder(const QString& source) {
+    const QString folder = GetApplPath();
+    if (folder.isEmpty() || source.isEmpty()) return false;
+    QString s = source;
+    CopyFile(folder, s);
+    return QFileInfo(DiskPath(JoinPath(folder, GetFileName(source)))).isFile();
+}
+
+QString NamedSourcePath(const QString& field) {
+    return GetPathName(field).isEmpty() ? JoinPath(GetApplPath(), field) : field;
+}
+
+// ---- Image ----------------------------------------------------------------------------
+
+std::unique_ptr<ControlEdit> MakeImageEdit(int16_t iControlIndex) {
+    return MakeEdit<ImageEdit>(iControlIndex, &DesignerState::ImageProps, [](ImageEdit& e, const TImageProps& r) {
+        e.imageFile = r.strImageFile;
+        e.scaling = ImageScalingFromWord(r.lScaleFlags);
+        e.borderVisible = r.bBorderVisible != 0;
+        e.storedCallback = r.strCallbackFunction;
+    });
+}
+
+QString ImageEdit::SourcePath() const {
+    if (imageFile.isEmpty()) return JoinPath(ProgramDataFolder(), QStringLiteral("default.png"));
+    return NamedSourcePath(imageFile);
+}
+
+DialogOutcome ImageEdit::Validate() const {
+    DialogOutcome o;
+    // The fit test decides: no size lets a control that leaves the screen pass.
+    if (ValidateFieldValues(*this, o)) return o;
+    if (o.Refuse(ValidateFileName(imageFile, QStringLiteral(".JPG|.PNG"),
+                                  QStringLiteral("Image filename must be a JPG/PNG file!"), true,
+                                  QStringLiteral("txtImageFilename"))))
+        return o;
+    if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
+    if (o.Refuse(ChangedCallback(callback.function, storedCallback, storedName))) return o;
+    RefuseHiddenNumbers(*this, o);
+    return o;
+}
+
+void ImageEdit::CopyFiles() const { CopyIntoApplicationFolder(SourcePath()); }
+
+std::vector<int16_t> ImageEdit::WriteRecord() const {
+    TImageProps& r = EditRecord(*this, &DesignerState::ImageProps);
+    WriteCommonToRecord(*this, r);
+    r.strImageFile = GetFileName(SourcePath());
+    r.bBorderVisible = StoredFlag(borderVisible);
+    r.lScaleFlags = ImageScalingWord(scaling);
+    DesignerState& s = g();
+    if (scaling == ImageScaling::None) {
+        // The control takes the picture's own size, whatever the fields say
+        // (the copy is measured; without one, the picture where it was chosen).
+        const QString copy = JoinPath(GetApplPath(), r.strImageFile);
+        QSize size = QImageReader(DiskPath(copy)).size();
+        if (!size.isValid()) size = QImageReader(DiskPath(SourcePath())).size();
+        if (size.isValid()) {
+            ControlSlot& c = s.ControlArray[size_t(slot)];
+            c.iWidth = int16_t(qMin(size.width(), 32767));
+            c.iHeight = int16_t(qMin(size.height(), 32767));
+        }
+    }
+    // The image lies behind every other control.
+    if (CanvasElement* el = s.ControlArray[size_t(slot)].ctlCanvas) el->zOrder = s.doc.ZOrderRange(el).first - 1;
+    return {};
+}
+
+// ---- Animation -------------------------------------------------------------------------
+
+std::unique_ptr<ControlEdit> MakeAnimationEdit(int16_t iControlIndex) {
+    return MakeEdit<AnimationEdit>(iControlIndex, &DesignerState::AnimationProps,
+                                   [](AnimationEdit& e, const TAnimationProps& r) {
+                                       e.eetFile = r.strEETFile;
+                                       e.loopCount = QString::number(r.iLoopCount);
+                                       e.frameDelay = QString::number(r.iFrameDelay);
+                                       e.presEffect = r.lPresEffect;
+                                       e.run = r.iRunMode != 0;
+                                       e.storedCallback = r.strCallbackFunction;
+                                   });
+}
+
+QString CheckAnimationFile(const QString& path) {
+    const QString name = GetFileName(path);
+    const QFileInfo info(DiskPath(path));
+    if (!info.isFile())
+        return QStringLiteral("ERROR: Animation file [") + name + QStringLiteral("] does not exist!");
+    bool valid = false;
+    try {
+        QString file = info.absoluteFilePath();
+        int16_t frame = 1;
+        QString frameFile;
+        valid = info.isReadable() && GetImageFromEETFile(file, frame, frameFile);
+    } catch (...) {
+        valid = false; // a file that cannot be opened or holds no entries
+    }
+    if (valid) return {};
+    return QStringLiteral("ERROR: Invalid EET file [") + name + QStringLiteral("]!");
+}
+
+DialogOutcome AnimationEdit::Validate() const {
+    DialogOutcome o;
+    const QString field = QStringLiteral("txtImageFilename");
+    if (ValidateFieldValues(*this, o)) return o;
+    if (o.Refuse(ValidateFileName(
+            eetFile, QStringLiteral(".eet"),
+            QStringLiteral("Image filename blank or invalid. Filename must be a valid eet format file!"), false, field)))
+        return o;
+    if (callback.function != storedCallback &&
+        o.Refuse(ValidateCallbackNotControlName(callback.function, storedName, kCallback)))
+        return o;
+    if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
+    if (const QString problem = CheckAnimationFile(NamedSourcePath(eetFile)); !problem.isEmpty()) {
+        o.refusal = FieldError{field, problem};
+        return o;
+    }
+    if (o.Refuse(ValidateWholeNumber(frameDelay, QStringLiteral("txtMSDelay"), QStringLiteral("Frame delay (ms)"),
+                                     -32768, 32767)))
+        return o;
+    if (o.Refuse(
+            ValidateWholeNumber(loopCount, QStringLiteral("txtLoopCount"), QStringLiteral("Loop count"), -32768, 32767)))
+        return o;
+    RefuseHiddenNumbers(*this, o);
+    return o;
+}
+
+void AnimationEdit::CopyFiles() const { CopyIntoApplicationFolder(NamedSourcePath(eetFile)); }
+
+std::vector<int16_t> AnimationEdit::WriteRecord() const {
+    TAnimationProps& r = EditRecord(*this, &DesignerState::AnimationProps);
+    WriteCommonToRecord(*this, r);
+    r.strEETFile = GetFileName(NamedSourcePath(eetFile));
+    r.iFrameDelay = EditInt(frameDelay);
+    r.iLoopCount = EditInt(loopCount);
+    r.iRunMode = run ? 1 : 0;
+    r.lPresEffect = presEffect;
+    return {};
+}
+
+// ---- Video -----------------------------------------------------------------------------
+
+std::unique_ptr<ControlEdit> MakeVideoEdit(int16_t iControlIndex) {
+    return MakeEdit<VideoEdit>(iControlIndex, &DesignerState::VideoProps, [](VideoEdit& e, const TVideoProps& r) {
+        e.videoFile = r.strVideoFile;
+        e.run = r.iRunMode != 0;
+        e.repeat = r.bRepeatMedia != 0;
+        e.storedCallback = r.strCallbackFunction;
+    });
+}
+
+DialogOutcome VideoEdit::Validate() const {
+    DialogOutcome o;
+    if (videoFile.isEmpty()) {
+        o.refusal = FieldError{QString(), QStringLiteral("No filename specified!")};
+        return o;
+    }
+    if (ValidateFieldValues(*this, o)) return o;
+    if (o.Refuse(ValidateFileName(videoFile, QStringLiteral(".MPG|.AVI"),
+                                  QStringLiteral("Video filename must be a MPG/AVI file!"), true,
+                                  QStringLiteral("txtVideoFileName"))))
+        return o;
+    if (o.Refuse(ValidateVideoExtension(videoFile))) return o;
+    if (o.Refuse(ChangedCallback(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
+    RefuseHiddenNumbers(*this, o);
+    return o;
+}
+
+void VideoEdit::CopyFiles() const { CopyIntoApplicationFolder(NamedSourcePath(videoFile)); }
+
+std::vector<int16_t> VideoEdit::WriteRecord() const {
+    TVideoProps& r = EditRecord(*this, &DesignerState::VideoProps);
+    WriteCommonToRecord(*this, r);
+    r.bRepeatMedia = StoredFlag(repeat);
+    r.iRunMode = run ? 1 : 0;
+    r.strVideoFile = GetFileName(NamedSourcePath(videoFile));
     return {};
 }
 

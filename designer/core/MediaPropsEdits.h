@@ -30,4 +30,64 @@ struct BoxEdit final : EditClone<BoxEdit> {
 };
 std::unique_ptr<ControlEdit> MakeBoxEdit(int16_t iControlIndex);
 
+// A file a dialog names goes into the application folder under its bare
+// name, written whole (CopyFile: temporary file, then rename; a link there is
+// replaced, never followed; a missing source is reported). Without an
+// application folder nothing is copied. True when the copy is there.
+bool CopyIntoApplicationFolder(const QString& source);
+// The file a picture or media dialog names, as its OK copies it: the field's
+// path as it stands, a bare name from the application folder.
+QString NamedSourcePath(const QString& field);
+
+// frmImageProps. The picture decides the control's size unless "Scale
+// normal" is chosen (the image handler fits it when it redraws the element).
+struct ImageEdit final : EditClone<ImageEdit> {
+    QString imageFile;                         // txtImageFilename
+    ImageScaling scaling = ImageScaling::None; // optScaleNormal, optScaleWithAspectRatio, optNoScaling
+    bool borderVisible = false;                // chkBorderVisible
+    QString storedCallback;                    // the callback as stored (the field is locked)
+
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    void CopyFiles() const override;
+    // Where the picture is copied from: NamedSourcePath of the field, or the
+    // program's "default.png" for an empty field.
+    QString SourcePath() const;
+};
+std::unique_ptr<ControlEdit> MakeImageEdit(int16_t iControlIndex);
+
+// frmAnimationProps. The chosen Eet file is checked by its full path before
+// anything is written.
+struct AnimationEdit final : EditClone<AnimationEdit> {
+    QString eetFile;        // txtImageFilename
+    QString loopCount;      // txtLoopCount
+    QString frameDelay;     // txtMSDelay
+    int32_t presEffect = 0; // cboPresentationEffect: the list index
+    bool run = false;       // optRun (else optStop)
+    QString storedCallback;
+
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    void CopyFiles() const override;
+};
+std::unique_ptr<ControlEdit> MakeAnimationEdit(int16_t iControlIndex);
+// The Eet file check of the browse button and of OK, by the file's full
+// path: "" when the file exists and its first frame can be taken from it,
+// else "ERROR: Animation file [<name>] does not exist!" or "ERROR: Invalid
+// EET file [<name>]!" with the bare name.
+QString CheckAnimationFile(const QString& path);
+
+// frmVideoProps.
+struct VideoEdit final : EditClone<VideoEdit> {
+    QString videoFile; // txtVideoFileName
+    bool run = false;  // optRun (else optStop)
+    bool repeat = false; // chkRepeatMedia
+    QString storedCallback;
+
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    void CopyFiles() const override;
+};
+std::unique_ptr<ControlEdit> MakeVideoEdit(int16_t iControlIndex);
+
 } // namespace pw

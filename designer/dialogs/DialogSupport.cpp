@@ -2,6 +2,7 @@
 
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
 #include <QAbstractSpinBox>
@@ -30,6 +31,18 @@ bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome) {
     }
     if (outcome.refusal) ShowFieldError(dialog, *outcome.refusal);
     return outcome.Accepted();
+}
+
+void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex) {
+    for (QLineEdit* f : {txtCallbackFunction, txtHotSpotID, txtCallbackIndex}) f->setReadOnly(true);
+}
+
+QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& defaultExt) {
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    return platform::fileDialogService().showOpen(request);
 }
 
 } // namespace pw

@@ -3,6 +3,9 @@
 // designer/core/DialogEdit.h).
 #include "designer/core/DialogEdit.h"
 
+#include <QString>
+
+class QLineEdit;
 class QWidget;
 
 namespace pw {
@@ -15,5 +18,11 @@ void ShowFieldError(QWidget* dialog, const FieldError& failure);
 // Shows the warnings of an outcome in order (a beep first where asked), then
 // its refusal; true when the outcome lets OK go on.
 bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome);
+// Activation of the dialogs whose callback is fixed: the function name,
+// hotspot ID and callback index fields are locked (read-only).
+void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex);
+// The common Open dialog (the file dialog service) with an empty file name:
+// the chosen full path, "" when cancelled.
+QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& defaultExt);
 
 } // namespace pw

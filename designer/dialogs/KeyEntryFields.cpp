@@ -42,8 +42,4 @@ void WireKeyEntryStrings(QCheckBox* chkAppControl, QLineEdit* txtDisplayString, 
     grey(chkAppControl->isChecked());
 }
 
-void LockKeyEntryCallback(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex) {
-    for (QLineEdit* f : {txtCallbackFunction, txtHotSpotID, txtCallbackIndex}) f->setReadOnly(true);
-}
-
 } // namespace pw

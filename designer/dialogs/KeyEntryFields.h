@@ -1,7 +1,6 @@
 #pragma once
 // The widgets the keypad and edit field dialogs share: the option boxes of
-// KeyEntryOptions, the display and format strings that App control greys,
-// and the locked OnKeyEntry fields.
+// KeyEntryOptions and the display and format strings that App control greys.
 #include "designer/core/KeyEntryEdits.h"
 
 class QCheckBox;
@@ -28,7 +27,5 @@ struct KeyEntryBoxes {
 // The strings are shown in a fixed-pitch font and greyed while App control
 // is ticked (also when the dialog opens with it ticked).
 void WireKeyEntryStrings(QCheckBox* chkAppControl, QLineEdit* txtDisplayString, QLineEdit* txtFormatString);
-// Activation: the callback, hotspot and callback index fields are locked.
-void LockKeyEntryCallback(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex);
 
 } // namespace pw

@@ -1,10 +1,14 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 
+#include "designer/dialogs/frmAnimationProps.h"
 #include "designer/dialogs/frmBoxProps.h"
 #include "designer/dialogs/frmEditFieldProps.h"
 #include "designer/dialogs/frmHardKeyPadProps.h"
+#include "designer/dialogs/frmImageProps.h"
+#include "designer/dialogs/frmKeyPadProps.h"
 #include "designer/dialogs/frmLabelProps.h"
 #include "designer/dialogs/frmLineProps.h"
+#include "designer/dialogs/frmVideoProps.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -27,6 +31,10 @@ Factory WindowOf(int32_t ctlType) {
     case CTL_BOX: return &Make<frmBoxProps, BoxEdit>;
     case CTL_EDITFIELD: return &Make<frmEditFieldProps, EditFieldEdit>;
     case CTL_HARDKEYPAD: return &Make<frmHardKeyPadProps, HardKeyPadEdit>;
+    case CTL_KEYPAD: return &Make<frmKeyPadProps, KeyPadEdit>;
+    case CTL_IMAGE: return &Make<frmImageProps, ImageEdit>;
+    case CTL_ANIMATION: return &Make<frmAnimationProps, AnimationEdit>;
+    case CTL_VIDEO: return &Make<frmVideoProps, VideoEdit>;
     default: return nullptr;
     }
 }

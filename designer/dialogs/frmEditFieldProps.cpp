@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/props/KeyPadProps.h"
+#include "designer/dialogs/DialogSupport.h"
 #include "designer/dialogs/KeyEntryFields.h"
 #include "ui_frmEditFieldProps.h"
 
@@ -41,7 +42,7 @@ void frmEditFieldProps::CollectOwn() {
 }
 
 void frmEditFieldProps::Activate() {
-    LockKeyEntryCallback(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
     ui_->fraKeyPadType->setEnabled(false);
 }
 

@@ -1,6 +1,6 @@
 #include "designer/dialogs/frmHardKeyPadProps.h"
 
-#include "designer/dialogs/KeyEntryFields.h"
+#include "designer/dialogs/DialogSupport.h"
 #include "ui_frmHardKeyPadProps.h"
 
 namespace pw {
@@ -33,7 +33,7 @@ void frmHardKeyPadProps::CollectOwn() {
 }
 
 void frmHardKeyPadProps::Activate() {
-    LockKeyEntryCallback(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
     ui_->lstActiveKeys->setEnabled(false);
 }
 

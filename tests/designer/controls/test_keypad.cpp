@@ -2,6 +2,7 @@
 // record with its standard pictures or its custom hotspot table.
 #include "HandlerFixture.h"
 #include "designer/controls/MediaControlSupport.h"
+#include "designer/core/KeyEntryPropsEdits.h"
 #include "designer/core/MhsFile.h"
 
 #include <QDir>
@@ -255,23 +256,21 @@ TEST_F(KeyPadTest, DialogShowsTheKeypadTypeAndFlags) {
     const int16_t slot = Place("keypad", 10, 100, 50, 50);
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const DialogFill& f = dialogs->shown[0];
-    EXPECT_EQ(f.formName, "frmKeyPadProps");
-    EXPECT_TRUE(f.Value("optNumKeyPad").toBool());
-    EXPECT_FALSE(f.Value("txtImageFilename.Enabled").toBool());
-    EXPECT_EQ(f.Value("chkLZFlag").toInt(), 1);
-    EXPECT_EQ(f.Value("chkBeepOnPress").toInt(), 1);
-    for (const char* box : {"chkRLFlag", "chkPwdFlag", "chkAppControl", "chkSkipLiterals", "chkShowCursor", "chkWink"})
-        EXPECT_EQ(f.Value(box).toInt(), 0) << box;
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const KeyPadEdit&>(*dialogs->edits[0]);
+    EXPECT_EQ(e.keyPadType, KP_NUMERIC);
+    KeyEntryOptions expected;
+    expected.borderVisible = expected.leadingZero = expected.beepOnPress = true;
+    EXPECT_EQ(e.options, expected);
 
+    // A system keypad shows as custom; the record keeps its type until OK.
     g().KeyPadProps[1].iKeyPadType = KP_SYSTEM;
     g().KeyPadProps[1].strMHSFile = "pad.mhs";
     H(slot).DisplayProps(index);
-    const DialogFill& f2 = dialogs->shown[1];
-    EXPECT_TRUE(f2.Value("optCustomKeyPad").toBool());
-    EXPECT_TRUE(f2.Value("txtImageFilename.Enabled").toBool());
-    EXPECT_EQ(f2.Value("txtImageFilename").toString(), "pad.mhs");
+    const auto& e2 = static_cast<const KeyPadEdit&>(*dialogs->edits[1]);
+    EXPECT_EQ(e2.keyPadType, KP_CUSTOM);
+    EXPECT_EQ(e2.mhsFile, "pad.mhs");
+    EXPECT_EQ(g().KeyPadProps[1].iKeyPadType, KP_SYSTEM);
     EXPECT_EQ(g().giCurrControlIndex, slot);
 }
 

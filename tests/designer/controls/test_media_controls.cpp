@@ -4,6 +4,7 @@
 #include "designer/controls/CAnimation.h"
 #include "designer/controls/CImage.h"
 #include "designer/controls/MediaControlSupport.h"
+#include "designer/core/MediaPropsEdits.h"
 #include "designer/shared/EetReader.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modSettings.h"
@@ -421,14 +422,13 @@ TEST_F(MediaControlTest, RepeatingVideoAndItsPlayer) {
     EXPECT_EQ(rec.mid(15).toHex(' '), Bytes().h("01 80 01 01").text("clip.MPEG", 33).bytes().toHex(' '));
     EXPECT_EQ(g().gdicMediaFiles.Value("clip.MPEG").toString(), "AVI");
 
-    pw::gbVideoPlaying() = -1;
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    EXPECT_EQ(pw::gbVideoPlaying(), 0);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, "frmVideoProps");
-    EXPECT_EQ(dialogs->shown[0].Value("chkRepeatMedia").toInt(), 1);
-    EXPECT_TRUE(dialogs->shown[0].Value("optRun").toBool());
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const VideoEdit&>(*dialogs->edits[0]);
+    EXPECT_TRUE(e.repeat);
+    EXPECT_TRUE(e.run);
+    EXPECT_EQ(e.videoFile, appDir + "/clip.MPEG");
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmEditFieldProps.h"
 #include "designer/dialogs/frmHardKeyPadProps.h"
+#include "designer/dialogs/frmKeyPadProps.h"
+#include "platform/FileDialogService.h"
+#include "support/TestEnvironment.h"
 
 #include <QListWidget>
 #include <QRadioButton>
@@ -354,6 +357,226 @@ TEST_F(KeyEntryPropsTest, DisplayPropsOpensEachWindow) {
         EXPECT_EQ(seen, c.name);
     }
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+}
+
+// ---- Keypad ---------------------------------------------------------------------------------
+
+class KeyPadPropsTest : public KeyEntryPropsTest {
+protected:
+    void SetUp() override {
+        KeyEntryPropsTest::SetUp();
+        pad = Place("keypad", 10, 100, 50, 50);
+        ASSERT_EQ(pad, 4);
+        g().gbFormSaved = kTrue;
+    }
+    // A custom keypad's files in a folder of their own: a 60 x 40 picture,
+    // its pressed twin and the .MHS file naming them.
+    QString WriteMhs() {
+        const QString dir = pwtest::freshDir(QStringLiteral("mhs source"));
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        img.save(dir + "/kp.png");
+        img.save(dir + "/kp_p.png");
+        pwtest::writeFile(dir + "/pad.mhs", "ImageFile=kp.png\r\nPressedImageFile=kp_p.png\r\n"
+                                            "Position=0,0,60,40\r\nNumHotSpots=0\r\n");
+        return dir + "/pad.mhs";
+    }
+    int16_t pad = 0;
+};
+
+TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
+    const QString alpha = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
+                          "c = Display literal only if data is present to its left, otherwise display space\r\n"
+                          "C = Corresponding character in Display String is literal which may not be changed\r\n"
+                          "N = Entered character must be numeric (0..9)\r\n"
+                          "A = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
+    const Case<KeyPadEdit> cases[] = {
+        {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop",
+         "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+        {"changed callback emptied before a taken ID",
+         [](KeyPadEdit& e) {
+             e.callback.function = "";
+             e.controlID = "1";
+         },
+         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+        {"ID taken before an empty custom file",
+         [](KeyPadEdit& e) {
+             e.controlID = "1";
+             e.keyPadType = KP_CUSTOM;
+             e.mhsFile = "";
+         },
+         "txtControlID",
+         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
+         "assign a unique Control ID."},
+        {"custom without its file",
+         [](KeyPadEdit& e) {
+             e.keyPadType = KP_CUSTOM;
+             e.mhsFile = "";
+         },
+         "txtImageFilename", "No custom keypad image filename specified!"},
+        {"custom with any format",
+         [](KeyPadEdit& e) {
+             e.keyPadType = KP_CUSTOM;
+             e.mhsFile = "pad.mhs";
+             e.formatString = "zz";
+         },
+         nullptr, {}},
+        {"numeric NNCnn", [](KeyPadEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString",
+         "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
+         "c = Display literal only if data is present to its left, otherwise display space\r\n"
+         "C = Corresponding character in Display String is literal which may not be changed\r\n"
+         "N = Entered character must be numeric (0..9)"},
+        {"alphanumeric with a digit in the format",
+         [](KeyPadEdit& e) {
+             e.keyPadType = KP_ALPHANUMERIC;
+             e.formatString = "AA1";
+             e.displayString = "___";
+         },
+         "txtFormatString", alpha},
+        {"AAXN with four", [](KeyPadEdit& e) {
+             e.keyPadType = KP_ALPHANUMERIC;
+             e.formatString = "AAXN";
+             e.displayString = "____";
+         }, nullptr, {}},
+        {"AAXN with three",
+         [](KeyPadEdit& e) {
+             e.keyPadType = KP_ALPHANUMERIC;
+             e.formatString = "AAXN";
+             e.displayString = "___";
+         },
+         "txtDisplayString", "Display String and Format String lengths MUST match!"},
+        {"App control skips the strings",
+         [](KeyPadEdit& e) {
+             e.options.appControl = true;
+             e.formatString = "";
+         },
+         nullptr, {}},
+        {"callback changed to the control's name", [](KeyPadEdit& e) { e.callback.function = "FORM1_KBD_1"; },
+         "txtCallbackFunction", kSameName},
+        {"text box top not a number", [](KeyPadEdit& e) { e.tbTop = "1x"; }, "txtTBTop",
+         "The Textbox Top field must hold a whole number from 0 to 32767!"},
+        {"minimum entries of three digits", [](KeyPadEdit& e) { e.minEntries = "100"; }, "txtMinEntries",
+         "The Minimum Entries field must hold a whole number from 0 to 99!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Edit<KeyPadEdit>(pad);
+        c.change(*e);
+        const DialogOutcome o = e->Validate();
+        ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
+        if (!c.field) continue;
+        EXPECT_EQ(o.refusal->field, c.field);
+        EXPECT_EQ(o.refusal->message, c.message);
+    }
+}
+
+TEST_F(KeyPadPropsTest, OptionWordOfAppControlRightToLeftAndShowCursor) {
+    auto e = Edit<KeyPadEdit>(pad);
+    e->options = {};
+    e->options.appControl = e->options.rightToLeft = e->options.showCursor = true;
+    ASSERT_TRUE(e->Validate().Accepted());
+    g().doc.ApplyControlEdit(pad, *e);
+    EXPECT_EQ(g().KeyPadProps[K(pad)].lFlags, -32768 + 128 + 1024);
+    EXPECT_EQ(g().KeyPadProps[K(pad)].bBorderVisible, kFalse);
+    EXPECT_EQ(Edit<KeyPadEdit>(pad)->options, e->options);
+}
+
+// The type, the flags and Visible are written by OK only.
+TEST_F(KeyPadPropsTest, CancelLeavesTypeFlagsAndVisibleAsTheyWere) {
+    TKeyPadProps& r = g().KeyPadProps[K(pad)];
+    r.iKeyPadType = KP_SYSTEM;
+    const TKeyPadProps before = r;
+    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    ShowAndActivate(&dlg);
+    EXPECT_EQ(dlg.windowTitle(), "KeyPad Properties");
+    EXPECT_TRUE(W<QRadioButton>(&dlg, "optCustomKeyPad")->isChecked());
+    EXPECT_FALSE(W<QWidget>(&dlg, "fraKeyPadType")->isEnabled());
+    EXPECT_TRUE(Text(&dlg, "txtImageFilename")->isEnabled());
+    EXPECT_FALSE(Text(&dlg, "txtWidth")->isEnabled());
+    W<QCheckBox>(&dlg, "chkVisible")->setChecked(false);
+    W<QCheckBox>(&dlg, "chkWink")->setChecked(true);
+    colours = {0x0000FF};
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseFGColor"), Qt::LeftButton);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.applied());
+    EXPECT_EQ(r.iKeyPadType, KP_SYSTEM);
+    EXPECT_EQ(r.lFlags, before.lFlags);
+    EXPECT_EQ(r.bVisible, kTrue);
+    EXPECT_EQ(r.lTextColor, before.lTextColor);
+    EXPECT_TRUE(g().ControlArray[size_t(pad)].ctlCanvas->visible);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+}
+
+TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
+    const TKeyPadProps& r = g().KeyPadProps[K(pad)];
+    const int tbLeft = r.iTBLeft, tbTop = r.iTBTop;
+    auto e = Edit<KeyPadEdit>(pad);
+    e->left = "20";
+    e->top = "90";
+    g().doc.ApplyControlEdit(pad, *e);
+    EXPECT_EQ((QList<int>{r.iTBLeft, r.iTBTop}), (QList<int>{tbLeft + 10, tbTop - 10}));
+    const CanvasElement* label = g().doc.Element(QStringLiteral("kbdTextTemplate"), r.iTextBoxIndex);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ((QList<int>{label->left, label->top}), (QList<int>{tbLeft + 10, tbTop - 10}));
+
+    auto again = Edit<KeyPadEdit>(pad);
+    again->tbLeft = "5";
+    again->tbTop = "6";
+    again->tbWidth = "70";
+    again->left = "25"; // moved too: the text box goes where it was put
+    g().doc.ApplyControlEdit(pad, *again);
+    EXPECT_EQ((QList<int>{r.iTBLeft, r.iTBTop, r.iTBWidth}), (QList<int>{5, 6, 70}));
+    EXPECT_EQ((QList<int>{label->left, label->top, label->width}), (QList<int>{5, 6, 70}));
+    EXPECT_EQ(g().ControlArray[size_t(pad)].ctlCanvas->left, 25);
+}
+
+TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
+    const QString mhs = WriteMhs();
+    auto e = Edit<KeyPadEdit>(pad);
+    e->keyPadType = KP_CUSTOM;
+    e->mhsFile = mhs;
+    e->options.wink = true;
+    ASSERT_TRUE(e->Validate().Accepted());
+    g().doc.ApplyControlEdit(pad, *e);
+    const TKeyPadProps& r = g().KeyPadProps[K(pad)];
+    EXPECT_EQ(r.iKeyPadType, KP_CUSTOM);
+    EXPECT_EQ(r.strMHSFile, "pad.mhs");
+    EXPECT_EQ(r.strImageFile, "kp.png");
+    EXPECT_EQ(r.strPressedImageFile, "kp_p.png");
+    for (const char* f : {"pad.mhs", "kp.png", "kp_p.png"})
+        EXPECT_EQ(pwtest::readFile(appDir + "/" + f), pwtest::readFile(QFileInfo(mhs).path() + "/" + f)) << f;
+    const ControlSlot& c = g().ControlArray[size_t(pad)];
+    EXPECT_EQ((QList<int>{c.iWidth, c.iHeight}), (QList<int>{60, 40}));
+    EXPECT_EQ(r.lFlags & 8192, 8192);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+
+    // Numeric again: the installed picture, copied, kept by its bare name.
+    auto numeric = Edit<KeyPadEdit>(pad);
+    EXPECT_EQ(numeric->mhsFile, "pad.mhs");
+    numeric->keyPadType = KP_NUMERIC;
+    g().doc.ApplyControlEdit(pad, *numeric);
+    EXPECT_EQ(r.strImageFile, "keypad_numeric_normal.png");
+    EXPECT_TRUE(QFileInfo(appDir + "/keypad_numeric_pressed.png").isFile());
+}
+
+TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
+    g().KeyPadProps[K(pad)].iKeyPadType = KP_CUSTOM;
+    auto files = std::make_unique<platform::ScriptedFileDialogService>();
+    platform::ScriptedFileDialogService* fd = files.get();
+    platform::setFileDialogService(std::move(files));
+    const QString mhs = WriteMhs();
+    fd->queueAnswer(mhs);
+    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    ShowAndActivate(&dlg);
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseKeypadFilename"), Qt::LeftButton);
+    ASSERT_EQ(fd->requests().size(), 1u);
+    EXPECT_EQ(fd->requests()[0].title, "Please select a Multi-HotSpot file");
+    EXPECT_EQ(fd->requests()[0].filter, "Multi-HotSpot Files (*.MHS)|*.MHS");
+    EXPECT_EQ(Text(&dlg, "txtImageFilename")->text(), mhs);
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
+    EXPECT_EQ(g().KeyPadProps[K(pad)].strMHSFile, "pad.mhs");
+    platform::setFileDialogService(nullptr);
 }
 
 } // namespace
