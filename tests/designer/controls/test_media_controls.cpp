@@ -283,18 +283,6 @@ TEST_F(MediaControlTest, PastedImageKeepsItsOwnIdentityFields) {
 
 // ---- Animation -----------------------------------------------------------------------
 
-QByteArray OneFrameEet(const QByteArray& png) {
-    QByteArray b = pwtest::hex("1E E7 FF 00 00 00 00 01 00 00 00 19");
-    auto put = [&](uint32_t v) { b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v)); };
-    put(12 + 25);  // data follows the one directory entry (20 bytes + 5-byte name)
-    put(0);
-    put(uint32_t(png.size()));
-    put(uint32_t(png.size()));
-    put(5);
-    b.append("f.png");
-    return b + png;
-}
-
 TEST_F(MediaControlTest, DefaultAnimationCompilesTo57Bytes) {
     const int16_t slot = Place("animation", 0, 0, 64, 48);
     const CanvasElement* el = g().ControlArray[1].ctlCanvas;
@@ -325,7 +313,7 @@ TEST_F(MediaControlTest, AnimationShowsTheFirstFrameAndCompilesItsFile) {
         buf.open(QIODevice::WriteOnly);
         frame.save(&buf, "PNG");
     }
-    pwtest::writeFile(appDir + "/anim.eet", OneFrameEet(png));
+    pwtest::writeFile(appDir + "/anim.eet", pwtest::OneFrameEet(png));
     g().gbShowAnimControlBorders = kTrue;
     const int16_t slot = Place("animation", 0, 0, 64, 48);
     TAnimationProps& r = g().AnimationProps[1];

@@ -42,21 +42,13 @@ protected:
     int16_t field = 0, keys = 0;
 };
 
-template <class E>
-struct Case {
-    const char* what;
-    std::function<void(E&)> change;
-    const char* field; // nullptr: accepted
-    QString message;
-};
-
 TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
     const QString numeric = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
                             "c = Display literal only if data is present to its left, otherwise display space\r\n"
                             "C = Corresponding character in Display String is literal which may not be changed\r\n"
                             "N = Entered character must be numeric (0..9)";
     const QString lengths = "Display String and Format String lengths MUST match!";
-    const Case<EditFieldEdit> cases[] = {
+    RunCheckCases<EditFieldEdit>(field, {
         {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
         {"too wide before a bad callback",
          [](EditFieldEdit& e) {
@@ -105,17 +97,7 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
          "The Minimum Entries field must hold a whole number from 0 to 99!"},
         {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize",
          "The Font Size field must hold a whole number from 1 to 32767!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = Edit<EditFieldEdit>(field);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
 }
 
 // A stored callback that is empty or the control's own name is kept: the
@@ -279,7 +261,7 @@ TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
 }
 
 TEST_F(KeyEntryPropsTest, HardKeyPadChecksRunInTheirOrder) {
-    const Case<HardKeyPadEdit> cases[] = {
+    RunCheckCases<HardKeyPadEdit>(keys, {
         {"callback emptied before a taken ID",
          [](HardKeyPadEdit& e) {
              e.callback.function = "";
@@ -296,17 +278,7 @@ TEST_F(KeyEntryPropsTest, HardKeyPadChecksRunInTheirOrder) {
          "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
          "assign a unique Control ID."},
         {"no position checks", [](HardKeyPadEdit& e) { e.left = ""; }, nullptr, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = Edit<HardKeyPadEdit>(keys);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr);
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
 }
 
 TEST_F(KeyEntryPropsTest, HardKeyPadFlagsAndActiveKeys) {
@@ -390,7 +362,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
                           "C = Corresponding character in Display String is literal which may not be changed\r\n"
                           "N = Entered character must be numeric (0..9)\r\n"
                           "A = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
-    const Case<KeyPadEdit> cases[] = {
+    RunCheckCases<KeyPadEdit>(pad, {
         {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop",
          "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
         {"changed callback emptied before a taken ID",
@@ -457,17 +429,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
          "The Textbox Top field must hold a whole number from 0 to 32767!"},
         {"minimum entries of three digits", [](KeyPadEdit& e) { e.minEntries = "100"; }, "txtMinEntries",
          "The Minimum Entries field must hold a whole number from 0 to 99!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = Edit<KeyPadEdit>(pad);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
 }
 
 TEST_F(KeyPadPropsTest, OptionWordOfAppControlRightToLeftAndShowCursor) {

@@ -42,19 +42,6 @@ QByteArray Png(int w, int h) {
     return png;
 }
 
-// An Eet file of one frame: the header, one directory entry, the picture.
-QByteArray OneFrameEet(const QByteArray& png) {
-    QByteArray b = pwtest::hex("1E E7 FF 00 00 00 00 01 00 00 00 19");
-    auto put = [&](uint32_t v) { b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v)); };
-    put(12 + 25);
-    put(0);
-    put(uint32_t(png.size()));
-    put(uint32_t(png.size()));
-    put(5);
-    b.append("f.png");
-    return b + png;
-}
-
 class MediaPropsTest : public PropsDialogTest {
 protected:
     void SetUp() override {
@@ -76,26 +63,6 @@ protected:
         PropsDialogTest::TearDown();
     }
 
-    template <class E>
-    struct Case {
-        const char* what;
-        std::function<void(E&)> change;
-        const char* field; // nullptr: accepted
-        QString message;
-    };
-    template <class E>
-    void RunCases(int16_t slot, std::initializer_list<Case<E>> cases) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            auto e = EditOf<E>(slot);
-            c.change(*e);
-            const DialogOutcome o = e->Validate();
-            ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
-            if (!c.field) continue;
-            EXPECT_EQ(o.refusal->field, c.field);
-            EXPECT_EQ(o.refusal->message, c.message);
-        }
-    }
     QString Outside(const QString& name, const QByteArray& bytes) {
         writeFile(outside + "/" + name, bytes);
         return outside + "/" + name;
@@ -109,7 +76,7 @@ protected:
 
 TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
     using E = ImageEdit;
-    RunCases<E>(image, {
+    RunCheckCases<E>(image, {
         {"larger than the form is refused, however large",
          [](E& e) {
              e.width = "400";
@@ -259,7 +226,7 @@ TEST_F(MediaPropsTest, AnimationChecksRunInTheirOrder) {
     const QString upper = Outside("RUN.EET", OneFrameEet(Png(8, 8)));
     const QString bad = Outside("bad.eet", "not an eet file at all");
     using E = AnimationEdit;
-    RunCases<E>(animation, {
+    RunCheckCases<E>(animation, {
         {"too large, however large", [](E& e) { e.width = "400"; }, "txtLeft", kFit},
         {"blank name", [](E& e) { e.eetFile = ""; }, "txtImageFilename",
          kFileNameError + "Image filename blank or invalid. Filename must be a valid eet format file!"},
@@ -379,7 +346,7 @@ TEST_F(MediaPropsTest, AnimationBrowseWarnsAtOnceAndKeepsTheName) {
 
 TEST_F(MediaPropsTest, VideoChecksRunInTheirOrder) {
     using E = VideoEdit;
-    RunCases<E>(video, {
+    RunCheckCases<E>(video, {
         {"no file name before a blank ID",
          [](E& e) {
              e.videoFile = "";

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 
 namespace pwtest {
 
@@ -49,6 +51,30 @@ protected:
         const int32_t type = pw::g().ControlArray[size_t(slot)].ctlType;
         std::unique_ptr<pw::ControlEdit> e = pw::ControlType(type).makeEdit(slot);
         return std::unique_ptr<E>(static_cast<E*>(e.release()));
+    }
+
+    // One row of a table of checks: what a fresh edit is changed to, the
+    // field refused (nullptr: accepted) and its message.
+    template <class E>
+    struct CheckCase {
+        const char* what;
+        std::function<void(E&)> change;
+        const char* field;
+        QString message;
+    };
+    // Runs each row on a fresh edit of the slot.
+    template <class E>
+    void RunCheckCases(int16_t slot, std::initializer_list<CheckCase<E>> cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto e = EditOf<E>(slot);
+            c.change(*e);
+            const pw::DialogOutcome o = e->Validate();
+            ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
+            if (!c.field) continue;
+            EXPECT_EQ(o.refusal->field, c.field);
+            EXPECT_EQ(o.refusal->message, c.message);
+        }
     }
 
     template <class T = QWidget>

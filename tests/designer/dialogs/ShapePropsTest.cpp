@@ -31,29 +31,11 @@ protected:
         g().gbFormSaved = kTrue;
     }
 
-    struct Case {
-        const char* what;
-        std::function<void(ControlEdit&)> change;
-        const char* field; // nullptr: accepted
-        QString message;
-    };
-    void RunCases(int16_t slot, std::initializer_list<Case> cases) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
-            c.change(*e);
-            const DialogOutcome o = e->Validate();
-            ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
-            if (!c.field) continue;
-            EXPECT_EQ(o.refusal->field, c.field);
-            EXPECT_EQ(o.refusal->message, c.message);
-        }
-    }
     int16_t line = 0, box = 0;
 };
 
 TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
-    RunCases(line, {
+    RunCheckCases<ControlEdit>(line, {
         {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
         {"ID 0", [](ControlEdit& e) { e.controlID = "0"; }, "txtControlID",
          "ControlID value cannot be 0, which is a reserved value for the Form!"},
@@ -81,7 +63,7 @@ TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
 }
 
 TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
-    RunCases(box, {
+    RunCheckCases<ControlEdit>(box, {
         {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
         {"as wide as the form at left 0",
          [](ControlEdit& e) {
