@@ -55,6 +55,12 @@ TEST_F(ButtonPropsTest, ChecksRunInTheirOrder) {
              e.controlID = "";
          },
          "txtControlID", "ControlID value cannot be blank!"},
+        {"a hidden button still has a zero ID refused",
+         [](ButtonEdit& e) {
+             e.visible = false;
+             e.controlID = "0";
+         },
+         "txtControlID", "ControlID value cannot be 0, which is a reserved value for the Form!"},
         {"a hidden button still has to fit",
          [](ButtonEdit& e) {
              e.visible = false;

@@ -5,7 +5,10 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmTextBoxProps.h"
 
+#include <QAbstractButton>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace pw;
 using namespace pwtest;
@@ -67,6 +70,28 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
     // Stored callbacks equal to the name still let the control be edited.
     g().ListBoxProps[K(slot)].strCB_OnUp = "FORM1_LST_1";
     EXPECT_TRUE(EditOf<ListBoxEdit>(slot)->Validate().Accepted());
+}
+
+TEST_F(ScrollListPropsTest, ListBoxWriteBackIncludesTheSelectEvent) {
+    const int16_t slot = Place("listbox", 10, 10, 100, 80);
+    auto e = EditOf<ListBoxEdit>(slot);
+    EXPECT_TRUE(e->hasOnSelect);
+    e->onSelect = {"Picked", "5", "9"};
+    e->onDown = {"", "0", "0"};
+    e->hideScrollBar = false;
+    e->visible = false;
+    ASSERT_TRUE(e->Validate().Accepted());
+    g().doc.ApplyControlEdit(slot, *e);
+    const TListBoxProps& r = g().ListBoxProps[K(slot)];
+    EXPECT_EQ(r.strCB_OnSelect, "Picked");
+    EXPECT_EQ(r.iCBIndex_OnSelect, 5);
+    EXPECT_EQ(r.iHotSpotID_OnSelect, 9);
+    EXPECT_EQ(r.strCB_OnDown, "");
+    EXPECT_EQ(r.bVisible, kFalse);
+    const CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
+    EXPECT_TRUE(el->verticalScrollBar);
+    EXPECT_FALSE(el->visible);
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LST_1"});
 }
 
 TEST_F(ScrollListPropsTest, TextBoxWriteBack) {
@@ -200,3 +225,34 @@ TEST_F(ScrollListPropsTest, EveryDialogFiltersItsPositionFieldsAndShowsItsCaptio
 }
 
 } // namespace
+
+// Every shown field lies inside its window and no two shown fields overlap.
+// With PW_DIALOG_SHOTS set to a folder the windows are also saved there as
+// pictures, to be looked at beside their field tables.
+TEST_F(ScrollListPropsTest, EveryDialogLaysOutItsShownFieldsApart) {
+    const QString shots = qEnvironmentVariable("PW_DIALOG_SHOTS");
+    for (const char* tag : kTags) {
+        SCOPED_TRACE(tag);
+        ResetFormInfo();
+        const int16_t slot = Place(tag, 10, 10, 60, 30);
+        ASSERT_GT(slot, 0);
+        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
+        ASSERT_NE(dlg, nullptr);
+        ShowAndActivate(dlg.get());
+        std::vector<std::pair<QString, QRect>> fields;
+        for (QWidget* w : dlg->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(dlg.get()) || w->objectName().isEmpty()) continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w))
+                continue;
+            if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            const QRect r(w->mapTo(dlg.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dlg->rect().contains(r)) << w->objectName().toStdString();
+            EXPECT_GT(r.width(), 8) << w->objectName().toStdString();
+            for (const auto& [name, other] : fields)
+                EXPECT_FALSE(r.intersects(other)) << w->objectName().toStdString() << " over " << name.toStdString();
+            fields.emplace_back(w->objectName(), r);
+        }
+        if (!shots.isEmpty()) dlg->grab().save(shots + "/" + dlg->objectName() + ".png");
+    }
+}
