@@ -59,7 +59,7 @@ T* PropsDialog::Find(const char* name) const {
     return findChild<T*>(QLatin1String(name));
 }
 
-QStringList PropsDialog::FontNames() const { return g().gdicInstalledFonts.Keys(); }
+QStringList PropsDialog::FontNames() const { return DialogFontNames(edit_->ctlType, edit_->propIndex); }
 
 void PropsDialog::Open() {
     for (const char* name : {"txtControlID", "txtLeft", "txtTop", "txtWidth", "txtHeight", "txtHotSpotID"})

@@ -43,7 +43,7 @@ public:
     // Cancel (btnCancel, Esc, the close box): closes; nothing changes.
     void reject() override;
 
-    // The font names cboFontName offers (installed fonts).
+    // The font names cboFontName offers: the control's list (DialogFontNames).
     virtual QStringList FontNames() const;
 
 protected:
