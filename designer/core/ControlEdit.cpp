@@ -33,6 +33,9 @@ QStringList DialogFontNames(int32_t ctlType, int16_t iPropIndex) {
     const DesignerState& s = g();
     if (ctlType == CTL_KEYPAD && s.KeyPadProps[size_t(iPropIndex)].iKeyPadType == KP_NUMERIC)
         return s.gdicFixedPitchFonts.Keys();
+    // An edit field of any type but alphanumeric shows as numeric.
+    if (ctlType == CTL_EDITFIELD && s.EditFieldProps[size_t(iPropIndex)].iKeyPadType != KP_ALPHANUMERIC)
+        return s.gdicFixedPitchFonts.Keys();
     if (PropsRecordHas(ctlType, [](const auto* r) { return requires { r->strFontName; }; }))
         return s.gdicInstalledFonts.Keys();
     return {};

@@ -83,9 +83,10 @@ int16_t EditInt(const QString& text);
 // name, rectangle, the kept values.
 void ReadCommonFromSlot(CommonEdit& e, int16_t iControlIndex);
 // The font list of a control's property dialog (cboFontName), in the list's
-// order: the fixed-pitch fonts for a numeric keypad (keypad type 2), the
-// installed fonts for the other types whose record has a font, none for the
-// rest (image, line, box, animation, video, hard keypad).
+// order: the fixed-pitch fonts for a numeric keypad (keypad type 2) and a
+// numeric edit field (any type but alphanumeric), the installed fonts for
+// the other types whose record has a font, none for the rest (image, line,
+// box, animation, video, hard keypad).
 QStringList DialogFontNames(int32_t ctlType, int16_t iPropIndex);
 // The font name a dialog shows for a stored one: the name when the dialog's
 // font list has it, else the default font (with the log line of

@@ -1,10 +1,14 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 
+#include "designer/dialogs/frmBoxProps.h"
 #include "designer/dialogs/frmButtonProps.h"
 #include "designer/dialogs/frmCheckBoxProps.h"
+#include "designer/dialogs/frmEditFieldProps.h"
 #include "designer/dialogs/frmFnKeyBtnProps.h"
 #include "designer/dialogs/frmGroupBoxProps.h"
+#include "designer/dialogs/frmHardKeyPadProps.h"
 #include "designer/dialogs/frmLabelProps.h"
+#include "designer/dialogs/frmLineProps.h"
 #include "designer/dialogs/frmListBoxProps.h"
 #include "designer/dialogs/frmMarqueeProps.h"
 #include "designer/dialogs/frmRadioButtonProps.h"
@@ -35,6 +39,10 @@ Factory WindowOf(int32_t ctlType) {
     case CTL_MARQUEE: return &Make<frmMarqueeProps, MarqueeEdit>;
     case CTL_LISTBOX: return &Make<frmListBoxProps, ListBoxEdit>;
     case CTL_TEXTBOX: return &Make<frmTextBoxProps, TextBoxEdit>;
+    case CTL_LINE: return &Make<frmLineProps, LineShapeEdit>;
+    case CTL_BOX: return &Make<frmBoxProps, BoxEdit>;
+    case CTL_EDITFIELD: return &Make<frmEditFieldProps, EditFieldEdit>;
+    case CTL_HARDKEYPAD: return &Make<frmHardKeyPadProps, HardKeyPadEdit>;
     default: return nullptr;
     }
 }

@@ -290,7 +290,7 @@ TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
 TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
     ASSERT_EQ(Place("line", 10, 200, 100, 200), 2);
-    // The label's dialog takes its typed edit; the line's is still filled by name.
+    // Each dialog takes its control's typed edit.
     Run({{'p', 60, 55, 2}, {'r', 60, 55, 2}});
     ASSERT_EQ(dialogs->edits.size(), 1u);
     EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_LABEL);
@@ -298,13 +298,13 @@ TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     EXPECT_EQ(g().giCurrControlIndex, 1);
     EXPECT_TRUE(g().sel.handlesShown());
     Run({{'p', 50, 200, 1, 2}, {'r', 50, 200, 1, 2}});
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLineProps"));
+    ASSERT_EQ(dialogs->edits.size(), 2u);
+    EXPECT_EQ(dialogs->edits[1]->ctlType, CTL_LINE);
+    EXPECT_EQ(dialogs->edits[1]->slot, 2);
     EXPECT_EQ(g().giCurrControlIndex, 2);
     Run({{'p', 250, 100, 2}, {'r', 250, 100, 2}});
     EXPECT_EQ(formProps, 1);
-    EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits.size(), 2u);
 }
 
 TEST_F(CanvasGesturesTest, EachDialogListsTheFontsOfItsControl) {
