@@ -129,10 +129,10 @@ void WriteButtonFace(const E& e, R& r) {
     r.strCaption = e.caption;
     r.strImageFile = GetFileName(e.imageFile);
     r.strImageFilePressed = GetFileName(e.imageFilePressed);
-    r.bBeepOnPress = Flag(e.beepOnPress);
-    r.bStayPressed = Flag(e.stayPressed);
-    r.bBorderVisible = Flag(e.borderVisible);
-    r.bVisualEffect = Flag(e.visualEffect);
+    r.bBeepOnPress = StoredFlag(e.beepOnPress);
+    r.bStayPressed = StoredFlag(e.stayPressed);
+    r.bBorderVisible = StoredFlag(e.borderVisible);
+    r.bVisualEffect = StoredFlag(e.visualEffect);
 }
 
 // Checks 1 to 10 of the button family (the common checks run whether or not
@@ -222,7 +222,7 @@ DialogOutcome FnKeyBtnEdit::Validate() const {
 std::vector<int16_t> FnKeyBtnEdit::WriteRecord() const {
     TFnKeyBtnProps& r = EditRecord(*this, &DesignerState::FnKeyBtnProps);
     WriteButtonFace(*this, r);
-    r.bCaptionAreaIsActive = Flag(captionAreaIsActive);
+    r.bCaptionAreaIsActive = StoredFlag(captionAreaIsActive);
     r.strAssocFunctionKey = assocFunctionKey;
     r.lAlignFlags = StyleWord();
     return {};
@@ -270,9 +270,9 @@ std::vector<int16_t> CheckBoxEdit::WriteRecord() const {
     r.strCaption = caption;
     r.strCheckedImageFile = GetFileName(checkedImageFile);
     r.strUncheckedImageFile = GetFileName(uncheckedImageFile);
-    r.bBorderVisible = Flag(borderVisible);
-    r.bSelected = Flag(selected);
-    r.bBeepOnPress = Flag(beepOnPress);
+    r.bBorderVisible = StoredFlag(borderVisible);
+    r.bSelected = StoredFlag(selected);
+    r.bBeepOnPress = StoredFlag(beepOnPress);
     return {};
 }
 
@@ -320,8 +320,8 @@ std::vector<int16_t> RadioButtonEdit::WriteRecord() const {
     WriteCommonToRecord(*this, r);
     r.iHotSpotID = hotSpot;
     r.strCaption = caption;
-    r.bTransparent = Flag(transparent);
-    r.bBeepOnPress = Flag(beepOnPress);
+    r.bTransparent = StoredFlag(transparent);
+    r.bBeepOnPress = StoredFlag(beepOnPress);
     // One selected button per group, in the group the button ends in; the
     // group it leaves no longer names it.
     std::vector<int16_t> others;
@@ -412,8 +412,8 @@ std::vector<int16_t> MarqueeEdit::WriteRecord() const {
     WriteCommonToRecord(*this, r);
     r.strText = text;
     r.iTimerInterval = EditInt(timerInterval);
-    r.bBorderVisible = Flag(borderVisible);
-    r.bTransparent = Flag(transparent);
+    r.bBorderVisible = StoredFlag(borderVisible);
+    r.bTransparent = StoredFlag(transparent);
     return {};
 }
 
@@ -453,10 +453,10 @@ void WriteScrollList(const ScrollListEdit& e, R& r) {
     r.strCB_OnDown = e.onDown.function;
     r.iCBIndex_OnDown = EditInt(e.onDown.index);
     r.iHotSpotID_OnDown = EditInt(e.onDown.hotSpot);
-    r.bBorderVisible = Flag(e.borderVisible);
-    r.bBeepOnPress = Flag(e.beepOnPress);
-    r.bHideScrollBar = Flag(e.hideScrollBar);
-    r.bTransparent = Flag(e.transparent);
+    r.bBorderVisible = StoredFlag(e.borderVisible);
+    r.bBeepOnPress = StoredFlag(e.beepOnPress);
+    r.bHideScrollBar = StoredFlag(e.hideScrollBar);
+    r.bTransparent = StoredFlag(e.transparent);
     r.iScrollJumpValue = EditInt(e.scrollJumpValue);
 }
 
