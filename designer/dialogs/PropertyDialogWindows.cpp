@@ -2,12 +2,20 @@
 
 #include "designer/dialogs/frmAnimationProps.h"
 #include "designer/dialogs/frmBoxProps.h"
+#include "designer/dialogs/frmButtonProps.h"
+#include "designer/dialogs/frmCheckBoxProps.h"
 #include "designer/dialogs/frmEditFieldProps.h"
+#include "designer/dialogs/frmFnKeyBtnProps.h"
+#include "designer/dialogs/frmGroupBoxProps.h"
 #include "designer/dialogs/frmHardKeyPadProps.h"
 #include "designer/dialogs/frmImageProps.h"
 #include "designer/dialogs/frmKeyPadProps.h"
 #include "designer/dialogs/frmLabelProps.h"
 #include "designer/dialogs/frmLineProps.h"
+#include "designer/dialogs/frmListBoxProps.h"
+#include "designer/dialogs/frmMarqueeProps.h"
+#include "designer/dialogs/frmRadioButtonProps.h"
+#include "designer/dialogs/frmTextBoxProps.h"
 #include "designer/dialogs/frmVideoProps.h"
 
 #include <QApplication>
@@ -27,6 +35,14 @@ using Factory = std::unique_ptr<PropsDialog> (*)(const ControlEdit&, QWidget*);
 Factory WindowOf(int32_t ctlType) {
     switch (ctlType) {
     case CTL_LABEL: return &Make<frmLabelProps, LabelEdit>;
+    case CTL_BUTTON: return &Make<frmButtonProps, ButtonEdit>;
+    case CTL_FNKEYBTN: return &Make<frmFnKeyBtnProps, FnKeyBtnEdit>;
+    case CTL_CHECKBOX: return &Make<frmCheckBoxProps, CheckBoxEdit>;
+    case CTL_RADIOBUTTON: return &Make<frmRadioButtonProps, RadioButtonEdit>;
+    case CTL_GROUPBOX: return &Make<frmGroupBoxProps, GroupBoxEdit>;
+    case CTL_MARQUEE: return &Make<frmMarqueeProps, MarqueeEdit>;
+    case CTL_LISTBOX: return &Make<frmListBoxProps, ListBoxEdit>;
+    case CTL_TEXTBOX: return &Make<frmTextBoxProps, TextBoxEdit>;
     case CTL_LINE: return &Make<frmLineProps, LineShapeEdit>;
     case CTL_BOX: return &Make<frmBoxProps, BoxEdit>;
     case CTL_EDITFIELD: return &Make<frmEditFieldProps, EditFieldEdit>;
