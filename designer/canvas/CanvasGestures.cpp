@@ -174,20 +174,31 @@ void Control_DisplayProps(int16_t slot) {
     s.sel.HideHandles();
     DisplaySizingHandles(slot);
     const ControlSlot& c = s.ControlArray[size_t(slot)];
-    // The font list of the dialog's cboFontName.
-    switch (c.ctlType) {
-    case CTL_LABEL: case CTL_BUTTON: case CTL_CHECKBOX: case CTL_LISTBOX: case CTL_TEXTBOX: case CTL_GROUPBOX:
-    case CTL_RADIOBUTTON: case CTL_MARQUEE: case CTL_EDITFIELD: case CTL_FNKEYBTN:
-        s.doc.dialogFontNames = s.gdicInstalledFonts.Keys();
-        break;
-    case CTL_KEYPAD:
-        s.doc.dialogFontNames = s.KeyPadProps[c.iPropIndex].iKeyPadType == KP_NUMERIC
-                                    ? s.gdicFixedPitchFonts.Keys()
-                                    : s.gdicInstalledFonts.Keys();
-        break;
-    default: break;  // no font list: the list stays as it is
-    }
+    // The dialog fills its cboFontName from the control's list (DialogFontNames).
     if (c.objHandler) c.objHandler->DisplayProps(c.iCanvasIndex);
+}
+
+QString ControlToolTip(int16_t slot) {
+    if (!SlotUsed(slot)) return {};
+    const DesignerState& s = g();
+    const ControlSlot& c = s.ControlArray[size_t(slot)];
+    const size_t k = size_t(c.iPropIndex);
+    auto withFile = [&](const QString& file, const char* none) {
+        return c.strName + QStringLiteral(" (") + (file.isEmpty() ? QString::fromLatin1(none) : file) +
+               QLatin1Char(')');
+    };
+    switch (c.ctlType) {
+    case CTL_IMAGE: return withFile(s.ImageProps[k].strImageFile, "<no image file assigned>");
+    case CTL_ANIMATION: return withFile(s.AnimationProps[k].strEETFile, "<no animation file assigned>");
+    case CTL_VIDEO: return withFile(s.VideoProps[k].strVideoFile, "<no video file assigned>");
+    case CTL_FNKEYBTN: return withFile(s.FnKeyBtnProps[k].strAssocFunctionKey, "<no function key assigned>");
+    case CTL_RADIOBUTTON: return c.strName + QStringLiteral(" - Group# ") + QString::number(s.RadioButtonProps[k].iGroupNum);
+    case CTL_HARDKEYPAD: {
+        const int16_t owner = s.HardKeyPadProps[k].iControlIndex;
+        return SlotUsed(owner) ? s.ControlArray[size_t(owner)].strName : c.strName;
+    }
+    default: return c.strName;
+    }
 }
 
 // ---------------------------------------------------------------- placing
@@ -654,6 +665,7 @@ void CanvasGestures::Reset() {
     owner_ = Owner::None;
     pressedSlot_ = 0;
     pressedTextBox_ = false;
+    toolTip_.clear();
 }
 
 void CanvasGestures::SetCurrentText(int16_t x, int16_t y) {
@@ -728,6 +740,7 @@ void CanvasGestures::Move(const PointerEvent& e) {
     case Owner::None:
         SetCurrentText(std::clamp<int16_t>(Int16(e.x), 0, int16_t(scale.maxWidth)),
                        std::clamp<int16_t>(Int16(e.y), 0, int16_t(scale.maxHeight)));
+        if (!(e.button & 1)) toolTip_ = ControlToolTip(st.doc.ControlAt(e.x, e.y));
         return;
     }
 }

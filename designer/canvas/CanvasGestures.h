@@ -71,6 +71,13 @@ std::vector<QRectF> MemberMarks(int16_t slot, const CanvasScale& scale);
 // the fonts of its dialog and lets its handler show the dialog (modal).
 void Control_DisplayProps(int16_t slot);
 
+// The tooltip of a control pointed at without the left button: its name,
+// followed by the file of an image, animation or video or the key of a
+// function-key button (or the note that none is assigned), or by the group
+// of a radio button; a hard keypad shows the name of the control that owns
+// its record. Empty for no control.
+QString ControlToolTip(int16_t slot);
+
 // ---------------------------------------------------------------- tools
 
 // Placing a control with the band, and AdjustEndCoords.
@@ -193,6 +200,9 @@ public:
     const HandlesTool& handles() const { return handles_; }
     const QString& currX() const { return currX_; }
     const QString& currY() const { return currY_; }
+    // The tooltip of the control under the pointer (ControlToolTip), kept
+    // while the left button is down.
+    const QString& toolTip() const { return toolTip_; }
     // A gesture holds the pointer between its press and its release.
     bool busy() const { return owner_ != Owner::None; }
     void Reset();
@@ -213,6 +223,7 @@ private:
     int16_t pressedSlot_ = 0;
     bool pressedTextBox_ = false;
     QString currX_ = QStringLiteral("Current X: 0"), currY_ = QStringLiteral("Current Y: 0");
+    QString toolTip_;
 };
 
 } // namespace pw

@@ -15,6 +15,7 @@
 #include "designer/dialogs/frmHelpAbout.h"
 #include "designer/dialogs/frmApplicationInfo.h"
 #include "designer/dialogs/frmFormInfo.h"
+#include "designer/dialogs/frmFormProps.h"
 #include "designer/dialogs/frmFormDeckOptions.h"
 #include "designer/dialogs/frmSetDefaultFont.h"
 #include "designer/files/FileLayerHooks.h"
@@ -411,6 +412,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
     const PointerEvent ev = Pointer(e, e->buttons());
     HandleEvent("frmMain.picCanvas_MouseMove(Button,Shift,X,Y)", {ev.button, ev.shift, ev.x, ev.y},
                 [&] { gestures_->Move(ev); });
+    if (toolTip() != gestures_->toolTip()) setToolTip(gestures_->toolTip());
     UpdateOverlays();
     emit gestureStep();
 }
@@ -1155,31 +1157,7 @@ void frmMain::RefreshSelectionButtons() {
     for (auto& [key, a] : alignButtons) a->setEnabled(s.sel.alignEnabled());
 }
 
-void frmMain::ShowFormProps() {
-    const DesignerState& s = g();
-    if (s.giCurrFormIndex < 1 || s.giCurrFormIndex > kMaxForms) return;
-    const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
-    DialogFill f;
-    f.formName = QStringLiteral("frmFormProps");
-    f.bValidateFontName = false;
-    switch (e.BackgroundType) {
-    case 1:
-        f.Set(QStringLiteral("optRGBColor"), true);
-        f.Set(QStringLiteral("lblColor"), e.BackgroundValue.trimmed().toLongLong());
-        break;
-    case 2:
-        f.Set(QStringLiteral("optImageFilename"), true);
-        f.Set(QStringLiteral("txtImageFilename"), e.BackgroundValue);
-        break;
-    default:
-        f.Set(QStringLiteral("optThemeKey"), true);
-        f.Set(QStringLiteral("txtThemeKey"), e.BackgroundValue);
-        break;
-    }
-    int32_t term = e.TermType;
-    f.Set(QStringLiteral("cboFormType"), GetTermTypeName(term));
-    propertyDialogs().ShowProps(f);
-}
+void frmMain::ShowFormProps() { ShowFormPropsDialog(this); }
 
 void frmMain::DisableToolboxButtons() {
     for (auto& [name, b] : toolButtons) b->setEnabled(false);

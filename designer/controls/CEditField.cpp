@@ -52,31 +52,7 @@ int16_t CEditField::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
 }
 
 void CEditField::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const TEditFieldProps r = DialogRecord(s.EditFieldProps, ElementRecordIndex(kTemplate, Index));
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    FillCommonDialogFields(fill, Slot(r.iControlIndex));
-    FillFontFields(fill, r);
-    auto bit = [&](int32_t b) { return (r.lFlags & b) ? 1 : 0; };
-    fill.Set(QStringLiteral("chkVisible"), bit(EF_VISIBLE));
-    fill.Set(QStringLiteral("chkBorderVisible"), bit(EF_BORDER));
-    fill.Set(QStringLiteral("chkPwdFlag"), bit(EF_PASSWORD));
-    fill.Set(QStringLiteral("chkLZFlag"), bit(EF_LEADING_ZERO));
-    fill.Set(QStringLiteral("chkRLFlag"), bit(EF_RIGHT_TO_LEFT));
-    fill.Set(QStringLiteral("chkSkipLiterals"), bit(EF_SKIP_LITERALS));
-    fill.Set(QStringLiteral("chkShowCursor"), bit(EF_SHOW_CURSOR));
-    fill.Set(QStringLiteral("chkBeepOnPress"), bit(EF_BEEP));
-    fill.Set(QStringLiteral("chkAppControl"), bit(EF_APP_CONTROL));
-    fill.Set(QStringLiteral("txtMinEntries"), QString::number(r.iMinEntries));
-    FillCallbackFields(fill, r);
-    fill.Set(QStringLiteral("txtDisplayString"), r.strDisplayString);
-    fill.Set(QStringLiteral("txtFormatString"), r.strFormatString);
-    if (r.iKeyPadType == 2) fill.Set(QStringLiteral("optNumKeyPad"), true);
-    if (r.iKeyPadType == 1) fill.Set(QStringLiteral("optAlphaNumKeyPad"), true);
-    fill.Set(QStringLiteral("lblFGColor"), r.lColor);
-    fill.strFontName = r.strFontName;
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_EDITFIELD, ElementRecordIndex(kTemplate, Index));
 }
 
 void CEditField::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {

@@ -53,23 +53,7 @@ void CHardKeyPad::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlInd
 }
 
 void CHardKeyPad::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const THardKeyPadProps r = DialogRecord(s.HardKeyPadProps, ElementRecordIndex(kTemplate, Index));
-    const ControlSlot& c = Slot(r.iControlIndex);
-    DialogFill fill;
-    fill.formName = kType.DialogName();
-    fill.bValidateFontName = false;
-    fill.Set(QStringLiteral("txtControlID"), QString::number(c.iControlID));
-    fill.Set(QStringLiteral("mtxtName"), c.strName);
-    fill.strControlName = c.strName;
-    fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-    fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-    fill.Set(QStringLiteral("chkEnabled"), (r.lFlags & 1) ? 1 : 0);
-    fill.Set(QStringLiteral("chkBeepOnPress"), (r.lFlags & 2) ? 1 : 0);
-    QVariantList selected;
-    for (int i = 0; i < 17; ++i) selected.append(i < r.strActiveKeys.size() && r.strActiveKeys[i] == QLatin1Char('1'));
-    fill.Set(QStringLiteral("lstActiveKeys"), selected);
-    propertyDialogs().ShowProps(fill);
+    ShowPropsDialog(CTL_HARDKEYPAD, ElementRecordIndex(kTemplate, Index));
 }
 
 void CHardKeyPad::DoDeleteArraySlot(int16_t iPropertyIndex) { g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse; }

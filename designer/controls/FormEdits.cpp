@@ -435,13 +435,4 @@ void SetAnimationBorders(bool show) {
     for (int i : redrawn) s.doc.ControlChanged(i);
 }
 
-void ApplyControlEdit(int16_t iControlIndex, const std::function<void()>& write) {
-    {
-        HeldSignals held;
-        write();
-    }
-    g().gbFormSaved = kFalse;
-    g().doc.ControlChanged(iControlIndex);
-}
-
 } // namespace pw

@@ -1,17 +1,17 @@
 #pragma once
-// The form document's edit operations: every change that the canvas, its
-// commands and the property dialogs make to the form being edited goes
-// through one of these. Each writes the control table, the property record
-// and the canvas elements, clears the form-saved flag and announces the
-// change once through the form document (g().doc): controlCreated,
-// controlChanged, controlMoved, controlDeleted or controlsMoved. Refusals
-// beep and leave their text in the status line (lblDebug) or show the
+// The form document's edit operations: every change that the canvas and its
+// commands make to the form being edited goes through one of these (the
+// property dialogs write back through FormDocument::ApplyControlEdit). Each
+// writes the control table, the property record and the canvas elements,
+// clears the form-saved flag and announces the change once through the form
+// document (g().doc): controlCreated, controlChanged, controlMoved,
+// controlDeleted or controlsMoved. Refusals beep and leave their text in the
+// status line (lblDebug) or show the
 // documented message box, and change nothing.
 //
 // Rectangles are terminal pixels; a line's rectangle holds X1, Y1, X2, Y2.
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace pw {
 
@@ -65,10 +65,5 @@ void ShowAllControlElements(bool showAll);
 // The animation controls' borders shown or not (a designer option, not a
 // change of the form): controlChanged for every control.
 void SetAnimationBorders(bool show);
-
-// The write-back of a property dialog: write changes the slot's records and
-// elements (its UpdateControl calls are not announced one by one); then the
-// saved flag is cleared and controlChanged sent once.
-void ApplyControlEdit(int16_t iControlIndex, const std::function<void()>& write);
 
 } // namespace pw

@@ -51,18 +51,7 @@ protected:
     }
 
     void DoDisplayProps(int16_t Index) override {
-        DesignerState& s = g();
-        const int16_t k = ElementRecordIndex(Traits::Type().TemplateName(), Index);
-        s.giPropIndex = k;
-        const auto r = Traits::Array()[k];
-        s.giCurrControlIndex = r.iControlIndex;
-        DialogFill fill;
-        fill.formName = Traits::Type().DialogName();
-        fill.bValidateFontName = false;
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        fill.Set(QStringLiteral("lblColor"), r.lColor);
-        propertyDialogs().ShowProps(fill);
+        ShowPropsDialog(Traits::Type().ctlType, ElementRecordIndex(Traits::Type().TemplateName(), Index));
     }
 
     void DoDeleteArraySlot(int16_t iPropertyIndex) override { Traits::Array()[iPropertyIndex].bInUse = kFalse; }
@@ -102,12 +91,12 @@ protected:
         const auto& r = Traits::Array()[iPropertyIndex];
         CanvasElement* el = SlotElement(iControlIndex);
         ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, Traits::Type().ctlType, int16_t(iPropertyIndex));
-        if constexpr (Traits::kIsLine) {
-            el->foreColor = r.lColor;  // the line colour; the end points stay
-        } else {
+        if constexpr (Traits::kIsLine)
+            el->foreColor = r.lColor; // the line colour
+        else
             el->backColor = r.lColor;
-            PlaceElementFromSlot(el, Slot(iControlIndex));
-        }
+        // A line's rectangle holds its end points X1, Y1, X2, Y2.
+        PlaceElementFromSlot(el, Slot(iControlIndex));
     }
 
     bool DobVisible(int iControlIndex, int iPropertyIndex) override {

@@ -1,5 +1,6 @@
 #include "designer/core/ControlEdit.h"
 
+#include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modFonts.h"
 
@@ -28,9 +29,21 @@ void ReadCommonFromSlot(CommonEdit& e, int16_t iControlIndex) {
     e.height = QString::number(c.iHeight);
 }
 
-QString DialogFontName(const QString& strFontName, const QString& strControlName) {
+QStringList DialogFontNames(int32_t ctlType, int16_t iPropIndex) {
+    const DesignerState& s = g();
+    if (ctlType == CTL_KEYPAD && s.KeyPadProps[size_t(iPropIndex)].iKeyPadType == KP_NUMERIC)
+        return s.gdicFixedPitchFonts.Keys();
+    // An edit field of any type but alphanumeric shows as numeric.
+    if (ctlType == CTL_EDITFIELD && s.EditFieldProps[size_t(iPropIndex)].iKeyPadType != KP_ALPHANUMERIC)
+        return s.gdicFixedPitchFonts.Keys();
+    if (PropsRecordHas(ctlType, [](const auto* r) { return requires { r->strFontName; }; }))
+        return s.gdicInstalledFonts.Keys();
+    return {};
+}
+
+QString DialogFontName(const QString& strFontName, const QString& strControlName, const QStringList& fontNames) {
     ComboBoxModel cbo;
-    FillFontNameCombo(&cbo, g().gdicInstalledFonts);
+    cbo.items = fontNames;
     ValidateFontName(strFontName, cbo, strControlName);
     return cbo.text;
 }

@@ -11,6 +11,7 @@
 #include "designer/core/DialogEdit.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,15 +82,22 @@ int16_t EditInt(const QString& text);
 // Fills the common part from slot iControlIndex: indices, type, ControlID,
 // name, rectangle, the kept values.
 void ReadCommonFromSlot(CommonEdit& e, int16_t iControlIndex);
-// The font name a dialog shows for a stored one: the name when it is
-// installed, else the default font (with the log line of ValidateFontName).
-QString DialogFontName(const QString& strFontName, const QString& strControlName);
+// The font list of a control's property dialog (cboFontName), in the list's
+// order: the fixed-pitch fonts for a numeric keypad (keypad type 2) and a
+// numeric edit field (any type but alphanumeric), the installed fonts for
+// the other types whose record has a font, none for the rest (image, line,
+// box, animation, video, hard keypad).
+QStringList DialogFontNames(int32_t ctlType, int16_t iPropIndex);
+// The font name a dialog shows for a stored one: the name when the dialog's
+// font list has it, else the default font (with the log line of
+// ValidateFontName).
+QString DialogFontName(const QString& strFontName, const QString& strControlName, const QStringList& fontNames);
 
 // The common fields of a record, as far as the record has them.
 template <class R>
 void ReadCommonFromRecord(CommonEdit& e, const R& r) {
     if constexpr (requires { r.strFontName; }) {
-        e.font.name = DialogFontName(r.strFontName, e.storedName);
+        e.font.name = DialogFontName(r.strFontName, e.storedName, DialogFontNames(e.ctlType, e.propIndex));
         e.font.size = QString::number(r.iFontSize);
         e.font.bold = r.bBold != 0;
         e.font.italic = r.bItalic != 0;

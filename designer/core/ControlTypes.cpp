@@ -1,6 +1,8 @@
 #include "designer/core/ControlTypes.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/KeyEntryPropsEdits.h"
+#include "designer/core/MediaPropsEdits.h"
 #include "designer/core/PropsEdits.h"
 
 namespace pw {
@@ -25,9 +27,9 @@ constexpr ControlTypeInfo kControlTypes[] = {
     {CTL_IMAGE, "image", 3, "_IMG_", "ImageTemplate", "CImage", "frmImageProps", 51, false,
      &Record<&DesignerState::ImageProps>, &Kind<&DesignerState::ImageProps>, nullptr},
     {CTL_LINE, "line", 4, "_LIN_", "LineTemplate", "CLine", "frmLineProps", 19, false,
-     &Record<&DesignerState::LineProps>, &Kind<&DesignerState::LineProps>, nullptr},
+     &Record<&DesignerState::LineProps>, &Kind<&DesignerState::LineProps>, &MakeLineEdit},
     {CTL_BOX, "box", 5, "_BOX_", "BoxTemplate", "CBox", "frmBoxProps", 19, false, &Record<&DesignerState::BoxProps>,
-     &Kind<&DesignerState::BoxProps>, nullptr},
+     &Kind<&DesignerState::BoxProps>, &MakeBoxEdit},
     {CTL_CHECKBOX, "checkbox", 6, "_CHK_", "CheckBoxTemplate", "CCheckBox", "frmCheckBoxProps", 160, false,
      &Record<&DesignerState::CheckBoxProps>, &Kind<&DesignerState::CheckBoxProps>, nullptr},
     {CTL_LISTBOX, "listbox", 7, "_LST_", "ListBoxTemplate", "CListBox", "frmListBoxProps", 41, false,
@@ -47,11 +49,11 @@ constexpr ControlTypeInfo kControlTypes[] = {
     {CTL_VIDEO, "video", 17, "_VID_", "VideoTemplate", "CVideo", "frmVideoProps", 52, false,
      &Record<&DesignerState::VideoProps>, &Kind<&DesignerState::VideoProps>, nullptr},
     {CTL_EDITFIELD, "editfield", 18, "_EDT_", "EditFieldTemplate", "CEditField", "frmEditFieldProps", 160, false,
-     &Record<&DesignerState::EditFieldProps>, &Kind<&DesignerState::EditFieldProps>, nullptr},
+     &Record<&DesignerState::EditFieldProps>, &Kind<&DesignerState::EditFieldProps>, &MakeEditFieldEdit},
     {CTL_FNKEYBTN, "fnkeybtn", 19, "_FK_", "FnKeyBtnTemplate", "CFnKeyBtn", "frmFnKeyBtnProps", 169, false,
      &Record<&DesignerState::FnKeyBtnProps>, &Kind<&DesignerState::FnKeyBtnProps>, nullptr},
     {CTL_HARDKEYPAD, "hardkeypad", 20, "_HKP_", "HardKeyPadTemplate", "CHardKeyPad", "frmHardKeyPadProps", 28, false,
-     &Record<&DesignerState::HardKeyPadProps>, &Kind<&DesignerState::HardKeyPadProps>, nullptr},
+     &Record<&DesignerState::HardKeyPadProps>, &Kind<&DesignerState::HardKeyPadProps>, &MakeHardKeyPadEdit},
 };
 
 } // namespace

@@ -176,7 +176,6 @@ public:
     bool gbKeyPad_Textbox = false;
     int16_t giBandLeft = 0, giBandTop = 0, giBandRight = 0, giBandBottom = 0;
     QString lblDebug;                // status line
-    QStringList dialogFontNames;     // the font list the next property dialog's cboFontName shows
     bool optionClickGuard = false;
     bool videoTimerEnabled = false;
     int canvasScaleWidth = 320, canvasScaleHeight = 240;

@@ -9,25 +9,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("txtCaption");
 
-// The edit of type E for slot iControlIndex, with the common part read from
-// the slot and its record R; fill adds the type's own fields.
-template <class E, class R, class Fill>
-std::unique_ptr<ControlEdit> MakeEdit(int16_t iControlIndex, PropArray<R> DesignerState::*array, Fill&& fill) {
-    auto e = std::make_unique<E>();
-    ReadCommonFromSlot(*e, iControlIndex);
-    const R& r = (g().*array)[e->propIndex];
-    ReadCommonFromRecord(*e, r);
-    fill(*e, r);
-    return e;
-}
-
-template <class R>
-R& EditRecord(const ControlEdit& e, PropArray<R> DesignerState::*array) {
-    return (g().*array)[e.propIndex];
-}
-
-int16_t Flag(bool b) { return b ? kTrue : kFalse; }
-
 } // namespace
 
 // ---- Label ------------------------------------------------------------------------
@@ -60,9 +41,9 @@ std::vector<int16_t> LabelEdit::WriteRecord() const {
     WriteCommonToRecord(*this, r);
     r.strCaption = caption;
     r.lJustification = GetTextJustificationEnum(justification);
-    r.bAutoSize = Flag(autoSize);
-    r.bBorderVisible = Flag(borderVisible);
-    r.bTransparent = Flag(transparent);
+    r.bAutoSize = StoredFlag(autoSize);
+    r.bBorderVisible = StoredFlag(borderVisible);
+    r.bTransparent = StoredFlag(transparent);
     return {};
 }
 

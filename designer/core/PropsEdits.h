@@ -6,6 +6,7 @@
 // record. FormDocument::ApplyControlEdit writes the slot, calls WriteRecord
 // and lets the handler redraw the canvas element.
 #include "designer/core/ControlEdit.h"
+#include "designer/core/DesignerTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,27 @@ struct EditClone : ControlEdit {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
 };
+
+// The edit of type E for slot iControlIndex, with the common part read from
+// the slot and its record R; fill adds the type's own fields.
+template <class E, class R, class Fill>
+std::unique_ptr<ControlEdit> MakeEdit(int16_t iControlIndex, PropArray<R> DesignerState::*array, Fill&& fill) {
+    auto e = std::make_unique<E>();
+    ReadCommonFromSlot(*e, iControlIndex);
+    const R& r = (g().*array)[e->propIndex];
+    ReadCommonFromRecord(*e, r);
+    fill(*e, r);
+    return e;
+}
+
+// The record an edit writes.
+template <class R>
+R& EditRecord(const ControlEdit& e, PropArray<R> DesignerState::*array) {
+    return (g().*array)[e.propIndex];
+}
+
+// A ticked box as a stored Boolean.
+inline int16_t StoredFlag(bool b) { return b ? kTrue : kFalse; }
 
 // frmLabelProps.
 struct LabelEdit final : EditClone<LabelEdit> {

@@ -1,6 +1,10 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 
+#include "designer/dialogs/frmBoxProps.h"
+#include "designer/dialogs/frmEditFieldProps.h"
+#include "designer/dialogs/frmHardKeyPadProps.h"
 #include "designer/dialogs/frmLabelProps.h"
+#include "designer/dialogs/frmLineProps.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,6 +23,10 @@ using Factory = std::unique_ptr<PropsDialog> (*)(const ControlEdit&, QWidget*);
 Factory WindowOf(int32_t ctlType) {
     switch (ctlType) {
     case CTL_LABEL: return &Make<frmLabelProps, LabelEdit>;
+    case CTL_LINE: return &Make<frmLineProps, LineShapeEdit>;
+    case CTL_BOX: return &Make<frmBoxProps, BoxEdit>;
+    case CTL_EDITFIELD: return &Make<frmEditFieldProps, EditFieldEdit>;
+    case CTL_HARDKEYPAD: return &Make<frmHardKeyPadProps, HardKeyPadEdit>;
     default: return nullptr;
     }
 }

@@ -59,7 +59,7 @@ T* PropsDialog::Find(const char* name) const {
     return findChild<T*>(QLatin1String(name));
 }
 
-QStringList PropsDialog::FontNames() const { return g().gdicInstalledFonts.Keys(); }
+QStringList PropsDialog::FontNames() const { return DialogFontNames(edit_->ctlType, edit_->propIndex); }
 
 void PropsDialog::Open() {
     for (const char* name : {"txtControlID", "txtLeft", "txtTop", "txtWidth", "txtHeight", "txtHotSpotID"})
@@ -76,11 +76,12 @@ void PropsDialog::Open() {
         font->addItems(FontNames());
         connect(font, &QComboBox::activated, this, [this] { FontNameChosen(); });
     }
-    if (auto* b = Find<QPushButton>("btnChooseBGColor"))
-        connect(b, &QPushButton::clicked, this, [this] { ChooseColor(true); });
+    // A dialog with one colour (btnChooseColor, lblColor) edits the back colour.
+    for (const char* name : {"btnChooseBGColor", "btnChooseColor"})
+        if (auto* b = Find<QPushButton>(name)) connect(b, &QPushButton::clicked, this, [this] { ChooseColor(true); });
     if (auto* b = Find<QPushButton>("btnChooseFGColor"))
         connect(b, &QPushButton::clicked, this, [this] { ChooseColor(false); });
-    for (const char* name : {"lblBGColor", "lblFGColor"})
+    for (const char* name : {"lblBGColor", "lblFGColor", "lblColor"})
         if (auto* swatch = Find<QLabel>(name)) swatch->installEventFilter(this);
     if (auto* ok = Find<QPushButton>("btnOK")) {
         ok->setDefault(true);
@@ -151,7 +152,7 @@ void PropsDialog::FillCommon() {
     if (auto* size = Find<QComboBox>("cboFontSize")) size->setCurrentText(e.font.size);
     for (const auto& [name, value] : CommonChecks(e))
         if (auto* c = Find<QCheckBox>(name)) c->setChecked(*value);
-    ShowSwatch(Find<QLabel>("lblBGColor"), e.backColor);
+    ShowSwatch(BackSwatch(), e.backColor);
     ShowSwatch(Find<QLabel>("lblFGColor"), e.foreColor);
 }
 
@@ -187,7 +188,7 @@ void PropsDialog::RunActivation() {
     if (auto* left = Find<QWidget>("txtLeft")) left->setFocus(Qt::OtherFocusReason);
     Activate();
     // The tooltips show the colours as the dialog opened, back swatch first.
-    if (auto* s = Find<QLabel>("lblBGColor")) s->setToolTip(ColorTooltip(edit_->backColor));
+    if (auto* s = BackSwatch()) s->setToolTip(ColorTooltip(edit_->backColor));
     if (auto* s = Find<QLabel>("lblFGColor")) s->setToolTip(ColorTooltip(edit_->foreColor));
 }
 
@@ -215,7 +216,8 @@ bool PropsDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched->objectName() == QLatin1String("lblBGColor")) ChooseColor(true);
+        if (watched->objectName() == QLatin1String("lblBGColor") || watched->objectName() == QLatin1String("lblColor"))
+            ChooseColor(true);
         else if (watched->objectName() == QLatin1String("lblFGColor")) ChooseColor(false);
     }
     return QDialog::eventFilter(watched, event);
@@ -227,7 +229,12 @@ void PropsDialog::ChooseColor(bool back) {
     const int32_t chosen = ShowColorDialog(owner, initial);
     if (chosen == -1) return;
     (back ? edit_->backColor : edit_->foreColor) = chosen;
-    ShowSwatch(Find<QLabel>(back ? "lblBGColor" : "lblFGColor"), chosen);
+    ShowSwatch(back ? BackSwatch() : Find<QLabel>("lblFGColor"), chosen);
+}
+
+QLabel* PropsDialog::BackSwatch() const {
+    if (auto* s = Find<QLabel>("lblBGColor")) return s;
+    return Find<QLabel>("lblColor");
 }
 
 void PropsDialog::FontNameChosen() {

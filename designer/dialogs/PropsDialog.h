@@ -9,7 +9,9 @@
 // txtHeight and txtHotSpotID (and of any field the dialog adds), the combo
 // digit filter of cboFontSize, the font list and the style boxes that follow
 // the chosen face, the colour buttons and their swatches (a colour chosen
-// stays pending in the edit until OK), the swatch tooltips, Cancel. On first
+// stays pending in the edit until OK; btnChooseColor and lblColor of a
+// dialog with one colour stand for the back colour), the swatch tooltips,
+// Cancel. On first
 // show it runs the activation: ControlID and name disabled and out of the
 // tab order, the focus in txtLeft, the dialog's own steps, the tooltips.
 // OK collects the edit, runs its checks, shows their messages and either
@@ -43,7 +45,7 @@ public:
     // Cancel (btnCancel, Esc, the close box): closes; nothing changes.
     void reject() override;
 
-    // The font names cboFontName offers (installed fonts).
+    // The font names cboFontName offers: the control's list (DialogFontNames).
     virtual QStringList FontNames() const;
 
 protected:
@@ -85,6 +87,8 @@ private:
     void FillCommon();
     void CollectCommon();
     void ChooseColor(bool back);
+    // The back colour's swatch: lblBGColor, or lblColor of a one-colour dialog.
+    QLabel* BackSwatch() const;
     void FontNameChosen();
     void RunActivation();
 

@@ -4,9 +4,11 @@
 
 #include "designer/canvas/CanvasGestures.h"
 #include "designer/controls/FormEdits.h"
+#include "designer/core/ControlEdit.h"
 #include "designer/core/FontRegistry.h"
 #include "designer/core/modPlacement.h"
 
+#include <functional>
 #include <vector>
 
 using namespace pw;
@@ -288,7 +290,7 @@ TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
 TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
     ASSERT_EQ(Place("line", 10, 200, 100, 200), 2);
-    // The label's dialog takes its typed edit; the line's is still filled by name.
+    // Each dialog takes its control's typed edit.
     Run({{'p', 60, 55, 2}, {'r', 60, 55, 2}});
     ASSERT_EQ(dialogs->edits.size(), 1u);
     EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_LABEL);
@@ -296,13 +298,96 @@ TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     EXPECT_EQ(g().giCurrControlIndex, 1);
     EXPECT_TRUE(g().sel.handlesShown());
     Run({{'p', 50, 200, 1, 2}, {'r', 50, 200, 1, 2}});
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmLineProps"));
+    ASSERT_EQ(dialogs->edits.size(), 2u);
+    EXPECT_EQ(dialogs->edits[1]->ctlType, CTL_LINE);
+    EXPECT_EQ(dialogs->edits[1]->slot, 2);
     EXPECT_EQ(g().giCurrControlIndex, 2);
     Run({{'p', 250, 100, 2}, {'r', 250, 100, 2}});
     EXPECT_EQ(formProps, 1);
-    EXPECT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits.size(), 2u);
+}
+
+TEST_F(CanvasGesturesTest, EachDialogListsTheFontsOfItsControl) {
+    DesignerState& s = g();
+    s.gdicInstalledFonts.RemoveAll();
+    s.gdicFixedPitchFonts.RemoveAll();
+    for (const char* f : {"Sans", "Serif", "Mono"}) s.gdicInstalledFonts.Add(QLatin1String(f), QLatin1String(f));
+    s.gdicFixedPitchFonts.Add(QStringLiteral("Mono"), QStringLiteral("Mono"));
+    const QStringList all{"Sans", "Serif", "Mono"}, fixed{"Mono"};
+    struct Case {
+        const char* tag;
+        int16_t keypadType;  // -1: not a keypad
+        QStringList fonts;
+    };
+    const std::vector<Case> cases = {
+        {"label", -1, all},       {"fnkeybtn", -1, all}, {"keypad", KP_NUMERIC, fixed},
+        {"keypad", KP_ALPHANUMERIC, all}, {"image", -1, {}},   {"video", -1, {}},
+        {"box", -1, {}},          {"hardkeypad", -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.keypadType));
+        const int32_t type = ControlTypeByTag(QLatin1String(c.tag))->ctlType;
+        const int16_t k = type == CTL_KEYPAD ? int16_t(1) : int16_t(0);
+        if (type == CTL_KEYPAD) {
+            if (!s.KeyPadProps.IsDimensioned()) s.KeyPadProps.Create();
+            s.KeyPadProps[1].iKeyPadType = c.keypadType;
+        }
+        EXPECT_EQ(DialogFontNames(type, k), c.fonts);
+    }
+    // A stored font the list lacks shows the default font.
+    EXPECT_EQ(DialogFontName(QStringLiteral("Sans"), QStringLiteral("K"), fixed), QStringLiteral("F"));
+    EXPECT_EQ(DialogFontName(QStringLiteral("Mono"), QStringLiteral("K"), fixed), QStringLiteral("Mono"));
+}
+
+TEST_F(CanvasGesturesTest, PointingAtAControlShowsItsToolTip) {
+    struct Case {
+        const char* tag;
+        std::function<void(int16_t k)> set;
+        const char* tip;  // after the control's name
+    };
+    DesignerState& s = g();
+    const std::vector<Case> cases = {
+        {"image", [&](int16_t k) { s.ImageProps[k].strImageFile = QStringLiteral("LOGO.PNG"); }, " (LOGO.PNG)"},
+        {"image", [&](int16_t k) { s.ImageProps[k].strImageFile.clear(); }, " (<no image file assigned>)"},
+        {"animation", [&](int16_t k) { s.AnimationProps[k].strEETFile = QStringLiteral("SPIN.EET"); }, " (SPIN.EET)"},
+        {"animation", [&](int16_t k) { s.AnimationProps[k].strEETFile.clear(); }, " (<no animation file assigned>)"},
+        {"video", [&](int16_t k) { s.VideoProps[k].strVideoFile.clear(); }, " (<no video file assigned>)"},
+        {"fnkeybtn", [&](int16_t k) { s.FnKeyBtnProps[k].strAssocFunctionKey = QStringLiteral("F2"); }, " (F2)"},
+        {"fnkeybtn", [&](int16_t k) { s.FnKeyBtnProps[k].strAssocFunctionKey.clear(); }, " (<no function key assigned>)"},
+        {"radiobutton", [&](int16_t k) { s.RadioButtonProps[k].iGroupNum = 3; }, " - Group# 3"},
+        {"label", [](int16_t) {}, ""},
+        {"box", [](int16_t) {}, ""},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.tag) + c.tip);
+        const int16_t left = int16_t(16 + (i % 4) * 64), top = int16_t(16 + (i / 4) * 64);
+        const int16_t slot = Place(c.tag, left, top, 48, 48);
+        ASSERT_GT(slot, 0);
+        c.set(K(slot));
+        Run({{'m', left + 5.0, top + 5.0, 0}});
+        EXPECT_EQ(gestures->toolTip(), g().ControlArray[size_t(slot)].strName + QLatin1String(c.tip));
+    }
+    // The bare canvas has none; with the left button down the last one stays.
+    Run({{'m', 300, 230, 0}});
+    EXPECT_EQ(gestures->toolTip(), QString());
+    Run({{'m', 21, 21, 0}, {'m', 300, 230, 1}});
+    EXPECT_EQ(gestures->toolTip(), g().ControlArray[1].strName + QStringLiteral(" (LOGO.PNG)"));
+}
+
+TEST_F(CanvasGesturesTest, AHardKeypadShowsTheNameOfItsOwner) {
+    const int16_t slot = Place("hardkeypad", 0, 0, 0, 0);
+    ASSERT_GT(slot, 0);
+    // The element stands at the template's own place, whatever the band.
+    CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
+    ASSERT_NE(el, nullptr);
+    el->left = 200;
+    el->top = 150;
+    el->width = 40;
+    el->height = 30;
+    g().ControlArray[size_t(slot)].strName = QStringLiteral("FORM1_HKP_MAIN");
+    Run({{'m', 210, 160, 0}});
+    EXPECT_EQ(gestures->toolTip(), QStringLiteral("FORM1_HKP_MAIN"));
 }
 
 } // namespace

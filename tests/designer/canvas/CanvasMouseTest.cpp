@@ -5,6 +5,7 @@
 #include "designer/controls/PropertyDialogs.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/modValidation.h"
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modFormSave.h"
 #include "platform/FileDialogService.h"
@@ -12,12 +13,16 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -142,12 +147,38 @@ TEST_F(CanvasMouseTest, RightClickOpensThePropertiesThroughTheDialogService) {
     ASSERT_EQ(dialogs->edits.size(), 1u);
     EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_LABEL);
     EXPECT_EQ(g().giCurrControlIndex, 1);
-    // On the bare canvas: the form's own properties, colour preselected.
+    // On the bare canvas: the form's own properties window, colour
+    // preselected; a colour chosen there and confirmed repaints the form.
+    SetColorChooser([](int32_t, bool, std::array<int32_t, 16>&) { return int32_t(0x0000FF); });
+    bool rgb = false;
+    QString model;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("frmFormProps")) return;
+        rgb = d->findChild<QRadioButton*>(QStringLiteral("optRGBColor"))->isChecked();
+        model = d->findChild<QComboBox*>(QStringLiteral("cboFormType"))->currentText();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnChooseColor")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (d->isVisible()) d->close();
+    });
+    g().gbFormSaved = kTrue;
     Click({450, 440}, Qt::RightButton);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, QStringLiteral("frmFormProps"));
-    EXPECT_TRUE(dialogs->shown[0].Value(QStringLiteral("optRGBColor")).toBool());
-    EXPECT_EQ(dialogs->shown[0].Value(QStringLiteral("cboFormType")).toString(), QStringLiteral("JQ620"));
+    SetColorChooser(nullptr);
+    EXPECT_TRUE(rgb);
+    EXPECT_EQ(model, QStringLiteral("JQ620"));
+    EXPECT_TRUE(dialogs->shown.empty());
+    const FormEntry& f = g().gApp.Forms[size_t(g().giCurrFormIndex)];
+    EXPECT_EQ(f.BackgroundType, 1);
+    EXPECT_EQ(f.BackgroundValue.trimmed(), QStringLiteral("255"));
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+    EXPECT_EQ(Canvas().pixel(450, 440), qRgb(255, 0, 0));
+}
+
+TEST_F(CanvasMouseTest, PointingAtAControlSetsTheCanvasTip) {
+    Send(QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w->picCanvas->toolTip(), g().ControlArray[1].strName);
+    Send(QEvent::MouseMove, {450, 440}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w->picCanvas->toolTip(), QString());
 }
 
 } // namespace

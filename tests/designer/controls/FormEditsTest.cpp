@@ -3,6 +3,8 @@
 #include "HandlerFixture.h"
 
 #include "designer/controls/FormEdits.h"
+#include "designer/core/ControlTypes.h"
+#include "designer/core/PropsEdits.h"
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/modPlacement.h"
 
@@ -67,10 +69,9 @@ TEST_F(FormEditsTest, EachEditSendsExactlyOneSignalAndClearsTheSavedFlag) {
          "many"},
         {"dialog write-back",
          [] {
-             ApplyControlEdit(1, [] {
-                 g().LabelProps[1].strCaption = QStringLiteral("New");
-                 g().ControlArray[1].objHandler->UpdateControl(1, 1);
-             });
+             auto e = ControlType(CTL_LABEL).makeEdit(1);
+             static_cast<LabelEdit&>(*e).caption = QStringLiteral("New");
+             g().doc.ApplyControlEdit(1, *e);
          },
          "changed"},
     };

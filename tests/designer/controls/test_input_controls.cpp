@@ -2,6 +2,7 @@
 // source fields, compiled records and C lines, hotspot keys.
 #include "HandlerFixture.h"
 #include "designer/controls/CListBox.h"
+#include "designer/core/KeyEntryPropsEdits.h"
 
 using namespace pw;
 using pwtest::Bytes;
@@ -208,12 +209,13 @@ TEST_F(InputControlTest, HardKeyPadActiveKeysFlagsAndEmptyCallback) {
     EXPECT_EQ(g().giCallbackCounter, 0);
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const QVariantList keys = dialogs->shown[0].Value("lstActiveKeys").toList();
-    ASSERT_EQ(keys.size(), 17);
-    EXPECT_TRUE(keys[10].toBool());
-    EXPECT_FALSE(keys[14].toBool());
-    EXPECT_EQ(dialogs->shown[0].Value("chkEnabled").toInt(), 1);
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const HardKeyPadEdit&>(*dialogs->edits[0]);
+    ASSERT_EQ(e.activeKeys.size(), 17u);
+    EXPECT_TRUE(e.activeKeys[10]);
+    EXPECT_FALSE(e.activeKeys[14]);
+    EXPECT_TRUE(e.enabled);
+    EXPECT_TRUE(e.beepOnPress);
 }
 
 TEST_F(InputControlTest, ShortHardKeyPadLineKeepsWhatItCannotRead) {

@@ -52,11 +52,22 @@ TEST_F(InputMediaFactoryTest, DisplayPropsOpensTheTypesDialogForTheClickedElemen
         int16_t index = g().ControlArray[size_t(slot)].iCanvasIndex;
         g().giCurrControlIndex = 0;
         H(slot).DisplayProps(index);
-        ASSERT_FALSE(dialogs->shown.empty()) << c.tag;
-        const DialogFill& f = dialogs->shown.back();
-        EXPECT_EQ(f.formName, c.dialog);
-        EXPECT_EQ(f.Value("txtControlID").toString(), QString::number(g().ControlArray[size_t(slot)].iControlID));
-        EXPECT_EQ(f.Value("mtxtName").toString(), g().ControlArray[size_t(slot)].strName);
+        const ControlSlot& ctl = g().ControlArray[size_t(slot)];
+        EXPECT_EQ(ControlType(ctl.ctlType).DialogName(), c.dialog);
+        if (ControlType(ctl.ctlType).makeEdit) {
+            // A dialog on the edit shape takes its typed edit.
+            ASSERT_FALSE(dialogs->edits.empty()) << c.tag;
+            const ControlEdit& e = *dialogs->edits.back();
+            EXPECT_EQ(e.slot, slot) << c.tag;
+            EXPECT_EQ(e.controlID, QString::number(ctl.iControlID));
+            EXPECT_EQ(e.name, ctl.strName);
+        } else {
+            ASSERT_FALSE(dialogs->shown.empty()) << c.tag;
+            const DialogFill& f = dialogs->shown.back();
+            EXPECT_EQ(f.formName, c.dialog);
+            EXPECT_EQ(f.Value("txtControlID").toString(), QString::number(ctl.iControlID));
+            EXPECT_EQ(f.Value("mtxtName").toString(), ctl.strName);
+        }
         EXPECT_EQ(g().giCurrControlIndex, slot) << c.tag;
         EXPECT_EQ(g().giPropIndex, index) << c.tag;
         ResetFormInfo();

@@ -1,0 +1,359 @@
+// The key-entry dialogs (edit field, hardware keypad): their checks in
+// order, the option words written back, the locked callback fields, Cancel,
+// and the windows with real clicks.
+#include "PropsDialogFixture.h"
+#include "designer/core/KeyEntryPropsEdits.h"
+#include "designer/core/props/KeyPadProps.h"
+#include "designer/dialogs/PropertyDialogWindows.h"
+#include "designer/dialogs/frmEditFieldProps.h"
+#include "designer/dialogs/frmHardKeyPadProps.h"
+
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+using namespace pw;
+using namespace pwtest;
+
+namespace {
+
+const QString kSameName = "Control cannot have same name as callback function.";
+
+class KeyEntryPropsTest : public PropsDialogTest {
+protected:
+    void SetUp() override {
+        PropsDialogTest::SetUp();
+        g().gdicFixedPitchFonts.Add(QStringLiteral("F"), QStringLiteral("F (TrueType)"));
+        ASSERT_EQ(Place("label", 200, 100, 50, 20), 1);
+        field = Place("editfield", 10, 10, 120, 20);
+        keys = Place("hardkeypad", 0, 0, 0, 0);
+        ASSERT_EQ(field, 2);
+        ASSERT_EQ(keys, 3);
+        g().gbFormSaved = kTrue;
+    }
+    template <class E>
+    std::unique_ptr<E> Edit(int16_t slot) {
+        return EditOf<E>(slot);
+    }
+    int16_t field = 0, keys = 0;
+};
+
+template <class E>
+struct Case {
+    const char* what;
+    std::function<void(E&)> change;
+    const char* field; // nullptr: accepted
+    QString message;
+};
+
+TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
+    const QString numeric = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
+                            "c = Display literal only if data is present to its left, otherwise display space\r\n"
+                            "C = Corresponding character in Display String is literal which may not be changed\r\n"
+                            "N = Entered character must be numeric (0..9)";
+    const QString lengths = "Display String and Format String lengths MUST match!";
+    const Case<EditFieldEdit> cases[] = {
+        {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"too wide before a bad callback",
+         [](EditFieldEdit& e) {
+             e.width = "311";
+             e.callback.function = "1st";
+         },
+         "txtLeft", "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+        {"changed callback with a leading digit before a taken ID",
+         [](EditFieldEdit& e) {
+             e.callback.function = "1st";
+             e.controlID = "1";
+         },
+         "txtCallbackFunction", "The Callback Function Name field cannot have leading digit(s)!"},
+        {"ID taken before a bad format",
+         [](EditFieldEdit& e) {
+             e.controlID = "1";
+             e.formatString = "NNCnn";
+         },
+         "txtControlID",
+         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
+         "assign a unique Control ID."},
+        {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", numeric},
+        {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", numeric},
+        {"alphanumeric AAXN with four", [](EditFieldEdit& e) {
+             e.keyPadType = KP_ALPHANUMERIC;
+             e.formatString = "AAXN";
+             e.displayString = "____";
+         }, nullptr, {}},
+        {"alphanumeric AAXN with three",
+         [](EditFieldEdit& e) {
+             e.keyPadType = KP_ALPHANUMERIC;
+             e.formatString = "AAXN";
+             e.displayString = "___";
+         },
+         "txtDisplayString", lengths},
+        {"App control skips both string checks",
+         [](EditFieldEdit& e) {
+             e.options.appControl = true;
+             e.formatString = "zz";
+             e.displayString = "";
+         },
+         nullptr, {}},
+        {"callback renamed to the control's name",
+         [](EditFieldEdit& e) { e.callback.function = "FORM1_EDT_1"; }, "txtCallbackFunction", kSameName},
+        {"minimum entries not a number", [](EditFieldEdit& e) { e.minEntries = "x"; }, "txtMinEntries",
+         "The Minimum Entries field must hold a whole number from 0 to 99!"},
+        {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize",
+         "The Font Size field must hold a whole number from 1 to 32767!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Edit<EditFieldEdit>(field);
+        c.change(*e);
+        const DialogOutcome o = e->Validate();
+        ASSERT_EQ(o.Accepted(), c.field == nullptr) << (o.refusal ? o.refusal->message.toStdString() : "");
+        if (!c.field) continue;
+        EXPECT_EQ(o.refusal->field, c.field);
+        EXPECT_EQ(o.refusal->message, c.message);
+    }
+}
+
+// A stored callback that is empty or the control's own name is kept: the
+// locked field passes while it holds the stored value.
+TEST_F(KeyEntryPropsTest, AnUnchangedLockedCallbackPassesWhateverItHolds) {
+    for (const QString stored : {QString(), QStringLiteral("FORM1_EDT_1")}) {
+        g().EditFieldProps[K(field)].strCallbackFunction = stored;
+        EXPECT_TRUE(Edit<EditFieldEdit>(field)->Validate().Accepted()) << stored.toStdString();
+        g().HardKeyPadProps[K(keys)].strCallbackFunction = stored == "" ? stored : "FORM1_HKP_1";
+        EXPECT_TRUE(Edit<HardKeyPadEdit>(keys)->Validate().Accepted()) << stored.toStdString();
+    }
+}
+
+TEST_F(KeyEntryPropsTest, EditFieldOptionWords) {
+    struct FlagCase {
+        const char* what;
+        std::function<void(EditFieldEdit&)> tick;
+        int32_t flags;
+    } cases[] = {
+        {"nothing ticked", [](EditFieldEdit& e) { e.visible = false; }, 512},
+        {"Visible only", [](EditFieldEdit&) {}, 513},
+        {"Visible and App control", [](EditFieldEdit& e) { e.options.appControl = true; }, 512 + 1 - 32768},
+        {"App control, right-to-left, show cursor",
+         [](EditFieldEdit& e) {
+             e.visible = false;
+             e.options.appControl = e.options.rightToLeft = e.options.showCursor = true;
+         },
+         -32768 + 128 + 1024 + 512},
+        {"every box",
+         [](EditFieldEdit& e) {
+             e.options = {true, true, true, true, true, true, true, true, false};
+         },
+         16 + 32 + 64 + 128 + 256 + 512 + 1024 + 16384 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Edit<EditFieldEdit>(field);
+        e->options = {};
+        e->visible = true;
+        c.tick(*e);
+        ASSERT_TRUE(e->Validate().Accepted());
+        g().doc.ApplyControlEdit(field, *e);
+        EXPECT_EQ(g().EditFieldProps[K(field)].lFlags, c.flags);
+    }
+}
+
+TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
+    auto e = Edit<EditFieldEdit>(field);
+    EXPECT_EQ(e->keyPadType, KP_NUMERIC);
+    EXPECT_EQ(e->displayString, "__________");
+    EXPECT_TRUE(e->visible);
+    EXPECT_TRUE(e->options.borderVisible && e->options.beepOnPress && e->options.leadingZero);
+    e->left = "20";
+    e->top = "40";
+    e->width = "150";
+    e->height = "24";
+    e->keyPadType = KP_ALPHANUMERIC;
+    e->displayString = "__/__";
+    e->formatString = "NNCAX";
+    e->minEntries = "3";
+    e->font = {"Serif", "12", true, false, true};
+    e->options = {};
+    e->options.rightToLeft = true;
+    e->foreColor = 0x0000FF;
+    e->visible = false;
+    ASSERT_TRUE(e->Validate().Accepted());
+    QSignalSpy changed(&g().doc, &FormDocument::controlChanged);
+    g().doc.ApplyControlEdit(field, *e);
+    EXPECT_EQ(changed.count(), 1);
+
+    const TEditFieldProps& r = g().EditFieldProps[K(field)];
+    EXPECT_EQ(r.iKeyPadType, KP_ALPHANUMERIC);
+    EXPECT_EQ(r.strDisplayString, "__/__");
+    EXPECT_EQ(r.strFormatString, "NNCAX");
+    EXPECT_EQ(r.iMinEntries, 3);
+    EXPECT_EQ(r.strFontName, "Serif");
+    EXPECT_EQ(r.iFontSize, 12);
+    EXPECT_EQ(r.bBold, kTrue);
+    EXPECT_EQ(r.bItalic, kFalse);
+    EXPECT_EQ(r.bUnderline, kTrue);
+    EXPECT_EQ(r.lFlags, 128 + 512);
+    EXPECT_EQ(r.lColor, 0x0000FF);
+    EXPECT_EQ(r.strCallbackFunction, "FORM1_EDT_1_OnKeyEntry");
+    const ControlSlot& c = g().ControlArray[size_t(field)];
+    EXPECT_EQ((QList<int>{c.iLeft, c.iTop, c.iWidth, c.iHeight}), (QList<int>{20, 40, 150, 24}));
+    const CanvasElement* el = c.ctlCanvas;
+    EXPECT_EQ((QList<int>{el->left, el->top, el->width, el->height}), (QList<int>{20, 40, 150, 24}));
+    EXPECT_EQ(el->caption, "__/__");
+    EXPECT_EQ(el->alignment, 1);
+    EXPECT_EQ(el->borderStyle, 0);
+    EXPECT_EQ(el->fontName, "Serif");
+    EXPECT_EQ(el->foreColor, 0x0000FF);
+    EXPECT_FALSE(el->visible);
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_EDT_1"});
+    EXPECT_EQ(g().gbFormSaved, kFalse);
+}
+
+TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixedFontsWhenNumeric) {
+    g().EditFieldProps[K(field)].lFlags |= 0x8000;
+    frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+    ShowAndActivate(&dlg);
+    EXPECT_EQ(dlg.windowTitle(), "EditField Properties");
+    EXPECT_FALSE(Text(&dlg, "txtDisplayString")->isEnabled());
+    EXPECT_FALSE(Text(&dlg, "txtFormatString")->isEnabled());
+    QCheckBox* app = W<QCheckBox>(&dlg, "chkAppControl");
+    QTest::mouseClick(app, Qt::LeftButton, {}, QPoint(5, app->height() / 2));
+    EXPECT_FALSE(app->isChecked());
+    EXPECT_TRUE(Text(&dlg, "txtDisplayString")->isEnabled());
+    EXPECT_TRUE(W<QRadioButton>(&dlg, "optNumKeyPad")->isChecked());
+    EXPECT_FALSE(W<QWidget>(&dlg, "fraKeyPadType")->isEnabled());
+    EXPECT_TRUE(Text(&dlg, "txtCallbackFunction")->isReadOnly());
+    EXPECT_TRUE(Text(&dlg, "txtHotSpotID")->isReadOnly());
+    QComboBox* fonts = W<QComboBox>(&dlg, "cboFontName");
+    EXPECT_EQ(fonts->count(), 1); // "F", the only fixed-pitch font
+    EXPECT_EQ(fonts->currentText(), "F");
+    EXPECT_EQ(W<QLabel>(&dlg, "lblFGColor")->toolTip(), "R,G,B = 00,00,00 = (0 decimal)");
+
+    Text(&dlg, "txtFormatString")->setText("NNCnn");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].startsWith("Invalid Format String!\r\n"));
+    EXPECT_EQ(QApplication::focusWidget(), Text(&dlg, "txtFormatString"));
+    messages().clear();
+    Text(&dlg, "txtFormatString")->setText("NNNNNNNNNN");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied());
+    EXPECT_EQ(g().EditFieldProps[K(field)].lFlags, 16 + 64 + 512 + 16384 + 1);
+}
+
+TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
+    const TEditFieldProps ef = g().EditFieldProps[K(field)];
+    {
+        frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+        ShowAndActivate(&dlg);
+        colours = {0x123456};
+        QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseFGColor"), Qt::LeftButton);
+        W<QCheckBox>(&dlg, "chkVisible")->setChecked(false);
+        W<QCheckBox>(&dlg, "chkPwdFlag")->setChecked(true);
+        Retype(Text(&dlg, "txtLeft"), "99");
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.applied());
+    }
+    const THardKeyPadProps hk = g().HardKeyPadProps[K(keys)];
+    {
+        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        ShowAndActivate(&dlg);
+        W<QCheckBox>(&dlg, "chkEnabled")->setChecked(false);
+        QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
+        EXPECT_FALSE(dlg.applied());
+    }
+    const TEditFieldProps& r = g().EditFieldProps[K(field)];
+    EXPECT_EQ(r.lFlags, ef.lFlags);
+    EXPECT_EQ(r.lColor, ef.lColor);
+    EXPECT_EQ(g().ControlArray[size_t(field)].iLeft, 10);
+    EXPECT_TRUE(g().ControlArray[size_t(field)].ctlCanvas->visible);
+    EXPECT_EQ(g().HardKeyPadProps[K(keys)].lFlags, hk.lFlags);
+    EXPECT_EQ(g().HardKeyPadProps[1].strActiveKeys, hk.strActiveKeys);
+    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+}
+
+TEST_F(KeyEntryPropsTest, HardKeyPadChecksRunInTheirOrder) {
+    const Case<HardKeyPadEdit> cases[] = {
+        {"callback emptied before a taken ID",
+         [](HardKeyPadEdit& e) {
+             e.callback.function = "";
+             e.controlID = "1";
+         },
+         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+        {"callback renamed to the control's name before a taken ID",
+         [](HardKeyPadEdit& e) {
+             e.callback.function = "FORM1_HKP_1";
+             e.controlID = "1";
+         },
+         "txtCallbackFunction", kSameName},
+        {"ID taken", [](HardKeyPadEdit& e) { e.controlID = "1"; }, "txtControlID",
+         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
+         "assign a unique Control ID."},
+        {"no position checks", [](HardKeyPadEdit& e) { e.left = ""; }, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Edit<HardKeyPadEdit>(keys);
+        c.change(*e);
+        const DialogOutcome o = e->Validate();
+        ASSERT_EQ(o.Accepted(), c.field == nullptr);
+        if (!c.field) continue;
+        EXPECT_EQ(o.refusal->field, c.field);
+        EXPECT_EQ(o.refusal->message, c.message);
+    }
+}
+
+TEST_F(KeyEntryPropsTest, HardKeyPadFlagsAndActiveKeys) {
+    g().HardKeyPadProps[1].strActiveKeys = "11111111110000001"; // digits and ENTER
+    g().HardKeyPadProps[1].lFlags = 1;
+    const struct {
+        bool enabled, beep;
+        int32_t flags;
+    } cases[] = {{false, true, 2}, {true, true, 3}, {true, false, 1}, {false, false, 0}};
+    for (const auto& c : cases) {
+        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        ShowAndActivate(&dlg);
+        EXPECT_EQ(dlg.windowTitle(), "Hard KeyPad Properties");
+        auto* list = W<QListWidget>(&dlg, "lstActiveKeys");
+        ASSERT_EQ(list->count(), 17);
+        EXPECT_EQ(list->item(16)->text(), "ENTER");
+        EXPECT_FALSE(list->isEnabled());
+        QStringList selected;
+        for (QListWidgetItem* i : list->selectedItems()) selected << i->text();
+        selected.sort();
+        EXPECT_EQ(selected, (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ENTER"}));
+        EXPECT_TRUE(Text(&dlg, "txtCallbackFunction")->isReadOnly());
+        W<QCheckBox>(&dlg, "chkEnabled")->setChecked(c.enabled);
+        W<QCheckBox>(&dlg, "chkBeepOnPress")->setChecked(c.beep);
+        QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+        EXPECT_TRUE(dlg.applied());
+        EXPECT_EQ(g().HardKeyPadProps[K(keys)].lFlags, c.flags);
+        EXPECT_EQ(g().HardKeyPadProps[1].strActiveKeys, "11111111110000001");
+        EXPECT_EQ(g().gbFormSaved, kFalse);
+    }
+}
+
+TEST_F(KeyEntryPropsTest, DisplayPropsOpensEachWindow) {
+    InstallPropertyDialogWindows();
+    struct Case {
+        int16_t slot;
+        const char* name;
+    } cases[] = {{2, "frmEditFieldProps"}, {3, "frmHardKeyPadProps"}};
+    for (const Case& c : cases) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            seen = dlg->objectName();
+            QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        });
+        H(c.slot).DisplayProps(g().ControlArray[size_t(c.slot)].iCanvasIndex);
+        EXPECT_EQ(seen, c.name);
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+}
+
+} // namespace
