@@ -80,7 +80,9 @@ void PaintButton(QPainter& p, const CanvasElement& el) {
     p.setClipRect(r);
     DrawAlignedText(p, QRectF(r), ElementFont(el), FromWinColor(el.foreColor), el.caption, el.captionAlign);
     p.restore();
-    if (el.raisedEdge) Draw3DEdge(p, r, true);
+    // Every button face has its raised edge, a new one before its first
+    // redraw too.
+    Draw3DEdge(p, r, true);
 }
 
 void PaintCheckOrOption(QPainter& p, const CanvasElement& el, const QRect& r, bool radio, bool transparent) {

@@ -217,7 +217,7 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
 void DrawAlignedText(CanvasElement* el, const QString& caption, const QString& code);
 // A button face (button, function-key button): font, the normal and the
 // pressed picture, place, visibility, colours, the caption drawn as text at
-// the alignment code (so "&" shows as typed) and the raised edge.
+// the alignment code (so "&" shows as typed).
 template <class R>
 void ShowButtonFace(CanvasElement* el, const ControlSlot& c, int iControlIndex, int iPropertyIndex, const R& r,
                     int32_t ctlType, const QString& alignCode) {
@@ -232,7 +232,6 @@ void ShowButtonFace(CanvasElement* el, const ControlSlot& c, int iControlIndex, 
     el->backColor = r.lBackColor;
     el->foreColor = r.lForeColor;
     DrawAlignedText(el, r.strCaption, alignCode);
-    el->raisedEdge = true;
 }
 // The fields of a button face's dialog, in fill order: txtCaption, the font
 // fields, txtImageFilename, txtImageFilenamePressed, the callback fields,

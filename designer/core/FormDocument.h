@@ -79,7 +79,6 @@ struct CanvasElement {
     QStringList rows;              // list box, text box: the rows shown
     QString captionAlign;          // button faces: caption position ("MC", "UL", ...)
     QString pressedPictureFile;    // button faces: picture shown while pressed
-    bool raisedEdge = false;       // button faces without a picture
     QString containerArray;        // option button: template array of its frame
     bool stretch = false;          // image: picture stretched to the element
     QImage paintedPicture;         // animation, video: the frame painted on it

@@ -222,7 +222,9 @@ bool bControlInLassoRect(int16_t Left, int16_t Top, int16_t Width, int16_t Heigh
         DesignerState& s = g();
         if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
         const ControlSlot& c = s.ControlArray[size_t(iControlIndex)];
-        if (!c.ctlCanvas || !c.objHandler) return false;
+        // A line's element is a shape drawn into the canvas, not a control
+        // of its own, and its four values are end points: never lassoed.
+        if (!c.ctlCanvas || !c.objHandler || c.ctlType == CTL_LINE) return false;
         if (!HandlerSaysVisible(c, iControlIndex) || c.iPropIndex == 0) return false;
         const int16_t right = CInt16(static_cast<long long>(Left) + Width);
         const int16_t bottom = CInt16(static_cast<long long>(Top) + Height);

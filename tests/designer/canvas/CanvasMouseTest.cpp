@@ -2,6 +2,7 @@
 // and the toolbar, dragging, resizing, a line's end and a right-click into
 // a property dialog. The example application's MAIN form (800 x 480).
 #include "designer/canvas/frmMain.h"
+#include "designer/controls/FormEdits.h"
 #include "designer/controls/PropertyDialogs.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modSettings.h"
@@ -179,6 +180,23 @@ TEST_F(CanvasMouseTest, PointingAtAControlSetsTheCanvasTip) {
     EXPECT_EQ(w->picCanvas->toolTip(), g().ControlArray[1].strName);
     Send(QEvent::MouseMove, {450, 440}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(w->picCanvas->toolTip(), QString());
+}
+
+TEST_F(CanvasMouseTest, ANewButtonShowsItsRaisedEdgeAtOnce) {
+    for (const char* tool : {"btnButton", "btnFnKeyBtn"}) {
+        SCOPED_TRACE(tool);
+        QTest::mousePress(w->toolButtons.at(QLatin1String(tool)), Qt::LeftButton);
+        Drag({301, 341}, {361, 371});
+        const int16_t slot = g().giCurrControlIndex;
+        ASSERT_GT(slot, 0);
+        ASSERT_EQ(Rect(slot), (QList<int>{300, 340, 60, 32}));
+        const QImage img = Canvas();
+        EXPECT_EQ(img.pixel(310, 371), qRgb(64, 64, 64));   // bottom
+        EXPECT_EQ(img.pixel(359, 350), qRgb(64, 64, 64));   // right
+        EXPECT_EQ(img.pixel(310, 370), qRgb(128, 128, 128));
+        g().giCurrControlIndex = slot;
+        ASSERT_TRUE(bDeleteControl());
+    }
 }
 
 } // namespace

@@ -127,8 +127,9 @@ TEST_F(PlacementTest, Lasso) {
     Put(1, CTL_LABEL, 100, 50, 100, 100);   // large
     Put(2, CTL_LABEL, 250, 20, 10, 150);    // tall and narrow
     Put(3, CTL_LABEL, 20, 20, 30, 30);
-    Put(4, CTL_LINE, 0, 0, 0, 0);
-    g().ControlArray[4].ctlCanvas = nullptr;  // lines have no element
+    // A line from (10, 160) to (290, 160): its element is a shape on the
+    // canvas, its rectangle holds the two end points.
+    Put(4, CTL_LINE, 10, 160, 290, 160);
     struct Case {
         int16_t l, t, w, h, slot;
         bool caught;
@@ -141,6 +142,8 @@ TEST_F(PlacementTest, Lasso) {
         {50, 20, 10, 10, 3, false, "sharing an edge"},
         {0, 0, 10, 10, 3, false, "apart"},
         {0, 0, 300, 200, 4, false, "a line is never lassoed"},
+        {0, 150, 300, 20, 4, false, "nor when the lasso crosses it"},
+        {250, 250, 20, 20, 4, false, "nor below it, where its end point read as a size would reach"},
     };
     for (const Case& c : cases) {
         int16_t slot = c.slot;
