@@ -90,6 +90,11 @@ std::optional<QByteArray> QuaylinkReplyReader::next() {
             return reply;
         }
     }
+    if (buffer_.size() > kMaxReply) {
+        QByteArray reply = buffer_.left(kMaxReply);
+        buffer_.remove(0, kMaxReply);
+        return reply;
+    }
     return std::nullopt;
 }
 

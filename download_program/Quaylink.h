@@ -52,9 +52,12 @@ QString isValidIP(const QString& text);
 // word is complete; NUL, CR and LF between replies are dropped. Any other
 // text (a version) ends at its first NUL, CR or LF, terminator included;
 // takePending() hands over an unterminated rest (when the sender has gone
-// quiet).
+// quiet). An unterminated text longer than kMaxReply is handed over as a
+// reply of kMaxReply bytes, so a peer that never ends its text cannot make
+// the buffer grow without bound.
 class QuaylinkReplyReader {
 public:
+    static constexpr qsizetype kMaxReply = 4096;
     void append(const QByteArray& bytes) { buffer_.append(bytes); }
     std::optional<QByteArray> next();
     bool hasPending() const { return !buffer_.isEmpty(); }

@@ -20,14 +20,18 @@ if [ "${1:-}" = "--sanitize" ]; then
   ctest --preset asan -j"$jobs" || status=$?
   # Reports go to files (log_path in the preset) so that a finding in a child
   # process, whose exit code a test may take for an expected failure, is seen.
-  if compgen -G "$logs/*" >/dev/null; then
-    echo "sanitizer reports:" >&2
-    for f in "$logs"/*; do
+  # A file holding only LeakSanitizer's list of suppressions used is no finding.
+  found=0
+  for f in "$logs"/*; do
+    [ -e "$f" ] || continue
+    if grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:' "$f"; then
+      [ "$found" = 1 ] || echo "sanitizer reports:" >&2
+      found=1
       echo "==== $f" >&2
       cat "$f" >&2
-    done
-    status=1
-  fi
+    fi
+  done
+  [ "$found" = 0 ] || status=1
   exit "$status"
 fi
 

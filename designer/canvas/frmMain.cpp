@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QMediaPlayer>
 #include <QPixmap>
@@ -600,13 +601,18 @@ void frmMain::BuildWidgets() {
 
     fraVideoControls = frame("fraVideoControls", QStringLiteral("Video control:"), 9810, 8910, 1635, 1095);
     fraVideoControls->setVisible(false);
-    btnVideoGotoFirst = button(fraVideoControls, "btnVideoGotoFirst", QStringLiteral("\u23EE"));
+    // The faces are the style's media pictures: the player symbols are in
+    // few fonts, so as captions they would show as empty boxes.
+    btnVideoGotoFirst = button(fraVideoControls, "btnVideoGotoFirst", QString());
+    btnVideoGotoFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     btnVideoGotoFirst->setGeometry(px(60), px(585), px(300), px(420));
     btnVideoPlayPause = button(fraVideoControls, "btnVideoPlayPause", QString());
     btnVideoPlayPause->setGeometry(px(480), px(585), px(300), px(420));
-    btnVideoStop = button(fraVideoControls, "btnVideoStop", QStringLiteral("\u23F9"));
+    btnVideoStop = button(fraVideoControls, "btnVideoStop", QString());
+    btnVideoStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     btnVideoStop->setGeometry(px(855), px(585), px(300), px(420));
-    btnVideoGotoLast = button(fraVideoControls, "btnVideoGotoLast", QStringLiteral("\u23ED"));
+    btnVideoGotoLast = button(fraVideoControls, "btnVideoGotoLast", QString());
+    btnVideoGotoLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     btnVideoGotoLast->setGeometry(px(1275), px(585), px(300), px(420));
     lblVideoTimeLeft = new QLabel(QStringLiteral("00:00:00 / 00:00:00"), fraVideoControls);
     lblVideoTimeLeft->setObjectName(QStringLiteral("lblVideoTimeLeft"));
@@ -1144,8 +1150,9 @@ void frmMain::ShowVideoFrame() {
     const bool play = v.face() == VideoPreview::Face::Play;
     const QString file = ProgramDataFolder() + (play ? QStringLiteral("/PlayBtn.bmp") : QStringLiteral("/PauseBtn.bmp"));
     const QPixmap face(file);
-    btnVideoPlayPause->setIcon(face.isNull() ? QIcon() : QIcon(face));
-    btnVideoPlayPause->setText(face.isNull() ? (play ? QStringLiteral("\u25B6") : QStringLiteral("\u23F8")) : QString());
+    btnVideoPlayPause->setIcon(face.isNull()
+                                   ? style()->standardIcon(play ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause)
+                                   : QIcon(face));
 }
 
 void frmMain::RefreshSelectionButtons() {

@@ -112,3 +112,26 @@ TEST(Quaylink, ReplyReaderTakesSplitAndJoinedReplies) {
     EXPECT_FALSE(r.next());
     EXPECT_EQ(r.takePending(), QByteArray("1.0"));
 }
+
+TEST(Quaylink, ReplyReaderBoundsAnUnterminatedFlood) {
+    // 1 MiB of text that never ends: handed over in pieces of the largest
+    // reply, every byte once, the reader keeping less than one such piece.
+    QuaylinkReplyReader r;
+    const QByteArray chunk(64 * 1024, 'x');
+    qsizetype handed = 0;
+    for (int i = 0; i < 16; ++i) {
+        r.append(chunk);
+        while (auto reply = r.next()) {
+            EXPECT_EQ(reply->size(), QuaylinkReplyReader::kMaxReply);
+            handed += reply->size();
+        }
+    }
+    const qsizetype kept = r.takePending().size();
+    EXPECT_LE(kept, QuaylinkReplyReader::kMaxReply);
+    EXPECT_EQ(handed + kept, 16 * chunk.size());
+    // A text just at the limit still waits for its terminator.
+    r.append(QByteArray(QuaylinkReplyReader::kMaxReply, 'y'));
+    EXPECT_FALSE(r.next());
+    r.append(QByteArray("\r", 1));
+    EXPECT_EQ(r.next()->size(), QuaylinkReplyReader::kMaxReply + 1);
+}

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -196,6 +197,16 @@ TEST_F(CanvasMouseTest, ANewButtonShowsItsRaisedEdgeAtOnce) {
         EXPECT_EQ(img.pixel(310, 370), qRgb(128, 128, 128));
         g().giCurrControlIndex = slot;
         ASSERT_TRUE(bDeleteControl());
+    }
+}
+
+TEST_F(CanvasMouseTest, TheVideoButtonsShowPictures) {
+    Click({600, 440});
+    ASSERT_TRUE(w->fraVideoControls->isVisible());
+    for (QPushButton* b : {w->btnVideoGotoFirst, w->btnVideoPlayPause, w->btnVideoStop, w->btnVideoGotoLast}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->text(), QString());
     }
 }
 

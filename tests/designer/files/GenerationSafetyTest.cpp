@@ -225,7 +225,7 @@ TEST_F(GenerationSafety, ASourceThatIsNotAFormIsAnErrorAndKeepsTheOldFrm) {
     struct Case { const char* name; QByteArray source; const char* where; };
     const Case cases[] = {
         {"unknown terminal", "TermType=JQ999\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n", "line 1"},
-        {"random bytes", QByteArray("\x8f\x01\xff\xfe garbage\x00\x13 bytes", 24), "line 1"},
+        {"random bytes", QByteArray("\x8f\x01\xff\xfe garbage\x00\x13 bytes", 20), "line 1"},
         {"lone CR line ends", "TermType=JQ620\rBackgroundType=1\rBackgroundValue=0\rNumControls=0\r", "line 1"},
     };
     for (const Case& c : cases) {

@@ -5,28 +5,36 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 namespace crateontest {
 
+// Polls every 10 ms until `match` accepts the active modal widget, then runs
+// `f` on it once. The timer belongs to the application and deletes itself
+// after it fired, so nothing is left behind (no self-owning closure).
+inline void onModalWhere(std::function<QWidget*(QWidget*)> match, std::function<void(QWidget*)> f) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, match = std::move(match), f = std::move(f)] {
+        QWidget* w = match(QApplication::activeModalWidget());
+        if (!w) {
+            poll->setInterval(10);
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        f(w);
+    });
+    poll->start(0);
+}
+
 inline void onModal(std::function<void(QWidget*)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) f(w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    onModalWhere([](QWidget* w) { return w; }, std::move(f));
 }
 
 // The same for the next modal dialog of one class.
 template <class T>
 void onModalOf(std::function<void(T*)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-        if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) f(w);
-        else QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    onModalWhere([](QWidget* w) -> QWidget* { return qobject_cast<T*>(w); },
+                 [f = std::move(f)](QWidget* w) { f(static_cast<T*>(w)); });
 }
 
 } // namespace crateontest
