@@ -63,19 +63,7 @@ void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CButton::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TButtonProps r = DialogRecord(s.ButtonProps, TagField(el->tag, 1));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    FillButtonFaceFields(f, r);
-    f.Set(QStringLiteral("chkAutoFit"), (r.iAlignFlags & 512) ? 1 : 0);
-    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    FillAlignmentFields(f, r.iAlignFlags);
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowButtonProps(r, f);
+    ShowPropsDialog(CTL_BUTTON, TagField(TemplateElement(kTemplate, Index)->tag, 1));
 }
 
 void CButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

@@ -58,24 +58,7 @@ void CCheckBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CCheckBox::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TCheckBoxProps r = DialogRecord(s.CheckBoxProps, TagField(el->tag, 1));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    f.Set(QStringLiteral("txtCheckedImageFilename"), r.strCheckedImageFile);
-    f.Set(QStringLiteral("txtUncheckedImageFilename"), r.strUncheckedImageFile);
-    FillFontFields(f, r);
-    FillCallbackFields(f, r);
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowCheckBoxProps(r, f);
+    ShowPropsDialog(CTL_CHECKBOX, TagField(TemplateElement(kTemplate, Index)->tag, 1));
 }
 
 void CCheckBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

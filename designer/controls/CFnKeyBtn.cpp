@@ -83,21 +83,7 @@ void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CFnKeyBtn::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TFnKeyBtnProps r = DialogRecord(s.FnKeyBtnProps, TagField(el->tag, 1));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    FillButtonFaceFields(f, r);
-    f.Set(QStringLiteral("chkCaptionAreaIsActive"), CheckValue(r.bCaptionAreaIsActive));
-    f.Set(QStringLiteral("chkActiveWhenInvisible"), (r.lAlignFlags & 4096) ? 1 : 0);
-    f.Set(QStringLiteral("cboAssocFunctionKey"), r.strAssocFunctionKey);
-    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    FillAlignmentFields(f, r.lAlignFlags);
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowFnKeyBtnProps(r, f);
+    ShowPropsDialog(CTL_FNKEYBTN, TagField(TemplateElement(kTemplate, Index)->tag, 1));
 }
 
 void CFnKeyBtn::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

@@ -36,20 +36,7 @@ void CGroupBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CGroupBox::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TGroupBoxProps r = DialogRecord(s.GroupBoxProps, TagField(el->tag, 0));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    // The face is shown as stored, not looked up in the font list.
-    f.Set(QStringLiteral("cboFontName"), r.strFontName);
-    f.bValidateFontName = false;
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowGroupBoxProps(r, f);
+    ShowPropsDialog(CTL_GROUPBOX, TagField(TemplateElement(kTemplate, Index)->tag, 0));
 }
 
 void CGroupBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

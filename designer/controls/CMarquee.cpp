@@ -48,25 +48,7 @@ void CMarquee::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CMarquee::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TMarqueeProps r = DialogRecord(s.MarqueeProps, TagField(el->tag, 0));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strText);
-    f.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-    f.Set(QStringLiteral("txtTimerInterval"), QString::number(r.iTimerInterval));
-    f.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-    f.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-    f.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowMarqueeProps(r, f);
+    ShowPropsDialog(CTL_MARQUEE, TagField(TemplateElement(kTemplate, Index)->tag, 0));
 }
 
 void CMarquee::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

@@ -82,30 +82,7 @@ void CRadioButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CRadioButton::DoDisplayProps(int16_t Index) {
-    DesignerState& s = g();
-    const CanvasElement* el = TemplateElement(kTemplate, Index);
-    const TRadioButtonProps r = DialogRecord(s.RadioButtonProps, TagField(el->tag, 1));
-    DialogFill f;
-    f.formName = kType.DialogName();
-    FillCommonDialogFields(f, Slot(r.iControlIndex));
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-    f.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-    f.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-    f.Set(QStringLiteral("chkSelected"), CheckValue(r.bSelected));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-    f.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-    QStringList groups{QStringLiteral("GROUP# 0 (FORM)")};
-    for (int i = 1; i <= 5; ++i) groups << QStringLiteral("GROUP# ") + QString::number(i);
-    f.Set(QStringLiteral("cboGroupNum.List"), groups);
-    if (r.iGroupNum < 0 || r.iGroupNum >= groups.size())
-        RaiseError(380, QStringLiteral("Invalid property value"));
-    f.Set(QStringLiteral("cboGroupNum"), int(r.iGroupNum));
-    f.strFontName = r.strFontName;
-    propertyDialogs().ShowRadioButtonProps(r, f);
+    ShowPropsDialog(CTL_RADIOBUTTON, TagField(TemplateElement(kTemplate, Index)->tag, 1));
 }
 
 void CRadioButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {

@@ -86,25 +86,7 @@ protected:
     }
 
     void DoDisplayProps(int16_t Index) override {
-        const R r = DialogRecord(Base::Props(), ElementRecordIndex(Base::Type().TemplateName(), Index));
-        DialogFill fill;
-        fill.formName = Base::Type().DialogName();
-        FillCommonDialogFields(fill, Slot(r.iControlIndex));
-        FillFontFields(fill, r);
-        if constexpr (kHasSelect)
-            FillEventCallbackFields(fill, "OnSelect", r.strCB_OnSelect, r.iCBIndex_OnSelect, r.iHotSpotID_OnSelect);
-        FillEventCallbackFields(fill, "OnUp", r.strCB_OnUp, r.iCBIndex_OnUp, r.iHotSpotID_OnUp);
-        FillEventCallbackFields(fill, "OnDown", r.strCB_OnDown, r.iCBIndex_OnDown, r.iHotSpotID_OnDown);
-        fill.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-        fill.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-        fill.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-        fill.Set(QStringLiteral("chkHideScrollBar"), CheckValue(r.bHideScrollBar));
-        fill.Set(QStringLiteral("chkTransparent"), CheckValue(r.bTransparent));
-        fill.Set(QStringLiteral("mtxtScrollValue"), QString::number(r.iScrollJumpValue));
-        fill.Set(QStringLiteral("lblBGColor"), r.lBackColor);
-        fill.Set(QStringLiteral("lblFGColor"), r.lForeColor);
-        fill.strFontName = r.strFontName;
-        propertyDialogs().ShowProps(fill);
+        ShowPropsDialog(Base::Type().ctlType, ElementRecordIndex(Base::Type().TemplateName(), Index));
     }
 
     // The record is free again and its hotspot keys go (OnDown, OnUp, OnSelect).

@@ -60,4 +60,126 @@ std::unique_ptr<ControlEdit> MakeLabelEdit(int16_t iControlIndex);
 // canvas label's alignment).
 QStringList TextJustificationChoices();
 
+// The button face of frmButtonProps and frmFnKeyBtnProps.
+template <class Self>
+struct ButtonFaceEdit : EditClone<Self> {
+    QString caption;            // txtCaption
+    QString imageFile;          // txtImageFilename (a full path when browsed)
+    QString imageFilePressed;   // txtImageFilenamePressed
+    int hAlign = 0;             // optAlignLeft 0x4, optAlignCenter 0x8, optAlignRight 0x10; 0 none
+    int vAlign = 0;             // optAlignTop 0x20, optAlignMiddle 0x40, optAlignBottom 0x80; 0 none
+    bool beepOnPress = false;   // chkBeepOnPress
+    bool stayPressed = false;   // chkStayPressed
+    bool borderVisible = false; // chkBorderVisible
+    bool visualEffect = false;  // chkVisualEffect
+    QString storedCallback;     // the record's callback (txtCallbackFunction is locked)
+
+    bool MovesHotSpotKey() const override { return true; }
+    void CopyFiles() const override;
+    // The alignment bits as stored: Left, Right or else Center; Top, Bottom or else Middle.
+    int AlignBits() const;
+};
+
+// frmButtonProps.
+struct ButtonEdit final : ButtonFaceEdit<ButtonEdit> {
+    bool autoFit = false;  // chkAutoFit (0x200)
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    // The style word OK stores: Auto Fit and the alignment bits.
+    int16_t StyleWord() const;
+};
+std::unique_ptr<ControlEdit> MakeButtonEdit(int16_t iControlIndex);
+
+// frmFnKeyBtnProps.
+struct FnKeyBtnEdit final : ButtonFaceEdit<FnKeyBtnEdit> {
+    QString assocFunctionKey = QStringLiteral("<UNASSIGNED>");  // cboAssocFunctionKey
+    bool captionAreaIsActive = false;                          // chkCaptionAreaIsActive
+    bool activeWhenInvisible = false;                          // chkActiveWhenInvisible (0x1000)
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    // The style word OK stores: Active when invisible and the alignment bits.
+    int32_t StyleWord() const;
+};
+std::unique_ptr<ControlEdit> MakeFnKeyBtnEdit(int16_t iControlIndex);
+// The entries of cboAssocFunctionKey, in list order.
+QStringList AssocFunctionKeyChoices();
+
+// frmCheckBoxProps.
+struct CheckBoxEdit final : EditClone<CheckBoxEdit> {
+    QString caption;               // txtCaption
+    QString checkedImageFile;      // txtCheckedImageFilename
+    QString uncheckedImageFile;    // txtUncheckedImageFilename
+    bool borderVisible = false;    // chkBorderVisible
+    bool selected = false;         // chkSelected
+    bool beepOnPress = false;      // chkBeepOnPress
+    QString storedCallback;
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    void CopyFiles() const override;
+};
+std::unique_ptr<ControlEdit> MakeCheckBoxEdit(int16_t iControlIndex);
+
+// frmRadioButtonProps.
+struct RadioButtonEdit final : EditClone<RadioButtonEdit> {
+    QString caption;           // txtCaption
+    int groupNum = 0;          // cboGroupNum: the list position is the group
+    bool transparent = false;  // chkTransparent
+    bool selected = false;     // chkSelected
+    bool beepOnPress = false;  // chkBeepOnPress
+    QString storedCallback;
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+};
+std::unique_ptr<ControlEdit> MakeRadioButtonEdit(int16_t iControlIndex);
+// The entries of cboGroupNum: "GROUP# 0 (FORM)", "GROUP# 1" ... "GROUP# 5".
+QStringList RadioGroupChoices();
+
+// frmGroupBoxProps.
+struct GroupBoxEdit final : EditClone<GroupBoxEdit> {
+    QString caption;  // txtCaption
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+};
+std::unique_ptr<ControlEdit> MakeGroupBoxEdit(int16_t iControlIndex);
+
+// frmMarqueeProps.
+struct MarqueeEdit final : EditClone<MarqueeEdit> {
+    QString text;                // txtCaption (up to 256 UTF-8 bytes)
+    QString timerInterval;       // txtTimerInterval, 1 to 1000 ms
+    bool borderVisible = false;  // chkBorderVisible
+    bool transparent = false;    // chkTransparent
+    DialogOutcome Validate() const override;
+    std::vector<int16_t> WriteRecord() const override;
+    // 1 to 1000 ms; an empty field counts as 0.
+    static bool TimerIntervalAccepted(const QString& text);
+};
+std::unique_ptr<ControlEdit> MakeMarqueeEdit(int16_t iControlIndex);
+
+// frmListBoxProps and frmTextBoxProps: callbacks per event, flags, scroll value.
+struct ScrollListEdit : ControlEdit {
+    CallbackEdit onSelect;       // txtCB_OnSelect, txtCBIndex_OnSelect, txtHotSpotID_OnSelect (list box only)
+    CallbackEdit onUp;           // txtCB_OnUp, txtCBIndex_OnUp, txtHotSpotID_OnUp
+    CallbackEdit onDown;         // txtCB_OnDown, ...
+    QString storedOnSelect, storedOnUp, storedOnDown;
+    bool borderVisible = false;  // chkBorderVisible
+    bool beepOnPress = false;    // chkBeepOnPress
+    bool hideScrollBar = false;  // chkHideScrollBar
+    bool transparent = false;    // chkTransparent
+    QString scrollJumpValue;     // mtxtScrollValue: up to two digits
+    bool hasOnSelect = false;    // the list box's OnSelect row
+    DialogOutcome Validate() const override;
+};
+
+struct ListBoxEdit final : ScrollListEdit {
+    std::unique_ptr<ControlEdit> Clone() const override { return std::make_unique<ListBoxEdit>(*this); }
+    std::vector<int16_t> WriteRecord() const override;
+};
+std::unique_ptr<ControlEdit> MakeListBoxEdit(int16_t iControlIndex);
+
+struct TextBoxEdit final : ScrollListEdit {
+    std::unique_ptr<ControlEdit> Clone() const override { return std::make_unique<TextBoxEdit>(*this); }
+    std::vector<int16_t> WriteRecord() const override;
+};
+std::unique_ptr<ControlEdit> MakeTextBoxEdit(int16_t iControlIndex);
+
 } // namespace pw

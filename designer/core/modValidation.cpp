@@ -172,9 +172,9 @@ FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& st
 }
 
 FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
-                                  const QString& field) {
+                                  const QString& field, bool bAllowBlank) {
     if (text == storedValue) return std::nullopt;
-    if (!text.isEmpty())
+    if (!text.isEmpty() || !bAllowBlank)
         if (FieldCheck c = ValidateCallbackFuncName(text, field)) return c;
     return ValidateCallbackNotControlName(text, storedName, field);
 }

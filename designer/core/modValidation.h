@@ -45,11 +45,12 @@ FieldCheck ValidateImageExists(const QString& name, const QString& path, const Q
 FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field);
 // The callback must not be the control's stored name.
 FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& storedName, const QString& field);
-// A callback field that the dialog keeps locked: the name checks when it is
-// not empty, then the stored-name check; a value that is still the stored one
-// passes unchecked, so a control can be edited whatever its stored callback.
+// A callback field that the dialog keeps locked: the name checks (for an
+// empty text only when bAllowBlank is false), then the stored-name check; a
+// value that is still the stored one passes unchecked, so a control can be
+// edited whatever its stored callback.
 FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
-                                  const QString& field);
+                                  const QString& field, bool bAllowBlank = true);
 // bIsHotSpotIDOK: not blank (stop icon, its own title); then the first entry
 // of the hotspot dictionary of another ControlID than iShownControlID with
 // the same hotspot ID held by a control of another name decides: a clash when

@@ -2,6 +2,7 @@
 #include "HandlerFixture.h"
 #include "designer/controls/CButton.h"
 #include "designer/controls/CFnKeyBtn.h"
+#include "designer/core/PropsEdits.h"
 
 #include <QImage>
 
@@ -170,15 +171,13 @@ TEST_F(ButtonTest, DialogSelectsTheFirstAlignmentOfEachGroup) {
     g().ButtonProps[1].iAlignFlags = 4 | 16 | 512;  // no vertical bit
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const DialogFill& f = dialogs->shown[0];
-    EXPECT_EQ(f.formName, "frmButtonProps");
-    EXPECT_TRUE(f.Value("optAlignLeft").toBool());
-    EXPECT_FALSE(f.Has("optAlignRight"));
-    EXPECT_FALSE(f.Has("optAlignTop") || f.Has("optAlignMiddle") || f.Has("optAlignBottom"));
-    EXPECT_EQ(f.Value("chkAutoFit").toInt(), 1);
-    EXPECT_EQ(f.Value("txtHotSpotID").toString(), "1");
-    EXPECT_FALSE(f.Has("chkTransparent"));
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const ButtonEdit&>(*dialogs->edits[0]);
+    EXPECT_EQ(e.ctlType, CTL_BUTTON);
+    EXPECT_EQ(e.hAlign, 0x4); // Left before Right
+    EXPECT_EQ(e.vAlign, 0);   // no vertical option
+    EXPECT_TRUE(e.autoFit);
+    EXPECT_EQ(e.callback.hotSpot, "1");
 }
 
 class FnKeyBtnTest : public pwtest::HandlerTest {};
@@ -308,14 +307,14 @@ TEST_F(FnKeyBtnTest, DialogShowsKeyAndActiveWhenInvisible) {
     g().FnKeyBtnProps[1].strAssocFunctionKey = "9";
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const DialogFill& f = dialogs->shown[0];
-    EXPECT_EQ(f.formName, "frmFnKeyBtnProps");
-    EXPECT_EQ(f.Value("chkActiveWhenInvisible").toInt(), 0);
-    EXPECT_TRUE(f.Value("optAlignLeft").toBool());
-    EXPECT_TRUE(f.Value("optAlignTop").toBool());
-    EXPECT_EQ(f.Value("cboAssocFunctionKey").toString(), "9");
-    EXPECT_EQ(f.Value("chkCaptionAreaIsActive").toInt(), 1);
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const FnKeyBtnEdit&>(*dialogs->edits[0]);
+    EXPECT_EQ(e.ctlType, CTL_FNKEYBTN);
+    EXPECT_FALSE(e.activeWhenInvisible);
+    EXPECT_EQ(e.hAlign, 0x4);
+    EXPECT_EQ(e.vAlign, 0x20);
+    EXPECT_EQ(e.assocFunctionKey, "9");
+    EXPECT_TRUE(e.captionAreaIsActive);
 }
 
 } // namespace

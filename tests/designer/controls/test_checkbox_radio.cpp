@@ -2,6 +2,7 @@
 #include "HandlerFixture.h"
 #include "designer/controls/CCheckBox.h"
 #include "designer/controls/CRadioButton.h"
+#include "designer/core/PropsEdits.h"
 
 using namespace pw;
 using pwtest::Bytes;
@@ -241,7 +242,7 @@ TEST_F(RadioTest, ShortLinesAndOutOfRangeGroups) {
     pwtest::messages().queueAnswer(platform::vbYes);
     int16_t index = K(s7);
     H(s7).DisplayProps(index);
-    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_TRUE(dialogs->edits.empty());
     EXPECT_FALSE(pwtest::messages().shown().empty());
 }
 
@@ -269,12 +270,11 @@ TEST_F(RadioTest, DialogListsTheGroups) {
     g().RadioButtonProps[1].iGroupNum = 4;
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    const DialogFill& f = dialogs->shown[0];
-    EXPECT_EQ(f.Value("cboGroupNum.List").toStringList(),
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    const auto& e = static_cast<const RadioButtonEdit&>(*dialogs->edits[0]);
+    EXPECT_EQ(RadioGroupChoices(),
               (QStringList{"GROUP# 0 (FORM)", "GROUP# 1", "GROUP# 2", "GROUP# 3", "GROUP# 4", "GROUP# 5"}));
-    EXPECT_EQ(f.Value("cboGroupNum").toInt(), 4);
-    EXPECT_FALSE(f.Has("txtHotSpotID"));
+    EXPECT_EQ(e.groupNum, 4);
 }
 
 TEST_F(RadioTest, TransparentKeepsTheBackColour) {

@@ -151,10 +151,9 @@ TEST_F(GroupBoxTest, DialogShowsTheStoredFaceWithoutLookup) {
     g().GroupBoxProps[1].strFontName = "Not Installed";
     int16_t index = 1;
     H(slot).DisplayProps(index);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].formName, "frmGroupBoxProps");
-    EXPECT_EQ(dialogs->shown[0].Value("cboFontName").toString(), "Not Installed");
-    EXPECT_FALSE(dialogs->shown[0].bValidateFontName);
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_GROUPBOX);
+    EXPECT_EQ(dialogs->edits[0]->font.name, "Not Installed");
 }
 
 } // namespace

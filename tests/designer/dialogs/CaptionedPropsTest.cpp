@@ -1,0 +1,278 @@
+// The check box, radio button, group box and marquee dialogs: their checks
+// in order, their write-back and their own rules (one selected radio button
+// per group, the marquee's timer interval).
+#include "PropsDialogFixture.h"
+#include "designer/dialogs/frmMarqueeProps.h"
+#include "designer/dialogs/frmRadioButtonProps.h"
+
+#include <QFile>
+#include <functional>
+
+using namespace pw;
+using namespace pwtest;
+
+namespace {
+
+struct CheckCase {
+    const char* what;
+    std::function<void(ControlEdit&)> change;
+    const char* field;  // nullptr: accepted
+    QString message;
+};
+
+template <class E>
+void RunChecks(PropsDialogTest& t, int16_t slot, std::initializer_list<CheckCase> cases,
+               std::function<std::unique_ptr<E>(int16_t)> make) {
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<E> e = make(slot);
+        c.change(*e);
+        const DialogOutcome o = e->Validate();
+        ASSERT_EQ(o.Accepted(), c.field == nullptr);
+        if (!c.field) continue;
+        EXPECT_EQ(o.refusal->field, c.field);
+        EXPECT_EQ(o.refusal->message, c.message);
+    }
+    (void)t;
+}
+
+const QString kNotUniqueID2 = "The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
+                              "Please assign a unique Control ID.";
+
+class CaptionedPropsTest : public PropsDialogTest {};
+
+TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
+    const int16_t slot = Place("checkbox", 10, 10, 100, 20);
+    Place("checkbox", 10, 50, 100, 20);
+    auto make = [this](int16_t s) { return EditOf<CheckBoxEdit>(s); };
+    RunChecks<CheckBoxEdit>(
+        *this, slot,
+        {{"caption", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).caption = QString(33, QChar(0x00E9)); },
+          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
+         {"checked picture", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).checkedImageFile = "on.bmp"; },
+          "txtCheckedImageFilename", "Filename error:\r\nImage filename must be a JPG/PNG file!"},
+         {"missing unchecked picture",
+          [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).uncheckedImageFile = "Off.png"; }, "",
+          "Image file Off.png does not exist!\r\nPlease check the filename as try again."},
+         {"changed callback with a blank", [](ControlEdit& e) { e.callback.function = "On Tick"; },
+          "txtCallbackFunction", "The Callback Function Name field cannot have embedded blanks!"},
+         {"callback named as the control", [](ControlEdit& e) { e.callback.function = "FORM1_CHK_1"; },
+          "txtCallbackFunction", "Control cannot have same name as callback function."},
+         {"a changed empty callback passes", [](ControlEdit& e) { e.callback.function = ""; }, nullptr, {}},
+         {"unique ID last", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_CHK_2")},
+         {"hotspot text", [](ControlEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
+          "The Hotspot ID field must hold a whole number from 0 to 32767!"}},
+        make);
+
+    // Pictures keep their case; both are copied into the application folder.
+    const QString pics = freshDir("pics");
+    for (const char* n : {"On.PNG", "off.Jpg"}) {
+        QImage img(2, 2, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        ASSERT_TRUE(img.save(pics + "/" + n, "PNG"));
+    }
+    auto e = make(slot);
+    e->caption = "A&B";
+    e->checkedImageFile = pics + "/On.PNG";
+    e->uncheckedImageFile = pics + "/off.Jpg";
+    e->selected = true;
+    e->borderVisible = false;
+    e->beepOnPress = true;
+    e->foreColor = 0x336699;
+    e->visible = false;
+    ASSERT_TRUE(e->Validate().Accepted());
+    g().doc.ApplyControlEdit(slot, *e);
+    const TCheckBoxProps& r = g().CheckBoxProps[K(slot)];
+    EXPECT_EQ(r.strCaption, "A&B");
+    EXPECT_EQ(r.strCheckedImageFile, "On.PNG");
+    EXPECT_EQ(r.strUncheckedImageFile, "off.Jpg");
+    EXPECT_TRUE(QFile::exists(appDir + "/On.PNG"));
+    EXPECT_TRUE(QFile::exists(appDir + "/off.Jpg"));
+    EXPECT_EQ(r.bSelected, kTrue);
+    EXPECT_EQ(r.bBorderVisible, kFalse);
+    EXPECT_EQ(r.bBeepOnPress, kTrue);
+    EXPECT_EQ(r.lForeColor, 0x336699);
+    const CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
+    EXPECT_EQ(el->caption, "A&&B");
+    EXPECT_EQ(el->value, 1);
+    EXPECT_EQ(el->appearance, 0);
+    EXPECT_EQ(el->foreColor, 0x336699);
+    EXPECT_FALSE(el->visible);
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_CHK_1"});
+}
+
+class RadioPropsTest : public PropsDialogTest {
+protected:
+    void SetUp() override {
+        PropsDialogTest::SetUp();
+        a = Place("radiobutton", 10, 10, 80, 20);
+        b = Place("radiobutton", 10, 40, 80, 20);
+        c = Place("radiobutton", 10, 70, 80, 20);
+        for (int16_t s : {a, b, c}) g().RadioButtonProps[K(s)].iGroupNum = 1;
+        Select(a);
+    }
+    void Select(int16_t s) {
+        auto e = EditOf<RadioButtonEdit>(s);
+        e->selected = true;
+        g().doc.ApplyControlEdit(s, *e);
+    }
+    bool Selected(int16_t s) { return g().RadioButtonProps[K(s)].bSelected != 0; }
+    int16_t Named(int group) { return g().gRadioGroups[size_t(group)].iSelectedIndex; }
+    int16_t a = 0, b = 0, c = 0;
+};
+
+TEST_F(RadioPropsTest, SelectingAButtonClearsTheOtherOfItsGroup) {
+    ASSERT_TRUE(Selected(a));
+    ASSERT_EQ(Named(1), a);
+    QSignalSpy changed(&g().doc, &FormDocument::controlChanged);
+    Select(b);
+    EXPECT_FALSE(Selected(a));
+    EXPECT_TRUE(Selected(b));
+    EXPECT_EQ(Named(1), b);
+    EXPECT_EQ(g().doc.Element("optRB", K(a))->value, 0);
+    EXPECT_EQ(g().doc.Element("optRB", K(b))->value, 1);
+    ASSERT_EQ(changed.count(), 2);  // the edited button, then the one it cleared
+    EXPECT_EQ(changed.at(0).at(0).toInt(), b);
+    EXPECT_EQ(changed.at(1).at(0).toInt(), a);
+    // Ticked again on the named one: only this button.
+    Select(b);
+    EXPECT_EQ(Named(1), b);
+    // Clearing it on another button leaves the table; on the named one empties it.
+    auto ec = EditOf<RadioButtonEdit>(c);
+    ec->selected = false;
+    g().doc.ApplyControlEdit(c, *ec);
+    EXPECT_EQ(Named(1), b);
+    auto eb = EditOf<RadioButtonEdit>(b);
+    eb->selected = false;
+    g().doc.ApplyControlEdit(b, *eb);
+    EXPECT_EQ(Named(1), -1);
+}
+
+// Changing the group applies the rule to the new group and frees the old one.
+TEST_F(RadioPropsTest, MovingTheSelectedButtonToAnotherGroup) {
+    const int16_t d = Place("radiobutton", 10, 100, 80, 20);
+    g().RadioButtonProps[K(d)].iGroupNum = 2;
+    Select(d);
+    ASSERT_EQ(Named(2), d);
+    auto ea = EditOf<RadioButtonEdit>(a);
+    ea->groupNum = 2;
+    g().doc.ApplyControlEdit(a, *ea);
+    EXPECT_EQ(g().RadioButtonProps[K(a)].iGroupNum, 2);
+    EXPECT_EQ(Named(2), a);
+    EXPECT_FALSE(Selected(d));
+    EXPECT_EQ(Named(1), -1);
+    // A table entry naming a free slot or another type deselects nothing.
+    g().gRadioGroups[3].iSelectedIndex = 99;
+    auto eb = EditOf<RadioButtonEdit>(b);
+    eb->groupNum = 3;
+    eb->selected = true;
+    g().doc.ApplyControlEdit(b, *eb);
+    EXPECT_EQ(Named(3), b);
+    EXPECT_TRUE(Selected(b));
+}
+
+TEST_F(RadioPropsTest, TheWindowListsTheGroupsAndStoresTheChoice) {
+    frmRadioButtonProps dlg(*EditOf<RadioButtonEdit>(b));
+    ShowAndActivate(&dlg);
+    auto* groups = W<QComboBox>(&dlg, "cboGroupNum");
+    EXPECT_EQ(groups->count(), 6);
+    EXPECT_EQ(groups->itemText(0), "GROUP# 0 (FORM)");
+    EXPECT_EQ(groups->itemText(5), "GROUP# 5");
+    EXPECT_EQ(groups->currentIndex(), 1);
+    EXPECT_FALSE(Text(&dlg, "txtHotSpotID")->isVisible());
+    groups->setCurrentIndex(4);
+    W<QCheckBox>(&dlg, "chkTransparent")->setChecked(true);
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
+    EXPECT_EQ(g().RadioButtonProps[K(b)].iGroupNum, 4);
+    EXPECT_EQ(g().RadioButtonProps[K(b)].bTransparent, kTrue);
+    EXPECT_EQ(g().doc.Element("optRB", K(b))->appearance, 1);
+}
+
+TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
+    const int16_t slot = Place("groupbox", 10, 10, 150, 100);
+    Place("groupbox", 170, 10, 100, 100);
+    RunChecks<GroupBoxEdit>(
+        *this, slot,
+        {{"caption before uniqueness",
+          [](ControlEdit& e) {
+              static_cast<GroupBoxEdit&>(e).caption = QString(65, QLatin1Char('g'));
+              e.controlID = "2";
+          },
+          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
+         {"unique ID", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_GRP_2")},
+         {"font size", [](ControlEdit& e) { e.font.size = "0"; }, "cboFontSize",
+          "The Font Size field must hold a whole number from 1 to 32767!"}},
+        [this](int16_t s) { return EditOf<GroupBoxEdit>(s); });
+    auto e = EditOf<GroupBoxEdit>(slot);
+    e->caption = "Pay & Play";
+    e->font = {"Serif", "12", true, false, true};
+    e->visible = false;
+    g().doc.ApplyControlEdit(slot, *e);
+    const TGroupBoxProps& r = g().GroupBoxProps[K(slot)];
+    EXPECT_EQ(r.strCaption, "Pay & Play");
+    EXPECT_EQ(r.strFontName, "Serif");
+    EXPECT_EQ(r.iFontSize, 12);
+    EXPECT_EQ(r.bBold, kTrue);
+    EXPECT_EQ(r.bUnderline, kTrue);
+    EXPECT_EQ(r.bVisible, kFalse);
+    EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->caption, "Pay && Play");
+    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_GRP_1"});
+}
+
+TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {
+    const int16_t slot = Place("marquee", 10, 10, 200, 20);
+    Place("marquee", 10, 50, 200, 20);
+    const QString timer = "Timer interval should be between 1 and 1000 milliseconds!";
+    struct Case {
+        const char* interval;
+        bool ok;
+    } cases[] = {{"0", false}, {"", false}, {"1", true}, {"1000", true}, {"1001", false}, {"9999", false}};
+    for (const Case& c : cases) {
+        auto e = EditOf<MarqueeEdit>(slot);
+        e->timerInterval = c.interval;
+        const DialogOutcome o = e->Validate();
+        EXPECT_EQ(o.Accepted(), c.ok) << c.interval;
+        if (!c.ok) {
+            EXPECT_EQ(o.refusal->message, timer);
+            EXPECT_EQ(o.refusal->field, "");
+        }
+    }
+    RunChecks<MarqueeEdit>(
+        *this, slot,
+        {{"uniqueness before the text",
+          [](ControlEdit& e) {
+              e.controlID = "2";
+              static_cast<MarqueeEdit&>(e).text = QString(257, QLatin1Char('m'));
+          },
+          "txtControlID", kNotUniqueID2.arg("FORM1_MRQ_2")},
+         {"256 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(256, QLatin1Char('m')); },
+          nullptr, {}},
+         {"257 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(255, QLatin1Char('m')) + QChar(0xE9); },
+          "txtCaption", "Field can only be 256 UTF-8 bytes long!\r\nPlease try again."}},
+        [this](int16_t s) { return EditOf<MarqueeEdit>(s); });
+
+    frmMarqueeProps dlg(*EditOf<MarqueeEdit>(slot));
+    ShowAndActivate(&dlg);
+    QLineEdit* interval = Text(&dlg, "txtTimerInterval");
+    EXPECT_EQ(interval->toolTip(), "Enter value in milli-seconds");
+    Retype(interval, "25x00");  // the 5th character is dropped
+    EXPECT_EQ(interval->text(), "2500");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_EQ(Shown(), QStringList{timer});
+    EXPECT_TRUE(dlg.isVisible());
+    messages().clear();
+    Retype(interval, "250");
+    Retype(Text(&dlg, "txtCaption"), "Sale & more");
+    W<QCheckBox>(&dlg, "chkTransparent")->setChecked(true);
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
+    const TMarqueeProps& r = g().MarqueeProps[K(slot)];
+    EXPECT_EQ(r.iTimerInterval, 250);
+    EXPECT_EQ(r.strText, "Sale & more");
+    EXPECT_EQ(r.bTransparent, kTrue);
+    EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->caption, "Sale && more");
+    EXPECT_TRUE(g().ControlArray[size_t(slot)].ctlCanvas->transparent);
+}
+
+} // namespace
