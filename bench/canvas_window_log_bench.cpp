@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             w.item("mnuAppDecompile")->trigger();
             QCoreApplication::processEvents();
         });
-        logLines = w.rtxtProgress->document()->blockCount() - 1;
+        logLines = w.rtxtProgress->lineCount();
         pw::g().gbFormSaved = pw::kTrue;
         w.close();
         pw::setMessageWindow(nullptr);

@@ -47,8 +47,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextCursor>
-#include <QScrollBar>
 #include <QTimer>
 #include <QMediaPlayer>
 #include <QPixmap>
@@ -645,13 +643,10 @@ void frmMain::BuildWidgets() {
     Line2->setFrameShape(QFrame::HLine);
     Line2->setGeometry(px(45), px(8910), px(9585 - 45), 2);
 
-    // A plain text pane lays out only the lines it shows, so a long log is
-    // appended without laying the whole text out again.
-    rtxtProgress = new QPlainTextEdit(central);
+    // The log pane draws only the lines it shows, so a long log is appended
+    // without laying the whole text out again; its lines never wrap.
+    rtxtProgress = new LogPane(central);
     rtxtProgress->setObjectName(QStringLiteral("rtxtProgress"));
-    rtxtProgress->setReadOnly(true);
-    rtxtProgress->setUndoRedoEnabled(false);
-    rtxtProgress->setLineWrapMode(QPlainTextEdit::NoWrap);  // its lines never wrap
     {
         QFont mono(QStringLiteral("Courier New"));
         mono.setFamilies({QStringLiteral("Courier New"), QStringLiteral("monospace")});
@@ -660,7 +655,6 @@ void frmMain::BuildWidgets() {
     }
     progressTimer_ = new QTimer(this);
     progressTimer_->setSingleShot(true);
-    progressTimer_->setInterval(0);
     connect(progressTimer_, &QTimer::timeout, this, [this] { FlushProgress(); });
     rtxtProgress->setGeometry(px(1125), px(9180), px(7485), px(330));
     rtxtProgress->setProperty("Tag", QStringLiteral("fixBottom"));
@@ -903,29 +897,21 @@ void frmMain::InstallHooks() {
 
 void frmMain::AppendProgress(const QString& line, bool bold, int32_t color) {
     // A long command logs thousands of lines: they reach the box in batches,
-    // at most every 50 ms while the command runs and when the loop turns.
-    pendingProgress_.push_back({line, bold, color});
-    if (!progressFlushed_.isValid() || progressFlushed_.elapsed() >= 50) FlushProgress();
-    else if (!progressTimer_->isActive()) progressTimer_->start();
+    // one every 50 ms while the command runs (the box is painted at most as
+    // often), and all of them when the command ends.
+    constexpr qint64 kBatchMs = 50;
+    pendingProgress_.push_back({line, bold, canvas::FromWinColor(color)});
+    const qint64 since = progressFlushed_.isValid() ? progressFlushed_.elapsed() : kBatchMs;
+    if (since >= kBatchMs) FlushProgress();
+    else if (!progressTimer_->isActive()) progressTimer_->start(int(kBatchMs - since));
 }
 
 void frmMain::FlushProgress() {
     progressTimer_->stop();
     progressFlushed_.restart();
     if (pendingProgress_.empty()) return;
-    QTextCursor c(rtxtProgress->document());
-    c.movePosition(QTextCursor::End);
-    c.beginEditBlock();
-    QTextCharFormat f;
-    for (const ProgressLine& l : pendingProgress_) {
-        f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
-        f.setForeground(canvas::FromWinColor(l.color));
-        c.insertText(l.text, f);
-        c.insertText(QStringLiteral("\n"), f);
-    }
-    c.endEditBlock();
+    rtxtProgress->AppendLines(std::move(pendingProgress_));
     pendingProgress_.clear();
-    rtxtProgress->verticalScrollBar()->setValue(rtxtProgress->verticalScrollBar()->maximum());
 }
 
 void frmMain::Form_Load() {

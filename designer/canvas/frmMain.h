@@ -8,13 +8,13 @@
 // their state after each one.
 #include "designer/canvas/CanvasGestures.h"
 #include "designer/canvas/CanvasPainter.h"
+#include "designer/canvas/LogPane.h"
 #include "designer/canvas/VideoPreview.h"
 #include "designer/core/clsLayout.h"
 #include "designer/core/modSettings.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QRegion>
 #include <QPointer>
 #include <map>
@@ -167,7 +167,7 @@ public:
     QLabel* lblVideoTimeLeft = nullptr;
     VideoPreview& videoPreview() { return *videoPreview_; }
     QLabel *lblCurrX = nullptr, *lblCurrY = nullptr, *lblDebug = nullptr;
-    QPlainTextEdit* rtxtProgress = nullptr;
+    LogPane* rtxtProgress = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QFrame *Line1 = nullptr, *Line2 = nullptr;
     QToolBar* Toolbar1 = nullptr;                 // the alignment toolbar
@@ -211,12 +211,7 @@ private:
     bool unloaded_ = false;
     bool refreshing_ = false;
     bool loaded_ = false;
-    struct ProgressLine {
-        QString text;
-        bool bold;
-        int32_t color;
-    };
-    std::vector<ProgressLine> pendingProgress_;
+    std::vector<LogPane::Line> pendingProgress_;
     QTimer* progressTimer_ = nullptr;
     QElapsedTimer progressFlushed_;
     bool activatedOnce_ = false;        // the first showing ran Form_Activate

@@ -7,7 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -23,15 +23,18 @@ TEST(MainShell, LoadsShowsLogAndSavesOnClose) {
         EXPECT_GT(g().giLogFileNum, 0);
         EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
         WriteLog(QStringLiteral("shown in the box"));
-        QCoreApplication::processEvents();  // the box takes the lines when the loop turns
-        EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" shown in the box")));
+        // The box takes the lines in batches, every 50 ms.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return w.rtxtProgress->toPlainText().contains(QStringLiteral(" shown in the box")); },
+                            2000));
         EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" Running on OS: ")));
         g().giGridSize = 6;
         w.close();
         EXPECT_EQ(g().giLogFileNum, 0);
     }
     EXPECT_EQ(platform::GetAllSettingKeys(kSettingsAppName, kSettingsSection).size(), 21);
-    EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("GridSize")), QStringLiteral("6"));
+    EXPECT_EQ(platform::GetSetting(kSettingsAppName, kSettingsSection, QStringLiteral("GridSize")),
+              QStringLiteral("6"));
     EXPECT_TRUE(pwtest::readFile(DefaultLogFilePath()).contains(" shown in the box\r\n"));
     EXPECT_TRUE(pwtest::messages().shown().empty());
     platform::DeleteSetting(kSettingsAppName, kSettingsSection);

@@ -18,10 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
@@ -353,28 +350,41 @@ TEST_F(MainWindowCommandsTest, ALongLogReachesTheProgressBoxWholeAndInBatches) {
     frmMain w;
     w.show();
     QCoreApplication::processEvents();
-    QTextDocument* doc = w.rtxtProgress->document();
-    const int before = doc->blockCount();
-    int changes = 0;
-    QObject::connect(doc, &QTextDocument::contentsChange, [&] { ++changes; });
+    LogPane* pane = w.rtxtProgress;
+    const int before = pane->lineCount();
+    int paints = 0;
+    struct CountPaints : QObject {
+        int& n;
+        explicit CountPaints(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } counter(paints);
+    pane->viewport()->installEventFilter(&counter);
     constexpr int kLines = 5000;
     for (int i = 0; i < kLines; ++i) {
         const bool red = i % 7 == 0;
         WriteLog(QStringLiteral("line ") + QString::number(i), red ? kTrue : kFalse, -1, red ? 255 : 0);
+        if (i % 1000 == 999) QCoreApplication::processEvents();  // a command lets the window paint now and then
     }
+    // The last batch comes within 50 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->lineCount() == before + kLines; }, 2000));
     QCoreApplication::processEvents();
-    // Far fewer changes of the box than lines (one per line before).
-    EXPECT_LE(changes, kLines / 50);
+    // The box is painted a few times, not once per line.
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 10);
     // Every line is there, in order, bold and red where it was written so.
-    ASSERT_EQ(doc->blockCount(), before + kLines);
-    QTextBlock b = doc->findBlockByNumber(before - 1);
-    for (int i = 0; i < kLines; ++i, b = b.next()) {
-        ASSERT_TRUE(b.text().endsWith(QStringLiteral(" line ") + QString::number(i))) << i;
-        const QTextCharFormat f = b.begin().fragment().charFormat();
+    ASSERT_EQ(pane->lineCount(), before + kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const LogPane::Line& l = pane->line(before + i);
+        ASSERT_TRUE(l.text.endsWith(QStringLiteral(" line ") + QString::number(i))) << i;
         const bool red = i % 7 == 0;
-        ASSERT_EQ(f.fontWeight() == QFont::Bold, red) << i;
-        ASSERT_EQ(f.foreground().color(), red ? QColor(255, 0, 0) : QColor(0, 0, 0)) << i;
+        ASSERT_EQ(l.bold, red) << i;
+        ASSERT_EQ(l.color, red ? QColor(255, 0, 0) : QColor(0, 0, 0)) << i;
     }
+    // The last line is in view.
+    EXPECT_EQ(pane->firstVisibleLine() + pane->visibleLineCount(), pane->lineCount());
 }
 
 TEST_F(MainWindowCommandsTest, TheWindowsFrameLiesInTheWorkAreaAndCaptionsAreWhole) {

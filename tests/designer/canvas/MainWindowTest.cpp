@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,68 @@
+#pragma once
+// A read-only pane of log lines, each in its own weight and colour. Lines
+// are only ever added: adding costs the same however many lines the pane
+// already holds, and a paint draws only the lines in view, so a command that
+// logs a hundred thousand lines is not slowed by showing them all. Whole
+// lines are selected with the mouse (Shift extends the selection) or with
+// Select All, and copied as plain text.
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <vector>
+
+namespace pw {
+
+class LogPane : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    struct Line {
+        QString text;
+        bool bold = false;
+        QColor color;
+    };
+
+    explicit LogPane(QWidget* parent = nullptr);
+
+    // Adds the lines in order (a text holding line breaks gives one line per
+    // part) and scrolls to the last one.
+    void AppendLines(std::vector<Line>&& lines);
+    int lineCount() const { return int(lines_.size()); }
+    const Line& line(int i) const { return lines_.at(size_t(i)); }
+    // Every line, each followed by a line break.
+    QString toPlainText() const;
+
+    // The selected lines, first to last, each followed by a line break; ""
+    // when nothing is selected.
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+    // The first line in view.
+    int firstVisibleLine() const;
+    // How many whole lines the pane shows at once.
+    int visibleLineCount() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int lineHeight() const;
+    int LineAt(int y) const;
+    void Measure(const Line& l);
+    void UpdateScrollBars();
+
+    std::vector<Line> lines_;
+    QFont bold_;
+    int longestChars_ = 0; // the most characters of a measured line
+    int widest_ = 0;       // the width of the widest line measured, pixels
+    int anchor_ = -1;      // the selection runs from anchor_ to current_
+    int current_ = -1;
+};
+
+} // namespace pw
