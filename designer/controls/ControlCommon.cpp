@@ -174,14 +174,6 @@ void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot) {
     fill.strControlName = slot.strName;
 }
 
-void FillEventCallbackFields(DialogFill& fill, const char* event, const QString& strCallback, int16_t iCBIndex,
-                             int16_t iHotSpotID) {
-    const QLatin1String e(event);
-    fill.Set(QStringLiteral("txtCB_") + e, strCallback);
-    fill.Set(QStringLiteral("txtCBIndex_") + e, QString::number(iCBIndex));
-    fill.Set(QStringLiteral("txtHotSpotID_") + e, QString::number(iHotSpotID));
-}
-
 QString ScrBool(int16_t b) { return b != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString ScrJoin(const QStringList& fields) { return fields.join(g().gstrSEP); }
@@ -419,15 +411,6 @@ int16_t ButtonOptionWord(int32_t alignFlags, bool visible, bool borderVisible, b
     else if (alignFlags & 64) w += 64;
     else if (alignFlags & 128) w += 128;
     return static_cast<int16_t>(static_cast<uint16_t>(w));
-}
-
-void FillAlignmentFields(DialogFill& f, int32_t alignFlags) {
-    if (alignFlags & 4) f.Set(QStringLiteral("optAlignLeft"), true);
-    else if (alignFlags & 8) f.Set(QStringLiteral("optAlignCenter"), true);
-    else if (alignFlags & 16) f.Set(QStringLiteral("optAlignRight"), true);
-    if (alignFlags & 32) f.Set(QStringLiteral("optAlignTop"), true);
-    else if (alignFlags & 64) f.Set(QStringLiteral("optAlignMiddle"), true);
-    else if (alignFlags & 128) f.Set(QStringLiteral("optAlignBottom"), true);
 }
 
 } // namespace pw

@@ -123,9 +123,6 @@ void FillCallbackFields(DialogFill& fill, const R& r) {
     fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
     fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
 }
-// txtCB_<event>, txtCBIndex_<event>, txtHotSpotID_<event> ("OnUp", ...).
-void FillEventCallbackFields(DialogFill& fill, const char* event, const QString& strCallback, int16_t iCBIndex,
-                             int16_t iHotSpotID);
 
 // ---- Form-source fields -----------------------------------------------------------
 
@@ -233,27 +230,6 @@ void ShowButtonFace(CanvasElement* el, const ControlSlot& c, int iControlIndex, 
     el->foreColor = r.lForeColor;
     DrawAlignedText(el, r.strCaption, alignCode);
 }
-// The fields of a button face's dialog, in fill order: txtCaption, the font
-// fields, txtImageFilename, txtImageFilenamePressed, the callback fields,
-// chkBorderVisible, chkBeepOnPress, chkStayPressed, chkVisible,
-// chkVisualEffect.
-template <class R>
-void FillButtonFaceFields(DialogFill& f, const R& r) {
-    f.Set(QStringLiteral("txtCaption"), r.strCaption);
-    FillFontFields(f, r);
-    f.Set(QStringLiteral("txtImageFilename"), r.strImageFile);
-    f.Set(QStringLiteral("txtImageFilenamePressed"), r.strImageFilePressed);
-    FillCallbackFields(f, r);
-    f.Set(QStringLiteral("chkBorderVisible"), CheckValue(r.bBorderVisible));
-    f.Set(QStringLiteral("chkBeepOnPress"), CheckValue(r.bBeepOnPress));
-    f.Set(QStringLiteral("chkStayPressed"), CheckValue(r.bStayPressed));
-    f.Set(QStringLiteral("chkVisible"), CheckValue(r.bVisible));
-    f.Set(QStringLiteral("chkVisualEffect"), CheckValue(r.bVisualEffect));
-}
-// The alignment option buttons of a dialog from the alignment flags: one of
-// optAlignLeft/Center/Right (4, 8, 16) and one of optAlignTop/Middle/Bottom
-// (32, 64, 128).
-void FillAlignmentFields(DialogFill& fill, int32_t alignFlags);
 // Caption alignment code of a button option word.
 // The tag of a button face: kind and record ("__BTN|k"), caption, image,
 // pressed image and slot, joined by "|". The pictures stand in it by their

@@ -7,8 +7,9 @@
 // No handler shows a window. Until a program installs the windows the
 // service records what it was asked to show.
 //
-// The types whose dialogs are not yet on the edit shape still hand over a
-// DialogFill (dialog control name -> value, in fill order).
+// The types whose dialogs are not yet on the edit shape (keypad, image,
+// animation, video) still hand over a DialogFill (dialog control name ->
+// value, in fill order).
 #include "designer/core/ControlEdit.h"
 #include "designer/core/DesignerTables.h"
 
@@ -42,12 +43,6 @@ public:
     virtual void ShowEdit(ControlEdit& edit) = 0;
     // The dialogs not yet on the edit shape.
     virtual void ShowProps(const DialogFill& fill) = 0;
-    virtual void ShowButtonProps(const TButtonProps&, const DialogFill& fill) { ShowProps(fill); }
-    virtual void ShowCheckBoxProps(const TCheckBoxProps&, const DialogFill& fill) { ShowProps(fill); }
-    virtual void ShowGroupBoxProps(const TGroupBoxProps&, const DialogFill& fill) { ShowProps(fill); }
-    virtual void ShowMarqueeProps(const TMarqueeProps&, const DialogFill& fill) { ShowProps(fill); }
-    virtual void ShowFnKeyBtnProps(const TFnKeyBtnProps&, const DialogFill& fill) { ShowProps(fill); }
-    virtual void ShowRadioButtonProps(const TRadioButtonProps&, const DialogFill& fill) { ShowProps(fill); }
 };
 
 // Records each request and shows nothing; onEdit, when set, plays the person

@@ -7,6 +7,8 @@
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/modValidation.h"
+#include "designer/core/ControlEdit.h"
 #include "platform/MessageService.h"
 
 namespace pw {
@@ -225,71 +227,55 @@ void ChooseStartupDefaultFont() {
     g().giDefFontSize = 10;
 }
 
-QStringList SetDefaultFontModel::FontSizes() {
+QStringList DefaultFontSizes() {
     return {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
             QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
             QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
             QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")};
 }
 
-void SetDefaultFontModel::UpdateSampleFont() {
-    SetFontStyleCheckBoxes(cboFontName, chkBoldFont, chkItalicFont);
-    if (!cboFontName.text.isEmpty()) txtSample.fontName = cboFontName.text;
-    if (!cboFontSize.text.isEmpty()) txtSample.fontSize = cboFontSize.text.toInt();
-    txtSample.bold = chkBoldFont.value == 1;
-    txtSample.italic = chkItalicFont.value == 1;
+FaceStyles FontFaceStyles(const QString& strFace) {
+    ComboBoxModel cbo;
+    cbo.text = strFace;
+    CheckBoxModel bold{1, true}, italic{1, true};
+    SetFontStyleCheckBoxes(cbo, bold, italic);
+    return {bold.enabled, italic.enabled};
 }
 
-void SetDefaultFontModel::SelectFontName(int index) {
-    cboFontName.SetListIndex(index);
-    cboFontName_Click();
+void ChooseDefaultFontFace(SetDefaultFontEdit& edit, const QString& strFace) {
+    edit.strFontName = strFace;
+    const FaceStyles styles = FontFaceStyles(strFace);
+    edit.bBold = edit.bBold && styles.bold;
+    edit.bItalic = edit.bItalic && styles.italic;
 }
 
-void SetDefaultFontModel::Open() {
-    try {
-        unloaded = false;
-        // Form_Load.
-        chkBoldFont.value = (g().glDefFontAttribs & 2) ? 1 : 0;
-        chkItalicFont.value = (g().glDefFontAttribs & 1) ? 1 : 0;
-        cboFontSize.Clear();
-        for (const QString& s : FontSizes()) cboFontSize.AddItem(s);
-        // The menu command fills and selects.
-        FillFontNameCombo(&cboFontName, g().gdicInstalledFonts);
-        int i = GetComboListIndex(g().gstrDefFontName, cboFontName.items);
-        if (i == -1) i = 0;
-        if (i < cboFontName.items.size()) SelectFontName(i);
-        cboFontSize.SetText(QString::number(g().giDefFontSize));
-        txtSample.fontName = cboFontName.text;
-        txtSample.fontSize = cboFontSize.text.toInt();
-    } catch (...) {
-        ErrorIn(QStringLiteral("frmMain.mnuSetDefaultFont_Click()"), {}, ERR_REPORT);
-        ShowErrorMessage();
+SetDefaultFontEdit MakeSetDefaultFontEdit() {
+    const DesignerState& s = g();
+    SetDefaultFontEdit e;
+    e.bBold = (s.glDefFontAttribs & 2) != 0;
+    e.bItalic = (s.glDefFontAttribs & 1) != 0;
+    e.strFontSize = QString::number(s.giDefFontSize);
+    const QStringList faces = s.gdicInstalledFonts.Keys();
+    const int i = GetComboListIndex(s.gstrDefFontName, faces);
+    if (!faces.isEmpty()) ChooseDefaultFontFace(e, faces[i < 0 ? 0 : i]);
+    return e;
+}
+
+DialogOutcome ValidateSetDefaultFont(const SetDefaultFontEdit& edit) {
+    DialogOutcome o;
+    if (edit.strFontName.isEmpty() || !g().gdicInstalledFonts.Exists(edit.strFontName)) {
+        o.Refuse(FieldError{QStringLiteral("cboFontName"), QStringLiteral("The Font Name field must name an installed font!")});
+        return o;
     }
+    o.Refuse(ValidateWholeNumber(edit.strFontSize, QStringLiteral("cboFontSize"), QStringLiteral("Font Size"), 1, 32767));
+    return o;
 }
-
-FieldCheck ValidateSetDefaultFont(const SetDefaultFontEdit&) { return std::nullopt; }
 
 void ApplySetDefaultFont(const SetDefaultFontEdit& edit) {
     g().gstrDefFontName = edit.strFontName;
-    bool ok = false;
-    const int size = edit.strFontSize.trimmed().toInt(&ok);
-    if (ok && size > 0 && size <= 32767) g().giDefFontSize = int16_t(size);
+    g().giDefFontSize = EditInt(edit.strFontSize);
     g().glDefFontAttribs = (edit.bBold ? 2 : 0) + (edit.bItalic ? 1 : 0);
     SetDefaultFont();
-}
-
-SetDefaultFontEdit SetDefaultFontModel::Edit() const {
-    return {cboFontName.text, cboFontSize.text, chkBoldFont.value == 1, chkItalicFont.value == 1};
-}
-
-void SetDefaultFontModel::btnOK_Click() {
-    try {
-        ApplySetDefaultFont(Edit());
-        unloaded = true;
-    } catch (...) {
-        ErrorIn(QStringLiteral("frmSetDefaultFont.btnOK_Click()"), {}, ERR_REPORT);
-        ShowErrorMessage();
-    }
 }
 
 } // namespace pw

@@ -73,52 +73,31 @@ inline int16_t ScaleCoordinate(int16_t iValue) { return iValue; }
 
 // What the default-font dialog edits (frmSetDefaultFont).
 struct SetDefaultFontEdit {
-    QString strFontName;   // cboFontName
-    QString strFontSize;   // cboFontSize
-    bool bBold = false;    // chkBoldFont
-    bool bItalic = false;  // chkItalicFont
+    QString strFontName;  // cboFontName
+    QString strFontSize;  // cboFontSize
+    bool bBold = false;   // chkBoldFont
+    bool bItalic = false; // chkItalicFont
 };
-// The dialog's checks: none can fail, as both lists offer only their own
-// entries.
-FieldCheck ValidateSetDefaultFont(const SetDefaultFontEdit& edit);
-// OK's write-back: gstrDefFontName, giDefFontSize (kept when the size is not
-// a whole number from 1 to 32767), glDefFontAttribs (2 bold + 1 italic), then
-// the default-font log line.
+// The entries of the dialog's size list.
+QStringList DefaultFontSizes();
+// The bold and the italic variant of a face, as far as it has them (the
+// style boxes of a dialog are enabled only for those).
+struct FaceStyles {
+    bool bold = false;
+    bool italic = false;
+};
+FaceStyles FontFaceStyles(const QString& strFace);
+// The edit as the dialog opens: the installed face that GetComboListIndex
+// finds for gstrDefFontName (the first face when none), giDefFontSize, and
+// bold (2) and italic (1) of glDefFontAttribs as far as the face has them.
+SetDefaultFontEdit MakeSetDefaultFontEdit();
+// A face chosen in the list: the styles it does not have are cleared.
+void ChooseDefaultFontFace(SetDefaultFontEdit& edit, const QString& strFace);
+// The dialog's checks, in order: the face is an installed one (cboFontName),
+// the size a whole number from 1 to 32767 (cboFontSize).
+DialogOutcome ValidateSetDefaultFont(const SetDefaultFontEdit& edit);
+// OK's write-back of a checked edit: gstrDefFontName, giDefFontSize,
+// glDefFontAttribs (2 bold + 1 italic), then the default-font log line.
 void ApplySetDefaultFont(const SetDefaultFontEdit& edit);
-
-// The default-font dialog's state as its controls show it (frmSetDefaultFont).
-class SetDefaultFontModel {
-public:
-    ComboBoxModel cboFontName;
-    ComboBoxModel cboFontSize;
-    CheckBoxModel chkBoldFont;
-    CheckBoxModel chkItalicFont;
-    struct Sample {
-        QString text = QStringLiteral("This is an example");
-        QString fontName;
-        int fontSize = 0;
-        bool bold = false, italic = false;
-    } txtSample;
-    bool unloaded = false;
-
-    static QStringList FontSizes();
-
-    // Opening: loads the form and fills it from the default-font globals.
-    void Open();
-    void cboFontName_Click() { UpdateSampleFont(); }
-    void cboFontSize_Click() { UpdateSampleFont(); }
-    void chkBoldFont_Click() { txtSample.bold = chkBoldFont.value == 1; }
-    void chkItalicFont_Click() { txtSample.italic = chkItalicFont.value == 1; }
-    // Selects a face as a click in the list does.
-    void SelectFontName(int index);
-    // The edit that the controls show.
-    SetDefaultFontEdit Edit() const;
-    // Applies Edit() and unloads.
-    void btnOK_Click();
-    void btnCancel_Click() { unloaded = true; }
-
-private:
-    void UpdateSampleFont();
-};
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmSetDefaultFont.h"
 
+#include "designer/core/DesignerTables.h"
 #include "designer/dialogs/DialogSupport.h"
 #include "ui_frmSetDefaultFont.h"
 
@@ -7,80 +8,74 @@ namespace pw {
 
 frmSetDefaultFont::frmSetDefaultFont(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmSetDefaultFont>()) {
     ui_->setupUi(this);
-    connect(ui_->cboFontName, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontName_Click);
-    connect(ui_->cboFontSize, &QComboBox::currentIndexChanged, this, &frmSetDefaultFont::cboFontSize_Click);
-    connect(ui_->chkBoldFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkBoldFont_Click);
-    connect(ui_->chkItalicFont, &QCheckBox::toggled, this, &frmSetDefaultFont::chkItalicFont_Click);
+    ui_->cboFontSize->addItems(DefaultFontSizes());
+    connect(ui_->cboFontName, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) FaceChosen();
+    });
+    connect(ui_->cboFontSize, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) ShowSample();
+    });
+    for (QCheckBox* style : {ui_->chkBoldFont, ui_->chkItalicFont})
+        connect(style, &QCheckBox::toggled, this, [this] {
+            if (!filling_) ShowSample();
+        });
 }
 
 frmSetDefaultFont::~frmSetDefaultFont() = default;
 
 void frmSetDefaultFont::Prepare() {
-    model_.Open();
-    showModel();
+    edit_ = MakeSetDefaultFontEdit();
+    Fill();
 }
 
-void frmSetDefaultFont::showModel() {
+void frmSetDefaultFont::Fill() {
     Ui::frmSetDefaultFont& u = *ui_;
-    showing_ = true;
+    filling_ = true;
     u.cboFontName->clear();
-    u.cboFontName->addItems(model_.cboFontName.items);
-    u.cboFontName->setCurrentIndex(model_.cboFontName.listIndex);
-    u.cboFontSize->clear();
-    u.cboFontSize->addItems(model_.cboFontSize.items);
-    u.cboFontSize->setCurrentIndex(model_.cboFontSize.listIndex);
-    u.chkBoldFont->setChecked(model_.chkBoldFont.value == 1);
-    u.chkBoldFont->setEnabled(model_.chkBoldFont.enabled);
-    u.chkItalicFont->setChecked(model_.chkItalicFont.value == 1);
-    u.chkItalicFont->setEnabled(model_.chkItalicFont.enabled);
-    u.txtSample->setText(model_.txtSample.text);
-    QFont f(model_.txtSample.fontName);
-    if (model_.txtSample.fontSize > 0) f.setPointSize(model_.txtSample.fontSize);
-    f.setBold(model_.txtSample.bold);
-    f.setItalic(model_.txtSample.italic);
-    u.txtSample->setFont(f);
-    showing_ = false;
+    u.cboFontName->addItems(g().gdicInstalledFonts.Keys());
+    u.cboFontName->setCurrentIndex(u.cboFontName->findText(edit_.strFontName));
+    // A saved size that the list lacks is shown all the same.
+    if (!edit_.strFontSize.isEmpty() && u.cboFontSize->findText(edit_.strFontSize) < 0)
+        u.cboFontSize->addItem(edit_.strFontSize);
+    u.cboFontSize->setCurrentIndex(u.cboFontSize->findText(edit_.strFontSize));
+    u.chkBoldFont->setChecked(edit_.bBold);
+    u.chkItalicFont->setChecked(edit_.bItalic);
+    const FaceStyles styles = FontFaceStyles(edit_.strFontName);
+    u.chkBoldFont->setEnabled(styles.bold);
+    u.chkItalicFont->setEnabled(styles.italic);
+    filling_ = false;
+    ShowSample();
 }
 
-void frmSetDefaultFont::cboFontName_Click(int index) {
-    if (showing_ || index < 0) return;
-    model_.SelectFontName(index);
-    showModel();
+void frmSetDefaultFont::Collect() {
+    edit_.strFontName = ui_->cboFontName->currentText();
+    edit_.strFontSize = ui_->cboFontSize->currentText();
+    edit_.bBold = ui_->chkBoldFont->isChecked();
+    edit_.bItalic = ui_->chkItalicFont->isChecked();
 }
 
-void frmSetDefaultFont::cboFontSize_Click(int index) {
-    if (showing_ || index < 0) return;
-    model_.cboFontSize.SetListIndex(index);
-    model_.cboFontSize_Click();
-    showModel();
+void frmSetDefaultFont::FaceChosen() {
+    Collect();
+    ChooseDefaultFontFace(edit_, edit_.strFontName);
+    Fill();
 }
 
-void frmSetDefaultFont::chkBoldFont_Click(bool checked) {
-    if (showing_) return;
-    model_.chkBoldFont.value = checked ? 1 : 0;
-    model_.chkBoldFont_Click();
-    showModel();
-}
-
-void frmSetDefaultFont::chkItalicFont_Click(bool checked) {
-    if (showing_) return;
-    model_.chkItalicFont.value = checked ? 1 : 0;
-    model_.chkItalicFont_Click();
-    showModel();
+void frmSetDefaultFont::ShowSample() {
+    Collect();
+    QFont f(edit_.strFontName);
+    if (const int size = edit_.strFontSize.toInt(); size > 0) f.setPointSize(size);
+    f.setBold(edit_.bBold);
+    f.setItalic(edit_.bItalic);
+    ui_->txtSample->setFont(f);
 }
 
 void frmSetDefaultFont::accept() {
-    if (const FieldCheck failed = ValidateSetDefaultFont(model_.Edit())) {
-        ShowFieldError(this, *failed);
-        return;
-    }
-    model_.btnOK_Click();
+    Collect();
+    if (!ShowOutcome(this, ValidateSetDefaultFont(edit_))) return;
+    ApplySetDefaultFont(edit_);
     QDialog::accept();
 }
 
-void frmSetDefaultFont::reject() {
-    model_.btnCancel_Click();
-    QDialog::reject();
-}
+void frmSetDefaultFont::reject() { QDialog::reject(); }
 
 } // namespace pw

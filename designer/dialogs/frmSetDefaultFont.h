@@ -1,9 +1,12 @@
 #pragma once
 // The default-font dialog ("Select Default Font"): face, size, bold and
-// italic of the font new controls take. Laid out in frmSetDefaultFont.ui; its
-// state is SetDefaultFontModel, its checks ValidateSetDefaultFont and its
-// write-back ApplySetDefaultFont (designer/core/modFonts.h). This is the
-// example of the dialog shape described in designer/core/DialogEdit.h.
+// italic of the font new controls take, laid out in frmSetDefaultFont.ui. It
+// follows the dialog shape of designer/core/DialogEdit.h: its edit is
+// SetDefaultFontEdit, made from the default-font globals, its checks
+// ValidateSetDefaultFont and its write-back ApplySetDefaultFont
+// (designer/core/modFonts.h); the window fills the fields from the edit,
+// keeps the sample and the style boxes in step with the chosen face, and
+// collects the edit again on OK.
 #include "designer/core/modFonts.h"
 
 #include <QDialog>
@@ -21,27 +24,27 @@ public:
     explicit frmSetDefaultFont(QWidget* parent = nullptr);
     ~frmSetDefaultFont() override;
 
-    // Loads the form from the default-font globals (the menu command fills
-    // and selects before the dialog is shown).
+    // Makes the edit from the default-font globals and fills the fields (the
+    // menu command calls it before the dialog is shown).
     void Prepare();
-    SetDefaultFontModel& model() { return model_; }
+    // The edit as the fields last gave it.
+    const SetDefaultFontEdit& edit() const { return edit_; }
 
-    // OK: validates the edit (a failure keeps the dialog open with the focus
-    // on its field), writes it back and closes.
+    // OK: collects and checks the edit (a refusal keeps the dialog open with
+    // the focus on its field), writes it back and closes.
     void accept() override;
     // Cancel: closes; nothing changes.
     void reject() override;
 
 private:
-    void showModel();
-    void cboFontName_Click(int index);
-    void cboFontSize_Click(int index);
-    void chkBoldFont_Click(bool checked);
-    void chkItalicFont_Click(bool checked);
+    void Fill();
+    void Collect();
+    void FaceChosen();
+    void ShowSample();
 
     std::unique_ptr<Ui::frmSetDefaultFont> ui_;
-    SetDefaultFontModel model_;
-    bool showing_ = false;
+    SetDefaultFontEdit edit_;
+    bool filling_ = false;
 };
 
 } // namespace pw

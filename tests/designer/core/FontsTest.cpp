@@ -318,45 +318,32 @@ TEST_F(FontsTest, FillAndValidateFontName) {
     EXPECT_EQ(log[0].color, 255);
 }
 
-// The default-font dialog: opening follows the globals and the face's
-// styles; OK writes the globals and logs; Cancel changes nothing.
-TEST_F(FontsTest, DefaultFontDialog) {
+// The default-font dialog's edit: made from the globals as far as the face
+// has the styles; a face chosen clears the styles it lacks; OK writes the
+// globals and logs.
+TEST_F(FontsTest, DefaultFontEdit) {
     GetInstalledFonts(g().gdicInstalledFonts, g().gdicFixedPitchFonts);
     g().gstrDefFontName = QStringLiteral("Bitstream Vera Serif");
     g().giDefFontSize = 12;
     g().glDefFontAttribs = 3;
 
-    SetDefaultFontModel dlg;
-    dlg.Open();
-    EXPECT_EQ(dlg.cboFontName.text, QStringLiteral("Bitstream Vera Serif"));
-    EXPECT_EQ(dlg.cboFontName.items, g().gdicInstalledFonts.Keys());
-    EXPECT_EQ(dlg.cboFontSize.items, SetDefaultFontModel::FontSizes());
-    EXPECT_EQ(dlg.cboFontSize.text, QStringLiteral("12"));
-    EXPECT_EQ(dlg.chkBoldFont.value, 1);
-    EXPECT_EQ(dlg.chkItalicFont.value, 0);  // Vera Serif has no italic
-    EXPECT_FALSE(dlg.chkItalicFont.enabled);
-    EXPECT_EQ(dlg.txtSample.fontName, QStringLiteral("Bitstream Vera Serif"));
-    EXPECT_EQ(dlg.txtSample.fontSize, 12);
-    EXPECT_TRUE(dlg.txtSample.bold);
-
-    dlg.btnCancel_Click();
-    EXPECT_TRUE(dlg.unloaded);
-    EXPECT_EQ(g().glDefFontAttribs, 3);
+    SetDefaultFontEdit e = MakeSetDefaultFontEdit();
+    EXPECT_EQ(e.strFontName, QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_EQ(e.strFontSize, QStringLiteral("12"));
+    EXPECT_TRUE(e.bBold);
+    EXPECT_FALSE(e.bItalic); // Vera Serif has no italic
+    EXPECT_FALSE(FontFaceStyles(QStringLiteral("Bitstream Vera Serif")).italic);
+    EXPECT_TRUE(FontFaceStyles(kVeraMono).italic);
+    EXPECT_EQ(DefaultFontSizes().size(), 16);
     EXPECT_TRUE(log.empty());
 
-    dlg.Open();
-    dlg.SelectFontName(int(dlg.cboFontName.items.indexOf(kVeraMono)));
-    EXPECT_TRUE(dlg.chkItalicFont.enabled);
-    dlg.chkItalicFont.value = 1;
-    dlg.chkItalicFont_Click();
-    EXPECT_TRUE(dlg.txtSample.italic);
-    dlg.chkBoldFont.value = 0;
-    dlg.chkBoldFont_Click();
-    dlg.cboFontSize.SetListIndex(int(dlg.cboFontSize.items.indexOf(QStringLiteral("14"))));
-    dlg.cboFontSize_Click();
-    EXPECT_EQ(dlg.txtSample.fontSize, 14);
-    dlg.btnOK_Click();
-    EXPECT_TRUE(dlg.unloaded);
+    ChooseDefaultFontFace(e, kVeraMono);
+    EXPECT_TRUE(e.bBold);
+    e.bBold = false;
+    e.bItalic = true;
+    e.strFontSize = QStringLiteral("14");
+    ASSERT_TRUE(ValidateSetDefaultFont(e).Accepted());
+    ApplySetDefaultFont(e);
     EXPECT_EQ(g().gstrDefFontName, kVeraMono);
     EXPECT_EQ(g().giDefFontSize, 14);
     EXPECT_EQ(g().glDefFontAttribs, 1);
@@ -366,14 +353,11 @@ TEST_F(FontsTest, DefaultFontDialog) {
 }
 
 // A default font that is not in the list opens the dialog on its first face.
-TEST_F(FontsTest, DefaultFontDialogWithAnUnknownFace) {
+TEST_F(FontsTest, DefaultFontEditWithAnUnknownFace) {
     g().gdicInstalledFonts.Add(QStringLiteral("First"), QStringLiteral("First"));
     g().gdicInstalledFonts.Add(QStringLiteral("Second"), QStringLiteral("Second"));
     g().gstrDefFontName = QStringLiteral("Elsewhere");
-    SetDefaultFontModel dlg;
-    dlg.Open();
-    EXPECT_EQ(dlg.cboFontName.listIndex, 0);
-    EXPECT_EQ(dlg.cboFontName.text, QStringLiteral("First"));
+    EXPECT_EQ(MakeSetDefaultFontEdit().strFontName, QStringLiteral("First"));
 }
 
 // The main window's start-up lists the fonts, logs the default font and

@@ -48,26 +48,44 @@ TEST(DialogPattern, AFailureNamingNoControlStillShowsTheMessage) {
     EXPECT_EQ(pwtest::messages().shown().size(), 1u);
 }
 
-// The default-font write-back: the size is taken only as a whole number
-// from 1 to 32767; the attributes are 2 for bold plus 1 for italic.
-TEST(DialogPattern, DefaultFontWriteBack) {
+// The default-font checks and write-back: the face must be installed, the
+// size a whole number from 1 to 32767; the attributes are 2 for bold plus 1
+// for italic.
+TEST(DialogPattern, DefaultFontChecksAndWriteBack) {
+    const QString sizeMessage = QStringLiteral("The Font Size field must hold a whole number from 1 to 32767!");
     struct Case {
+        const char* face;
         const char* size;
         bool bold, italic;
+        const char* field; // nullptr: accepted
         int16_t wantSize;
         int32_t wantAttribs;
     };
     const Case cases[] = {
-        {"18", false, false, 18, 0}, {"72", true, false, 72, 2},   {"8", false, true, 8, 1},
-        {"12", true, true, 12, 3},   {"0", false, false, 11, 0},   {"abc", false, false, 11, 0},
-        {"", true, true, 11, 3},     {"40000", false, false, 11, 0},
+        {"DejaVu Sans", "18", false, false, nullptr, 18, 0},
+        {"DejaVu Sans", "72", true, false, nullptr, 72, 2},
+        {"DejaVu Sans", "8", false, true, nullptr, 8, 1},
+        {"DejaVu Sans", "12", true, true, nullptr, 12, 3},
+        {"DejaVu Sans", "0", false, false, "cboFontSize", 11, 0},
+        {"DejaVu Sans", "abc", false, false, "cboFontSize", 11, 0},
+        {"DejaVu Sans", "", true, true, "cboFontSize", 11, 0},
+        {"DejaVu Sans", "40000", false, false, "cboFontSize", 11, 0},
+        {"Not Installed", "x", false, false, "cboFontName", 11, 0},
+        {"", "12", false, false, "cboFontName", 11, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(std::string(c.face) + "/" + c.size);
         ResetDesignerState();
+        g().gdicInstalledFonts.Add(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"));
         g().giDefFontSize = 11;
-        const SetDefaultFontEdit edit{QStringLiteral("DejaVu Sans"), QLatin1String(c.size), c.bold, c.italic};
-        EXPECT_FALSE(ValidateSetDefaultFont(edit).has_value());
+        const SetDefaultFontEdit edit{QLatin1String(c.face), QLatin1String(c.size), c.bold, c.italic};
+        const DialogOutcome o = ValidateSetDefaultFont(edit);
+        ASSERT_EQ(o.Accepted(), c.field == nullptr);
+        if (c.field) {
+            EXPECT_EQ(o.refusal->field, QLatin1String(c.field));
+            if (QLatin1String(c.field) == QLatin1String("cboFontSize")) EXPECT_EQ(o.refusal->message, sizeMessage);
+            continue;
+        }
         ApplySetDefaultFont(edit);
         EXPECT_EQ(g().gstrDefFontName, QStringLiteral("DejaVu Sans"));
         EXPECT_EQ(g().giDefFontSize, c.wantSize);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -71,4 +72,32 @@ TEST(frmSetDefaultFont, CancelChangesNothing) {
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(g().glDefFontAttribs, 0);
     EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));
+}
+
+// The face list answers the arrow keys; a saved size that the list lacks is
+// shown and kept.
+TEST(frmSetDefaultFont, AnArrowKeyInTheFaceListFollowsTheFaceAndAnUnlistedSizeIsKept) {
+    ResetDesignerState();
+    for (const char* f : {"Bitstream Vera Sans Mono", "Bitstream Vera Serif"})
+        g().gdicInstalledFonts.Add(QLatin1String(f), QLatin1String(f));
+    g().gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
+    g().giDefFontSize = 13;
+    g().glDefFontAttribs = 1;
+    frmSetDefaultFont dlg;
+    dlg.Prepare();
+    dlg.show();
+    auto* faces = C<QComboBox>(dlg, "cboFontName");
+    EXPECT_EQ(C<QComboBox>(dlg, "cboFontSize")->currentText(), QStringLiteral("13"));
+    EXPECT_TRUE(C<QCheckBox>(dlg, "chkItalicFont")->isChecked());
+    faces->setFocus();
+    QTest::keyClick(faces, Qt::Key_Down);
+    EXPECT_EQ(faces->currentText(), QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_FALSE(C<QCheckBox>(dlg, "chkItalicFont")->isChecked());
+    EXPECT_FALSE(C<QCheckBox>(dlg, "chkItalicFont")->isEnabled());
+    EXPECT_FALSE(C<QLineEdit>(dlg, "txtSample")->font().italic());
+    C<QPushButton>(dlg, "btnOK")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_EQ(g().giDefFontSize, 13);
+    EXPECT_EQ(g().glDefFontAttribs, 0);
 }
