@@ -18,6 +18,11 @@ void ResetFontTableOverride() {
     FontRegistry::setCurrent(FontRegistry::fromValues(entries()));
 }
 
+void ClearFontTableOverride() {
+    entries().clear();
+    FontRegistry::setCurrent(nullptr);
+}
+
 void SetOverrideFontFile(const QString& strFace, uint8_t style, const QString& strFileName) {
     static const char* const kStyle[] = {"", " Italic", " Bold", " Bold Italic"};
     const QString name = strFace + QLatin1String(kStyle[style & 3]) + QStringLiteral(" (TrueType)");

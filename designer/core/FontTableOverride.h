@@ -12,5 +12,8 @@ namespace pw {
 void SetOverrideFontFile(const QString& strFace, uint8_t style, const QString& strFileName);
 // Makes an empty chosen table current: every face is missing.
 void ResetFontTableOverride();
+// Drops the chosen table: the installed fonts are current again (what a test
+// leaves behind for the tests after it).
+void ClearFontTableOverride();
 
 } // namespace pw

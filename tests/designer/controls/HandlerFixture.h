@@ -79,6 +79,7 @@ protected:
         s.gbGenerateUTF8Text = pw::kFalse;
         pw::SetFontDictionaryIndex(-1);
     }
+    void TearDown() override { pw::ClearFontTableOverride(); }
 
     // Places a control of a tag as the canvas does (IDs generated).
     int16_t Place(const char* tag, int16_t left, int16_t top, int16_t width, int16_t height) {

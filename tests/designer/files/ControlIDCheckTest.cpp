@@ -32,7 +32,10 @@ protected:
             logged.push_back(line.section(' ', 2) + (bold ? "|bold" : ""));  // without date and time
         });
     }
-    void TearDown() override { SetProgressSink(nullptr); }
+    void TearDown() override {
+        SetProgressSink(nullptr);
+        FilesTest::TearDown();
+    }
 };
 
 TEST_F(ControlIDCheck, OneFormIsReadAndPasses) {

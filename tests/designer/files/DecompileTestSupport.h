@@ -91,7 +91,7 @@ protected:
     }
     void TearDown() override {
         pw::SetProgressSink({});
-        pw::ResetFontTableOverride();
+        pw::ClearFontTableOverride();
     }
     QStringList log_;
 };

@@ -130,6 +130,8 @@ protected:
         // test clears this).
         pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
     }
+    // The fake factory goes with the test: the tests after it use the real one.
+    void TearDown() override { pw::ResetFileLayerHooks(); }
     QString dir;
 };
 

@@ -63,7 +63,10 @@ protected:
         s.giDefFontSize = 10;
     }
 
-    void TearDown() override { ResetFontTableOverride(); }
+    void TearDown() override {
+        ClearFontTableOverride();
+        FilesTest::TearDown();
+    }
 
     bool Generate() {
         QString app = dir + QStringLiteral("/GOLD.APP");

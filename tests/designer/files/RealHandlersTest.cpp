@@ -31,6 +31,10 @@ protected:
         s.gbGenerateUTF8Text = kFalse;
         SetFontDictionaryIndex(-1);
     }
+    void TearDown() override {
+        ClearFontTableOverride();
+        FilesTest::TearDown();
+    }
     struct Placed { int16_t slot; int32_t type; int16_t l, t, w, h; };
     // One control of every type, each in its own 100 x 60 cell of the canvas;
     // the on-screen keypad, with its entry box above it, far from the others.
