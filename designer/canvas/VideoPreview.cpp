@@ -2,23 +2,13 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/MediaDuration.h"
+#include "designer/core/MediaEdits.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 
 #include <cmath>
 
 namespace pw {
-
-QString VideoTimeText(int64_t ms) {
-    if (ms < 0) ms = 0;
-    const int64_t hours = ms / 3600000;
-    const int64_t minutes = (ms % 3600000) / 60000;
-    const int64_t seconds = (ms % 60000) / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'));
-}
 
 VideoPreview::VideoPreview(VideoPlayer* player, QObject* parent) : QObject(parent), player_(player) {
     timer_.setInterval(1000);
@@ -67,7 +57,7 @@ void VideoPreview::GetAndDisplayVideoDuration() {
             return;
         }
         durationMs_ = GetMediaDuration(VideoFile());
-        durationText_ = VideoTimeText(durationMs_);
+        durationText_ = MediaTimeText(durationMs_);
         SetTimeText(QStringLiteral("00:00:00") + QLatin1Char('/') + durationText_);
         SetFace(Face::Play);
         frameVisible_ = true;
@@ -111,7 +101,7 @@ void VideoPreview::btnVideoPlayPause_Click() {
             player_->Play();
             timer_.start();
             durationMs_ = GetMediaDuration(VideoFile());
-            durationText_ = VideoTimeText(durationMs_);
+            durationText_ = MediaTimeText(durationMs_);
             playing_ = true;
         } else {
             SetFace(Face::Play);
@@ -172,7 +162,7 @@ void VideoPreview::UpdateVideoTimeDisplay() {
         StopTimer();
         SetFace(Face::Play);
     }
-    SetTimeText(VideoTimeText(t) + QLatin1Char('/') + durationText_);
+    SetTimeText(MediaTimeText(t) + QLatin1Char('/') + durationText_);
 }
 
 } // namespace pw

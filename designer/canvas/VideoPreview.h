@@ -27,9 +27,6 @@ public:
     virtual void SetPosition(double seconds) = 0;
 };
 
-// "hh:mm:ss" of t milliseconds (at least two digits of hours).
-QString VideoTimeText(int64_t ms);
-
 class VideoPreview : public QObject {
     Q_OBJECT
 public:

@@ -164,16 +164,6 @@ QString TagHead(const QString& tag) {
     return parts[0] + QLatin1Char('|') + parts[1];
 }
 
-void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot) {
-    fill.Set(QStringLiteral("txtControlID"), QString::number(slot.iControlID));
-    fill.Set(QStringLiteral("mtxtName"), slot.strName);
-    fill.Set(QStringLiteral("txtLeft"), QString::number(slot.iLeft));
-    fill.Set(QStringLiteral("txtTop"), QString::number(slot.iTop));
-    fill.Set(QStringLiteral("txtWidth"), QString::number(slot.iWidth));
-    fill.Set(QStringLiteral("txtHeight"), QString::number(slot.iHeight));
-    fill.strControlName = slot.strName;
-}
-
 QString ScrBool(int16_t b) { return b != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString ScrJoin(const QStringList& fields) { return fields.join(g().gstrSEP); }

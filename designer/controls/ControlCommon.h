@@ -105,24 +105,6 @@ auto DialogRecord(Arr& arr, int16_t k) {
 int16_t TagField(const QString& tag, int pos);
 // The first two fields of a tag with their "|" (error 9 when it has fewer).
 QString TagHead(const QString& tag);
-// txtControlID, mtxtName, txtLeft, txtTop, txtWidth, txtHeight.
-void FillCommonDialogFields(DialogFill& fill, const ControlSlot& slot);
-inline int CheckValue(int16_t b) { return b != 0 ? 1 : 0; }
-// cboFontSize, chkBoldFont, chkItalicFont, chkUnderlineFont, in that order.
-template <class R>
-void FillFontFields(DialogFill& fill, const R& r) {
-    fill.Set(QStringLiteral("cboFontSize"), QString::number(r.iFontSize));
-    fill.Set(QStringLiteral("chkBoldFont"), CheckValue(r.bBold));
-    fill.Set(QStringLiteral("chkItalicFont"), CheckValue(r.bItalic));
-    fill.Set(QStringLiteral("chkUnderlineFont"), CheckValue(r.bUnderline));
-}
-// txtCallbackFunction, txtCallbackIndex, txtHotSpotID, in that order.
-template <class R>
-void FillCallbackFields(DialogFill& fill, const R& r) {
-    fill.Set(QStringLiteral("txtCallbackFunction"), r.strCallbackFunction);
-    fill.Set(QStringLiteral("txtCallbackIndex"), QString::number(r.iCallbackIndex));
-    fill.Set(QStringLiteral("txtHotSpotID"), QString::number(r.iHotSpotID));
-}
 
 // ---- Form-source fields -----------------------------------------------------------
 

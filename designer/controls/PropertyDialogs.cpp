@@ -8,27 +8,6 @@ std::unique_ptr<PropertyDialogs>& holder() {
 }
 } // namespace
 
-void DialogFill::Set(const QString& name, const QVariant& value) {
-    for (auto& [n, v] : fields)
-        if (n == name) {
-            v = value;
-            return;
-        }
-    fields.emplace_back(name, value);
-}
-
-QVariant DialogFill::Value(const QString& name) const {
-    for (const auto& [n, v] : fields)
-        if (n == name) return v;
-    return QVariant();
-}
-
-bool DialogFill::Has(const QString& name) const {
-    for (const auto& [n, v] : fields)
-        if (n == name) return true;
-    return false;
-}
-
 PropertyDialogs& propertyDialogs() { return *holder(); }
 
 std::unique_ptr<PropertyDialogs> setPropertyDialogs(std::unique_ptr<PropertyDialogs> dialogs) {

@@ -6,15 +6,10 @@
 // the window's OK applies the edit through FormDocument::ApplyControlEdit.
 // No handler shows a window. Until a program installs the windows the
 // service records what it was asked to show.
-//
-// The types whose dialogs are not yet on the edit shape (keypad, image,
-// animation, video) still hand over a DialogFill (dialog control name ->
-// value, in fill order).
 #include "designer/core/ControlEdit.h"
 #include "designer/core/DesignerTables.h"
 
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,27 +17,11 @@
 
 namespace pw {
 
-struct DialogFill {
-    QString formName; // "frmButtonProps", ...
-    std::vector<std::pair<QString, QVariant>> fields;
-    // ValidateFontName(strFontName, cboFontName, strControlName) runs last
-    // when set; the group box sets cboFontName's text instead.
-    bool bValidateFontName = true;
-    QString strFontName;
-    QString strControlName;
-
-    void Set(const QString& name, const QVariant& value);
-    QVariant Value(const QString& name) const;
-    bool Has(const QString& name) const;
-};
-
 class PropertyDialogs {
 public:
     virtual ~PropertyDialogs() = default;
     // Shows the dialog of the edit's type modally; returns when it is closed.
     virtual void ShowEdit(ControlEdit& edit) = 0;
-    // The dialogs not yet on the edit shape.
-    virtual void ShowProps(const DialogFill& fill) = 0;
 };
 
 // Records each request and shows nothing; onEdit, when set, plays the person
@@ -53,9 +32,7 @@ public:
         edits.push_back(edit.Clone());
         if (onEdit) onEdit(edit);
     }
-    void ShowProps(const DialogFill& fill) override { shown.push_back(fill); }
     std::vector<std::unique_ptr<ControlEdit>> edits;
-    std::vector<DialogFill> shown;
     std::function<void(ControlEdit&)> onEdit;
 };
 

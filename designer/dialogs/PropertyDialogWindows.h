@@ -18,7 +18,6 @@ std::unique_ptr<PropsDialog> CreatePropsDialog(const ControlEdit& edit, QWidget*
 class WindowPropertyDialogs : public PropertyDialogs {
 public:
     void ShowEdit(ControlEdit& edit) override;
-    void ShowProps(const DialogFill&) override {}
 };
 
 // Installs WindowPropertyDialogs as the dialog service.

@@ -168,7 +168,7 @@ TEST_F(CanvasMouseTest, RightClickOpensThePropertiesThroughTheDialogService) {
     SetColorChooser(nullptr);
     EXPECT_TRUE(rgb);
     EXPECT_EQ(model, QStringLiteral("JQ620"));
-    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->edits.size(), 1u);  // the form's window is not a control dialog
     const FormEntry& f = g().gApp.Forms[size_t(g().giCurrFormIndex)];
     EXPECT_EQ(f.BackgroundType, 1);
     EXPECT_EQ(f.BackgroundValue.trimmed(), QStringLiteral("255"));

@@ -46,18 +46,6 @@ protected:
     int16_t video = 0;
 };
 
-TEST(VideoTimeTextTest, Table) {
-    struct Case {
-        int64_t ms;
-        const char* text;
-    };
-    for (const Case& c : std::vector<Case>{{(3 * 3600 + 5 * 60 + 7) * 1000LL, "03:05:07"},
-                                           {100 * 3600 * 1000LL, "100:00:00"},
-                                           {59700, "00:00:59"},
-                                           {0, "00:00:00"}})
-        EXPECT_EQ(VideoTimeText(c.ms), QLatin1String(c.text)) << c.ms;
-}
-
 TEST_F(VideoPreviewTest, SelectingTheVideoFillsTheFrameWithoutBlanks) {
     preview.GetAndDisplayVideoDuration();
     EXPECT_TRUE(preview.frameVisible());

@@ -54,20 +54,13 @@ TEST_F(InputMediaFactoryTest, DisplayPropsOpensTheTypesDialogForTheClickedElemen
         H(slot).DisplayProps(index);
         const ControlSlot& ctl = g().ControlArray[size_t(slot)];
         EXPECT_EQ(ControlType(ctl.ctlType).DialogName(), c.dialog);
-        if (ControlType(ctl.ctlType).makeEdit) {
-            // A dialog on the edit shape takes its typed edit.
-            ASSERT_FALSE(dialogs->edits.empty()) << c.tag;
-            const ControlEdit& e = *dialogs->edits.back();
-            EXPECT_EQ(e.slot, slot) << c.tag;
-            EXPECT_EQ(e.controlID, QString::number(ctl.iControlID));
-            EXPECT_EQ(e.name, ctl.strName);
-        } else {
-            ASSERT_FALSE(dialogs->shown.empty()) << c.tag;
-            const DialogFill& f = dialogs->shown.back();
-            EXPECT_EQ(f.formName, c.dialog);
-            EXPECT_EQ(f.Value("txtControlID").toString(), QString::number(ctl.iControlID));
-            EXPECT_EQ(f.Value("mtxtName").toString(), ctl.strName);
-        }
+        // Every type's dialog takes its typed edit.
+        ASSERT_TRUE(ControlType(ctl.ctlType).makeEdit) << c.tag;
+        ASSERT_FALSE(dialogs->edits.empty()) << c.tag;
+        const ControlEdit& e = *dialogs->edits.back();
+        EXPECT_EQ(e.slot, slot) << c.tag;
+        EXPECT_EQ(e.controlID, QString::number(ctl.iControlID));
+        EXPECT_EQ(e.name, ctl.strName);
         EXPECT_EQ(g().giCurrControlIndex, slot) << c.tag;
         EXPECT_EQ(g().giPropIndex, index) << c.tag;
         ResetFormInfo();
