@@ -42,13 +42,7 @@ TEST_F(ButtonPropsTest, ChecksRunInTheirOrder) {
     const QString hotSpotOfOther = g().ButtonProps[K(other)].iHotSpotID == 0
                                        ? QString()
                                        : QString::number(g().ButtonProps[K(other)].iHotSpotID);
-    struct Case {
-        const char* what;
-        std::function<void(ButtonEdit&)> change;
-        const char* field;  // nullptr: accepted
-        QString message;
-    };
-    const Case cases[] = {
+    RunCheckCases<ButtonEdit>(slot, {
         {"a hidden button still has its ID checked",
          [](ButtonEdit& e) {
              e.visible = false;
@@ -100,17 +94,7 @@ TEST_F(ButtonPropsTest, ChecksRunInTheirOrder) {
                                               "ControlID 2 [FORM1_BTN_2]"},
         {"an empty font size", [](ButtonEdit& e) { e.font.size = ""; }, "cboFontSize",
          "The Font Size field must hold a whole number from 1 to 32767!"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = EditOf<ButtonEdit>(slot);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr);
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
 }
 
 // A stored callback that a locked field cannot change never blocks OK.

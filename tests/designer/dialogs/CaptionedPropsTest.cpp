@@ -13,29 +13,6 @@ using namespace pwtest;
 
 namespace {
 
-struct CheckCase {
-    const char* what;
-    std::function<void(ControlEdit&)> change;
-    const char* field;  // nullptr: accepted
-    QString message;
-};
-
-template <class E>
-void RunChecks(PropsDialogTest& t, int16_t slot, std::initializer_list<CheckCase> cases,
-               std::function<std::unique_ptr<E>(int16_t)> make) {
-    for (const CheckCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<E> e = make(slot);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr);
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
-    (void)t;
-}
-
 const QString kNotUniqueID2 = "The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
                               "Please assign a unique Control ID.";
 
@@ -44,9 +21,8 @@ class CaptionedPropsTest : public PropsDialogTest {};
 TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
     const int16_t slot = Place("checkbox", 10, 10, 100, 20);
     Place("checkbox", 10, 50, 100, 20);
-    auto make = [this](int16_t s) { return EditOf<CheckBoxEdit>(s); };
-    RunChecks<CheckBoxEdit>(
-        *this, slot,
+    RunCheckCases<ControlEdit>(
+        slot,
         {{"caption", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).caption = QString(33, QChar(0x00E9)); },
           "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
          {"checked picture", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).checkedImageFile = "on.bmp"; },
@@ -61,8 +37,7 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
          {"a changed empty callback passes", [](ControlEdit& e) { e.callback.function = ""; }, nullptr, {}},
          {"unique ID last", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_CHK_2")},
          {"hotspot text", [](ControlEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
-          "The Hotspot ID field must hold a whole number from 0 to 32767!"}},
-        make);
+          "The Hotspot ID field must hold a whole number from 0 to 32767!"}});
 
     // Pictures keep their case; both are copied into the application folder.
     const QString pics = freshDir("pics");
@@ -71,7 +46,7 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
         img.fill(Qt::blue);
         ASSERT_TRUE(img.save(pics + "/" + n, "PNG"));
     }
-    auto e = make(slot);
+    auto e = EditOf<CheckBoxEdit>(slot);
     e->caption = "A&B";
     e->checkedImageFile = pics + "/On.PNG";
     e->uncheckedImageFile = pics + "/off.Jpg";
@@ -192,8 +167,8 @@ TEST_F(RadioPropsTest, TheWindowListsTheGroupsAndStoresTheChoice) {
 TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
     const int16_t slot = Place("groupbox", 10, 10, 150, 100);
     Place("groupbox", 170, 10, 100, 100);
-    RunChecks<GroupBoxEdit>(
-        *this, slot,
+    RunCheckCases<ControlEdit>(
+        slot,
         {{"caption before uniqueness",
           [](ControlEdit& e) {
               static_cast<GroupBoxEdit&>(e).caption = QString(65, QLatin1Char('g'));
@@ -202,8 +177,7 @@ TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
           "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
          {"unique ID", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_GRP_2")},
          {"font size", [](ControlEdit& e) { e.font.size = "0"; }, "cboFontSize",
-          "The Font Size field must hold a whole number from 1 to 32767!"}},
-        [this](int16_t s) { return EditOf<GroupBoxEdit>(s); });
+          "The Font Size field must hold a whole number from 1 to 32767!"}});
     auto e = EditOf<GroupBoxEdit>(slot);
     e->caption = "Pay & Play";
     e->font = {"Serif", "12", true, false, true};
@@ -238,8 +212,8 @@ TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {
             EXPECT_EQ(o.refusal->field, "");
         }
     }
-    RunChecks<MarqueeEdit>(
-        *this, slot,
+    RunCheckCases<ControlEdit>(
+        slot,
         {{"uniqueness before the text",
           [](ControlEdit& e) {
               e.controlID = "2";
@@ -249,8 +223,7 @@ TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {
          {"256 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(256, QLatin1Char('m')); },
           nullptr, {}},
          {"257 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(255, QLatin1Char('m')) + QChar(0xE9); },
-          "txtCaption", "Field can only be 256 UTF-8 bytes long!\r\nPlease try again."}},
-        [this](int16_t s) { return EditOf<MarqueeEdit>(s); });
+          "txtCaption", "Field can only be 256 UTF-8 bytes long!\r\nPlease try again."}});
 
     frmMarqueeProps dlg(*EditOf<MarqueeEdit>(slot));
     ShowAndActivate(&dlg);

@@ -30,13 +30,7 @@ protected:
 
 TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
     const QString fit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
-    struct Case {
-        const char* what;
-        std::function<void(LabelEdit&)> change;
-        const char* field; // nullptr: accepted
-        QString message;
-    };
-    const Case cases[] = {
+    RunCheckCases<LabelEdit>(slot, {
         {"blank ID", [](LabelEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
         {"ID 0 before a blank name",
          [](LabelEdit& e) {
@@ -85,17 +79,7 @@ TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
         {"64 ASCII", [](LabelEdit& e) { e.caption = QString(64, QLatin1Char('a')); }, nullptr, {}},
         {"empty font size", [](LabelEdit& e) { e.font.size = ""; }, "cboFontSize",
          "The Font Size field must hold a whole number from 1 to 32767!"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = EditOf<LabelEdit>(slot);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr);
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
 }
 
 TEST_F(LabelPropsTest, AFullEditIsWrittenToTheTablesAndTheCanvasAtOnce) {

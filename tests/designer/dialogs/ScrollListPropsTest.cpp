@@ -20,13 +20,7 @@ class ScrollListPropsTest : public PropsDialogTest {};
 TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
     const int16_t slot = Place("listbox", 10, 10, 100, 80);
     Place("listbox", 150, 10, 100, 80);
-    struct Case {
-        const char* what;
-        std::function<void(ListBoxEdit&)> change;
-        const char* field;
-        QString message;
-    };
-    const Case cases[] = {
+    RunCheckCases<ListBoxEdit>(slot, {
         {"unique ID before callbacks",
          [](ListBoxEdit& e) {
              e.controlID = "2";
@@ -56,17 +50,7 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
          "The Hotspot ID field must hold a whole number from 0 to 32767!"},
         {"empty scroll jump value", [](ListBoxEdit& e) { e.scrollJumpValue = ""; }, "mtxtScrollValue",
          "The Scroll jump value field must hold a whole number from 0 to 99!"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto e = EditOf<ListBoxEdit>(slot);
-        c.change(*e);
-        const DialogOutcome o = e->Validate();
-        ASSERT_EQ(o.Accepted(), c.field == nullptr);
-        if (!c.field) continue;
-        EXPECT_EQ(o.refusal->field, c.field);
-        EXPECT_EQ(o.refusal->message, c.message);
-    }
+    });
     // Stored callbacks equal to the name still let the control be edited.
     g().ListBoxProps[K(slot)].strCB_OnUp = "FORM1_LST_1";
     EXPECT_TRUE(EditOf<ListBoxEdit>(slot)->Validate().Accepted());
