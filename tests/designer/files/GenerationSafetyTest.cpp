@@ -256,8 +256,11 @@ TEST_F(GenerationSafety, FormsCompilingToOneNameAreAnError) {
     EXPECT_EQ(g().giGenerateErrorCount, 1);
     EXPECT_TRUE(log().contains(QStringLiteral("] both compile to [MAIN.FRM]"))) << log().toStdString();
     // The first form's compiled bytes stand.
-    for (const pwgold::ExpectedFile& f : pwgold::kExpectedFiles)
-        if (QLatin1String(f.name) == QLatin1String("MAIN.FRM")) EXPECT_EQ(readFile(dir + "/MAIN.FRM"), f.bytes());
+    for (const pwgold::ExpectedFile& f : pwgold::kExpectedFiles) {
+        if (QLatin1String(f.name) == QLatin1String("MAIN.FRM")) {
+            EXPECT_EQ(readFile(dir + "/MAIN.FRM"), f.bytes());
+        }
+    }
 }
 
 TEST_F(GenerationSafety, WhatGoesIntoCCodeIsChecked) {
