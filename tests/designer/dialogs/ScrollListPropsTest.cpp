@@ -134,6 +134,10 @@ TEST_F(ScrollListPropsTest, TextBoxWindowLocksTheCallbacksAndFiltersTheHotSpots)
 
 const char* const kTags[] = {"label",      "button",   "fnkeybtn", "checkbox", "radiobutton",
                              "groupbox",   "marquee",  "listbox",  "textbox"};
+// Every type with a property dialog.
+const char* const kAllTags[] = {"label",   "button",  "fnkeybtn", "checkbox",   "radiobutton", "groupbox",
+                                "marquee", "listbox", "textbox",  "keypad",     "editfield",   "hardkeypad",
+                                "image",   "line",    "box",      "animation",  "video"};
 
 // What a control looks like to the rest of the designer: its source line,
 // its slot and its canvas element.
@@ -215,7 +219,7 @@ TEST_F(ScrollListPropsTest, EveryDialogFiltersItsPositionFieldsAndShowsItsCaptio
 // pictures, to be looked at beside their field tables.
 TEST_F(ScrollListPropsTest, EveryDialogLaysOutItsShownFieldsApart) {
     const QString shots = qEnvironmentVariable("PW_DIALOG_SHOTS");
-    for (const char* tag : kTags) {
+    for (const char* tag : kAllTags) {
         SCOPED_TRACE(tag);
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);
