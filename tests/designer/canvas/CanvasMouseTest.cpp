@@ -12,6 +12,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,17 +36,11 @@ namespace {
 class CanvasMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDesignerState();
-        ResetMainWindowState();
-        FormClosedFlag() = false;
-        pwtest::resetMessages();
-        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+        pwtest::ResetDesignerWindow();
         auto rec = std::make_unique<RecordingPropertyDialogs>();
         dialogs = rec.get();
         setPropertyDialogs(std::move(rec));
-        const QString dir = pwtest::freshDir(QStringLiteral("demo"));
-        const QDir src(QStringLiteral(PW_SOURCE_DIR "/examples/demo"));
-        for (const QString& f : src.entryList(QDir::Files)) QFile::copy(src.filePath(f), dir + QLatin1Char('/') + f);
+        const QString dir = pwtest::CopyDemo();
         w = std::make_unique<frmMain>();
         OpenApplicationFile(dir + QStringLiteral("/DEMO.APP"));
         w->RefreshFromModel();

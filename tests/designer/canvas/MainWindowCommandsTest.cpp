@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/gui/GuiFileDialogService.h"
 #include "support/TestEnvironment.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,11 +72,7 @@ public:
 class MainWindowCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDesignerState();
-        ResetMainWindowState();
-        FormClosedFlag() = false;
-        pwtest::resetMessages();
-        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+        pwtest::ResetDesignerWindow();
         dialogs_ = new platform::ScriptedFileDialogService();
         platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(dialogs_));
         dir_ = pwtest::freshDir(QStringLiteral("cmds"));

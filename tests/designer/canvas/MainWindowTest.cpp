@@ -10,6 +10,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,21 +29,12 @@ using namespace pw;
 
 namespace {
 
-QString CopyDemo() {
-    const QString dir = pwtest::freshDir(QStringLiteral("demo"));
-    const QDir src(QStringLiteral(PW_SOURCE_DIR "/examples/demo"));
-    for (const QString& f : src.entryList(QDir::Files)) QFile::copy(src.filePath(f), dir + QLatin1Char('/') + f);
-    return dir;
-}
+using pwtest::CopyDemo;
 
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDesignerState();
-        ResetMainWindowState();
-        FormClosedFlag() = false;
-        pwtest::resetMessages();
-        platform::DeleteSetting(kSettingsAppName, kSettingsSection);
+        pwtest::ResetDesignerWindow();
         dialogs_ = new platform::ScriptedFileDialogService();
         platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(dialogs_));
     }
