@@ -33,6 +33,15 @@ inline bool SavePicture(const QString& path, int w, int h, const QColor& c) {
     return img.save(path, "PNG");
 }
 
+// Makes folder with the pictures the benchmark forms name: pic0.png to
+// pic3.png and pic_down.png (64x40) and the 800x480 background back.png.
+inline void MakePictureFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    for (int i = 0; i < 4; ++i) SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
+    SavePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
+    SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+}
+
 // Points the settings and data folders at a private folder, so neither the
 // builder nor a child designer touches the user's own settings.
 inline void IsolateSettings(const QString& root) {

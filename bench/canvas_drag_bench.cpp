@@ -43,10 +43,7 @@ int main(int argc, char** argv) {
     int moves = 400;
     if (argc > 1) moves = std::max(10, atoi(argv[1]));
     const QString folder = work.path() + QStringLiteral("/BIG");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 4; ++i)
-        pwbench::SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
-    pwbench::SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+    pwbench::MakePictureFolder(folder);
     QDir::setCurrent(folder);
     pwbench::StartDesigner();
     pw::DesignerState& s = pw::g();

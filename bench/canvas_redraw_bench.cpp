@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
     int runs = 500;
     if (argc > 1) runs = std::max(1, atoi(argv[1]));
     const QString folder = work.path() + QStringLiteral("/BIG");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 4; ++i) pwbench::SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
-    pwbench::SavePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
-    pwbench::SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+    pwbench::MakePictureFolder(folder);
     QDir::setCurrent(folder);
     pwbench::StartDesigner();
     pw::DesignerState& s = pw::g();

@@ -96,10 +96,7 @@ int main(int argc, char** argv) {
     }
     work.setAutoRemove(!keep);
     const QString folder = work.path() + QStringLiteral("/BIG");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 4; ++i) SavePicture(folder + QStringLiteral("/pic%1.png").arg(i), 64, 40, QColor(40 * i, 90, 200));
-    SavePicture(folder + QStringLiteral("/pic_down.png"), 64, 40, QColor(10, 10, 10));
-    SavePicture(folder + QStringLiteral("/back.png"), 800, 480, QColor(230, 240, 250));
+    pwbench::MakePictureFolder(folder);
 
     const auto b0 = std::chrono::steady_clock::now();
     QDir::setCurrent(folder);
