@@ -49,6 +49,16 @@ void Draw3DEdge(QPainter& p, const QRect& r, bool raised) {
     }
 }
 
+// The hard keypad's face: three columns of four keys.
+void DrawKeypadGlyph(QPainter& p, const QRect& r) {
+    const int cell = std::min((r.width() - 4) / 3, (r.height() - 4) / 4);
+    if (cell < 3) return;
+    const int x0 = r.left() + (r.width() - 3 * cell) / 2, y0 = r.top() + (r.height() - 4 * cell) / 2;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.fillRect(x0 + col * cell, y0 + row * cell, cell - 1, cell - 1, QColor(0x40, 0x40, 0x40));
+}
+
 void DrawBorder(QPainter& p, const QRect& r) {
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
@@ -336,6 +346,7 @@ void PaintElement(QPainter& p, const CanvasElement& el, const FormDocument& mode
     if (a == QLatin1String("HardKeyPadTemplate")) {
         p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
         if (!el.picture.isNull()) p.drawImage(r, el.picture);
+        else DrawKeypadGlyph(p, r);
         Draw3DEdge(p, r, true);
         return;
     }

@@ -889,6 +889,9 @@ void frmMain::InstallHooks() {
     // after the signal), also while a report about a failed read is shown.
     connect(doc, &FormDocument::formReset, this, [this] { RefreshHiddenList(); }, Qt::QueuedConnection);
     connect(&g().sel, &Selection::selectionChanged, this, [this] { RefreshSelectionButtons(); });
+    // A deleted control that showed no handles (a hard keypad) changes no
+    // selection, but the buttons must follow it too.
+    connect(&g().doc, &FormDocument::controlDeleted, this, [this] { RefreshSelectionButtons(); });
     AppCommandHooks& a = appCommandHooks();
     a.ShowApplicationInfo = [this](const QString& folder) {
         frmApplicationInfo dlg(this);

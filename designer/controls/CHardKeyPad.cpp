@@ -14,6 +14,14 @@ const QString kTemplate = kType.TemplateName();
 constexpr int16_t kExtraWord = 2;
 } // namespace
 
+// The terminal's keys have no place on its screen; the designer shows them
+// as a small button at the canvas's top-left corner, the same place on every
+// form size. Nothing moves or sizes it.
+const QRect& CHardKeyPad::ElementPlace() {
+    static const QRect place(0, 0, 16, 16);
+    return place;
+}
+
 int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
     try {
         return int16_t(((ctl.lFlags & 1) ? 1 : 0) | ((ctl.lFlags & 2) ? 2 : 0));
@@ -74,8 +82,10 @@ void CHardKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iT
                               bool bAutoGenIDs) {
     auto& arr = g().HardKeyPadProps;
     const int16_t k = arr.TakeFreeRecord();
-    // The element keeps its design-time place; the rectangle is not applied.
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, 0, 0, 0, 0);
+    // The element stands at its own place; the rectangle is not applied.
+    const QRect& at = ElementPlace();
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, int16_t(at.left()), int16_t(at.top()),
+                                            int16_t(at.width()), int16_t(at.height()));
     el->tag = QString::number(k);
     el->tabStop = false;
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);

@@ -4,6 +4,8 @@
 #include "designer/controls/PropsHandler.h"
 #include "designer/core/props/HardKeyPadProps.h"
 
+#include <QRect>
+
 namespace pw {
 
 class CHardKeyPad : public PropsHandler<THardKeyPadProps, &DesignerState::HardKeyPadProps, CTL_HARDKEYPAD> {
@@ -22,6 +24,9 @@ protected:
     bool DobVisible(int iControlIndex, int iPropertyIndex) override;
 
 public:
+    // Where the element stands on the canvas, in terminal pixels.
+    static const QRect& ElementPlace();
+
 private:
     static int16_t GetHardKeyPadOptions(const THardKeyPadProps& ctl);
 };

@@ -53,7 +53,9 @@ void StoreRect(int16_t iControlIndex, int16_t iLeft, int16_t iTop, int16_t iWidt
         c.iTop = iTop;
         c.iWidth = iWidth;
         c.iHeight = iHeight;
-        if (c.ctlCanvas) PlaceElementFromSlot(c.ctlCanvas, c);
+        // A hard keypad's button keeps its own place (an alignment of a
+        // selection that holds it leaves it where it is).
+        if (c.ctlCanvas && c.ctlType != CTL_HARDKEYPAD) PlaceElementFromSlot(c.ctlCanvas, c);
     }
     s.gbFormSaved = kFalse;
 }

@@ -105,13 +105,18 @@ bool FormDocument::IsPictureArray(const QString& name) {
 }
 
 std::vector<const CanvasElement*> FormDocument::PaintOrder() const {
-    std::vector<const CanvasElement*> pictures, others;
+    std::vector<const CanvasElement*> pictures, others, onTop;
     for (const auto& [name, arr] : arrays_) {
         if (name == QLatin1String("optRB")) continue;  // drawn with its radio button
         const bool picture = IsPictureArray(name);
+        // The hard keypad's button stands above the form's controls, so it
+        // can always be reached whatever is placed over its corner.
+        const bool above = name == QLatin1String("HardKeyPadTemplate");
         for (const auto& [k, el] : arr) {
             if (k == 0) continue;
-            if (picture) {
+            if (above) {
+                if (el->visible) onTop.push_back(el.get());
+            } else if (picture) {
                 if (el->visible || !el->paintedPicture.isNull()) pictures.push_back(el.get());
             } else if (el->visible) {
                 others.push_back(el.get());
@@ -121,6 +126,7 @@ std::vector<const CanvasElement*> FormDocument::PaintOrder() const {
     std::stable_sort(others.begin(), others.end(),
                      [](const CanvasElement* x, const CanvasElement* y) { return x->zOrder < y->zOrder; });
     pictures.insert(pictures.end(), others.begin(), others.end());
+    pictures.insert(pictures.end(), onTop.begin(), onTop.end());
     return pictures;
 }
 

@@ -376,18 +376,54 @@ TEST_F(CanvasGesturesTest, PointingAtAControlShowsItsToolTip) {
 }
 
 TEST_F(CanvasGesturesTest, AHardKeypadShowsTheNameOfItsOwner) {
-    const int16_t slot = Place("hardkeypad", 0, 0, 0, 0);
+    const int16_t slot = Place("hardkeypad", 100, 100, 50, 50);
     ASSERT_GT(slot, 0);
-    // The element stands at the template's own place, whatever the band.
-    CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
-    ASSERT_NE(el, nullptr);
-    el->left = 200;
-    el->top = 150;
-    el->width = 40;
-    el->height = 30;
     g().ControlArray[size_t(slot)].strName = QStringLiteral("FORM1_HKP_MAIN");
-    Run({{'m', 210, 160, 0}});
+    Run({{'m', 8, 8, 0}});
     EXPECT_EQ(gestures->toolTip(), QStringLiteral("FORM1_HKP_MAIN"));
+}
+
+// The hard keypad's button stands in the canvas's top-left corner whatever
+// band placed it, above every control placed later, and is reached there.
+TEST_F(CanvasGesturesTest, AHardKeypadIsReachedAtItsButton) {
+    const int16_t hk = Place("hardkeypad", 200, 150, 40, 30);
+    ASSERT_GT(hk, 0);
+    const CanvasElement* el = g().ControlArray[size_t(hk)].ctlCanvas;
+    ASSERT_NE(el, nullptr);
+    EXPECT_EQ(QRect(el->left, el->top, el->width, el->height), QRect(0, 0, 16, 16));
+    EXPECT_EQ(g().doc.ControlAt(210, 160), 0);  // nothing where the band was
+    const int16_t label = Place("label", 0, 0, 80, 30);
+    ASSERT_GT(label, 0);
+    EXPECT_EQ(g().doc.ControlAt(8, 8), hk);
+    EXPECT_EQ(g().doc.ControlAt(20, 8), label);
+
+    // Right button or Ctrl: its own dialog.
+    Run({{'p', 8, 8, 2}, {'r', 8, 8, 2}});
+    Run({{'p', 8, 8, 1, 2}, {'r', 8, 8, 1, 2}});
+    ASSERT_EQ(dialogs->edits.size(), 2u);
+    for (const auto& e : dialogs->edits) {
+        EXPECT_EQ(e->ctlType, CTL_HARDKEYPAD);
+        EXPECT_EQ(e->slot, hk);
+    }
+    // A left drag selects it without handles and moves nothing.
+    g().gbFormSaved = kTrue;
+    Drag(8, 8, 150, 120);
+    EXPECT_EQ(g().giCurrControlIndex, hk);
+    EXPECT_FALSE(g().sel.handlesShown());
+    EXPECT_EQ(QRect(el->left, el->top, el->width, el->height), QRect(0, 0, 16, 16));
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    // Moving its slot (an alignment of a selection holding it) leaves the
+    // button where it is.
+    MoveControl(hk, 40, 40, 60, 60, false);
+    EXPECT_EQ(QRect(el->left, el->top, el->width, el->height), QRect(0, 0, 16, 16));
+
+    // Selected by its button, it is deleted like any control; the label is
+    // reached at the corner again.
+    Run({{'p', 8, 8}, {'r', 8, 8}});
+    ASSERT_EQ(g().giCurrControlIndex, hk);
+    ASSERT_TRUE(bDeleteControl());
+    EXPECT_FALSE(g().ControlArray[size_t(hk)].bInUse);
+    EXPECT_EQ(g().doc.ControlAt(8, 8), label);
 }
 
 } // namespace

@@ -116,7 +116,8 @@ TEST_F(CanvasMouseTest, DraggingALabelToEmptyCanvasSnapsIt) {
             for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) != qRgb(255, 255, 255);
         return n;
     };
-    EXPECT_EQ(inked(QRect(10, 10, 300, 30)), 0);
+    // (the demo's hard keypad button covers the canvas's top-left 16 pixels)
+    EXPECT_EQ(inked(QRect(16, 10, 294, 30)), 0);
     EXPECT_GT(inked(QRect(308, 332, 300, 30)), 0);
 }
 
@@ -203,6 +204,35 @@ TEST_F(CanvasMouseTest, TheVideoButtonsShowPictures) {
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_EQ(b->text(), QString());
     }
+}
+
+TEST_F(CanvasMouseTest, TheHardKeypadButtonIsRightClickedAndDeleted) {
+    ASSERT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
+    // A raised button in the canvas's top-left corner, over the title label.
+    QImage img = Canvas();
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));    // light edge
+    EXPECT_EQ(img.pixel(15, 8), qRgb(64, 64, 64));      // dark right edge
+    EXPECT_EQ(img.pixel(8, 15), qRgb(64, 64, 64));      // dark bottom edge
+    EXPECT_EQ(img.pixel(4, 3), qRgb(64, 64, 64));       // keys of its face
+    EXPECT_EQ(img.pixel(9, 12), qRgb(64, 64, 64));
+    EXPECT_EQ(img.pixel(5, 3), qRgb(240, 240, 240));    // and the gap between
+    Click({8, 8}, Qt::RightButton);
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    EXPECT_EQ(dialogs->edits[0]->ctlType, CTL_HARDKEYPAD);
+    EXPECT_EQ(dialogs->edits[0]->slot, 17);
+    // Clicked, then deleted with the Delete button: gone from the table and
+    // from the canvas, which shows the label beneath again.
+    Click({8, 8});
+    EXPECT_EQ(g().giCurrControlIndex, 17);
+    ASSERT_TRUE(w->btnDelete->isEnabled());
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    EXPECT_FALSE(g().ControlArray[17].bInUse);
+    EXPECT_FALSE(w->btnDelete->isEnabled());
+    img = Canvas();
+    EXPECT_NE(img.pixel(15, 8), qRgb(64, 64, 64));
+    Click({12, 12}, Qt::RightButton);
+    ASSERT_EQ(dialogs->edits.size(), 2u);
+    EXPECT_EQ(dialogs->edits[1]->slot, 1);
 }
 
 } // namespace
