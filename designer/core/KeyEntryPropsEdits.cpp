@@ -16,17 +16,6 @@ namespace {
 
 const QString kCallback = QStringLiteral("txtCallbackFunction");
 
-// The callback name checks of a locked field that was changed (an empty
-// name fails).
-FieldCheck ChangedCallbackName(const QString& text, const QString& stored) {
-    if (text == stored) return std::nullopt;
-    return ValidateCallbackFuncName(text, kCallback);
-}
-FieldCheck ChangedCallbackNotName(const QString& text, const QString& stored, const QString& storedName) {
-    if (text == stored) return std::nullopt;
-    return ValidateCallbackNotControlName(text, storedName, kCallback);
-}
-
 // The display and format strings of a numeric or alphanumeric entry:
 // checked unless the application takes every key press itself.
 bool RefuseStrings(DialogOutcome& o, bool appControl, int16_t type, const QString& display, const QString& format) {
@@ -103,7 +92,7 @@ std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex) {
 DialogOutcome KeyPadEdit::Validate() const {
     DialogOutcome o;
     if (ValidateFieldValues(*this, o)) return o;
-    if (o.Refuse(ChangedCallbackName(callback.function, storedCallback))) return o;
+    if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (keyPadType == KP_CUSTOM && mhsFile.isEmpty()) {
         o.refusal = FieldError{QStringLiteral("txtImageFilename"),
@@ -111,7 +100,7 @@ DialogOutcome KeyPadEdit::Validate() const {
         return o;
     }
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
-    if (o.Refuse(ChangedCallbackNotName(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     const struct {
         const QString& text;
         const char* field;
@@ -177,10 +166,10 @@ std::unique_ptr<ControlEdit> MakeEditFieldEdit(int16_t iControlIndex) {
 DialogOutcome EditFieldEdit::Validate() const {
     DialogOutcome o;
     if (ValidateFieldValues(*this, o)) return o;
-    if (o.Refuse(ChangedCallbackName(callback.function, storedCallback))) return o;
+    if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
-    if (o.Refuse(ChangedCallbackNotName(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;
     ValidateCommonNumbers(*this, o, true, false, true);
     return o;
@@ -216,8 +205,7 @@ std::unique_ptr<ControlEdit> MakeHardKeyPadEdit(int16_t iControlIndex) {
 
 DialogOutcome HardKeyPadEdit::Validate() const {
     DialogOutcome o;
-    if (o.Refuse(ChangedCallbackName(callback.function, storedCallback))) return o;
-    if (o.Refuse(ChangedCallbackNotName(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback, false))) return o;
     o.Refuse(ValidateUniqueControlInfo(*this));
     return o;
 }

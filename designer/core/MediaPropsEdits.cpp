@@ -69,13 +69,6 @@ const QString kCallback = QStringLiteral("txtCallbackFunction");
 // The checks of the hidden, locked callback index and hotspot ID.
 bool RefuseHiddenNumbers(const CommonEdit& e, DialogOutcome& o) { return ValidateCommonNumbers(e, o, false, true, true); }
 
-// The callback field of the picture and media dialogs is locked: a value
-// still the stored one passes; a changed one is checked by name (when not
-// empty) and against the control's name.
-FieldCheck ChangedCallback(const QString& text, const QString& stored, const QString& storedName) {
-    return ValidateLockedCallback(text, stored, storedName, kCallback);
-}
-
 } // namespace
 
 bool CopyIntoApplicationFolder(const QString& source) {
@@ -115,7 +108,7 @@ DialogOutcome ImageEdit::Validate() const {
                                   QStringLiteral("txtImageFilename"))))
         return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
-    if (o.Refuse(ChangedCallback(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback))) return o;
     RefuseHiddenNumbers(*this, o);
     return o;
 }
@@ -186,9 +179,7 @@ DialogOutcome AnimationEdit::Validate() const {
             eetFile, QStringLiteral(".eet"),
             QStringLiteral("Image filename blank or invalid. Filename must be a valid eet format file!"), false, field)))
         return o;
-    if (callback.function != storedCallback &&
-        o.Refuse(ValidateCallbackNotControlName(callback.function, storedName, kCallback)))
-        return o;
+    if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (const QString problem = CheckAnimationFile(NamedSourcePath(eetFile)); !problem.isEmpty()) {
         o.refusal = FieldError{field, problem};
@@ -240,7 +231,7 @@ DialogOutcome VideoEdit::Validate() const {
                                   QStringLiteral("txtVideoFileName"))))
         return o;
     if (o.Refuse(ValidateVideoExtension(videoFile))) return o;
-    if (o.Refuse(ChangedCallback(callback.function, storedCallback, storedName))) return o;
+    if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     RefuseHiddenNumbers(*this, o);
     return o;

@@ -477,12 +477,11 @@ DialogOutcome ScrollListEdit::Validate() const {
     events.push_back({onDown, storedOnDown, "OnDown"});
     // The names first, then each against the control's name (the focus stays).
     for (const Event& ev : events)
-        if (ev.cb.function != ev.stored && !ev.cb.function.isEmpty() &&
-            o.Refuse(ValidateCallbackFuncName(ev.cb.function, QStringLiteral("txtCB_") + QLatin1String(ev.name))))
+        if (o.Refuse(ValidateChangedCallbackName(ev.cb.function, ev.stored,
+                                                 QStringLiteral("txtCB_") + QLatin1String(ev.name))))
             return o;
     for (const Event& ev : events)
-        if (ev.cb.function != ev.stored && o.Refuse(ValidateCallbackNotControlName(ev.cb.function, storedName, {})))
-            return o;
+        if (o.Refuse(ValidateChangedCallbackNotName(ev.cb.function, ev.stored, storedName, {}))) return o;
     if (ValidateCommonNumbers(*this, o, true, false, false)) return o;
     for (const Event& ev : events) {
         const QLatin1String n(ev.name);

@@ -171,12 +171,22 @@ FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& st
     return Refusal(field, QStringLiteral("Control cannot have same name as callback function."));
 }
 
+FieldCheck ValidateChangedCallbackName(const QString& text, const QString& storedValue, const QString& field,
+                                       bool bAllowBlank) {
+    if (text == storedValue || (text.isEmpty() && bAllowBlank)) return std::nullopt;
+    return ValidateCallbackFuncName(text, field);
+}
+
+FieldCheck ValidateChangedCallbackNotName(const QString& text, const QString& storedValue, const QString& storedName,
+                                          const QString& field) {
+    if (text == storedValue) return std::nullopt;
+    return ValidateCallbackNotControlName(text, storedName, field);
+}
+
 FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
                                   const QString& field, bool bAllowBlank) {
-    if (text == storedValue) return std::nullopt;
-    if (!text.isEmpty() || !bAllowBlank)
-        if (FieldCheck c = ValidateCallbackFuncName(text, field)) return c;
-    return ValidateCallbackNotControlName(text, storedName, field);
+    if (FieldCheck c = ValidateChangedCallbackName(text, storedValue, field, bAllowBlank)) return c;
+    return ValidateChangedCallbackNotName(text, storedValue, storedName, field);
 }
 
 FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_t ctlType, const QString& controlName,

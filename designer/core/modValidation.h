@@ -45,10 +45,16 @@ FieldCheck ValidateImageExists(const QString& name, const QString& path, const Q
 FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field);
 // The callback must not be the control's stored name.
 FieldCheck ValidateCallbackNotControlName(const QString& text, const QString& storedName, const QString& field);
-// A callback field that the dialog keeps locked: the name checks (for an
-// empty text only when bAllowBlank is false), then the stored-name check; a
-// value that is still the stored one passes unchecked, so a control can be
-// edited whatever its stored callback.
+// A callback field that the dialog keeps locked: a value that is still the
+// stored one passes unchecked, so a control can be edited whatever its stored
+// callback. The two checks of a changed value, which some dialogs run apart:
+// the name checks (for an empty text only when bAllowBlank is false) ...
+FieldCheck ValidateChangedCallbackName(const QString& text, const QString& storedValue, const QString& field,
+                                       bool bAllowBlank = true);
+// ... and the stored-name check.
+FieldCheck ValidateChangedCallbackNotName(const QString& text, const QString& storedValue, const QString& storedName,
+                                          const QString& field);
+// Both, one after the other.
 FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
                                   const QString& field, bool bAllowBlank = true);
 // bIsHotSpotIDOK: not blank (stop icon, its own title); then the first entry
