@@ -103,10 +103,7 @@ DialogOutcome ImageEdit::Validate() const {
     DialogOutcome o;
     // The fit test decides: no size lets a control that leaves the screen pass.
     if (ValidateFieldValues(*this, o)) return o;
-    if (o.Refuse(ValidateFileName(imageFile, QStringLiteral(".JPG|.PNG"),
-                                  QStringLiteral("Image filename must be a JPG/PNG file!"), true,
-                                  QStringLiteral("txtImageFilename"))))
-        return o;
+    if (o.Refuse(ValidatePictureFileName(imageFile, QStringLiteral("txtImageFilename")))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback))) return o;
     RefuseHiddenNumbers(*this, o);

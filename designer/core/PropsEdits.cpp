@@ -56,14 +56,8 @@ std::vector<int16_t> LabelEdit::WriteRecord() const {
 
 namespace {
 
-const QString kPictureExtensions = QStringLiteral(".JPG|.PNG");
-const QString kPictureMessage = QStringLiteral("Image filename must be a JPG/PNG file!");
-
-// The checks of a picture name: its extension, then (separately, after all
-// extension checks) that the file exists.
-FieldCheck ValidatePictureName(const QString& name, const QString& field) {
-    return ValidateFileName(name, kPictureExtensions, kPictureMessage, true, field);
-}
+// The checks of a picture name: its extension (ValidatePictureFileName),
+// then (separately, after all extension checks) that the file exists.
 FieldCheck ValidatePictureExists(const QString& name) {
     // The focus stays where it was.
     return ValidateImageExists(name, name.isEmpty() ? QString() : ResolveMediaPath(name), QString());
@@ -141,8 +135,8 @@ template <class E>
 bool ValidateButtonFace(const E& e, DialogOutcome& o) {
     if (ValidateFieldValues(e, o)) return true;
     if (o.Refuse(ValidateUTF8Length(e.caption, 64, kCaption))) return true;
-    if (o.Refuse(ValidatePictureName(e.imageFile, QStringLiteral("txtImageFilename")))) return true;
-    if (o.Refuse(ValidatePictureName(e.imageFilePressed, QStringLiteral("txtImageFilenamePressed")))) return true;
+    if (o.Refuse(ValidatePictureFileName(e.imageFile, QStringLiteral("txtImageFilename")))) return true;
+    if (o.Refuse(ValidatePictureFileName(e.imageFilePressed, QStringLiteral("txtImageFilenamePressed")))) return true;
     if (o.Refuse(ValidatePictureExists(e.imageFile))) return true;
     if (o.Refuse(ValidatePictureExists(e.imageFilePressed))) return true;
     if (o.Refuse(ValidateLockedCallback(e.callback.function, e.storedCallback, e.storedName,
@@ -247,8 +241,8 @@ DialogOutcome CheckBoxEdit::Validate() const {
     DialogOutcome o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;
-    if (o.Refuse(ValidatePictureName(checkedImageFile, QStringLiteral("txtCheckedImageFilename")))) return o;
-    if (o.Refuse(ValidatePictureName(uncheckedImageFile, QStringLiteral("txtUncheckedImageFilename")))) return o;
+    if (o.Refuse(ValidatePictureFileName(checkedImageFile, QStringLiteral("txtCheckedImageFilename")))) return o;
+    if (o.Refuse(ValidatePictureFileName(uncheckedImageFile, QStringLiteral("txtUncheckedImageFilename")))) return o;
     if (o.Refuse(ValidatePictureExists(checkedImageFile))) return o;
     if (o.Refuse(ValidatePictureExists(uncheckedImageFile))) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName,

@@ -151,6 +151,11 @@ FieldCheck ValidateFileName(const QString& text, const QString& extensions, cons
     return Refusal(field, QStringLiteral("Filename error:") + kCrlf + message);
 }
 
+FieldCheck ValidatePictureFileName(const QString& text, const QString& field) {
+    return ValidateFileName(text, QStringLiteral(".JPG|.PNG"), QStringLiteral("Image filename must be a JPG/PNG file!"),
+                            true, field);
+}
+
 FieldCheck ValidateImageExists(const QString& name, const QString& path, const QString& field) {
     if (name.isEmpty() || (!path.isEmpty() && QFileInfo(path).isFile())) return std::nullopt;
     return Refusal(field, QStringLiteral("Image file ") + name + QStringLiteral(" does not exist!") + kCrlf +

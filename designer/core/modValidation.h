@@ -38,6 +38,8 @@ FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& fie
 // regard to case.
 FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,
                             bool bAllowBlankName, const QString& field);
+// The picture name of a dialog: blank, or a JPG or PNG file name.
+FieldCheck ValidatePictureFileName(const QString& text, const QString& field);
 // A named image file must exist: path is where the name is looked for.
 FieldCheck ValidateImageExists(const QString& name, const QString& path, const QString& field);
 // bValidateCallbackFuncName: not blank, no leading digit, no blank inside
