@@ -2,7 +2,6 @@
 
 #include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/MediaPropsEdits.h"
 #include "designer/core/MhsFile.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modValidation.h"

@@ -71,18 +71,6 @@ bool RefuseHiddenNumbers(const CommonEdit& e, DialogOutcome& o) { return Validat
 
 } // namespace
 
-bool CopyIntoApplicationFolder(const QString& source) {
-    const QString folder = GetApplPath();
-    if (folder.isEmpty() || source.isEmpty()) return false;
-    QString s = source;
-    CopyFile(folder, s);
-    return QFileInfo(DiskPath(JoinPath(folder, GetFileName(source)))).isFile();
-}
-
-QString NamedSourcePath(const QString& field) {
-    return GetPathName(field).isEmpty() ? JoinPath(GetApplPath(), field) : field;
-}
-
 // ---- Image ----------------------------------------------------------------------------
 
 std::unique_ptr<ControlEdit> MakeImageEdit(int16_t iControlIndex) {

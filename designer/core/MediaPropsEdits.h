@@ -30,15 +30,6 @@ struct BoxEdit final : EditClone<BoxEdit> {
 };
 std::unique_ptr<ControlEdit> MakeBoxEdit(int16_t iControlIndex);
 
-// A file a dialog names goes into the application folder under its bare
-// name, written whole (CopyFile: temporary file, then rename; a link there is
-// replaced, never followed; a missing source is reported). Without an
-// application folder nothing is copied. True when the copy is there.
-bool CopyIntoApplicationFolder(const QString& source);
-// The file a picture or media dialog names, as its OK copies it: the field's
-// path as it stands, a bare name from the application folder.
-QString NamedSourcePath(const QString& field);
-
 // frmImageProps. The picture decides the control's size unless "Scale
 // normal" is chosen (the image handler fits it when it redraws the element).
 struct ImageEdit final : EditClone<ImageEdit> {

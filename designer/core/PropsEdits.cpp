@@ -5,8 +5,8 @@
 #include "designer/core/modValidation.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/modMediaFiles.h"
+#include "designer/shared/modPaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace pw {
@@ -15,6 +15,18 @@ namespace {
 const QString kCaption = QStringLiteral("txtCaption");
 
 } // namespace
+
+bool CopyIntoApplicationFolder(const QString& source) {
+    const QString folder = GetApplPath();
+    if (folder.isEmpty() || source.isEmpty()) return false;
+    QString s = source;
+    CopyFile(folder, s);
+    return QFileInfo(DiskPath(JoinPath(folder, GetFileName(source)))).isFile();
+}
+
+QString NamedSourcePath(const QString& field) {
+    return GetPathName(field).isEmpty() ? JoinPath(GetApplPath(), field) : field;
+}
 
 // ---- Label ------------------------------------------------------------------------
 
@@ -63,14 +75,10 @@ FieldCheck ValidatePictureExists(const QString& name) {
     return ValidateImageExists(name, name.isEmpty() ? QString() : ResolveMediaPath(name), QString());
 }
 
-// Copies a chosen picture into the application folder under its bare name,
-// its case kept; a picture already there is left as it is.
+// Copies a chosen picture, found as the existence check finds it, into the
+// application folder under its bare name, its case kept.
 void CopyPicture(const QString& name) {
-    if (name.isEmpty()) return;
-    QString source = ResolveMediaPath(name);
-    const QString folder = GetApplPath();
-    if (QFileInfo(source).absoluteFilePath() == QDir(folder).absoluteFilePath(GetFileName(name))) return;
-    CopyFile(folder, source);
+    if (!name.isEmpty()) CopyIntoApplicationFolder(ResolveMediaPath(name));
 }
 
 int FirstBitOf(int word, std::initializer_list<int> bits) {

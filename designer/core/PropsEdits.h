@@ -44,6 +44,15 @@ R& EditRecord(const ControlEdit& e, PropArray<R> DesignerState::*array) {
 // A ticked box as a stored Boolean.
 inline int16_t StoredFlag(bool b) { return b ? kTrue : kFalse; }
 
+// A file a dialog names goes into the application folder under its bare
+// name, written whole (CopyFile: temporary file, then rename; a link there is
+// replaced, never followed; a missing source is reported). Without an
+// application folder nothing is copied. True when the copy is there.
+bool CopyIntoApplicationFolder(const QString& source);
+// The file a picture or media dialog names, as its OK copies it: the field's
+// path as it stands, a bare name from the application folder.
+QString NamedSourcePath(const QString& field);
+
 // frmLabelProps.
 struct LabelEdit final : EditClone<LabelEdit> {
     QString caption;                                // txtCaption
