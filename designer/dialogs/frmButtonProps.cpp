@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmButtonProps.h"
 
+#include "designer/dialogs/DialogSupport.h"
 #include "designer/dialogs/PropsDialogFields.h"
 #include "ui_frmButtonProps.h"
 
@@ -34,9 +35,7 @@ void frmButtonProps::CollectOwn() {
 }
 
 void frmButtonProps::Activate() {
-    Lock(ui_->txtCallbackFunction);
-    Lock(ui_->txtHotSpotID);
-    Lock(ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
 }
 
 } // namespace pw

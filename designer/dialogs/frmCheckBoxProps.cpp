@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmCheckBoxProps.h"
 
+#include "designer/dialogs/DialogSupport.h"
 #include "designer/dialogs/PropsDialogFields.h"
 #include "ui_frmCheckBoxProps.h"
 
@@ -45,9 +46,7 @@ void frmCheckBoxProps::CollectOwn() {
 }
 
 void frmCheckBoxProps::Activate() {
-    Lock(ui_->txtCallbackFunction);
-    Lock(ui_->txtHotSpotID);
-    Lock(ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
 }
 
 } // namespace pw

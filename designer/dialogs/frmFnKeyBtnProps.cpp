@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmFnKeyBtnProps.h"
 
+#include "designer/dialogs/DialogSupport.h"
 #include "designer/dialogs/PropsDialogFields.h"
 #include "ui_frmFnKeyBtnProps.h"
 
@@ -43,9 +44,7 @@ void frmFnKeyBtnProps::CollectOwn() {
 }
 
 void frmFnKeyBtnProps::Activate() {
-    Lock(ui_->txtCallbackFunction);
-    Lock(ui_->txtHotSpotID);
-    Lock(ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
     ui_->chkActiveWhenInvisible->setEnabled(!ui_->chkVisible->isChecked());
 }
 

@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmRadioButtonProps.h"
 
+#include "designer/dialogs/DialogSupport.h"
 #include "ui_frmRadioButtonProps.h"
 
 namespace pw {
@@ -35,9 +36,7 @@ void frmRadioButtonProps::CollectOwn() {
 }
 
 void frmRadioButtonProps::Activate() {
-    Lock(ui_->txtCallbackFunction);
-    Lock(ui_->txtHotSpotID);
-    Lock(ui_->txtCallbackIndex);
+    LockCallbackFields(ui_->txtCallbackFunction, ui_->txtHotSpotID, ui_->txtCallbackIndex);
 }
 
 } // namespace pw
