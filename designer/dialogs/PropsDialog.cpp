@@ -116,8 +116,6 @@ void PropsDialog::ShowSwatch(QLabel* swatch, int32_t color) {
     swatch->setPalette(p);
 }
 
-int PropsDialog::CheckValue(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
-
 namespace {
 
 // The common fields shown in line edits and check boxes, by control name; the
@@ -242,14 +240,12 @@ void PropsDialog::FontNameChosen() {
     auto* bold = Find<QCheckBox>("chkBoldFont");
     auto* italic = Find<QCheckBox>("chkItalicFont");
     if (!font || !bold || !italic) return;
-    ComboBoxModel cbo;
-    cbo.text = font->currentText();
-    CheckBoxModel b{CheckValue(bold), bold->isEnabled()}, i{CheckValue(italic), italic->isEnabled()};
-    SetFontStyleCheckBoxes(cbo, b, i);
-    bold->setChecked(b.value == 1);
-    bold->setEnabled(b.enabled);
-    italic->setChecked(i.value == 1);
-    italic->setEnabled(i.enabled);
+    // A style the face lacks is cleared and greyed.
+    const FaceStyles styles = FontFaceStyles(font->currentText());
+    for (auto [box, has] : {std::pair{bold, styles.bold}, std::pair{italic, styles.italic}}) {
+        if (!has) box->setChecked(false);
+        box->setEnabled(has);
+    }
 }
 
 void PropsDialog::accept() {

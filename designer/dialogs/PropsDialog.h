@@ -76,7 +76,6 @@ protected:
     static void Lock(QLineEdit* field);
     // Sets a swatch's colour.
     static void ShowSwatch(QLabel* swatch, int32_t color);
-    static int CheckValue(const QCheckBox* box);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
