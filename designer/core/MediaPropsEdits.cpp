@@ -71,6 +71,12 @@ bool RefuseHiddenNumbers(const CommonEdit& e, DialogOutcome& o) { return Validat
 
 } // namespace
 
+QSize PictureControlSize(const QString& path) {
+    const QSize size = QImageReader(DiskPath(path)).size();
+    if (!size.isValid()) return size;
+    return {qMin(size.width(), 32767), qMin(size.height(), 32767)};
+}
+
 // ---- Image ----------------------------------------------------------------------------
 
 std::unique_ptr<ControlEdit> MakeImageEdit(int16_t iControlIndex) {
@@ -110,13 +116,12 @@ std::vector<int16_t> ImageEdit::WriteRecord() const {
     if (scaling == ImageScaling::None) {
         // The control takes the picture's own size, whatever the fields say
         // (the copy is measured; without one, the picture where it was chosen).
-        const QString copy = JoinPath(GetApplPath(), r.strImageFile);
-        QSize size = QImageReader(DiskPath(copy)).size();
-        if (!size.isValid()) size = QImageReader(DiskPath(SourcePath())).size();
+        QSize size = PictureControlSize(JoinPath(GetApplPath(), r.strImageFile));
+        if (!size.isValid()) size = PictureControlSize(SourcePath());
         if (size.isValid()) {
             ControlSlot& c = s.ControlArray[size_t(slot)];
-            c.iWidth = int16_t(qMin(size.width(), 32767));
-            c.iHeight = int16_t(qMin(size.height(), 32767));
+            c.iWidth = int16_t(size.width());
+            c.iHeight = int16_t(size.height());
         }
     }
     // The image lies behind every other control.

@@ -7,6 +7,7 @@
 #include "designer/core/MediaEdits.h"
 #include "designer/core/PropsEdits.h"
 
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ struct BoxEdit final : EditClone<BoxEdit> {
     std::vector<int16_t> WriteRecord() const override;
 };
 std::unique_ptr<ControlEdit> MakeBoxEdit(int16_t iControlIndex);
+
+// The size of the picture at path as a control takes it (each side at most
+// 32767); an invalid size when it cannot be read.
+QSize PictureControlSize(const QString& path);
 
 // frmImageProps. The picture decides the control's size unless "Scale
 // normal" is chosen (the image handler fits it when it redraws the element).

@@ -1,10 +1,7 @@
 #include "designer/dialogs/frmImageProps.h"
 
 #include "designer/dialogs/DialogSupport.h"
-#include "designer/shared/modPaths.h"
 #include "ui_frmImageProps.h"
-
-#include <QImageReader>
 
 namespace pw {
 
@@ -55,10 +52,10 @@ void frmImageProps::btnBrowseImageFilename_Click() {
     if (chosen.isEmpty()) return;
     ui_->txtImageFilename->setText(chosen);
     if (!ui_->optNoScaling->isChecked()) return;
-    const QSize size = QImageReader(DiskPath(chosen)).size();
+    const QSize size = PictureControlSize(chosen);
     if (!size.isValid()) return;
-    ui_->txtWidth->setText(QString::number(qMin(size.width(), 32767)));
-    ui_->txtHeight->setText(QString::number(qMin(size.height(), 32767)));
+    ui_->txtWidth->setText(QString::number(size.width()));
+    ui_->txtHeight->setText(QString::number(size.height()));
 }
 
 } // namespace pw
