@@ -1,15 +1,15 @@
 #include "designer/dialogs/PropsDialogFields.h"
 
-#include "platform/FileDialogService.h"
+#include "designer/dialogs/DialogSupport.h"
 
 namespace pw {
 
+QString ChoosePicture(const QString& title) {
+    return ChooseFileToOpen(title, QStringLiteral("Image Files (*.jpg;*.png)|*.jpg;*.png"), QStringLiteral(".PNG"));
+}
+
 void BrowsePicture(QLineEdit* field, const QString& title) {
-    platform::FileDialogRequest request;
-    request.title = title;
-    request.filter = QStringLiteral("Image Files (*.jpg;*.png)|*.jpg;*.png");
-    request.defaultExt = QStringLiteral(".PNG");
-    const QString chosen = platform::fileDialogService().showOpen(request);
+    const QString chosen = ChoosePicture(title);
     if (!chosen.isEmpty()) field->setText(chosen);
 }
 

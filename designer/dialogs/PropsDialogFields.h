@@ -11,8 +11,10 @@
 
 namespace pw {
 
-// The Open dialog for a picture ("Image Files (*.jpg;*.png)"); a chosen file
-// (its full path) becomes the field's text.
+// The Open dialog for a picture ("Image Files (*.jpg;*.png)"): the chosen
+// file's full path, "" when cancelled.
+QString ChoosePicture(const QString& title);
+// The same, and a chosen file becomes the field's text.
 void BrowsePicture(QLineEdit* field, const QString& title);
 
 template <class U, class E>

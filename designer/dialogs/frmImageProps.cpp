@@ -1,6 +1,7 @@
 #include "designer/dialogs/frmImageProps.h"
 
 #include "designer/dialogs/DialogSupport.h"
+#include "designer/dialogs/PropsDialogFields.h"
 #include "ui_frmImageProps.h"
 
 namespace pw {
@@ -46,9 +47,7 @@ void frmImageProps::ScalingChosen() {
 }
 
 void frmImageProps::btnBrowseImageFilename_Click() {
-    const QString chosen =
-        ChooseFileToOpen(QStringLiteral("Please select an image file for the image"),
-                         QStringLiteral("Image Files (*.jpg;*.png)|*.jpg;*.png"), QStringLiteral(".PNG"));
+    const QString chosen = ChoosePicture(QStringLiteral("Please select an image file for the image"));
     if (chosen.isEmpty()) return;
     ui_->txtImageFilename->setText(chosen);
     if (!ui_->optNoScaling->isChecked()) return;
