@@ -13,9 +13,6 @@ using namespace pwtest;
 
 namespace {
 
-const QString kNotUniqueID2 = "The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
-                              "Please assign a unique Control ID.";
-
 class CaptionedPropsTest : public PropsDialogTest {};
 
 TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
@@ -24,18 +21,18 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
     RunCheckCases<ControlEdit>(
         slot,
         {{"caption", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).caption = QString(33, QChar(0x00E9)); },
-          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
+          "txtCaption", kCaption64},
          {"checked picture", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).checkedImageFile = "on.bmp"; },
-          "txtCheckedImageFilename", "Filename error:\r\nImage filename must be a JPG/PNG file!"},
+          "txtCheckedImageFilename", kNotJpgPng},
          {"missing unchecked picture",
           [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).uncheckedImageFile = "Off.png"; }, "",
           "Image file Off.png does not exist!\r\nPlease check the filename as try again."},
          {"changed callback with a blank", [](ControlEdit& e) { e.callback.function = "On Tick"; },
           "txtCallbackFunction", "The Callback Function Name field cannot have embedded blanks!"},
          {"callback named as the control", [](ControlEdit& e) { e.callback.function = "FORM1_CHK_1"; },
-          "txtCallbackFunction", "Control cannot have same name as callback function."},
+          "txtCallbackFunction", kSameName},
          {"a changed empty callback passes", [](ControlEdit& e) { e.callback.function = ""; }, nullptr, {}},
-         {"unique ID last", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_CHK_2")},
+         {"unique ID last", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_CHK_2")},
          {"hotspot text", [](ControlEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
           "The Hotspot ID field must hold a whole number from 0 to 32767!"}});
 
@@ -174,10 +171,9 @@ TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
               static_cast<GroupBoxEdit&>(e).caption = QString(65, QLatin1Char('g'));
               e.controlID = "2";
           },
-          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
-         {"unique ID", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_GRP_2")},
-         {"font size", [](ControlEdit& e) { e.font.size = "0"; }, "cboFontSize",
-          "The Font Size field must hold a whole number from 1 to 32767!"}});
+          "txtCaption", kCaption64},
+         {"unique ID", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_GRP_2")},
+         {"font size", [](ControlEdit& e) { e.font.size = "0"; }, "cboFontSize", kFontSize}});
     auto e = EditOf<GroupBoxEdit>(slot);
     e->caption = "Pay & Play";
     e->font = {"Serif", "12", true, false, true};
@@ -219,7 +215,7 @@ TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {
               e.controlID = "2";
               static_cast<MarqueeEdit&>(e).text = QString(257, QLatin1Char('m'));
           },
-          "txtControlID", kNotUniqueID2.arg("FORM1_MRQ_2")},
+          "txtControlID", IDTaken("FORM1_MRQ_2")},
          {"256 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(256, QLatin1Char('m')); },
           nullptr, {}},
          {"257 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(255, QLatin1Char('m')) + QChar(0xE9); },

@@ -21,7 +21,13 @@ using namespace pwtest;
 
 namespace {
 
-const QString kSameName = "Control cannot have same name as callback function.";
+// The format-string refusal of a numeric keypad (the alphanumeric one adds A and X).
+const QString kNumericFormat = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
+                               "c = Display literal only if data is present to its left, otherwise display space\r\n"
+                               "C = Corresponding character in Display String is literal which may not be changed\r\n"
+                               "N = Entered character must be numeric (0..9)";
+const QString kLengths = "Display String and Format String lengths MUST match!";
+const QString kMinEntries = "The Minimum Entries field must hold a whole number from 0 to 99!";
 
 class KeyEntryPropsTest : public PropsDialogTest {
 protected:
@@ -43,19 +49,14 @@ protected:
 };
 
 TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
-    const QString numeric = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-                            "c = Display literal only if data is present to its left, otherwise display space\r\n"
-                            "C = Corresponding character in Display String is literal which may not be changed\r\n"
-                            "N = Entered character must be numeric (0..9)";
-    const QString lengths = "Display String and Format String lengths MUST match!";
     RunCheckCases<EditFieldEdit>(field, {
-        {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
         {"too wide before a bad callback",
          [](EditFieldEdit& e) {
              e.width = "311";
              e.callback.function = "1st";
          },
-         "txtLeft", "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+         "txtLeft", kFit},
         {"changed callback with a leading digit before a taken ID",
          [](EditFieldEdit& e) {
              e.callback.function = "1st";
@@ -67,11 +68,9 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.controlID = "1";
              e.formatString = "NNCnn";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
-        {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", numeric},
-        {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", numeric},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
+        {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", kNumericFormat},
+        {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", kNumericFormat},
         {"alphanumeric AAXN with four", [](EditFieldEdit& e) {
              e.keyPadType = KP_ALPHANUMERIC;
              e.formatString = "AAXN";
@@ -83,7 +82,7 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.formatString = "AAXN";
              e.displayString = "___";
          },
-         "txtDisplayString", lengths},
+         "txtDisplayString", kLengths},
         {"App control skips both string checks",
          [](EditFieldEdit& e) {
              e.options.appControl = true;
@@ -94,9 +93,8 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
         {"callback renamed to the control's name",
          [](EditFieldEdit& e) { e.callback.function = "FORM1_EDT_1"; }, "txtCallbackFunction", kSameName},
         {"minimum entries not a number", [](EditFieldEdit& e) { e.minEntries = "x"; }, "txtMinEntries",
-         "The Minimum Entries field must hold a whole number from 0 to 99!"},
-        {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize",
-         "The Font Size field must hold a whole number from 1 to 32767!"},
+         kMinEntries},
+        {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize", kFontSize},
     });
 }
 
@@ -267,16 +265,14 @@ TEST_F(KeyEntryPropsTest, HardKeyPadChecksRunInTheirOrder) {
              e.callback.function = "";
              e.controlID = "1";
          },
-         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+         "txtCallbackFunction", kBlankCallback},
         {"callback renamed to the control's name before a taken ID",
          [](HardKeyPadEdit& e) {
              e.callback.function = "FORM1_HKP_1";
              e.controlID = "1";
          },
          "txtCallbackFunction", kSameName},
-        {"ID taken", [](HardKeyPadEdit& e) { e.controlID = "1"; }, "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
+        {"ID taken", [](HardKeyPadEdit& e) { e.controlID = "1"; }, "txtControlID", IDTaken("FORM1_LBL_1")},
         {"no position checks", [](HardKeyPadEdit& e) { e.left = ""; }, nullptr, {}},
     });
 }
@@ -357,29 +353,23 @@ protected:
 };
 
 TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
-    const QString alpha = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-                          "c = Display literal only if data is present to its left, otherwise display space\r\n"
-                          "C = Corresponding character in Display String is literal which may not be changed\r\n"
-                          "N = Entered character must be numeric (0..9)\r\n"
-                          "A = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
+    const QString alpha =
+        kNumericFormat + "\r\nA = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
     RunCheckCases<KeyPadEdit>(pad, {
-        {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop",
-         "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+        {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop", kFit},
         {"changed callback emptied before a taken ID",
          [](KeyPadEdit& e) {
              e.callback.function = "";
              e.controlID = "1";
          },
-         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+         "txtCallbackFunction", kBlankCallback},
         {"ID taken before an empty custom file",
          [](KeyPadEdit& e) {
              e.controlID = "1";
              e.keyPadType = KP_CUSTOM;
              e.mhsFile = "";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"custom without its file",
          [](KeyPadEdit& e) {
              e.keyPadType = KP_CUSTOM;
@@ -393,11 +383,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
              e.formatString = "zz";
          },
          nullptr, {}},
-        {"numeric NNCnn", [](KeyPadEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString",
-         "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-         "c = Display literal only if data is present to its left, otherwise display space\r\n"
-         "C = Corresponding character in Display String is literal which may not be changed\r\n"
-         "N = Entered character must be numeric (0..9)"},
+        {"numeric NNCnn", [](KeyPadEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", kNumericFormat},
         {"alphanumeric with a digit in the format",
          [](KeyPadEdit& e) {
              e.keyPadType = KP_ALPHANUMERIC;
@@ -416,7 +402,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
              e.formatString = "AAXN";
              e.displayString = "___";
          },
-         "txtDisplayString", "Display String and Format String lengths MUST match!"},
+         "txtDisplayString", kLengths},
         {"App control skips the strings",
          [](KeyPadEdit& e) {
              e.options.appControl = true;
@@ -428,7 +414,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
         {"text box top not a number", [](KeyPadEdit& e) { e.tbTop = "1x"; }, "txtTBTop",
          "The Textbox Top field must hold a whole number from 0 to 32767!"},
         {"minimum entries of three digits", [](KeyPadEdit& e) { e.minEntries = "100"; }, "txtMinEntries",
-         "The Minimum Entries field must hold a whole number from 0 to 99!"},
+         kMinEntries},
     });
 }
 

@@ -26,11 +26,7 @@ using namespace pwtest;
 
 namespace {
 
-const QString kFit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
-const QString kSameName = "Control cannot have same name as callback function.";
 const QString kFileNameError = "Filename error:\r\n";
-const QString kIDTaken = "The Control ID is not unique within the form.\r\nIt is currently assigned to "
-                         "FORM1_LBL_1.\r\nPlease assign a unique Control ID.";
 
 QByteArray Png(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -90,8 +86,7 @@ TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
              e.width = "300";
          },
          "txtLeft", kFit},
-        {"jpeg is not an extension it takes", [](E& e) { e.imageFile = "photo.jpeg"; }, "txtImageFilename",
-         kFileNameError + "Image filename must be a JPG/PNG file!"},
+        {"jpeg is not an extension it takes", [](E& e) { e.imageFile = "photo.jpeg"; }, "txtImageFilename", kNotJpgPng},
         {"a blank name passes", [](E& e) { e.imageFile = ""; }, nullptr, {}},
         {"extension in any case", [](E& e) { e.imageFile = "Photo.PnG"; }, nullptr, {}},
         {"ID taken before a changed callback",
@@ -99,7 +94,7 @@ TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
              e.controlID = "1";
              e.callback.function = "FORM1_IMG_1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"callback changed to the control's name", [](E& e) { e.callback.function = "FORM1_IMG_1"; },
          "txtCallbackFunction", kSameName},
         {"hidden callback index not a number", [](E& e) { e.callback.index = "x"; }, "txtCallbackIndex",
@@ -244,7 +239,7 @@ TEST_F(MediaPropsTest, AnimationChecksRunInTheirOrder) {
              e.eetFile = bad;
              e.controlID = "1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"missing file", [&](E& e) { e.eetFile = outside + "/none.eet"; }, "txtImageFilename",
          "ERROR: Animation file [none.eet] does not exist!"},
         {"not an Eet file", [&](E& e) { e.eetFile = bad; }, "txtImageFilename", "ERROR: Invalid EET file [bad.eet]!"},
@@ -356,7 +351,7 @@ TEST_F(MediaPropsTest, VideoChecksRunInTheirOrder) {
         {"blank ID", [](E& e) {
              e.videoFile = "clip.avi";
              e.controlID = "";
-         }, "txtControlID", "ControlID value cannot be blank!"},
+         }, "txtControlID", kBlankID},
         {"too large, however large",
          [](E& e) {
              e.videoFile = "clip.avi";
@@ -377,7 +372,7 @@ TEST_F(MediaPropsTest, VideoChecksRunInTheirOrder) {
         {"ID taken", [](E& e) {
              e.videoFile = "clip.avi";
              e.controlID = "1";
-         }, "txtControlID", kIDTaken},
+         }, "txtControlID", IDTaken("FORM1_LBL_1")},
     });
 }
 

@@ -54,6 +54,28 @@ protected:
         return std::unique_ptr<E>(static_cast<E*>(e.release()));
     }
 
+    // Messages the check tables of several control types expect (the fit
+    // message names the form's 320 x 240 set above).
+    static inline const QString kFit =
+        QStringLiteral("Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).");
+    static inline const QString kBlankID = QStringLiteral("ControlID value cannot be blank!");
+    static inline const QString kIDZero =
+        QStringLiteral("ControlID value cannot be 0, which is a reserved value for the Form!");
+    static inline const QString kBlankCallback = QStringLiteral("Callback Function Name value cannot be blank!");
+    static inline const QString kSameName = QStringLiteral("Control cannot have same name as callback function.");
+    static inline const QString kFontSize =
+        QStringLiteral("The Font Size field must hold a whole number from 1 to 32767!");
+    static inline const QString kCaption64 =
+        QStringLiteral("Field can only be 64 UTF-8 bytes long!\r\nPlease try again.");
+    static inline const QString kNotJpgPng =
+        QStringLiteral("Filename error:\r\nImage filename must be a JPG/PNG file!");
+    // The refusal of a control ID that the named control holds.
+    static QString IDTaken(const QString& holder) {
+        return QStringLiteral("The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
+                              "Please assign a unique Control ID.")
+            .arg(holder);
+    }
+
     // One row of a table of checks: what a fresh edit is changed to, the
     // field refused (nullptr: accepted) and its message.
     template <class E>

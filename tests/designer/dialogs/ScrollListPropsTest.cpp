@@ -26,9 +26,7 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
              e.controlID = "2";
              e.onSelect.function = "9x";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LST_2.\r\nPlease assign "
-         "a unique Control ID."},
+         "txtControlID", IDTaken("FORM1_LST_2")},
         {"OnSelect name", [](ListBoxEdit& e) { e.onSelect.function = "9x"; }, "txtCB_OnSelect",
          "The Callback Function Name field cannot have leading digit(s)!"},
         {"all names before the control-name test",
@@ -37,8 +35,7 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
              e.onDown.function = "a b";
          },
          "txtCB_OnDown", "The Callback Function Name field cannot have embedded blanks!"},
-        {"OnUp named as the control", [](ListBoxEdit& e) { e.onUp.function = "FORM1_LST_1"; }, "",
-         "Control cannot have same name as callback function."},
+        {"OnUp named as the control", [](ListBoxEdit& e) { e.onUp.function = "FORM1_LST_1"; }, "", kSameName},
         {"empty callbacks pass",
          [](ListBoxEdit& e) {
              e.onSelect.function = "";

@@ -15,10 +15,6 @@ using namespace pwtest;
 
 namespace {
 
-const QString kFit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
-const QString kIDTaken = "The Control ID is not unique within the form.\r\nIt is currently assigned to "
-                         "FORM1_LBL_1.\r\nPlease assign a unique Control ID.";
-
 class ShapePropsTest : public PropsDialogTest {
 protected:
     void SetUp() override {
@@ -36,9 +32,8 @@ protected:
 
 TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
     RunCheckCases<ControlEdit>(line, {
-        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
-        {"ID 0", [](ControlEdit& e) { e.controlID = "0"; }, "txtControlID",
-         "ControlID value cannot be 0, which is a reserved value for the Form!"},
+        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
+        {"ID 0", [](ControlEdit& e) { e.controlID = "0"; }, "txtControlID", kIDZero},
         {"blank name", [](ControlEdit& e) { e.name = ""; }, "mtxtName", "ControlName value cannot be blank!"},
         {"empty right", [](ControlEdit& e) { e.width = ""; }, "txtWidth",
          "The Width field must hold a whole number from 0 to 32767!"},
@@ -55,7 +50,7 @@ TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
              e.left = "999";
              e.controlID = "1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"name taken", [](ControlEdit& e) { e.name = "FORM1_LBL_1"; }, "mtxtName",
          "The Control Name is not unique within the form.\r\nIt is currently assigned to ControlID 1.\r\nPlease "
          "assign a unique Control Name."},
@@ -64,7 +59,7 @@ TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
 
 TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
     RunCheckCases<ControlEdit>(box, {
-        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
         {"as wide as the form at left 0",
          [](ControlEdit& e) {
              e.left = "0";
@@ -83,7 +78,7 @@ TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
              e.controlID = "1";
          },
          "txtTop", kFit},
-        {"ID taken", [](ControlEdit& e) { e.controlID = "1"; }, "txtControlID", kIDTaken},
+        {"ID taken", [](ControlEdit& e) { e.controlID = "1"; }, "txtControlID", IDTaken("FORM1_LBL_1")},
     });
 }
 
