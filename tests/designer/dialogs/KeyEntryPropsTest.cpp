@@ -41,10 +41,6 @@ protected:
         ASSERT_EQ(keys, 3);
         g().gbFormSaved = kTrue;
     }
-    template <class E>
-    std::unique_ptr<E> Edit(int16_t slot) {
-        return EditOf<E>(slot);
-    }
     int16_t field = 0, keys = 0;
 };
 
@@ -101,11 +97,11 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
 // A stored callback that is empty or the control's own name is kept: the
 // locked field passes while it holds the stored value.
 TEST_F(KeyEntryPropsTest, AnUnchangedLockedCallbackPassesWhateverItHolds) {
-    for (const QString stored : {QString(), QStringLiteral("FORM1_EDT_1")}) {
+    for (const QString& stored : {QString(), QStringLiteral("FORM1_EDT_1")}) {
         g().EditFieldProps[K(field)].strCallbackFunction = stored;
-        EXPECT_TRUE(Edit<EditFieldEdit>(field)->Validate().Accepted()) << stored.toStdString();
+        EXPECT_TRUE(EditOf<EditFieldEdit>(field)->Validate().Accepted()) << stored.toStdString();
         g().HardKeyPadProps[K(keys)].strCallbackFunction = stored == "" ? stored : "FORM1_HKP_1";
-        EXPECT_TRUE(Edit<HardKeyPadEdit>(keys)->Validate().Accepted()) << stored.toStdString();
+        EXPECT_TRUE(EditOf<HardKeyPadEdit>(keys)->Validate().Accepted()) << stored.toStdString();
     }
 }
 
@@ -132,7 +128,7 @@ TEST_F(KeyEntryPropsTest, EditFieldOptionWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto e = Edit<EditFieldEdit>(field);
+        auto e = EditOf<EditFieldEdit>(field);
         e->options = {};
         e->visible = true;
         c.tick(*e);
@@ -143,7 +139,7 @@ TEST_F(KeyEntryPropsTest, EditFieldOptionWords) {
 }
 
 TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
-    auto e = Edit<EditFieldEdit>(field);
+    auto e = EditOf<EditFieldEdit>(field);
     EXPECT_EQ(e->keyPadType, KP_NUMERIC);
     EXPECT_EQ(e->displayString, "__________");
     EXPECT_TRUE(e->visible);
@@ -195,7 +191,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
 
 TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixedFontsWhenNumeric) {
     g().EditFieldProps[K(field)].lFlags |= 0x8000;
-    frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+    frmEditFieldProps dlg(*EditOf<EditFieldEdit>(field));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "EditField Properties");
     EXPECT_FALSE(Text(&dlg, "txtDisplayString")->isEnabled());
@@ -229,7 +225,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixe
 TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     const TEditFieldProps ef = g().EditFieldProps[K(field)];
     {
-        frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+        frmEditFieldProps dlg(*EditOf<EditFieldEdit>(field));
         ShowAndActivate(&dlg);
         colours = {0x123456};
         QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseFGColor"), Qt::LeftButton);
@@ -241,7 +237,7 @@ TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     }
     const THardKeyPadProps hk = g().HardKeyPadProps[K(keys)];
     {
-        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        frmHardKeyPadProps dlg(*EditOf<HardKeyPadEdit>(keys));
         ShowAndActivate(&dlg);
         W<QCheckBox>(&dlg, "chkEnabled")->setChecked(false);
         QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
@@ -285,7 +281,7 @@ TEST_F(KeyEntryPropsTest, HardKeyPadFlagsAndActiveKeys) {
         int32_t flags;
     } cases[] = {{false, true, 2}, {true, true, 3}, {true, false, 1}, {false, false, 0}};
     for (const auto& c : cases) {
-        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        frmHardKeyPadProps dlg(*EditOf<HardKeyPadEdit>(keys));
         ShowAndActivate(&dlg);
         EXPECT_EQ(dlg.windowTitle(), "Hard KeyPad Properties");
         auto* list = W<QListWidget>(&dlg, "lstActiveKeys");
@@ -419,14 +415,14 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
 }
 
 TEST_F(KeyPadPropsTest, OptionWordOfAppControlRightToLeftAndShowCursor) {
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->options = {};
     e->options.appControl = e->options.rightToLeft = e->options.showCursor = true;
     ASSERT_TRUE(e->Validate().Accepted());
     g().doc.ApplyControlEdit(pad, *e);
     EXPECT_EQ(g().KeyPadProps[K(pad)].lFlags, -32768 + 128 + 1024);
     EXPECT_EQ(g().KeyPadProps[K(pad)].bBorderVisible, kFalse);
-    EXPECT_EQ(Edit<KeyPadEdit>(pad)->options, e->options);
+    EXPECT_EQ(EditOf<KeyPadEdit>(pad)->options, e->options);
 }
 
 // The type, the flags and Visible are written by OK only.
@@ -434,7 +430,7 @@ TEST_F(KeyPadPropsTest, CancelLeavesTypeFlagsAndVisibleAsTheyWere) {
     TKeyPadProps& r = g().KeyPadProps[K(pad)];
     r.iKeyPadType = KP_SYSTEM;
     const TKeyPadProps before = r;
-    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "KeyPad Properties");
     EXPECT_TRUE(W<QRadioButton>(&dlg, "optCustomKeyPad")->isChecked());
@@ -458,7 +454,7 @@ TEST_F(KeyPadPropsTest, CancelLeavesTypeFlagsAndVisibleAsTheyWere) {
 TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
     const TKeyPadProps& r = g().KeyPadProps[K(pad)];
     const int tbLeft = r.iTBLeft, tbTop = r.iTBTop;
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->left = "20";
     e->top = "90";
     g().doc.ApplyControlEdit(pad, *e);
@@ -467,7 +463,7 @@ TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ((QList<int>{label->left, label->top}), (QList<int>{tbLeft + 10, tbTop - 10}));
 
-    auto again = Edit<KeyPadEdit>(pad);
+    auto again = EditOf<KeyPadEdit>(pad);
     again->tbLeft = "5";
     again->tbTop = "6";
     again->tbWidth = "70";
@@ -480,7 +476,7 @@ TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
 
 TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     const QString mhs = WriteMhs();
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->keyPadType = KP_CUSTOM;
     e->mhsFile = mhs;
     e->options.wink = true;
@@ -499,7 +495,7 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
 
     // Numeric again: the installed picture, copied, kept by its bare name.
-    auto numeric = Edit<KeyPadEdit>(pad);
+    auto numeric = EditOf<KeyPadEdit>(pad);
     EXPECT_EQ(numeric->mhsFile, "pad.mhs");
     numeric->keyPadType = KP_NUMERIC;
     g().doc.ApplyControlEdit(pad, *numeric);
@@ -514,7 +510,7 @@ TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
     platform::setFileDialogService(std::move(files));
     const QString mhs = WriteMhs();
     fd->queueAnswer(mhs);
-    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
     ShowAndActivate(&dlg);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseKeypadFilename"), Qt::LeftButton);
     ASSERT_EQ(fd->requests().size(), 1u);

@@ -171,10 +171,7 @@ TEST_F(LabelPropsTest, DigitFiltersTakeOnlyDigitsUpToTheFieldLength) {
     EXPECT_EQ(left->text(), "12");
     QLineEdit* size = W<QComboBox>(&dlg, "cboFontSize")->lineEdit();
     ASSERT_NE(size, nullptr);
-    size->setFocus();
-    size->selectAll();
-    QTest::keyClick(size, Qt::Key_Backspace);
-    QTest::keyClicks(size, "x183");
+    Retype(size, "x183");
     EXPECT_EQ(size->text(), "18");
     EXPECT_EQ(W<QComboBox>(&dlg, "cboFontSize")->count(), 17);
 }

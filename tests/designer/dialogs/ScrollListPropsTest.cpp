@@ -15,7 +15,20 @@ using namespace pwtest;
 
 namespace {
 
-class ScrollListPropsTest : public PropsDialogTest {};
+class ScrollListPropsTest : public PropsDialogTest {
+protected:
+    // What a control looks like to the rest of the designer: its source line,
+    // its slot and its canvas element.
+    QString Snapshot(int16_t slot) {
+        const ControlSlot& c = g().ControlArray[size_t(slot)];
+        const CanvasElement* el = c.ctlCanvas;
+        return QStringList{QString::number(c.iControlID), c.strName, QString::number(c.iLeft), QString::number(c.iTop),
+                           QString::number(c.iWidth), QString::number(c.iHeight), Scr(slot), el->caption,
+                           QString::number(el->backColor), QString::number(el->foreColor), QString::number(el->visible),
+                           QString::number(el->left)}
+            .join("|");
+    }
+};
 
 TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
     const int16_t slot = Place("listbox", 10, 10, 100, 80);
@@ -117,10 +130,7 @@ TEST_F(ScrollListPropsTest, TextBoxWindowLocksTheCallbacksAndFiltersTheHotSpots)
     EXPECT_TRUE(Text(&dlg, "txtHotSpotID_OnDown")->isReadOnly());
     EXPECT_FALSE(Text(&dlg, "txtCBIndex_OnUp")->isEnabled());
     QLineEdit* scroll = Text(&dlg, "mtxtScrollValue");
-    scroll->setFocus();
-    scroll->selectAll();
-    QTest::keyClick(scroll, Qt::Key_Backspace);
-    QTest::keyClicks(scroll, "4x5");  // the mask takes two digits
+    Retype(scroll, "4x5");  // the mask takes two digits
     EXPECT_EQ(scroll->text(), "45");
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
@@ -136,21 +146,6 @@ const char* const kAllTags[] = {"label",   "button",  "fnkeybtn", "checkbox",   
                                 "marquee", "listbox", "textbox",  "keypad",     "editfield",   "hardkeypad",
                                 "image",   "line",    "box",      "animation",  "video"};
 
-// What a control looks like to the rest of the designer: its source line,
-// its slot and its canvas element.
-QString Snapshot(PropsDialogTest&, int16_t slot) {
-    const ControlSlot& c = g().ControlArray[size_t(slot)];
-    QString out;
-    QString file = "FORM1.SCR";
-    c.objHandler->BuildSCRRecord(c.iPropIndex, file, out);
-    const CanvasElement* el = c.ctlCanvas;
-    return QStringList{QString::number(c.iControlID), c.strName, QString::number(c.iLeft), QString::number(c.iTop),
-                       QString::number(c.iWidth), QString::number(c.iHeight), out, el->caption,
-                       QString::number(el->backColor), QString::number(el->foreColor), QString::number(el->visible),
-                       QString::number(el->left)}
-        .join("|");
-}
-
 TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
     for (const char* tag : kTags) {
         SCOPED_TRACE(tag);
@@ -158,9 +153,9 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         const int16_t slot = Place(tag, 10, 10, 60, 30);
         ASSERT_GT(slot, 0);
         g().gbFormSaved = kTrue;
-        const QString before = Snapshot(*this, slot);
+        const QString before = Snapshot(slot);
         const QStringList hidden = g().doc.lstHiddenCtls;
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         ShowAndActivate(dlg.get());
@@ -174,7 +169,7 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         QTest::mouseClick(W<QPushButton>(dlg.get(), "btnCancel"), Qt::LeftButton);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_FALSE(dlg->applied());
-        EXPECT_EQ(Snapshot(*this, slot), before);
+        EXPECT_EQ(Snapshot(slot), before);
         EXPECT_EQ(g().doc.lstHiddenCtls, hidden);
         EXPECT_EQ(g().gbFormSaved, kTrue);
     }
@@ -189,7 +184,7 @@ TEST_F(ScrollListPropsTest, EveryDialogFiltersItsPositionFieldsAndShowsItsCaptio
         SCOPED_TRACE(tag);
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), captions[i++]);
@@ -221,7 +216,7 @@ TEST_F(ScrollListPropsTest, EveryDialogLaysOutItsShownFieldsApart) {
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);
         ASSERT_GT(slot, 0);
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         ShowAndActivate(dlg.get());

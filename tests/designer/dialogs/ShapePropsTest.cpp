@@ -83,7 +83,7 @@ TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
 }
 
 TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas) {
-    auto e = ControlType(CTL_LINE).makeEdit(line);
+    auto e = EditOf<LineShapeEdit>(line);
     EXPECT_EQ(e->left, "10");
     EXPECT_EQ(e->width, "100"); // X2, not a width
     EXPECT_TRUE(e->visible);
@@ -110,7 +110,7 @@ TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas)
     EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_LIN_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 
-    auto back = ControlType(CTL_LINE).makeEdit(line);
+    auto back = EditOf<LineShapeEdit>(line);
     EXPECT_EQ(back->backColor, 0x0000FF);
     back->visible = true;
     g().doc.ApplyControlEdit(line, *back);
@@ -119,7 +119,7 @@ TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas)
 }
 
 TEST_F(ShapePropsTest, BoxEditWritesRectangleColourAndVisible) {
-    auto e = ControlType(CTL_BOX).makeEdit(box);
+    auto e = EditOf<BoxEdit>(box);
     e->left = "0";
     e->top = "60";
     e->width = "320";
@@ -139,7 +139,7 @@ TEST_F(ShapePropsTest, BoxEditWritesRectangleColourAndVisible) {
 // swatch, the colour pending until OK.
 TEST_F(ShapePropsTest, LineWindowShowsEndPointsAndAppliesTheChosenColourOnOk) {
     g().LineProps[K(line)].lColor = 0xFF0000;
-    frmLineProps dlg(static_cast<const LineShapeEdit&>(*ControlType(CTL_LINE).makeEdit(line)));
+    frmLineProps dlg(*EditOf<LineShapeEdit>(line));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "Line Properties");
     QStringList captions;
@@ -165,7 +165,7 @@ TEST_F(ShapePropsTest, LineWindowShowsEndPointsAndAppliesTheChosenColourOnOk) {
 TEST_F(ShapePropsTest, CancelLeavesColourVisibleAndSavedFlag) {
     const TBoxProps before = g().BoxProps[K(box)];
     const int32_t shown = g().ControlArray[size_t(box)].ctlCanvas->backColor;
-    frmBoxProps dlg(static_cast<const BoxEdit&>(*ControlType(CTL_BOX).makeEdit(box)));
+    frmBoxProps dlg(*EditOf<BoxEdit>(box));
     ShowAndActivate(&dlg);
     colours = {0x123456};
     QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseColor"), Qt::LeftButton);
@@ -184,7 +184,7 @@ TEST_F(ShapePropsTest, CancelLeavesColourVisibleAndSavedFlag) {
 }
 
 TEST_F(ShapePropsTest, BoxWindowRefusesAnOversizeBoxWithTheFitMessage) {
-    frmBoxProps dlg(static_cast<const BoxEdit&>(*ControlType(CTL_BOX).makeEdit(box)));
+    frmBoxProps dlg(*EditOf<BoxEdit>(box));
     ShowAndActivate(&dlg);
     Retype(Text(&dlg, "txtWidth"), "311");
     QTest::keyClick(Text(&dlg, "txtWidth"), Qt::Key_Return);
