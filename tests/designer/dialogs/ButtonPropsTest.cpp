@@ -7,7 +7,6 @@
 #include "platform/FileDialogService.h"
 
 #include <QFile>
-#include <QImage>
 #include <functional>
 
 using namespace pw;
@@ -25,13 +24,7 @@ protected:
         ASSERT_EQ(other, 2);
     }
     // A small picture outside the application folder.
-    QString Picture(const QString& name) {
-        const QString path = picDir + QLatin1Char('/') + name;
-        QImage img(4, 3, QImage::Format_RGB32);
-        img.fill(Qt::red);
-        EXPECT_TRUE(img.save(path, "PNG"));
-        return path;
-    }
+    QString Picture(const QString& name) { return WritePng(picDir + QLatin1Char('/') + name, 4, 3); }
     int16_t slot = 0, other = 0;
     QString picDir = freshDir(QStringLiteral("pictures"));
 };

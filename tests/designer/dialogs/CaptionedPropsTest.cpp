@@ -38,11 +38,7 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
 
     // Pictures keep their case; both are copied into the application folder.
     const QString pics = freshDir("pics");
-    for (const char* n : {"On.PNG", "off.Jpg"}) {
-        QImage img(2, 2, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        ASSERT_TRUE(img.save(pics + "/" + n, "PNG"));
-    }
+    for (const char* n : {"On.PNG", "off.Jpg"}) WritePng(pics + "/" + n, 2, 2);
     auto e = EditOf<CheckBoxEdit>(slot);
     e->caption = "A&B";
     e->checkedImageFile = pics + "/On.PNG";

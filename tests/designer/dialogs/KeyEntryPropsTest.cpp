@@ -337,10 +337,8 @@ protected:
     // its pressed twin and the .MHS file naming them.
     QString WriteMhs() {
         const QString dir = pwtest::freshDir(QStringLiteral("mhs source"));
-        QImage img(60, 40, QImage::Format_RGB32);
-        img.fill(Qt::gray);
-        img.save(dir + "/kp.png");
-        img.save(dir + "/kp_p.png");
+        WritePng(dir + "/kp.png", 60, 40);
+        WritePng(dir + "/kp_p.png", 60, 40);
         pwtest::writeFile(dir + "/pad.mhs", "ImageFile=kp.png\r\nPressedImageFile=kp_p.png\r\n"
                                             "Position=0,0,60,40\r\nNumHotSpots=0\r\n");
         return dir + "/pad.mhs";

@@ -13,11 +13,9 @@
 #include "platform/FileDialogService.h"
 #include "support/TestEnvironment.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRadioButton>
 #include <functional>
 
@@ -27,16 +25,6 @@ using namespace pwtest;
 namespace {
 
 const QString kFileNameError = "Filename error:\r\n";
-
-QByteArray Png(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::green);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return png;
-}
 
 class MediaPropsTest : public PropsDialogTest {
 protected:
@@ -129,7 +117,7 @@ TEST_F(MediaPropsTest, ImageScalingSizesTheControl) {
         SCOPED_TRACE(c.what);
         const QString name = QStringLiteral("pic%1.png").arg(++n);
         auto e = EditOf<ImageEdit>(image);
-        e->imageFile = Outside(name, Png(c.pw, c.ph));
+        e->imageFile = Outside(name, PngBytes(c.pw, c.ph));
         e->width = "100";
         e->height = "100";
         e->scaling = c.scaling;
@@ -147,7 +135,7 @@ TEST_F(MediaPropsTest, ImageScalingSizesTheControl) {
 
 TEST_F(MediaPropsTest, ImageWriteBackAndZOrder) {
     auto e = EditOf<ImageEdit>(image);
-    e->imageFile = Outside("logo.png", Png(20, 10));
+    e->imageFile = Outside("logo.png", PngBytes(20, 10));
     e->borderVisible = true;
     e->visible = false;
     e->left = "5";
@@ -174,13 +162,13 @@ TEST_F(MediaPropsTest, ACopyNeverWritesThroughALinkInTheApplicationFolder) {
     const QString target = Outside("victim.png", "keep me");
     ASSERT_TRUE(QFile::link(target, appDir + "/logo.png"));
     const QString other = freshDir(QStringLiteral("source"));
-    writeFile(other + "/logo.png", Png(20, 10));
+    writeFile(other + "/logo.png", PngBytes(20, 10));
     auto e = EditOf<ImageEdit>(image);
     e->imageFile = other + "/logo.png";
     ASSERT_TRUE(e->Validate().Accepted());
     g().doc.ApplyControlEdit(image, *e);
     EXPECT_FALSE(QFileInfo(appDir + "/logo.png").isSymLink());
-    EXPECT_EQ(readFile(appDir + "/logo.png"), Png(20, 10));
+    EXPECT_EQ(readFile(appDir + "/logo.png"), PngBytes(20, 10));
     EXPECT_EQ(readFile(target), "keep me");
 }
 
@@ -192,7 +180,7 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
     EXPECT_FALSE(Text(&dlg, "txtWidth")->isEnabled());
     EXPECT_FALSE(W<QWidget>(&dlg, "txtCallbackIndex")->isVisible());
     EXPECT_TRUE(Text(&dlg, "txtCallbackFunction")->isReadOnly());
-    const QString pic = Outside("wide.png", Png(120, 30));
+    const QString pic = Outside("wide.png", PngBytes(120, 30));
     fileDialog->queueAnswer(pic);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseImageFilename"), Qt::LeftButton);
     ASSERT_EQ(fileDialog->requests().size(), 1u);
@@ -204,7 +192,7 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
 
     W<QRadioButton>(&dlg, "optScaleNormal")->setChecked(true);
     EXPECT_TRUE(Text(&dlg, "txtWidth")->isEnabled());
-    fileDialog->queueAnswer(Outside("tall.png", Png(10, 90)));
+    fileDialog->queueAnswer(Outside("tall.png", PngBytes(10, 90)));
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseImageFilename"), Qt::LeftButton);
     EXPECT_EQ(Text(&dlg, "txtWidth")->text(), "120");
     QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
@@ -217,8 +205,8 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
 // ---- Animation ---------------------------------------------------------------------------
 
 TEST_F(MediaPropsTest, AnimationChecksRunInTheirOrder) {
-    const QString good = Outside("walk.eet", OneFrameEet(Png(8, 8)));
-    const QString upper = Outside("RUN.EET", OneFrameEet(Png(8, 8)));
+    const QString good = Outside("walk.eet", OneFrameEet(PngBytes(8, 8)));
+    const QString upper = Outside("RUN.EET", OneFrameEet(PngBytes(8, 8)));
     const QString bad = Outside("bad.eet", "not an eet file at all");
     using E = AnimationEdit;
     RunCheckCases<E>(animation, {
@@ -276,7 +264,7 @@ TEST_F(MediaPropsTest, AnInvalidAnimationFileWritesNothing) {
 }
 
 TEST_F(MediaPropsTest, AnimationWriteBackCopiesTheFileByItsBareName) {
-    const QString eet = Outside("walk.eet", OneFrameEet(Png(8, 8)));
+    const QString eet = Outside("walk.eet", OneFrameEet(PngBytes(8, 8)));
     for (int effect = 0; effect < 8; ++effect) {
         auto e = EditOf<AnimationEdit>(animation);
         e->eetFile = eet;
