@@ -4,7 +4,6 @@
 #include "PropsDialogFixture.h"
 #include "designer/dialogs/frmButtonProps.h"
 #include "designer/dialogs/frmFnKeyBtnProps.h"
-#include "platform/FileDialogService.h"
 
 #include <QFile>
 #include <functional>
@@ -166,8 +165,7 @@ TEST_F(ButtonPropsTest, AMissingHotSpotKeyIsAdded) {
 }
 
 TEST_F(ButtonPropsTest, TheWindowBrowsesForPicturesAndLocksTheCallback) {
-    auto* files = new platform::ScriptedFileDialogService;
-    platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(files));
+    platform::ScriptedFileDialogService* files = ScriptFileDialogs();
     files->queueAnswer(picDir + "/Chosen.png");
     frmButtonProps dlg(*EditOf<ButtonEdit>(slot));
     ShowAndActivate(&dlg);
@@ -191,7 +189,6 @@ TEST_F(ButtonPropsTest, TheWindowBrowsesForPicturesAndLocksTheCallback) {
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().ButtonProps[K(slot)].iAlignFlags, 0x48);
     EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->captionAlign, "MC");
-    platform::setFileDialogService(nullptr);
 }
 
 class FnKeyBtnPropsTest : public PropsDialogTest {

@@ -8,7 +8,6 @@
 #include "designer/dialogs/frmEditFieldProps.h"
 #include "designer/dialogs/frmHardKeyPadProps.h"
 #include "designer/dialogs/frmKeyPadProps.h"
-#include "platform/FileDialogService.h"
 #include "support/TestEnvironment.h"
 
 #include <QListWidget>
@@ -503,9 +502,7 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
 
 TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
     g().KeyPadProps[K(pad)].iKeyPadType = KP_CUSTOM;
-    auto files = std::make_unique<platform::ScriptedFileDialogService>();
-    platform::ScriptedFileDialogService* fd = files.get();
-    platform::setFileDialogService(std::move(files));
+    platform::ScriptedFileDialogService* fd = ScriptFileDialogs();
     const QString mhs = WriteMhs();
     fd->queueAnswer(mhs);
     frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
@@ -518,7 +515,6 @@ TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().KeyPadProps[K(pad)].strMHSFile, "pad.mhs");
-    platform::setFileDialogService(nullptr);
 }
 
 } // namespace

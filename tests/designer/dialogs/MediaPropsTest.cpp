@@ -10,7 +10,6 @@
 #include "designer/dialogs/frmAnimationProps.h"
 #include "designer/dialogs/frmImageProps.h"
 #include "designer/dialogs/frmVideoProps.h"
-#include "platform/FileDialogService.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -37,12 +36,9 @@ protected:
         video = Place("video", 100, 10, 64, 48);
         ASSERT_EQ((QList<int>{image, animation, video}), (QList<int>{2, 3, 4}));
         g().gbFormSaved = kTrue;
-        auto files = std::make_unique<platform::ScriptedFileDialogService>();
-        fileDialog = files.get();
-        platform::setFileDialogService(std::move(files));
+        fileDialog = ScriptFileDialogs();
     }
     void TearDown() override {
-        platform::setFileDialogService(nullptr);
         SetAnimationEditorStarter(nullptr);
         PropsDialogTest::TearDown();
     }

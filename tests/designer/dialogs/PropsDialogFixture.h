@@ -9,6 +9,7 @@
 #include "designer/core/PropsEdits.h"
 #include "designer/core/modValidation.h"
 #include "designer/dialogs/PropsDialog.h"
+#include "platform/FileDialogService.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -45,7 +46,16 @@ protected:
     }
     void TearDown() override {
         pw::SetColorChooser(nullptr);
+        platform::setFileDialogService(nullptr);
         pw::FontRegistry::setCurrent(nullptr); // the system's fonts again for the tests that follow
+    }
+
+    // Answers this test's file dialogs from a script (removed in TearDown).
+    static platform::ScriptedFileDialogService* ScriptFileDialogs() {
+        auto files = std::make_unique<platform::ScriptedFileDialogService>();
+        platform::ScriptedFileDialogService* scripted = files.get();
+        platform::setFileDialogService(std::move(files));
+        return scripted;
     }
 
     // The type's edit of a slot, as the dialog opens with it.
