@@ -5,7 +5,6 @@
 // its keys.
 #include "designer/controls/HandlerFixture.h"
 #include "designer/core/ControlTypes.h"
-#include "designer/core/FontRegistry.h"
 #include "designer/core/PropsEdits.h"
 #include "designer/core/modValidation.h"
 #include "designer/dialogs/PropsDialog.h"
@@ -47,7 +46,7 @@ protected:
     void TearDown() override {
         pw::SetColorChooser(nullptr);
         platform::setFileDialogService(nullptr);
-        pw::FontRegistry::setCurrent(nullptr); // the system's fonts again for the tests that follow
+        HandlerTest::TearDown(); // the system's fonts again for the tests that follow
     }
 
     // Answers this test's file dialogs from a script (removed in TearDown).
