@@ -12,7 +12,6 @@
 
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
@@ -310,13 +309,10 @@ TEST_F(KeyEntryPropsTest, DisplayPropsOpensEachWindow) {
     } cases[] = {{2, "frmEditFieldProps"}, {3, "frmHardKeyPadProps"}};
     for (const Case& c : cases) {
         QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget* dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
+        DisplayPropsDriving(c.slot, [&](QWidget* dlg) {
             seen = dlg->objectName();
             QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
         });
-        H(c.slot).DisplayProps(g().ControlArray[size_t(c.slot)].iCanvasIndex);
         EXPECT_EQ(seen, c.name);
     }
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();

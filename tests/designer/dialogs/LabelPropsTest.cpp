@@ -7,7 +7,6 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmLabelProps.h"
 
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
@@ -293,9 +292,7 @@ TEST_F(LabelPropsTest, DisplayPropsOpensTheLabelDialogWithTheControlsValues) {
 
     InstallPropertyDialogWindows();
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        ASSERT_NE(dlg, nullptr);
+    DisplayPropsDriving(other, [&](QWidget* dlg) {
         seen = true;
         EXPECT_EQ(dlg->objectName(), "frmLabelProps");
         EXPECT_EQ(dlg->windowTitle(), "Label Properties");
@@ -303,7 +300,6 @@ TEST_F(LabelPropsTest, DisplayPropsOpensTheLabelDialogWithTheControlsValues) {
         Text(dlg, "txtCaption")->setText("Price");
         QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     });
-    H(other).DisplayProps(index);
     EXPECT_TRUE(seen);
     EXPECT_EQ(g().LabelProps[K(other)].strCaption, "Price");
 }

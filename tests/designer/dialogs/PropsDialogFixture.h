@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -109,6 +110,20 @@ protected:
             EXPECT_EQ(o.refusal->field, c.field);
             EXPECT_EQ(o.refusal->message, c.message);
         }
+    }
+
+    // Runs a slot's DisplayProps as a right-click does and hands the window
+    // it opens modally to drive (InstallPropertyDialogWindows first). The
+    // timer ends with the call, so a window that never shows fails the test
+    // without a callback left behind.
+    void DisplayPropsDriving(int16_t slot, const std::function<void(QWidget*)>& drive) {
+        QObject call;
+        QTimer::singleShot(0, &call, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            drive(dlg);
+        });
+        H(slot).DisplayProps(pw::g().ControlArray[size_t(slot)].iCanvasIndex);
     }
 
     template <class T = QWidget>

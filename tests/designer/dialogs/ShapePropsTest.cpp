@@ -7,7 +7,6 @@
 #include "designer/dialogs/frmBoxProps.h"
 #include "designer/dialogs/frmLineProps.h"
 
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
@@ -205,14 +204,11 @@ TEST_F(ShapePropsTest, DisplayPropsOpensEachShapesWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget* dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
+        DisplayPropsDriving(c.slot, [&](QWidget* dlg) {
             seen = dlg->objectName() + "|" + dlg->windowTitle();
             Text(dlg, "txtTop")->setText("70");
             QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
         });
-        H(c.slot).DisplayProps(g().ControlArray[size_t(c.slot)].iCanvasIndex);
         EXPECT_EQ(seen, QString(c.name) + "|" + c.title);
         EXPECT_EQ(g().ControlArray[size_t(c.slot)].iTop, 70);
     }
