@@ -21,6 +21,10 @@ int16_t VideoPreview::VideoSlot() const {
     return s.VideoProps[1].iControlIndex;
 }
 
+void VideoPreview::PreviewStopped(int slot) {
+    if (slot != 0 && slot == VideoSlot()) btnVideoStop_Click();
+}
+
 QString VideoPreview::VideoFile() const {
     const DesignerState& s = g();
     return s.VideoProps.IsDimensioned() && s.VideoProps.UBound() >= 1 ? s.VideoProps[1].strVideoFile : QString();

@@ -38,6 +38,9 @@ public:
     // The frame follows a control that becomes current (hidden for another type).
     void ControlSelected(int16_t slot);
     void btnVideoPlayPause_Click();
+    // The preview of this slot's video was stopped elsewhere (its property
+    // dialog opened): the frame shows it stopped. Another slot is ignored.
+    void PreviewStopped(int slot);
     void btnVideoStop_Click();
     void btnVideoGotoFirst_Click();
     void btnVideoGotoLast_Click();

@@ -626,11 +626,7 @@ void frmMain::BuildWidgets() {
     videoPreview_ = std::make_unique<VideoPreview>(videoPlayer_.get());
     connect(videoPreview_.get(), &VideoPreview::changed, this, [this] { ShowVideoFrame(); });
     // The video's property dialog stops a running or paused preview.
-    connect(&g().doc, &FormDocument::videoPreviewStopped, this, [this](int slot) {
-        const DesignerState& s = g();
-        if (s.VideoProps.IsDimensioned() && s.VideoProps.UBound() >= 1 && s.VideoProps[1].iControlIndex == slot)
-            videoPreview_->btnVideoStop_Click();
-    });
+    connect(&g().doc, &FormDocument::videoPreviewStopped, videoPreview_.get(), &VideoPreview::PreviewStopped);
     connect(btnVideoGotoFirst, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoGotoFirst_Click(); });
     connect(btnVideoPlayPause, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoPlayPause_Click(); });
     connect(btnVideoStop, &QPushButton::clicked, this, [this] { videoPreview_->btnVideoStop_Click(); });

@@ -12,15 +12,12 @@ const QString kTemplate = kType.TemplateName();
 // it too (InitProps sets it and the source does not carry it), so the
 // compiled record is the same after placing and after a reload.
 constexpr int16_t kExtraWord = 2;
-} // namespace
-
 // The terminal's keys have no place on its screen; the designer shows them
 // as a small button at the canvas's top-left corner, the same place on every
-// form size. Nothing moves or sizes it.
-const QRect& CHardKeyPad::ElementPlace() {
-    static const QRect place(0, 0, 16, 16);
-    return place;
-}
+// form size (left, top, width, height in terminal pixels). Nothing moves or
+// sizes it.
+constexpr int16_t kElementLeft = 0, kElementTop = 0, kElementSize = 16;
+} // namespace
 
 int16_t CHardKeyPad::GetHardKeyPadOptions(const THardKeyPadProps& ctl) {
     try {
@@ -83,9 +80,7 @@ void CHardKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iT
     auto& arr = g().HardKeyPadProps;
     const int16_t k = arr.TakeFreeRecord();
     // The element stands at its own place; the rectangle is not applied.
-    const QRect& at = ElementPlace();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, int16_t(at.left()), int16_t(at.top()),
-                                            int16_t(at.width()), int16_t(at.height()));
+    CanvasElement* el = LoadTemplateElement(kTemplate, k, kElementLeft, kElementTop, kElementSize, kElementSize);
     el->tag = QString::number(k);
     el->tabStop = false;
     InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);

@@ -4,8 +4,6 @@
 #include "designer/controls/PropsHandler.h"
 #include "designer/core/props/HardKeyPadProps.h"
 
-#include <QRect>
-
 namespace pw {
 
 class CHardKeyPad : public PropsHandler<THardKeyPadProps, &DesignerState::HardKeyPadProps, CTL_HARDKEYPAD> {
@@ -22,10 +20,6 @@ protected:
                      bool bAutoGenIDs) override;
     void DoUpdateControl(int iControlIndex, int iPropertyIndex) override;
     bool DobVisible(int iControlIndex, int iPropertyIndex) override;
-
-public:
-    // Where the element stands on the canvas, in terminal pixels.
-    static const QRect& ElementPlace();
 
 private:
     static int16_t GetHardKeyPadOptions(const THardKeyPadProps& ctl);

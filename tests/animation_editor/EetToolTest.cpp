@@ -2,6 +2,7 @@
 // designer's reader on what it packs, unpacking with its list file, and its
 // refusals of bad command lines and hostile files.
 #include "FlipbookTestSupport.h"
+#include "support/EetFiles.h"
 #include "animation_editor/EetTool.h"
 #include "designer/shared/EetReader.h"
 
@@ -17,54 +18,18 @@ using pwtest::hex;
 
 namespace {
 
-void put32(QByteArray& b, uint32_t v) {
-    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-}
-
 // A hand-made file: entries stored as they are (flag 0).
 QByteArray storedEet(const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
-    QByteArray dir, data;
-    qsizetype dirSize = 0;
-    for (const auto& e : entries) dirSize += 20 + e.first.size();
-    qsizetype offset = 12 + dirSize;
-    for (const auto& e : entries) {
-        put32(dir, uint32_t(offset));
-        put32(dir, 0);
-        put32(dir, uint32_t(e.second.size()));
-        put32(dir, uint32_t(e.second.size()));
-        put32(dir, uint32_t(e.first.size()));
-        dir += e.first;
-        data += e.second;
-        offset += e.second.size();
-    }
-    QByteArray f = hex("1E E7 FF 00");
-    put32(f, uint32_t(entries.size()));
-    put32(f, uint32_t(dirSize));
-    return f + dir + data;
+    std::vector<pwtest::EetEntry> file;
+    for (const auto& [name, data] : entries) file.push_back({name, data});
+    return pwtest::EetFile(file);
 }
 
 // A hand-made directory whose entries point anywhere into the data that
 // follows it: offsets are counted from the start of that data.
-struct RawEntry {
-    QByteArray name;
-    uint32_t offset, compression, stored, size;
-};
+using RawEntry = pwtest::EetDirEntry;
 QByteArray rawEet(const std::vector<RawEntry>& entries, const QByteArray& data) {
-    QByteArray dir;
-    qsizetype dirSize = 0;
-    for (const RawEntry& e : entries) dirSize += 20 + e.name.size();
-    for (const RawEntry& e : entries) {
-        put32(dir, uint32_t(12 + dirSize) + e.offset);
-        put32(dir, e.compression);
-        put32(dir, e.stored);
-        put32(dir, e.size);
-        put32(dir, uint32_t(e.name.size()));
-        dir += e.name;
-    }
-    QByteArray f = hex("1E E7 FF 00");
-    put32(f, uint32_t(entries.size()));
-    put32(f, uint32_t(dirSize));
-    return f + dir + data;
+    return pwtest::EetWithDirectory(entries, data);
 }
 
 QByteArray zlibOf(const QByteArray& in) {

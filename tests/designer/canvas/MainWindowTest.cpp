@@ -313,7 +313,9 @@ TEST_F(MainWindowTest, ClosingWithAnUnsavedFormAsksAndEachAnswerHolds) {
         EXPECT_EQ(w->isVisible(), !c.closes);
         const QByteArray after = pwtest::readFile(demo_ + QStringLiteral("/MAIN.SCR"));
         EXPECT_EQ(after != before, c.saved) << c.answer;
-        if (c.saved) EXPECT_TRUE(after.contains("\x1c" "332\x1c" "90\x1c"));
+        if (c.saved) {
+            EXPECT_TRUE(after.contains("\x1c" "332\x1c" "90\x1c"));
+        }
         if (!c.closes) {
             EXPECT_EQ(g().gbFormSaved, kFalse);
             EXPECT_EQ(GetNumControls(), 17);

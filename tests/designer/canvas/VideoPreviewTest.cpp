@@ -94,6 +94,19 @@ TEST_F(VideoPreviewTest, GoToLastDuringPlayKeepsThePauseFace) {
     EXPECT_EQ(preview.face(), VideoPreview::Face::Play);
 }
 
+TEST_F(VideoPreviewTest, AStopOfItsVideoElsewhereStopsThePreview) {
+    preview.btnVideoPlayPause_Click();
+    ASSERT_TRUE(preview.playing());
+    // Another slot's stop leaves the preview playing.
+    preview.PreviewStopped(video + 1);
+    EXPECT_TRUE(preview.playing());
+    EXPECT_TRUE(preview.timerEnabled());
+    preview.PreviewStopped(video);
+    EXPECT_FALSE(preview.playing());
+    EXPECT_FALSE(preview.timerEnabled());
+    EXPECT_EQ(preview.face(), VideoPreview::Face::Play);
+}
+
 TEST_F(VideoPreviewTest, TheTickStopsWhenTheVideoControlIsGone) {
     preview.btnVideoPlayPause_Click();
     ASSERT_TRUE(preview.timerEnabled());

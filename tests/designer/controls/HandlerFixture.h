@@ -10,6 +10,7 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/FontTableOverride.h"
 #include "designer/core/TextStream.h"
+#include "support/EetFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
@@ -44,19 +45,6 @@ public:
 private:
     QByteArray b_;
 };
-
-// An Eet file of one frame, "f.png", holding the picture bytes.
-inline QByteArray OneFrameEet(const QByteArray& png) {
-    QByteArray b = pwtest::hex("1E E7 FF 00 00 00 00 01 00 00 00 19");
-    auto put = [&](uint32_t v) { b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v)); };
-    put(12 + 25);  // data follows the one directory entry (20 bytes + 5-byte name)
-    put(0);
-    put(uint32_t(png.size()));
-    put(uint32_t(png.size()));
-    put(5);
-    b.append("f.png");
-    return b + png;
-}
 
 class HandlerTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // offset, compression flag, stored size, data size, name length and name.
 #include "designer/shared/EetReader.h"
 #include "designer/shared/HuntERR31.h"
+#include "support/EetFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -20,10 +21,6 @@ struct Entry {
     bool compress = false;
 };
 
-void put32(QByteArray& b, uint32_t v) {
-    b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-}
-
 QByteArray deflateBytes(const QByteArray& in) {
     uLongf len = compressBound(uLong(in.size()));
     QByteArray out(qsizetype(len), '\0');
@@ -35,26 +32,10 @@ QByteArray deflateBytes(const QByteArray& in) {
 
 // A well-formed file: header, directory, then the entries' data in order.
 QByteArray makeEet(const std::vector<Entry>& entries) {
-    QByteArray dir;
-    qsizetype dirSize = 0;
-    for (const Entry& e : entries) dirSize += 20 + e.name.size();
-    qsizetype offset = 12 + dirSize;
-    QByteArray data;
-    for (const Entry& e : entries) {
-        const QByteArray stored = e.compress ? deflateBytes(e.data) : e.data;
-        put32(dir, uint32_t(offset));
-        put32(dir, e.compress ? 1 : 0);
-        put32(dir, uint32_t(stored.size()));
-        put32(dir, uint32_t(e.data.size()));
-        put32(dir, uint32_t(e.name.size()));
-        dir.append(e.name);
-        data.append(stored);
-        offset += stored.size();
-    }
-    QByteArray file = pwtest::hex("1E E7 FF 00");
-    put32(file, uint32_t(entries.size()));
-    put32(file, uint32_t(dirSize));
-    return file + dir + data;
+    std::vector<pwtest::EetEntry> file;
+    for (const Entry& e : entries)
+        file.push_back({e.name, e.compress ? deflateBytes(e.data) : e.data, e.compress ? 1u : 0u, e.data.size()});
+    return pwtest::EetFile(file);
 }
 
 class EetReaderTest : public ::testing::Test {
