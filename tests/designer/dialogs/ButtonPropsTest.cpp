@@ -4,10 +4,8 @@
 #include "PropsDialogFixture.h"
 #include "designer/dialogs/frmButtonProps.h"
 #include "designer/dialogs/frmFnKeyBtnProps.h"
-#include "platform/FileDialogService.h"
 
 #include <QFile>
-#include <QImage>
 #include <functional>
 
 using namespace pw;
@@ -25,19 +23,12 @@ protected:
         ASSERT_EQ(other, 2);
     }
     // A small picture outside the application folder.
-    QString Picture(const QString& name) {
-        const QString path = picDir + QLatin1Char('/') + name;
-        QImage img(4, 3, QImage::Format_RGB32);
-        img.fill(Qt::red);
-        EXPECT_TRUE(img.save(path, "PNG"));
-        return path;
-    }
+    QString Picture(const QString& name) { return WritePng(picDir + QLatin1Char('/') + name, 4, 3); }
     int16_t slot = 0, other = 0;
     QString picDir = freshDir(QStringLiteral("pictures"));
 };
 
 TEST_F(ButtonPropsTest, ChecksRunInTheirOrder) {
-    const QString fit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
     const QString existing = Picture("Ok.png");
     const QString hotSpotOfOther = g().ButtonProps[K(other)].iHotSpotID == 0
                                        ? QString()
@@ -48,52 +39,48 @@ TEST_F(ButtonPropsTest, ChecksRunInTheirOrder) {
              e.visible = false;
              e.controlID = "";
          },
-         "txtControlID", "ControlID value cannot be blank!"},
+         "txtControlID", kBlankID},
         {"a hidden button still has a zero ID refused",
          [](ButtonEdit& e) {
              e.visible = false;
              e.controlID = "0";
          },
-         "txtControlID", "ControlID value cannot be 0, which is a reserved value for the Form!"},
+         "txtControlID", kIDZero},
         {"a hidden button still has to fit",
          [](ButtonEdit& e) {
              e.visible = false;
              e.left = "310";
              e.width = "50";
          },
-         "txtLeft", fit},
+         "txtLeft", kFit},
         {"caption before pictures",
          [](ButtonEdit& e) {
              e.caption = QString(65, QLatin1Char('x'));
              e.imageFile = "a.gif";
          },
-         "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
-        {"a GIF picture", [](ButtonEdit& e) { e.imageFile = "a.gif"; }, "txtImageFilename",
-         "Filename error:\r\nImage filename must be a JPG/PNG file!"},
+         "txtCaption", kCaption64},
+        {"a GIF picture", [](ButtonEdit& e) { e.imageFile = "a.gif"; }, "txtImageFilename", kNotJpgPng},
         {"both names before existence",
          [](ButtonEdit& e) {
              e.imageFile = "/nowhere/a.png";
              e.imageFilePressed = "b.bmp";
          },
-         "txtImageFilenamePressed", "Filename error:\r\nImage filename must be a JPG/PNG file!"},
+         "txtImageFilenamePressed", kNotJpgPng},
         {"a missing picture", [](ButtonEdit& e) { e.imageFilePressed = "/nowhere/Pressed.PNG"; }, "",
          "Image file /nowhere/Pressed.PNG does not exist!\r\nPlease check the filename as try again."},
         {"a lower-case png that exists", [existing](ButtonEdit& e) { e.imageFile = existing; }, nullptr, {}},
-        {"an empty callback", [](ButtonEdit& e) { e.callback.function = ""; }, "txtCallbackFunction",
-         "Callback Function Name value cannot be blank!"},
+        {"an empty callback", [](ButtonEdit& e) { e.callback.function = ""; }, "txtCallbackFunction", kBlankCallback},
         {"the control's own name", [](ButtonEdit& e) { e.callback.function = "FORM1_BTN_1"; }, "txtCallbackFunction",
-         "Control cannot have same name as callback function."},
+         kSameName},
         {"uniqueness after the callback", [](ButtonEdit& e) { e.controlID = "2"; }, "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_BTN_2.\r\nPlease "
-         "assign a unique Control ID."},
+         IDTaken("FORM1_BTN_2")},
         {"a blank hotspot", [](ButtonEdit& e) { e.callback.hotSpot = ""; }, "txtHotSpotID",
          "The HotSpot ID cannot be blank!"},
         {"the hotspot of another button",
          [hotSpotOfOther](ButtonEdit& e) { e.callback.hotSpot = hotSpotOfOther; }, "txtHotSpotID",
          "The HotSpot ID " + hotSpotOfOther + " is not unique within the form.\r\nIt is currently used by "
                                               "ControlID 2 [FORM1_BTN_2]"},
-        {"an empty font size", [](ButtonEdit& e) { e.font.size = ""; }, "cboFontSize",
-         "The Font Size field must hold a whole number from 1 to 32767!"},
+        {"an empty font size", [](ButtonEdit& e) { e.font.size = ""; }, "cboFontSize", kFontSize},
     });
 }
 
@@ -178,8 +165,7 @@ TEST_F(ButtonPropsTest, AMissingHotSpotKeyIsAdded) {
 }
 
 TEST_F(ButtonPropsTest, TheWindowBrowsesForPicturesAndLocksTheCallback) {
-    auto* files = new platform::ScriptedFileDialogService;
-    platform::setFileDialogService(std::unique_ptr<platform::FileDialogService>(files));
+    platform::ScriptedFileDialogService* files = ScriptFileDialogs();
     files->queueAnswer(picDir + "/Chosen.png");
     frmButtonProps dlg(*EditOf<ButtonEdit>(slot));
     ShowAndActivate(&dlg);
@@ -203,7 +189,6 @@ TEST_F(ButtonPropsTest, TheWindowBrowsesForPicturesAndLocksTheCallback) {
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().ButtonProps[K(slot)].iAlignFlags, 0x48);
     EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->captionAlign, "MC");
-    platform::setFileDialogService(nullptr);
 }
 
 class FnKeyBtnPropsTest : public PropsDialogTest {

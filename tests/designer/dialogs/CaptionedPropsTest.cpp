@@ -13,39 +13,32 @@ using namespace pwtest;
 
 namespace {
 
-const QString kNotUniqueID2 = "The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
-                              "Please assign a unique Control ID.";
-
 class CaptionedPropsTest : public PropsDialogTest {};
 
 TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
     const int16_t slot = Place("checkbox", 10, 10, 100, 20);
     Place("checkbox", 10, 50, 100, 20);
-    RunCheckCases<ControlEdit>(
+    RunCheckCases<CheckBoxEdit>(
         slot,
-        {{"caption", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).caption = QString(33, QChar(0x00E9)); },
-          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
-         {"checked picture", [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).checkedImageFile = "on.bmp"; },
-          "txtCheckedImageFilename", "Filename error:\r\nImage filename must be a JPG/PNG file!"},
+        {{"caption", [](CheckBoxEdit& e) { e.caption = QString(33, QChar(0x00E9)); },
+          "txtCaption", kCaption64},
+         {"checked picture", [](CheckBoxEdit& e) { e.checkedImageFile = "on.bmp"; },
+          "txtCheckedImageFilename", kNotJpgPng},
          {"missing unchecked picture",
-          [](ControlEdit& e) { static_cast<CheckBoxEdit&>(e).uncheckedImageFile = "Off.png"; }, "",
+          [](CheckBoxEdit& e) { e.uncheckedImageFile = "Off.png"; }, "",
           "Image file Off.png does not exist!\r\nPlease check the filename as try again."},
-         {"changed callback with a blank", [](ControlEdit& e) { e.callback.function = "On Tick"; },
+         {"changed callback with a blank", [](CheckBoxEdit& e) { e.callback.function = "On Tick"; },
           "txtCallbackFunction", "The Callback Function Name field cannot have embedded blanks!"},
-         {"callback named as the control", [](ControlEdit& e) { e.callback.function = "FORM1_CHK_1"; },
-          "txtCallbackFunction", "Control cannot have same name as callback function."},
-         {"a changed empty callback passes", [](ControlEdit& e) { e.callback.function = ""; }, nullptr, {}},
-         {"unique ID last", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_CHK_2")},
-         {"hotspot text", [](ControlEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
+         {"callback named as the control", [](CheckBoxEdit& e) { e.callback.function = "FORM1_CHK_1"; },
+          "txtCallbackFunction", kSameName},
+         {"a changed empty callback passes", [](CheckBoxEdit& e) { e.callback.function = ""; }, nullptr, {}},
+         {"unique ID last", [](CheckBoxEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_CHK_2")},
+         {"hotspot text", [](CheckBoxEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
           "The Hotspot ID field must hold a whole number from 0 to 32767!"}});
 
     // Pictures keep their case; both are copied into the application folder.
     const QString pics = freshDir("pics");
-    for (const char* n : {"On.PNG", "off.Jpg"}) {
-        QImage img(2, 2, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        ASSERT_TRUE(img.save(pics + "/" + n, "PNG"));
-    }
+    for (const char* n : {"On.PNG", "off.Jpg"}) WritePng(pics + "/" + n, 2, 2);
     auto e = EditOf<CheckBoxEdit>(slot);
     e->caption = "A&B";
     e->checkedImageFile = pics + "/On.PNG";
@@ -167,17 +160,16 @@ TEST_F(RadioPropsTest, TheWindowListsTheGroupsAndStoresTheChoice) {
 TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
     const int16_t slot = Place("groupbox", 10, 10, 150, 100);
     Place("groupbox", 170, 10, 100, 100);
-    RunCheckCases<ControlEdit>(
+    RunCheckCases<GroupBoxEdit>(
         slot,
         {{"caption before uniqueness",
-          [](ControlEdit& e) {
-              static_cast<GroupBoxEdit&>(e).caption = QString(65, QLatin1Char('g'));
+          [](GroupBoxEdit& e) {
+              e.caption = QString(65, QLatin1Char('g'));
               e.controlID = "2";
           },
-          "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
-         {"unique ID", [](ControlEdit& e) { e.controlID = "2"; }, "txtControlID", kNotUniqueID2.arg("FORM1_GRP_2")},
-         {"font size", [](ControlEdit& e) { e.font.size = "0"; }, "cboFontSize",
-          "The Font Size field must hold a whole number from 1 to 32767!"}});
+          "txtCaption", kCaption64},
+         {"unique ID", [](GroupBoxEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_GRP_2")},
+         {"font size", [](GroupBoxEdit& e) { e.font.size = "0"; }, "cboFontSize", kFontSize}});
     auto e = EditOf<GroupBoxEdit>(slot);
     e->caption = "Pay & Play";
     e->font = {"Serif", "12", true, false, true};
@@ -198,32 +190,23 @@ TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {
     const int16_t slot = Place("marquee", 10, 10, 200, 20);
     Place("marquee", 10, 50, 200, 20);
     const QString timer = "Timer interval should be between 1 and 1000 milliseconds!";
-    struct Case {
-        const char* interval;
-        bool ok;
-    } cases[] = {{"0", false}, {"", false}, {"1", true}, {"1000", true}, {"1001", false}, {"9999", false}};
-    for (const Case& c : cases) {
-        auto e = EditOf<MarqueeEdit>(slot);
-        e->timerInterval = c.interval;
-        const DialogOutcome o = e->Validate();
-        EXPECT_EQ(o.Accepted(), c.ok) << c.interval;
-        if (!c.ok) {
-            EXPECT_EQ(o.refusal->message, timer);
-            EXPECT_EQ(o.refusal->field, "");
-        }
-    }
-    RunCheckCases<ControlEdit>(
+    RunCheckCases<MarqueeEdit>(
         slot,
-        {{"uniqueness before the text",
-          [](ControlEdit& e) {
+        {{"interval 0", [](MarqueeEdit& e) { e.timerInterval = "0"; }, "", timer},
+         {"interval empty", [](MarqueeEdit& e) { e.timerInterval = ""; }, "", timer},
+         {"interval 1", [](MarqueeEdit& e) { e.timerInterval = "1"; }, nullptr, {}},
+         {"interval 1000", [](MarqueeEdit& e) { e.timerInterval = "1000"; }, nullptr, {}},
+         {"interval 1001", [](MarqueeEdit& e) { e.timerInterval = "1001"; }, "", timer},
+         {"interval 9999", [](MarqueeEdit& e) { e.timerInterval = "9999"; }, "", timer},
+         {"uniqueness before the text",
+          [](MarqueeEdit& e) {
               e.controlID = "2";
-              static_cast<MarqueeEdit&>(e).text = QString(257, QLatin1Char('m'));
+              e.text = QString(257, QLatin1Char('m'));
           },
-          "txtControlID", kNotUniqueID2.arg("FORM1_MRQ_2")},
-         {"256 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(256, QLatin1Char('m')); },
-          nullptr, {}},
-         {"257 bytes", [](ControlEdit& e) { static_cast<MarqueeEdit&>(e).text = QString(255, QLatin1Char('m')) + QChar(0xE9); },
-          "txtCaption", "Field can only be 256 UTF-8 bytes long!\r\nPlease try again."}});
+          "txtControlID", IDTaken("FORM1_MRQ_2")},
+         {"256 bytes", [](MarqueeEdit& e) { e.text = QString(256, QLatin1Char('m')); }, nullptr, {}},
+         {"257 bytes", [](MarqueeEdit& e) { e.text = QString(255, QLatin1Char('m')) + QChar(0xE9); }, "txtCaption",
+          "Field can only be 256 UTF-8 bytes long!\r\nPlease try again."}});
 
     frmMarqueeProps dlg(*EditOf<MarqueeEdit>(slot));
     ShowAndActivate(&dlg);

@@ -8,12 +8,10 @@
 #include "designer/dialogs/frmEditFieldProps.h"
 #include "designer/dialogs/frmHardKeyPadProps.h"
 #include "designer/dialogs/frmKeyPadProps.h"
-#include "platform/FileDialogService.h"
 #include "support/TestEnvironment.h"
 
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
@@ -21,7 +19,13 @@ using namespace pwtest;
 
 namespace {
 
-const QString kSameName = "Control cannot have same name as callback function.";
+// The format-string refusal of a numeric keypad (the alphanumeric one adds A and X).
+const QString kNumericFormat = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
+                               "c = Display literal only if data is present to its left, otherwise display space\r\n"
+                               "C = Corresponding character in Display String is literal which may not be changed\r\n"
+                               "N = Entered character must be numeric (0..9)";
+const QString kLengths = "Display String and Format String lengths MUST match!";
+const QString kMinEntries = "The Minimum Entries field must hold a whole number from 0 to 99!";
 
 class KeyEntryPropsTest : public PropsDialogTest {
 protected:
@@ -35,27 +39,18 @@ protected:
         ASSERT_EQ(keys, 3);
         g().gbFormSaved = kTrue;
     }
-    template <class E>
-    std::unique_ptr<E> Edit(int16_t slot) {
-        return EditOf<E>(slot);
-    }
     int16_t field = 0, keys = 0;
 };
 
 TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
-    const QString numeric = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-                            "c = Display literal only if data is present to its left, otherwise display space\r\n"
-                            "C = Corresponding character in Display String is literal which may not be changed\r\n"
-                            "N = Entered character must be numeric (0..9)";
-    const QString lengths = "Display String and Format String lengths MUST match!";
     RunCheckCases<EditFieldEdit>(field, {
-        {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"blank ID", [](EditFieldEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
         {"too wide before a bad callback",
          [](EditFieldEdit& e) {
              e.width = "311";
              e.callback.function = "1st";
          },
-         "txtLeft", "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+         "txtLeft", kFit},
         {"changed callback with a leading digit before a taken ID",
          [](EditFieldEdit& e) {
              e.callback.function = "1st";
@@ -67,11 +62,9 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.controlID = "1";
              e.formatString = "NNCnn";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
-        {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", numeric},
-        {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", numeric},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
+        {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", kNumericFormat},
+        {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", kNumericFormat},
         {"alphanumeric AAXN with four", [](EditFieldEdit& e) {
              e.keyPadType = KP_ALPHANUMERIC;
              e.formatString = "AAXN";
@@ -83,7 +76,7 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.formatString = "AAXN";
              e.displayString = "___";
          },
-         "txtDisplayString", lengths},
+         "txtDisplayString", kLengths},
         {"App control skips both string checks",
          [](EditFieldEdit& e) {
              e.options.appControl = true;
@@ -94,20 +87,19 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
         {"callback renamed to the control's name",
          [](EditFieldEdit& e) { e.callback.function = "FORM1_EDT_1"; }, "txtCallbackFunction", kSameName},
         {"minimum entries not a number", [](EditFieldEdit& e) { e.minEntries = "x"; }, "txtMinEntries",
-         "The Minimum Entries field must hold a whole number from 0 to 99!"},
-        {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize",
-         "The Font Size field must hold a whole number from 1 to 32767!"},
+         kMinEntries},
+        {"empty font size", [](EditFieldEdit& e) { e.font.size = ""; }, "cboFontSize", kFontSize},
     });
 }
 
 // A stored callback that is empty or the control's own name is kept: the
 // locked field passes while it holds the stored value.
 TEST_F(KeyEntryPropsTest, AnUnchangedLockedCallbackPassesWhateverItHolds) {
-    for (const QString stored : {QString(), QStringLiteral("FORM1_EDT_1")}) {
+    for (const QString& stored : {QString(), QStringLiteral("FORM1_EDT_1")}) {
         g().EditFieldProps[K(field)].strCallbackFunction = stored;
-        EXPECT_TRUE(Edit<EditFieldEdit>(field)->Validate().Accepted()) << stored.toStdString();
+        EXPECT_TRUE(EditOf<EditFieldEdit>(field)->Validate().Accepted()) << stored.toStdString();
         g().HardKeyPadProps[K(keys)].strCallbackFunction = stored == "" ? stored : "FORM1_HKP_1";
-        EXPECT_TRUE(Edit<HardKeyPadEdit>(keys)->Validate().Accepted()) << stored.toStdString();
+        EXPECT_TRUE(EditOf<HardKeyPadEdit>(keys)->Validate().Accepted()) << stored.toStdString();
     }
 }
 
@@ -134,7 +126,7 @@ TEST_F(KeyEntryPropsTest, EditFieldOptionWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto e = Edit<EditFieldEdit>(field);
+        auto e = EditOf<EditFieldEdit>(field);
         e->options = {};
         e->visible = true;
         c.tick(*e);
@@ -145,7 +137,7 @@ TEST_F(KeyEntryPropsTest, EditFieldOptionWords) {
 }
 
 TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
-    auto e = Edit<EditFieldEdit>(field);
+    auto e = EditOf<EditFieldEdit>(field);
     EXPECT_EQ(e->keyPadType, KP_NUMERIC);
     EXPECT_EQ(e->displayString, "__________");
     EXPECT_TRUE(e->visible);
@@ -197,7 +189,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
 
 TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixedFontsWhenNumeric) {
     g().EditFieldProps[K(field)].lFlags |= 0x8000;
-    frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+    frmEditFieldProps dlg(*EditOf<EditFieldEdit>(field));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "EditField Properties");
     EXPECT_FALSE(Text(&dlg, "txtDisplayString")->isEnabled());
@@ -231,7 +223,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixe
 TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     const TEditFieldProps ef = g().EditFieldProps[K(field)];
     {
-        frmEditFieldProps dlg(*Edit<EditFieldEdit>(field));
+        frmEditFieldProps dlg(*EditOf<EditFieldEdit>(field));
         ShowAndActivate(&dlg);
         colours = {0x123456};
         QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseFGColor"), Qt::LeftButton);
@@ -243,7 +235,7 @@ TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     }
     const THardKeyPadProps hk = g().HardKeyPadProps[K(keys)];
     {
-        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        frmHardKeyPadProps dlg(*EditOf<HardKeyPadEdit>(keys));
         ShowAndActivate(&dlg);
         W<QCheckBox>(&dlg, "chkEnabled")->setChecked(false);
         QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
@@ -267,16 +259,14 @@ TEST_F(KeyEntryPropsTest, HardKeyPadChecksRunInTheirOrder) {
              e.callback.function = "";
              e.controlID = "1";
          },
-         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+         "txtCallbackFunction", kBlankCallback},
         {"callback renamed to the control's name before a taken ID",
          [](HardKeyPadEdit& e) {
              e.callback.function = "FORM1_HKP_1";
              e.controlID = "1";
          },
          "txtCallbackFunction", kSameName},
-        {"ID taken", [](HardKeyPadEdit& e) { e.controlID = "1"; }, "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
+        {"ID taken", [](HardKeyPadEdit& e) { e.controlID = "1"; }, "txtControlID", IDTaken("FORM1_LBL_1")},
         {"no position checks", [](HardKeyPadEdit& e) { e.left = ""; }, nullptr, {}},
     });
 }
@@ -289,7 +279,7 @@ TEST_F(KeyEntryPropsTest, HardKeyPadFlagsAndActiveKeys) {
         int32_t flags;
     } cases[] = {{false, true, 2}, {true, true, 3}, {true, false, 1}, {false, false, 0}};
     for (const auto& c : cases) {
-        frmHardKeyPadProps dlg(*Edit<HardKeyPadEdit>(keys));
+        frmHardKeyPadProps dlg(*EditOf<HardKeyPadEdit>(keys));
         ShowAndActivate(&dlg);
         EXPECT_EQ(dlg.windowTitle(), "Hard KeyPad Properties");
         auto* list = W<QListWidget>(&dlg, "lstActiveKeys");
@@ -319,13 +309,10 @@ TEST_F(KeyEntryPropsTest, DisplayPropsOpensEachWindow) {
     } cases[] = {{2, "frmEditFieldProps"}, {3, "frmHardKeyPadProps"}};
     for (const Case& c : cases) {
         QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget* dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
+        DisplayPropsDriving(c.slot, [&](QWidget* dlg) {
             seen = dlg->objectName();
             QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
         });
-        H(c.slot).DisplayProps(g().ControlArray[size_t(c.slot)].iCanvasIndex);
         EXPECT_EQ(seen, c.name);
     }
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
@@ -345,10 +332,8 @@ protected:
     // its pressed twin and the .MHS file naming them.
     QString WriteMhs() {
         const QString dir = pwtest::freshDir(QStringLiteral("mhs source"));
-        QImage img(60, 40, QImage::Format_RGB32);
-        img.fill(Qt::gray);
-        img.save(dir + "/kp.png");
-        img.save(dir + "/kp_p.png");
+        WritePng(dir + "/kp.png", 60, 40);
+        WritePng(dir + "/kp_p.png", 60, 40);
         pwtest::writeFile(dir + "/pad.mhs", "ImageFile=kp.png\r\nPressedImageFile=kp_p.png\r\n"
                                             "Position=0,0,60,40\r\nNumHotSpots=0\r\n");
         return dir + "/pad.mhs";
@@ -357,29 +342,23 @@ protected:
 };
 
 TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
-    const QString alpha = "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-                          "c = Display literal only if data is present to its left, otherwise display space\r\n"
-                          "C = Corresponding character in Display String is literal which may not be changed\r\n"
-                          "N = Entered character must be numeric (0..9)\r\n"
-                          "A = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
+    const QString alpha =
+        kNumericFormat + "\r\nA = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
     RunCheckCases<KeyPadEdit>(pad, {
-        {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop",
-         "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."},
+        {"keypad off the screen", [](KeyPadEdit& e) { e.top = "200"; }, "txtTop", kFit},
         {"changed callback emptied before a taken ID",
          [](KeyPadEdit& e) {
              e.callback.function = "";
              e.controlID = "1";
          },
-         "txtCallbackFunction", "Callback Function Name value cannot be blank!"},
+         "txtCallbackFunction", kBlankCallback},
         {"ID taken before an empty custom file",
          [](KeyPadEdit& e) {
              e.controlID = "1";
              e.keyPadType = KP_CUSTOM;
              e.mhsFile = "";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_1.\r\nPlease "
-         "assign a unique Control ID."},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"custom without its file",
          [](KeyPadEdit& e) {
              e.keyPadType = KP_CUSTOM;
@@ -393,11 +372,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
              e.formatString = "zz";
          },
          nullptr, {}},
-        {"numeric NNCnn", [](KeyPadEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString",
-         "Invalid Format String!\r\nFormat String can only contain the following letters:\r\n"
-         "c = Display literal only if data is present to its left, otherwise display space\r\n"
-         "C = Corresponding character in Display String is literal which may not be changed\r\n"
-         "N = Entered character must be numeric (0..9)"},
+        {"numeric NNCnn", [](KeyPadEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", kNumericFormat},
         {"alphanumeric with a digit in the format",
          [](KeyPadEdit& e) {
              e.keyPadType = KP_ALPHANUMERIC;
@@ -416,7 +391,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
              e.formatString = "AAXN";
              e.displayString = "___";
          },
-         "txtDisplayString", "Display String and Format String lengths MUST match!"},
+         "txtDisplayString", kLengths},
         {"App control skips the strings",
          [](KeyPadEdit& e) {
              e.options.appControl = true;
@@ -428,19 +403,19 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
         {"text box top not a number", [](KeyPadEdit& e) { e.tbTop = "1x"; }, "txtTBTop",
          "The Textbox Top field must hold a whole number from 0 to 32767!"},
         {"minimum entries of three digits", [](KeyPadEdit& e) { e.minEntries = "100"; }, "txtMinEntries",
-         "The Minimum Entries field must hold a whole number from 0 to 99!"},
+         kMinEntries},
     });
 }
 
 TEST_F(KeyPadPropsTest, OptionWordOfAppControlRightToLeftAndShowCursor) {
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->options = {};
     e->options.appControl = e->options.rightToLeft = e->options.showCursor = true;
     ASSERT_TRUE(e->Validate().Accepted());
     g().doc.ApplyControlEdit(pad, *e);
     EXPECT_EQ(g().KeyPadProps[K(pad)].lFlags, -32768 + 128 + 1024);
     EXPECT_EQ(g().KeyPadProps[K(pad)].bBorderVisible, kFalse);
-    EXPECT_EQ(Edit<KeyPadEdit>(pad)->options, e->options);
+    EXPECT_EQ(EditOf<KeyPadEdit>(pad)->options, e->options);
 }
 
 // The type, the flags and Visible are written by OK only.
@@ -448,7 +423,7 @@ TEST_F(KeyPadPropsTest, CancelLeavesTypeFlagsAndVisibleAsTheyWere) {
     TKeyPadProps& r = g().KeyPadProps[K(pad)];
     r.iKeyPadType = KP_SYSTEM;
     const TKeyPadProps before = r;
-    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "KeyPad Properties");
     EXPECT_TRUE(W<QRadioButton>(&dlg, "optCustomKeyPad")->isChecked());
@@ -472,7 +447,7 @@ TEST_F(KeyPadPropsTest, CancelLeavesTypeFlagsAndVisibleAsTheyWere) {
 TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
     const TKeyPadProps& r = g().KeyPadProps[K(pad)];
     const int tbLeft = r.iTBLeft, tbTop = r.iTBTop;
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->left = "20";
     e->top = "90";
     g().doc.ApplyControlEdit(pad, *e);
@@ -481,7 +456,7 @@ TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ((QList<int>{label->left, label->top}), (QList<int>{tbLeft + 10, tbTop - 10}));
 
-    auto again = Edit<KeyPadEdit>(pad);
+    auto again = EditOf<KeyPadEdit>(pad);
     again->tbLeft = "5";
     again->tbTop = "6";
     again->tbWidth = "70";
@@ -494,7 +469,7 @@ TEST_F(KeyPadPropsTest, TheTextBoxMovesWithTheKeypadUnlessItWasChanged) {
 
 TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     const QString mhs = WriteMhs();
-    auto e = Edit<KeyPadEdit>(pad);
+    auto e = EditOf<KeyPadEdit>(pad);
     e->keyPadType = KP_CUSTOM;
     e->mhsFile = mhs;
     e->options.wink = true;
@@ -513,7 +488,7 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
 
     // Numeric again: the installed picture, copied, kept by its bare name.
-    auto numeric = Edit<KeyPadEdit>(pad);
+    auto numeric = EditOf<KeyPadEdit>(pad);
     EXPECT_EQ(numeric->mhsFile, "pad.mhs");
     numeric->keyPadType = KP_NUMERIC;
     g().doc.ApplyControlEdit(pad, *numeric);
@@ -523,12 +498,10 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
 
 TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
     g().KeyPadProps[K(pad)].iKeyPadType = KP_CUSTOM;
-    auto files = std::make_unique<platform::ScriptedFileDialogService>();
-    platform::ScriptedFileDialogService* fd = files.get();
-    platform::setFileDialogService(std::move(files));
+    platform::ScriptedFileDialogService* fd = ScriptFileDialogs();
     const QString mhs = WriteMhs();
     fd->queueAnswer(mhs);
-    frmKeyPadProps dlg(*Edit<KeyPadEdit>(pad));
+    frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
     ShowAndActivate(&dlg);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseKeypadFilename"), Qt::LeftButton);
     ASSERT_EQ(fd->requests().size(), 1u);
@@ -538,7 +511,6 @@ TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().KeyPadProps[K(pad)].strMHSFile, "pad.mhs");
-    platform::setFileDialogService(nullptr);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmLabelProps.h"
 
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
@@ -29,15 +28,14 @@ protected:
 };
 
 TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
-    const QString fit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
     RunCheckCases<LabelEdit>(slot, {
-        {"blank ID", [](LabelEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"blank ID", [](LabelEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
         {"ID 0 before a blank name",
          [](LabelEdit& e) {
              e.controlID = "0";
              e.name = "";
          },
-         "txtControlID", "ControlID value cannot be 0, which is a reserved value for the Form!"},
+         "txtControlID", kIDZero},
         {"blank name", [](LabelEdit& e) { e.name = ""; }, "mtxtName", "ControlName value cannot be blank!"},
         {"empty left", [](LabelEdit& e) { e.left = ""; }, "txtLeft",
          "The Left field must hold a whole number from 0 to 32767!"},
@@ -46,7 +44,7 @@ TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
              e.left = "300";
              e.width = "21";
          },
-         "txtLeft", fit},
+         "txtLeft", kFit},
         {"ends at the edge",
          [](LabelEdit& e) {
              e.left = "300";
@@ -59,10 +57,8 @@ TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
              e.top = "230";
              e.controlID = "2";
          },
-         "txtTop", fit},
-        {"ID of another control", [](LabelEdit& e) { e.controlID = "2"; }, "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_2.\r\nPlease "
-         "assign a unique Control ID."},
+         "txtTop", kFit},
+        {"ID of another control", [](LabelEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_LBL_2")},
         {"name of another control", [](LabelEdit& e) { e.name = "FORM1_LBL_2"; }, "mtxtName",
          "The Control Name is not unique within the form.\r\nIt is currently assigned to ControlID 2.\r\nPlease "
          "assign a unique Control Name."},
@@ -71,14 +67,11 @@ TEST_F(LabelPropsTest, ChecksRunInTheirOrder) {
              e.controlID = "2"; // uniqueness comes first
              e.caption = QString(63, QLatin1Char('a')) + QChar(0x00E9);
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LBL_2.\r\nPlease "
-         "assign a unique Control ID."},
+         "txtControlID", IDTaken("FORM1_LBL_2")},
         {"63 ASCII and an e acute", [](LabelEdit& e) { e.caption = QString(63, QLatin1Char('a')) + QChar(0x00E9); },
-         "txtCaption", "Field can only be 64 UTF-8 bytes long!\r\nPlease try again."},
+         "txtCaption", kCaption64},
         {"64 ASCII", [](LabelEdit& e) { e.caption = QString(64, QLatin1Char('a')); }, nullptr, {}},
-        {"empty font size", [](LabelEdit& e) { e.font.size = ""; }, "cboFontSize",
-         "The Font Size field must hold a whole number from 1 to 32767!"},
+        {"empty font size", [](LabelEdit& e) { e.font.size = ""; }, "cboFontSize", kFontSize},
     });
 }
 
@@ -177,10 +170,7 @@ TEST_F(LabelPropsTest, DigitFiltersTakeOnlyDigitsUpToTheFieldLength) {
     EXPECT_EQ(left->text(), "12");
     QLineEdit* size = W<QComboBox>(&dlg, "cboFontSize")->lineEdit();
     ASSERT_NE(size, nullptr);
-    size->setFocus();
-    size->selectAll();
-    QTest::keyClick(size, Qt::Key_Backspace);
-    QTest::keyClicks(size, "x183");
+    Retype(size, "x183");
     EXPECT_EQ(size->text(), "18");
     EXPECT_EQ(W<QComboBox>(&dlg, "cboFontSize")->count(), 17);
 }
@@ -234,7 +224,7 @@ TEST_F(LabelPropsTest, OkRefusesWithTheMessageAndFocusThenApplies) {
     QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseFGColor"), Qt::LeftButton);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(Shown(), QStringList{"Field can only be 64 UTF-8 bytes long!\r\nPlease try again."});
+    EXPECT_EQ(Shown(), QStringList{kCaption64});
     EXPECT_EQ(messages().shown()[0].title, "Panelwright - (DESIGNER)");
     EXPECT_EQ(QApplication::focusWidget(), caption);
     EXPECT_EQ(caption->selectedText(), caption->text());
@@ -266,7 +256,7 @@ TEST_F(LabelPropsTest, EnterInTheCaptionRunsTheFitTests) {
     caption->setFocus();
     QTest::keyClick(caption, Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(Shown(), QStringList{"Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240)."});
+    EXPECT_EQ(Shown(), QStringList{kFit});
     EXPECT_EQ(QApplication::focusWidget(), Text(&dlg, "txtLeft"));
 }
 
@@ -302,9 +292,7 @@ TEST_F(LabelPropsTest, DisplayPropsOpensTheLabelDialogWithTheControlsValues) {
 
     InstallPropertyDialogWindows();
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        ASSERT_NE(dlg, nullptr);
+    DisplayPropsDriving(other, [&](QWidget* dlg) {
         seen = true;
         EXPECT_EQ(dlg->objectName(), "frmLabelProps");
         EXPECT_EQ(dlg->windowTitle(), "Label Properties");
@@ -312,7 +300,6 @@ TEST_F(LabelPropsTest, DisplayPropsOpensTheLabelDialogWithTheControlsValues) {
         Text(dlg, "txtCaption")->setText("Price");
         QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     });
-    H(other).DisplayProps(index);
     EXPECT_TRUE(seen);
     EXPECT_EQ(g().LabelProps[K(other)].strCaption, "Price");
 }

@@ -10,14 +10,11 @@
 #include "designer/dialogs/frmAnimationProps.h"
 #include "designer/dialogs/frmImageProps.h"
 #include "designer/dialogs/frmVideoProps.h"
-#include "platform/FileDialogService.h"
 #include "support/TestEnvironment.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRadioButton>
 #include <functional>
 
@@ -26,21 +23,7 @@ using namespace pwtest;
 
 namespace {
 
-const QString kFit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
-const QString kSameName = "Control cannot have same name as callback function.";
 const QString kFileNameError = "Filename error:\r\n";
-const QString kIDTaken = "The Control ID is not unique within the form.\r\nIt is currently assigned to "
-                         "FORM1_LBL_1.\r\nPlease assign a unique Control ID.";
-
-QByteArray Png(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::green);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return png;
-}
 
 class MediaPropsTest : public PropsDialogTest {
 protected:
@@ -53,12 +36,9 @@ protected:
         video = Place("video", 100, 10, 64, 48);
         ASSERT_EQ((QList<int>{image, animation, video}), (QList<int>{2, 3, 4}));
         g().gbFormSaved = kTrue;
-        auto files = std::make_unique<platform::ScriptedFileDialogService>();
-        fileDialog = files.get();
-        platform::setFileDialogService(std::move(files));
+        fileDialog = ScriptFileDialogs();
     }
     void TearDown() override {
-        platform::setFileDialogService(nullptr);
         SetAnimationEditorStarter(nullptr);
         PropsDialogTest::TearDown();
     }
@@ -90,8 +70,7 @@ TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
              e.width = "300";
          },
          "txtLeft", kFit},
-        {"jpeg is not an extension it takes", [](E& e) { e.imageFile = "photo.jpeg"; }, "txtImageFilename",
-         kFileNameError + "Image filename must be a JPG/PNG file!"},
+        {"jpeg is not an extension it takes", [](E& e) { e.imageFile = "photo.jpeg"; }, "txtImageFilename", kNotJpgPng},
         {"a blank name passes", [](E& e) { e.imageFile = ""; }, nullptr, {}},
         {"extension in any case", [](E& e) { e.imageFile = "Photo.PnG"; }, nullptr, {}},
         {"ID taken before a changed callback",
@@ -99,7 +78,7 @@ TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
              e.controlID = "1";
              e.callback.function = "FORM1_IMG_1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"callback changed to the control's name", [](E& e) { e.callback.function = "FORM1_IMG_1"; },
          "txtCallbackFunction", kSameName},
         {"hidden callback index not a number", [](E& e) { e.callback.index = "x"; }, "txtCallbackIndex",
@@ -134,7 +113,7 @@ TEST_F(MediaPropsTest, ImageScalingSizesTheControl) {
         SCOPED_TRACE(c.what);
         const QString name = QStringLiteral("pic%1.png").arg(++n);
         auto e = EditOf<ImageEdit>(image);
-        e->imageFile = Outside(name, Png(c.pw, c.ph));
+        e->imageFile = Outside(name, PngBytes(c.pw, c.ph));
         e->width = "100";
         e->height = "100";
         e->scaling = c.scaling;
@@ -152,7 +131,7 @@ TEST_F(MediaPropsTest, ImageScalingSizesTheControl) {
 
 TEST_F(MediaPropsTest, ImageWriteBackAndZOrder) {
     auto e = EditOf<ImageEdit>(image);
-    e->imageFile = Outside("logo.png", Png(20, 10));
+    e->imageFile = Outside("logo.png", PngBytes(20, 10));
     e->borderVisible = true;
     e->visible = false;
     e->left = "5";
@@ -179,13 +158,13 @@ TEST_F(MediaPropsTest, ACopyNeverWritesThroughALinkInTheApplicationFolder) {
     const QString target = Outside("victim.png", "keep me");
     ASSERT_TRUE(QFile::link(target, appDir + "/logo.png"));
     const QString other = freshDir(QStringLiteral("source"));
-    writeFile(other + "/logo.png", Png(20, 10));
+    writeFile(other + "/logo.png", PngBytes(20, 10));
     auto e = EditOf<ImageEdit>(image);
     e->imageFile = other + "/logo.png";
     ASSERT_TRUE(e->Validate().Accepted());
     g().doc.ApplyControlEdit(image, *e);
     EXPECT_FALSE(QFileInfo(appDir + "/logo.png").isSymLink());
-    EXPECT_EQ(readFile(appDir + "/logo.png"), Png(20, 10));
+    EXPECT_EQ(readFile(appDir + "/logo.png"), PngBytes(20, 10));
     EXPECT_EQ(readFile(target), "keep me");
 }
 
@@ -197,7 +176,7 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
     EXPECT_FALSE(Text(&dlg, "txtWidth")->isEnabled());
     EXPECT_FALSE(W<QWidget>(&dlg, "txtCallbackIndex")->isVisible());
     EXPECT_TRUE(Text(&dlg, "txtCallbackFunction")->isReadOnly());
-    const QString pic = Outside("wide.png", Png(120, 30));
+    const QString pic = Outside("wide.png", PngBytes(120, 30));
     fileDialog->queueAnswer(pic);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseImageFilename"), Qt::LeftButton);
     ASSERT_EQ(fileDialog->requests().size(), 1u);
@@ -209,7 +188,7 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
 
     W<QRadioButton>(&dlg, "optScaleNormal")->setChecked(true);
     EXPECT_TRUE(Text(&dlg, "txtWidth")->isEnabled());
-    fileDialog->queueAnswer(Outside("tall.png", Png(10, 90)));
+    fileDialog->queueAnswer(Outside("tall.png", PngBytes(10, 90)));
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseImageFilename"), Qt::LeftButton);
     EXPECT_EQ(Text(&dlg, "txtWidth")->text(), "120");
     QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
@@ -222,8 +201,8 @@ TEST_F(MediaPropsTest, ImageWindowBrowseFillsTheSizeOnlyWithoutScaling) {
 // ---- Animation ---------------------------------------------------------------------------
 
 TEST_F(MediaPropsTest, AnimationChecksRunInTheirOrder) {
-    const QString good = Outside("walk.eet", OneFrameEet(Png(8, 8)));
-    const QString upper = Outside("RUN.EET", OneFrameEet(Png(8, 8)));
+    const QString good = Outside("walk.eet", OneFrameEet(PngBytes(8, 8)));
+    const QString upper = Outside("RUN.EET", OneFrameEet(PngBytes(8, 8)));
     const QString bad = Outside("bad.eet", "not an eet file at all");
     using E = AnimationEdit;
     RunCheckCases<E>(animation, {
@@ -244,7 +223,7 @@ TEST_F(MediaPropsTest, AnimationChecksRunInTheirOrder) {
              e.eetFile = bad;
              e.controlID = "1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"missing file", [&](E& e) { e.eetFile = outside + "/none.eet"; }, "txtImageFilename",
          "ERROR: Animation file [none.eet] does not exist!"},
         {"not an Eet file", [&](E& e) { e.eetFile = bad; }, "txtImageFilename", "ERROR: Invalid EET file [bad.eet]!"},
@@ -281,7 +260,7 @@ TEST_F(MediaPropsTest, AnInvalidAnimationFileWritesNothing) {
 }
 
 TEST_F(MediaPropsTest, AnimationWriteBackCopiesTheFileByItsBareName) {
-    const QString eet = Outside("walk.eet", OneFrameEet(Png(8, 8)));
+    const QString eet = Outside("walk.eet", OneFrameEet(PngBytes(8, 8)));
     for (int effect = 0; effect < 8; ++effect) {
         auto e = EditOf<AnimationEdit>(animation);
         e->eetFile = eet;
@@ -356,7 +335,7 @@ TEST_F(MediaPropsTest, VideoChecksRunInTheirOrder) {
         {"blank ID", [](E& e) {
              e.videoFile = "clip.avi";
              e.controlID = "";
-         }, "txtControlID", "ControlID value cannot be blank!"},
+         }, "txtControlID", kBlankID},
         {"too large, however large",
          [](E& e) {
              e.videoFile = "clip.avi";
@@ -377,7 +356,7 @@ TEST_F(MediaPropsTest, VideoChecksRunInTheirOrder) {
         {"ID taken", [](E& e) {
              e.videoFile = "clip.avi";
              e.controlID = "1";
-         }, "txtControlID", kIDTaken},
+         }, "txtControlID", IDTaken("FORM1_LBL_1")},
     });
 }
 

@@ -5,20 +5,23 @@
 // its keys.
 #include "designer/controls/HandlerFixture.h"
 #include "designer/core/ControlTypes.h"
-#include "designer/core/FontRegistry.h"
 #include "designer/core/PropsEdits.h"
 #include "designer/core/modValidation.h"
 #include "designer/dialogs/PropsDialog.h"
+#include "platform/FileDialogService.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -43,7 +46,16 @@ protected:
     }
     void TearDown() override {
         pw::SetColorChooser(nullptr);
-        pw::FontRegistry::setCurrent(nullptr); // the system's fonts again for the tests that follow
+        platform::setFileDialogService(nullptr);
+        HandlerTest::TearDown(); // the system's fonts again for the tests that follow
+    }
+
+    // Answers this test's file dialogs from a script (removed in TearDown).
+    static platform::ScriptedFileDialogService* ScriptFileDialogs() {
+        auto files = std::make_unique<platform::ScriptedFileDialogService>();
+        platform::ScriptedFileDialogService* scripted = files.get();
+        platform::setFileDialogService(std::move(files));
+        return scripted;
     }
 
     // The type's edit of a slot, as the dialog opens with it.
@@ -52,6 +64,28 @@ protected:
         const int32_t type = pw::g().ControlArray[size_t(slot)].ctlType;
         std::unique_ptr<pw::ControlEdit> e = pw::ControlType(type).makeEdit(slot);
         return std::unique_ptr<E>(static_cast<E*>(e.release()));
+    }
+
+    // Messages the check tables of several control types expect (the fit
+    // message names the form's 320 x 240 set above).
+    static inline const QString kFit =
+        QStringLiteral("Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).");
+    static inline const QString kBlankID = QStringLiteral("ControlID value cannot be blank!");
+    static inline const QString kIDZero =
+        QStringLiteral("ControlID value cannot be 0, which is a reserved value for the Form!");
+    static inline const QString kBlankCallback = QStringLiteral("Callback Function Name value cannot be blank!");
+    static inline const QString kSameName = QStringLiteral("Control cannot have same name as callback function.");
+    static inline const QString kFontSize =
+        QStringLiteral("The Font Size field must hold a whole number from 1 to 32767!");
+    static inline const QString kCaption64 =
+        QStringLiteral("Field can only be 64 UTF-8 bytes long!\r\nPlease try again.");
+    static inline const QString kNotJpgPng =
+        QStringLiteral("Filename error:\r\nImage filename must be a JPG/PNG file!");
+    // The refusal of a control ID that the named control holds.
+    static QString IDTaken(const QString& holder) {
+        return QStringLiteral("The Control ID is not unique within the form.\r\nIt is currently assigned to %1.\r\n"
+                              "Please assign a unique Control ID.")
+            .arg(holder);
     }
 
     // One row of a table of checks: what a fresh edit is changed to, the
@@ -78,6 +112,20 @@ protected:
         }
     }
 
+    // Runs a slot's DisplayProps as a right-click does and hands the window
+    // it opens modally to drive (InstallPropertyDialogWindows first). The
+    // timer ends with the call, so a window that never shows fails the test
+    // without a callback left behind.
+    void DisplayPropsDriving(int16_t slot, const std::function<void(QWidget*)>& drive) {
+        QObject call;
+        QTimer::singleShot(0, &call, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            drive(dlg);
+        });
+        H(slot).DisplayProps(pw::g().ControlArray[size_t(slot)].iCanvasIndex);
+    }
+
     template <class T = QWidget>
     static T* W(QWidget* dlg, const char* name) {
         T* w = dlg->findChild<T*>(QLatin1String(name));
@@ -98,6 +146,24 @@ protected:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
+    }
+
+    // A small picture of one colour as PNG bytes, and the same written to a
+    // file (PNG whatever the name's extension), returning its path.
+    static QByteArray PngBytes(int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(img.save(&buf, "PNG"));
+        return png;
+    }
+    static QString WritePng(const QString& path, int w, int h) {
+        const QByteArray png = PngBytes(w, h);
+        writeFile(path, png);
+        EXPECT_EQ(readFile(path), png) << path.toStdString();
+        return path;
     }
 
     QStringList Shown() const {

@@ -15,7 +15,20 @@ using namespace pwtest;
 
 namespace {
 
-class ScrollListPropsTest : public PropsDialogTest {};
+class ScrollListPropsTest : public PropsDialogTest {
+protected:
+    // What a control looks like to the rest of the designer: its source line,
+    // its slot and its canvas element.
+    QString Snapshot(int16_t slot) {
+        const ControlSlot& c = g().ControlArray[size_t(slot)];
+        const CanvasElement* el = c.ctlCanvas;
+        return QStringList{QString::number(c.iControlID), c.strName, QString::number(c.iLeft), QString::number(c.iTop),
+                           QString::number(c.iWidth), QString::number(c.iHeight), Scr(slot), el->caption,
+                           QString::number(el->backColor), QString::number(el->foreColor), QString::number(el->visible),
+                           QString::number(el->left)}
+            .join("|");
+    }
+};
 
 TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
     const int16_t slot = Place("listbox", 10, 10, 100, 80);
@@ -26,9 +39,7 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
              e.controlID = "2";
              e.onSelect.function = "9x";
          },
-         "txtControlID",
-         "The Control ID is not unique within the form.\r\nIt is currently assigned to FORM1_LST_2.\r\nPlease assign "
-         "a unique Control ID."},
+         "txtControlID", IDTaken("FORM1_LST_2")},
         {"OnSelect name", [](ListBoxEdit& e) { e.onSelect.function = "9x"; }, "txtCB_OnSelect",
          "The Callback Function Name field cannot have leading digit(s)!"},
         {"all names before the control-name test",
@@ -37,8 +48,7 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
              e.onDown.function = "a b";
          },
          "txtCB_OnDown", "The Callback Function Name field cannot have embedded blanks!"},
-        {"OnUp named as the control", [](ListBoxEdit& e) { e.onUp.function = "FORM1_LST_1"; }, "",
-         "Control cannot have same name as callback function."},
+        {"OnUp named as the control", [](ListBoxEdit& e) { e.onUp.function = "FORM1_LST_1"; }, "", kSameName},
         {"empty callbacks pass",
          [](ListBoxEdit& e) {
              e.onSelect.function = "";
@@ -120,10 +130,7 @@ TEST_F(ScrollListPropsTest, TextBoxWindowLocksTheCallbacksAndFiltersTheHotSpots)
     EXPECT_TRUE(Text(&dlg, "txtHotSpotID_OnDown")->isReadOnly());
     EXPECT_FALSE(Text(&dlg, "txtCBIndex_OnUp")->isEnabled());
     QLineEdit* scroll = Text(&dlg, "mtxtScrollValue");
-    scroll->setFocus();
-    scroll->selectAll();
-    QTest::keyClick(scroll, Qt::Key_Backspace);
-    QTest::keyClicks(scroll, "4x5");  // the mask takes two digits
+    Retype(scroll, "4x5");  // the mask takes two digits
     EXPECT_EQ(scroll->text(), "45");
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
@@ -139,21 +146,6 @@ const char* const kAllTags[] = {"label",   "button",  "fnkeybtn", "checkbox",   
                                 "marquee", "listbox", "textbox",  "keypad",     "editfield",   "hardkeypad",
                                 "image",   "line",    "box",      "animation",  "video"};
 
-// What a control looks like to the rest of the designer: its source line,
-// its slot and its canvas element.
-QString Snapshot(PropsDialogTest&, int16_t slot) {
-    const ControlSlot& c = g().ControlArray[size_t(slot)];
-    QString out;
-    QString file = "FORM1.SCR";
-    c.objHandler->BuildSCRRecord(c.iPropIndex, file, out);
-    const CanvasElement* el = c.ctlCanvas;
-    return QStringList{QString::number(c.iControlID), c.strName, QString::number(c.iLeft), QString::number(c.iTop),
-                       QString::number(c.iWidth), QString::number(c.iHeight), out, el->caption,
-                       QString::number(el->backColor), QString::number(el->foreColor), QString::number(el->visible),
-                       QString::number(el->left)}
-        .join("|");
-}
-
 TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
     for (const char* tag : kTags) {
         SCOPED_TRACE(tag);
@@ -161,9 +153,9 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         const int16_t slot = Place(tag, 10, 10, 60, 30);
         ASSERT_GT(slot, 0);
         g().gbFormSaved = kTrue;
-        const QString before = Snapshot(*this, slot);
+        const QString before = Snapshot(slot);
         const QStringList hidden = g().doc.lstHiddenCtls;
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         ShowAndActivate(dlg.get());
@@ -177,7 +169,7 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         QTest::mouseClick(W<QPushButton>(dlg.get(), "btnCancel"), Qt::LeftButton);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_FALSE(dlg->applied());
-        EXPECT_EQ(Snapshot(*this, slot), before);
+        EXPECT_EQ(Snapshot(slot), before);
         EXPECT_EQ(g().doc.lstHiddenCtls, hidden);
         EXPECT_EQ(g().gbFormSaved, kTrue);
     }
@@ -192,7 +184,7 @@ TEST_F(ScrollListPropsTest, EveryDialogFiltersItsPositionFieldsAndShowsItsCaptio
         SCOPED_TRACE(tag);
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), captions[i++]);
@@ -224,7 +216,7 @@ TEST_F(ScrollListPropsTest, EveryDialogLaysOutItsShownFieldsApart) {
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);
         ASSERT_GT(slot, 0);
-        std::unique_ptr<ControlEdit> e = ControlType(g().ControlArray[size_t(slot)].ctlType).makeEdit(slot);
+        auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
         ShowAndActivate(dlg.get());

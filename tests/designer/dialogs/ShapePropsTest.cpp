@@ -7,17 +7,12 @@
 #include "designer/dialogs/frmBoxProps.h"
 #include "designer/dialogs/frmLineProps.h"
 
-#include <QTimer>
 #include <functional>
 
 using namespace pw;
 using namespace pwtest;
 
 namespace {
-
-const QString kFit = "Control will not fit on screen.\r\nScreen dimensions are (0,0)-(320,240).";
-const QString kIDTaken = "The Control ID is not unique within the form.\r\nIt is currently assigned to "
-                         "FORM1_LBL_1.\r\nPlease assign a unique Control ID.";
 
 class ShapePropsTest : public PropsDialogTest {
 protected:
@@ -36,9 +31,8 @@ protected:
 
 TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
     RunCheckCases<ControlEdit>(line, {
-        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
-        {"ID 0", [](ControlEdit& e) { e.controlID = "0"; }, "txtControlID",
-         "ControlID value cannot be 0, which is a reserved value for the Form!"},
+        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
+        {"ID 0", [](ControlEdit& e) { e.controlID = "0"; }, "txtControlID", kIDZero},
         {"blank name", [](ControlEdit& e) { e.name = ""; }, "mtxtName", "ControlName value cannot be blank!"},
         {"empty right", [](ControlEdit& e) { e.width = ""; }, "txtWidth",
          "The Width field must hold a whole number from 0 to 32767!"},
@@ -55,7 +49,7 @@ TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
              e.left = "999";
              e.controlID = "1";
          },
-         "txtControlID", kIDTaken},
+         "txtControlID", IDTaken("FORM1_LBL_1")},
         {"name taken", [](ControlEdit& e) { e.name = "FORM1_LBL_1"; }, "mtxtName",
          "The Control Name is not unique within the form.\r\nIt is currently assigned to ControlID 1.\r\nPlease "
          "assign a unique Control Name."},
@@ -64,7 +58,7 @@ TEST_F(ShapePropsTest, LineChecksRunInTheirOrderWithoutAFitCheck) {
 
 TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
     RunCheckCases<ControlEdit>(box, {
-        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", "ControlID value cannot be blank!"},
+        {"blank ID", [](ControlEdit& e) { e.controlID = ""; }, "txtControlID", kBlankID},
         {"as wide as the form at left 0",
          [](ControlEdit& e) {
              e.left = "0";
@@ -83,12 +77,12 @@ TEST_F(ShapePropsTest, BoxChecksIncludeTheFitTests) {
              e.controlID = "1";
          },
          "txtTop", kFit},
-        {"ID taken", [](ControlEdit& e) { e.controlID = "1"; }, "txtControlID", kIDTaken},
+        {"ID taken", [](ControlEdit& e) { e.controlID = "1"; }, "txtControlID", IDTaken("FORM1_LBL_1")},
     });
 }
 
 TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas) {
-    auto e = ControlType(CTL_LINE).makeEdit(line);
+    auto e = EditOf<LineShapeEdit>(line);
     EXPECT_EQ(e->left, "10");
     EXPECT_EQ(e->width, "100"); // X2, not a width
     EXPECT_TRUE(e->visible);
@@ -115,7 +109,7 @@ TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas)
     EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_LIN_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 
-    auto back = ControlType(CTL_LINE).makeEdit(line);
+    auto back = EditOf<LineShapeEdit>(line);
     EXPECT_EQ(back->backColor, 0x0000FF);
     back->visible = true;
     g().doc.ApplyControlEdit(line, *back);
@@ -124,7 +118,7 @@ TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas)
 }
 
 TEST_F(ShapePropsTest, BoxEditWritesRectangleColourAndVisible) {
-    auto e = ControlType(CTL_BOX).makeEdit(box);
+    auto e = EditOf<BoxEdit>(box);
     e->left = "0";
     e->top = "60";
     e->width = "320";
@@ -144,7 +138,7 @@ TEST_F(ShapePropsTest, BoxEditWritesRectangleColourAndVisible) {
 // swatch, the colour pending until OK.
 TEST_F(ShapePropsTest, LineWindowShowsEndPointsAndAppliesTheChosenColourOnOk) {
     g().LineProps[K(line)].lColor = 0xFF0000;
-    frmLineProps dlg(static_cast<const LineShapeEdit&>(*ControlType(CTL_LINE).makeEdit(line)));
+    frmLineProps dlg(*EditOf<LineShapeEdit>(line));
     ShowAndActivate(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "Line Properties");
     QStringList captions;
@@ -170,7 +164,7 @@ TEST_F(ShapePropsTest, LineWindowShowsEndPointsAndAppliesTheChosenColourOnOk) {
 TEST_F(ShapePropsTest, CancelLeavesColourVisibleAndSavedFlag) {
     const TBoxProps before = g().BoxProps[K(box)];
     const int32_t shown = g().ControlArray[size_t(box)].ctlCanvas->backColor;
-    frmBoxProps dlg(static_cast<const BoxEdit&>(*ControlType(CTL_BOX).makeEdit(box)));
+    frmBoxProps dlg(*EditOf<BoxEdit>(box));
     ShowAndActivate(&dlg);
     colours = {0x123456};
     QTest::mouseClick(W<QPushButton>(&dlg, "btnChooseColor"), Qt::LeftButton);
@@ -189,7 +183,7 @@ TEST_F(ShapePropsTest, CancelLeavesColourVisibleAndSavedFlag) {
 }
 
 TEST_F(ShapePropsTest, BoxWindowRefusesAnOversizeBoxWithTheFitMessage) {
-    frmBoxProps dlg(static_cast<const BoxEdit&>(*ControlType(CTL_BOX).makeEdit(box)));
+    frmBoxProps dlg(*EditOf<BoxEdit>(box));
     ShowAndActivate(&dlg);
     Retype(Text(&dlg, "txtWidth"), "311");
     QTest::keyClick(Text(&dlg, "txtWidth"), Qt::Key_Return);
@@ -210,14 +204,11 @@ TEST_F(ShapePropsTest, DisplayPropsOpensEachShapesWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget* dlg = QApplication::activeModalWidget();
-            ASSERT_NE(dlg, nullptr);
+        DisplayPropsDriving(c.slot, [&](QWidget* dlg) {
             seen = dlg->objectName() + "|" + dlg->windowTitle();
             Text(dlg, "txtTop")->setText("70");
             QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
         });
-        H(c.slot).DisplayProps(g().ControlArray[size_t(c.slot)].iCanvasIndex);
         EXPECT_EQ(seen, QString(c.name) + "|" + c.title);
         EXPECT_EQ(g().ControlArray[size_t(c.slot)].iTop, 70);
     }
