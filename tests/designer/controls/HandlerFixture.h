@@ -13,7 +13,10 @@
 #include "support/EetFiles.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace pwtest {
@@ -45,6 +48,24 @@ public:
 private:
     QByteArray b_;
 };
+
+// A picture of one colour, w by h pixels, as PNG bytes.
+inline QByteArray PngBytes(int w, int h, QColor colour = Qt::green) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buf, "PNG"));
+    return png;
+}
+// ... written to path (checked), which it returns.
+inline QString WritePng(const QString& path, int w, int h, QColor colour = Qt::green) {
+    const QByteArray png = PngBytes(w, h, colour);
+    writeFile(path, png);
+    EXPECT_EQ(readFile(path), png) << path.toStdString();
+    return path;
+}
 
 class HandlerTest : public ::testing::Test {
 protected:

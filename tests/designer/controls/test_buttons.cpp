@@ -13,12 +13,7 @@ namespace {
 
 class ButtonTest : public pwtest::HandlerTest {
 protected:
-    QString MakeImage(const QString& path, int w, int h) {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(Qt::red);
-        img.save(path, "PNG");
-        return path;
-    }
+    static QString MakeImage(const QString& path, int w, int h) { return pwtest::WritePng(path, w, h, Qt::red); }
 };
 
 TEST_F(ButtonTest, DefaultButtonRecordAndCLines) {

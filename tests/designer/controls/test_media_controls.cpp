@@ -305,15 +305,7 @@ TEST_F(MediaControlTest, DefaultAnimationCompilesTo57Bytes) {
 }
 
 TEST_F(MediaControlTest, AnimationShowsTheFirstFrameAndCompilesItsFile) {
-    QImage frame(30, 20, QImage::Format_RGB32);
-    frame.fill(Qt::blue);
-    QByteArray png;
-    {
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        frame.save(&buf, "PNG");
-    }
-    pwtest::writeFile(appDir + "/anim.eet", pwtest::OneFrameEet(png));
+    pwtest::writeFile(appDir + "/anim.eet", pwtest::OneFrameEet(pwtest::PngBytes(30, 20, Qt::blue)));
     g().gbShowAnimControlBorders = kTrue;
     const int16_t slot = Place("animation", 0, 0, 64, 48);
     TAnimationProps& r = g().AnimationProps[1];

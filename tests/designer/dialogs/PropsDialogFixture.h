@@ -150,22 +150,6 @@ protected:
 
     // A small picture of one colour as PNG bytes, and the same written to a
     // file (PNG whatever the name's extension), returning its path.
-    static QByteArray PngBytes(int w, int h) {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(Qt::green);
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(img.save(&buf, "PNG"));
-        return png;
-    }
-    static QString WritePng(const QString& path, int w, int h) {
-        const QByteArray png = PngBytes(w, h);
-        writeFile(path, png);
-        EXPECT_EQ(readFile(path), png) << path.toStdString();
-        return path;
-    }
-
     QStringList Shown() const {
         QStringList t;
         for (const auto& m : messages().shown()) t << m.text;
