@@ -394,19 +394,13 @@ DialogOutcome MarqueeEdit::Validate() const {
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (o.Refuse(ValidateUTF8Length(text, 256, kCaption))) return o;
-    // An empty interval counts as 0; the focus stays where it was.
-    if (!TimerIntervalAccepted(timerInterval)) {
+    // 1 to 1000 ms (an empty field counts as 0); the focus stays where it was.
+    if (ValidateWholeNumber(timerInterval, {}, {}, 1, 1000)) {
         o.Refuse(FieldError{QString(), QStringLiteral("Timer interval should be between 1 and 1000 milliseconds!")});
         return o;
     }
     ValidateCommonNumbers(*this, o, true, false, false);
     return o;
-}
-
-bool MarqueeEdit::TimerIntervalAccepted(const QString& text) {
-    bool ok = true;
-    const int interval = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
-    return ok && interval >= 1 && interval <= 1000;
 }
 
 std::vector<int16_t> MarqueeEdit::WriteRecord() const {

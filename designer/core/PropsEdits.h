@@ -159,8 +159,6 @@ struct MarqueeEdit final : EditClone<MarqueeEdit> {
     bool transparent = false;    // chkTransparent
     DialogOutcome Validate() const override;
     std::vector<int16_t> WriteRecord() const override;
-    // 1 to 1000 ms; an empty field counts as 0.
-    static bool TimerIntervalAccepted(const QString& text);
 };
 std::unique_ptr<ControlEdit> MakeMarqueeEdit(int16_t iControlIndex);
 
