@@ -17,10 +17,10 @@ const ControlTypeInfo& kType = ControlType(CTL_KEYPAD);
 const QString kTemplate = kType.TemplateName();
 const QString kTextTemplate = QStringLiteral("kbdTextTemplate");
 const QString kTextTag = QStringLiteral("CTL_KEYPAD_TEXTBOX");
-const QString kNumericNormal = QStringLiteral("keypad_numeric_normal.png");
-const QString kNumericPressed = QStringLiteral("keypad_numeric_pressed.png");
-const QString kAlphaNormal = QStringLiteral("keypad_alphanumeric_normal.png");
-const QString kAlphaPressed = QStringLiteral("keypad_alphanumeric_pressed.png");
+const QString kNumericNormal = StandardKeyPadPictureName(KP_NUMERIC, false);
+const QString kNumericPressed = StandardKeyPadPictureName(KP_NUMERIC, true);
+const QString kAlphaNormal = StandardKeyPadPictureName(KP_ALPHANUMERIC, false);
+const QString kAlphaPressed = StandardKeyPadPictureName(KP_ALPHANUMERIC, true);
 // Height of the keypad text label as the main window designs it.
 constexpr int kTextLabelHeight = 20;
 // Largest record: a custom keypad with 127 extended hotspots.

@@ -30,13 +30,8 @@ FieldCheck ValidateMinEntries(const QString& text) {
 // folder with its pressed twin; the name the record keeps: the bare name
 // when the copy is there, else the installed path.
 QString StandardKeyPadPicture(int16_t type) {
-    const bool numeric = type == KP_NUMERIC;
-    const QString normal =
-        JoinPath(ProgramDataFolder(), numeric ? QStringLiteral("keypad_numeric_normal.png")
-                                              : QStringLiteral("keypad_alphanumeric_normal.png"));
-    const QString pressed =
-        JoinPath(ProgramDataFolder(), numeric ? QStringLiteral("keypad_numeric_pressed.png")
-                                              : QStringLiteral("keypad_alphanumeric_pressed.png"));
+    const QString normal = JoinPath(ProgramDataFolder(), StandardKeyPadPictureName(type, false));
+    const QString pressed = JoinPath(ProgramDataFolder(), StandardKeyPadPictureName(type, true));
     const bool copied = CopyIntoApplicationFolder(normal);
     CopyIntoApplicationFolder(pressed);
     return copied ? GetFileName(normal) : normal;

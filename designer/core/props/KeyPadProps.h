@@ -50,6 +50,15 @@ enum KeyPadFlag : int32_t {
 // Keypad types.
 enum KeyPadType : int16_t { KP_SYSTEM = 0, KP_ALPHANUMERIC = 1, KP_NUMERIC = 2, KP_CUSTOM = 3 };
 
+// The file name of a standard keypad's installed picture: the numeric one
+// for KP_NUMERIC, else the alphanumeric one; normal or pressed.
+inline QString StandardKeyPadPictureName(int16_t keyPadType, bool pressed) {
+    if (keyPadType == KP_NUMERIC)
+        return pressed ? QStringLiteral("keypad_numeric_pressed.png") : QStringLiteral("keypad_numeric_normal.png");
+    return pressed ? QStringLiteral("keypad_alphanumeric_pressed.png")
+                   : QStringLiteral("keypad_alphanumeric_normal.png");
+}
+
 struct TKeyPadProps {
     int16_t iControlIndex = 0;  // owning ControlArray slot
     int16_t bInUse = 0;         // -1 in use, 0 free
