@@ -83,7 +83,9 @@ TEST(DialogPattern, DefaultFontChecksAndWriteBack) {
         ASSERT_EQ(o.Accepted(), c.field == nullptr);
         if (c.field) {
             EXPECT_EQ(o.refusal->field, QLatin1String(c.field));
-            if (QLatin1String(c.field) == QLatin1String("cboFontSize")) EXPECT_EQ(o.refusal->message, sizeMessage);
+            if (QLatin1String(c.field) == QLatin1String("cboFontSize")) {
+                EXPECT_EQ(o.refusal->message, sizeMessage);
+            }
             continue;
         }
         ApplySetDefaultFont(edit);

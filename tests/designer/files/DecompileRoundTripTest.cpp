@@ -221,8 +221,12 @@ void DecompileRoundTripTest::RoundTrip() {
         // The values reached the compiled form: marquee style bold +
         // underline (2 + 4) at 15, radio transparent byte at 87.
         for (const QByteArray& r : first) {
-            if (r[0] == 9) EXPECT_EQ(int(r[15]), 6);
-            if (r[0] == 14) EXPECT_EQ(int(r[87]), 1);
+            if (r[0] == 9) {
+                EXPECT_EQ(int(r[15]), 6);
+            }
+            if (r[0] == 14) {
+                EXPECT_EQ(int(r[87]), 1);
+            }
         }
     }
 
