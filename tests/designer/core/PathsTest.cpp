@@ -304,6 +304,8 @@ TEST_F(CopyFileTest, MissingSourceLeavesTheDestinationIntactAndCountsInGeneratio
     EXPECT_EQ(pwtest::messages().shown()[0].text, msg);
     EXPECT_EQ(pwtest::messages().shown()[0].title, kProgramTitle);
     EXPECT_EQ(pwtest::messages().shown()[0].flags, platform::vbExclamation);
+    // A generation's log reaches the disk in batches; closing it writes the rest.
+    CloseLogFile();
     EXPECT_TRUE(pwtest::readFile(dst + QStringLiteral("/GEN.LOG")).contains(" Generate - " + msg.toLatin1() + "\r\n"));
 
     // Outside generation the box is shown but nothing is counted.
