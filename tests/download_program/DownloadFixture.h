@@ -5,6 +5,7 @@
 #include "download_program/modLog.h"
 #include "download_program/modShared.h"
 #include "peers/TerminalPeers.h"
+#include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
@@ -43,6 +44,11 @@ protected:
         pwtest::resetMessages();
         fieldcast::logSettings() = fieldcast::LogSettings();
         fieldcast::setTraceSink({});
+        // The window's saved choices (tab, port, XDLD, SFL, ...) and machine
+        // values some tests set: every test starts from their defaults.
+        platform::DeleteSetting(QLatin1String(fieldcast::kSettingsApp), QLatin1String(fieldcast::kProgramTitle));
+        for (const char* name : {"pexloComTimeout", "sflDelaySerial"})
+            platform::registry::deleteValue(platform::HKEY_LOCAL_MACHINE, fieldcast::kFieldcastKey, name);
         // No pause before each Screen Runner block over TCP.
         platform::SetMachineValue(fieldcast::kFieldcastKey, "sflDelayNetwork", "0");
         dir = pwtest::freshDir("dl");

@@ -220,6 +220,7 @@ TEST_F(SerialToolTest, WindowModeReportsTheToolCodeAndCancels) {
     model->cmdDownload_Click();
     EXPECT_EQ(model->ui.lblStatus, "Download ERROR (pexlo 5)");
     EXPECT_EQ(model->ui.cmdExitCaption, "Exit");
+    ASSERT_FALSE(toolRuns().isEmpty());
     EXPECT_EQ(toolRuns()[0].mid(1), (QStringList{"-t4", "-p1", "-b115200", "-iapp.tgz"}));  // no -w
 
     qputenv("FAKE_PEXLO_EXIT", "0");
