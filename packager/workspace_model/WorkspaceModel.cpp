@@ -1,8 +1,8 @@
-#include "packager/workspace/WorkspaceModel.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 
 #include "packager/engine/IWorkspace.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
