@@ -1,12 +1,12 @@
 // The packager workspace's models: command line, folder listing, filters,
 // sorting and properties sizes.
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modCommandLine.h"
-#include "packager/workspace/modFileTypes.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
-#include "packager/workspace/WorkspaceModel.h"
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modFileTypes.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modProperties.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 

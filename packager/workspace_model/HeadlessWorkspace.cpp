@@ -1,10 +1,10 @@
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ToolEnvironment.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "packager/workspace/WorkspaceModel.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
