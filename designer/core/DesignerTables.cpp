@@ -49,8 +49,6 @@ void ResetFormInfo() {
                 w.gbKeyPad_Textbox = false;
                 break;
             case CTL_VIDEO: {
-                const VideoPlayState st = c.ctlCanvas->playState;
-                if (st == VideoPlayState::Playing || st == VideoPlayState::Paused) w.videoTimerEnabled = false;
                 c.ctlCanvas->playState = VideoPlayState::Closed;
                 break;
             }
@@ -93,10 +91,9 @@ void ResetFormInfo() {
         SetControlID(0);
         s.giNextHotSpotID = 0;
         s.gdicHotSpotIDs = Dictionary();
-        w.lstHiddenCtls.clear();
-        w.lstHiddenCtlsItemData.clear();
+        s.win.ClearHiddenCtls();
         for (auto& rg : s.gRadioGroups) rg = RadioGroup{kFalse, -1};
-        w.ImageListClear();
+        s.win.ImageListClear();
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.ResetFormInfo"), {}, ERR_RERAISE);
     }
@@ -130,8 +127,8 @@ QString SetControlTypeTag(int32_t ctlType) {
     try {
         DesignerState& s = g();
         s.glCurrCtlType = ctlType;
-        if (ctlType != CTL_TOOL) s.doc.picCanvasTag = ControlTypeTag(ctlType);
-        return s.doc.picCanvasTag;
+        if (ctlType != CTL_TOOL) s.win.SetCanvasTag(ControlTypeTag(ctlType));
+        return s.win.picCanvasTag();
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.SetControlTypeTag(ctlType)"), {ctlType}, ERR_RERAISE);
     }
