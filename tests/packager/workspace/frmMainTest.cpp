@@ -457,7 +457,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
     });
     w->Filter->setCurrentIndex(9);
     w->Filter_Click();
-    EXPECT_EQ(w->model().customPattern, "*.*");
+    EXPECT_EQ(w->model().customPattern(), "*.*");
     EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
     onModal([](QWidget* d) {
         auto* p = qobject_cast<frmPattern*>(d);
@@ -467,7 +467,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
         QTest::keyClick(p->txtExtension, Qt::Key_Return);
     });
     w->Filter_Click();
-    EXPECT_EQ(w->model().customPattern, "read.");
+    EXPECT_EQ(w->model().customPattern(), "read.");
     EXPECT_EQ(rows(), (QStringList{"docs"}));
     w->Filter->setCurrentIndex(5);  // Text Files
     w->Filter_Click();
