@@ -155,8 +155,10 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
 // Drives
 // ---------------------------------------------------------------------------
 
-void WorkspaceModel::loadDrives() {
-    drives_ = driveList();
+void WorkspaceModel::loadDrives() { loadDrives(driveList()); }
+
+void WorkspaceModel::loadDrives(const QStringList& drives) {
+    drives_ = drives;
     driveIndex_ = drives_.isEmpty() ? -1 : 0;
     emit drivesChanged(drives_);
 }

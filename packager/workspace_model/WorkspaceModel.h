@@ -63,7 +63,9 @@ public:
     // ---- drives ----
     QStringList drives() const { return drives_; }
     int driveIndex() const { return driveIndex_; }
-    // Reads the drive list again (drivesChanged).
+    // Takes the drive list (the mounted volumes unless given), the first
+    // entry chosen (drivesChanged).
+    void loadDrives(const QStringList& drives);
     void loadDrives();
     // The user chose a drive: its root opens. A root that cannot be opened
     // is reported and the last drive is chosen again (driveChanged); false.
