@@ -115,16 +115,19 @@ DialogOutcome KeyPadEdit::Validate() const {
     }
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
+    // The text box may lie left of or above the form's edge (a keypad placed
+    // at the top has its text box above it); its size may not be negative.
     const struct {
         const QString& text;
         const char* field;
         const char* caption;
-    } box[] = {{tbLeft, "txtTBLeft", "Textbox Left"},
-               {tbTop, "txtTBTop", "Textbox Top"},
-               {tbWidth, "txtTBWidth", "Textbox Width"},
-               {tbHeight, "txtTBHeight", "Textbox Height"}};
+        int min;
+    } box[] = {{tbLeft, "txtTBLeft", "Textbox Left", -32768},
+               {tbTop, "txtTBTop", "Textbox Top", -32768},
+               {tbWidth, "txtTBWidth", "Textbox Width", 0},
+               {tbHeight, "txtTBHeight", "Textbox Height", 0}};
     for (const auto& b : box)
-        if (o.Refuse(ValidateWholeNumber(b.text, QLatin1String(b.field), QLatin1String(b.caption)))) return o;
+        if (o.Refuse(ValidateWholeNumber(b.text, QLatin1String(b.field), QLatin1String(b.caption), b.min))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;
     ValidateCommonNumbers(*this, o, true, false, true);
     return o;
