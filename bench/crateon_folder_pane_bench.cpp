@@ -1,6 +1,6 @@
 // Lists a folder of 10,000 files into Crateon's file pane (offscreen) and
 // prints the time of a listing, first and repeated, with the pane painted.
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 
 #include <QAbstractItemView>

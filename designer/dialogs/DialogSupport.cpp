@@ -1,5 +1,6 @@
 #include "designer/dialogs/DialogSupport.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/FileDialogService.h"
@@ -42,6 +43,7 @@ QString ChooseFileToOpen(const QString& title, const QString& filter, const QStr
     request.title = title;
     request.filter = filter;
     request.defaultExt = defaultExt;
+    request.initialDir = FileDialogFolder();
     return platform::fileDialogService().showOpen(request);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmFormProps.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modValidation.h"
 #include "designer/dialogs/DialogSupport.h"
@@ -79,6 +80,7 @@ void frmFormProps::btnBrowseImageFilename_Click() {
     r.filter = QStringLiteral("Image Files (*.jpg;*.png)|*.jpg;*.png");
     r.defaultExt = QStringLiteral(".PNG");
     r.title = QStringLiteral("Please select an image file for the form background");
+    r.initialDir = FileDialogFolder();
     const QString chosen = platform::fileDialogService().showOpen(r);
     if (!chosen.isEmpty()) ui_->txtImageFilename->setText(chosen);
 }

@@ -242,6 +242,7 @@ void mnuAppOpen_Click() {
         r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
         r.defaultExt = QStringLiteral(".APP");
         r.title = QStringLiteral("Please select an application file");
+        r.initialDir = FileDialogFolder();
         const QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) return;
         OpenApplicationFile(chosen);
@@ -268,6 +269,7 @@ void mnuAppSaveAs_Click() {
         r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
         r.defaultExt = QStringLiteral(".APP");
         r.title = QStringLiteral("Please enter application filename");
+        r.initialDir = FileDialogFolder();
         // A name that does not exist yet is taken (the save form of the dialog).
         QString chosen = platform::fileDialogService().showSave(r);
         if (chosen.isEmpty()) return;
@@ -377,6 +379,7 @@ void btnAddForm_Click() {
         r.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
         r.defaultExt = QStringLiteral(".SCR");
         r.title = QStringLiteral("Please select a form file");
+        r.initialDir = FileDialogFolder();
         QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) return;
         if (chosen.right(4).toUpper() != QLatin1String(".SCR"))

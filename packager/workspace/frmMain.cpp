@@ -10,7 +10,7 @@
 #include "packager/workspace/frmProperties.h"
 #include "packager/workspace/frmQuaylink.h"
 #include "packager/workspace/frmRightClick.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
@@ -249,7 +249,14 @@ void frmMain::buildWindow() {
     divider->setCursor(Qt::SplitHCursor);
     place(divider, 2288, 840, 100, 3015);
 
-    ws_.pane().setIcons(typeIcons(16), typeIcons(32));
+    {
+        PaneLook look;
+        for (const QIcon& i : typeIcons(16)) look.smallIcons << QVariant::fromValue(i);
+        for (const QIcon& i : typeIcons(32)) look.largeIcons << QVariant::fromValue(i);
+        look.systemForeground = QBrush(QColor(0, 0, 255));
+        look.ghostedForeground = QBrush(QColor(128, 128, 128));
+        ws_.pane().setLook(std::move(look));
+    }
     DirPane = new QStackedWidget(frameMain);
     DirPane->setObjectName(QStringLiteral("DirPane"));
     DirPaneDetails = new QTreeView(DirPane);

@@ -5,11 +5,11 @@
 // workspace the archive engine works in (IWorkspace).
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/IWorkspace.h"
-#include "packager/workspace/DirPaneModel.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/WorkspaceModel.h"
-#include "packager/workspace/modCommandLine.h"
-#include "packager/workspace/modFileTypes.h"
+#include "packager/workspace_model/DirPaneModel.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modFileTypes.h"
 
 #include <QHash>
 #include <QMainWindow>

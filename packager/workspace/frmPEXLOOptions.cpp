@@ -1,8 +1,8 @@
 #include "packager/workspace/frmPEXLOOptions.h"
 
-#include "packager/workspace/FileClass.h"
+#include "packager/workspace_model/FileClass.h"
 #include "packager/workspace/frmMain.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 

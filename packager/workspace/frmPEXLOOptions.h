@@ -2,7 +2,7 @@
 // "Download Options": the serial port, rate and console choice for the
 // serial download tool, and the start of the tool; "Serial Download Failed"
 // when the port is busy.
-#include "packager/workspace/modSerialDownload.h"
+#include "packager/workspace_model/modSerialDownload.h"
 
 #include <QDialog>
 

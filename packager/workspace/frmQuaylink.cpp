@@ -1,6 +1,6 @@
 #include "packager/workspace/frmQuaylink.h"
 
-#include "packager/workspace/FileClass.h"
+#include "packager/workspace_model/FileClass.h"
 #include "packager/workspace/frmMain.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 // "Download to Jq400 (Network)": sends one file to a terminal's quaylinkd.
-#include "packager/workspace/modNetDownload.h"
+#include "packager/workspace_model/modNetDownload.h"
 
 #include <QDialog>
 

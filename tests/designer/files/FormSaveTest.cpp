@@ -130,6 +130,8 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Please select a form file"));
     EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("Form Files (*.SCR)|*.SCR"));
     EXPECT_EQ(dialogs.requests()[0].defaultExt, QStringLiteral(".SCR"));
+    // The dialog opens in the application folder.
+    EXPECT_EQ(dialogs.requests()[0].initialDir, QDir(dir).absolutePath());
 }
 
 TEST_F(FormSave, SaveAsAsksBeforeReplacingAnExistingFile) {

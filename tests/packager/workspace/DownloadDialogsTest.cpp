@@ -1,7 +1,7 @@
 // The two download dialogs with real widgets: the network dialog against the
 // simulated quaylinkd, the serial dialog with the stand-in tool on a
 // pseudo-terminal.
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmPEXLOOptions.h"
 #include "packager/workspace/frmQuaylink.h"

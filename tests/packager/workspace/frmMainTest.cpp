@@ -1,6 +1,6 @@
 // Crateon's main window with real widgets and real events (headless).
 #include "packager/engine/CrateonValues.h"
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmAbout.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmOptions.h"

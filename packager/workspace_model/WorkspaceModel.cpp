@@ -1,7 +1,8 @@
-#include "packager/workspace/WorkspaceModel.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/engine/IWorkspace.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
@@ -301,8 +302,9 @@ void WorkspaceModel::startLog(const QString& time) {
 }
 
 void WorkspaceModel::appendLog(const QString& text) {
-    log_ += QLatin1Char('\n') + text;
-    emit logAppended(text);
+    const QString shown = readableLogText(text);
+    log_ += QLatin1Char('\n') + shown;
+    emit logAppended(shown);
 }
 
 void WorkspaceModel::appendLogLine(const QString& text) {

@@ -5,9 +5,9 @@
 // download file, the log pane's text, and the commands that work on them.
 // The main window only wires its widgets to this; nothing here needs a
 // display.
-#include "packager/workspace/DirPaneModel.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/DirPaneModel.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modProperties.h"
 
 #include <QItemSelectionModel>
 #include <QObject>

@@ -1,12 +1,12 @@
 // The packager workspace's models: command line, folder listing, filters,
 // sorting and properties sizes.
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modCommandLine.h"
-#include "packager/workspace/modFileTypes.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
-#include "packager/workspace/WorkspaceModel.h"
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modFileTypes.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modProperties.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
@@ -492,4 +492,29 @@ TEST_F(Workspace, DownloadCountPropertiesAndLog) {
     ws.appendLog("plain");
     EXPECT_EQ(ws.logText(), "Log start: 10:11:12\nplain");
     EXPECT_EQ(appended.count(), 1);
+}
+
+// A question text (path, CR, detail) shows in the log with a blank where its
+// CR was; a CR LF stays a line break.
+TEST_F(Workspace, LogShowsABareCarriageReturnAsABlank) {
+    const struct {
+        QString in, shown;
+    } cases[] = {
+        {"/o/LOGIN.SCR\r1029 bytes, 17/12/26 10:00", "/o/LOGIN.SCR 1029 bytes, 17/12/26 10:00"},
+        {"/o/sub/\r", "/o/sub/"},
+        {"/o/sub/\r (not overwritten)", "/o/sub/ (not overwritten)"},
+        {"\rx", "x"},
+        {"a\r\rb", "a b"},
+        {"ERROR: x\r\nhint", "ERROR: x\r\nhint"},
+    };
+    QSignalSpy appended(&ws, &WorkspaceModel::logAppended);
+    ws.startLog("10:11:12");
+    QString whole = "Log start: 10:11:12";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        ws.appendLog(c.in);
+        whole += "\n" + c.shown;
+        EXPECT_EQ(appended.takeLast().at(0).toString(), c.shown);
+    }
+    EXPECT_EQ(ws.logText(), whole);
 }
