@@ -509,6 +509,9 @@ TEST_F(WindowsTest, RoadsCompleteAgainstJqsimOnTheStandardPorts) {
         SCOPED_TRACE(sfl ? "Screen Runner" : "quaylinkd");
         if (w.chkSFLN->isChecked() != sfl) click(w.chkSFLN);
         ASSERT_EQ(w.chkSFLN->isChecked(), sfl);
+        model->ui.lblStatus = "Disconnected";  // each road sets its own outcome
+        w.syncFromModel();
+        ASSERT_EQ(w.lblStatus->text(), "Disconnected");
         click(w.cmdSend);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblStatus->text().startsWith("Download Complete"); }, 20000))
             << w.lblStatus->text().toStdString();
@@ -525,6 +528,9 @@ TEST_F(WindowsTest, RoadsCompleteAgainstJqsimOnTheStandardPorts) {
     w.txtfile->setFocus();
     w.txtfile->selectAll();
     QTest::keyClicks(w.txtfile, dir + "/app.tgz");
+    model->ui.lblStatus = "Disconnected";
+    w.syncFromModel();
+    ASSERT_EQ(w.lblStatus->text(), "Disconnected");
     click(w.cmdDownload);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblStatus->text().startsWith("Download Complete"); }, 30000))
         << w.lblStatus->text().toStdString();
