@@ -170,9 +170,6 @@ public:
     static constexpr size_t kUnloadLogMax = 1024;
     std::vector<QString> unloadLog;
 
-    // True while the user drags or sizes a keypad's own text box.
-    bool gbKeyPad_Textbox = false;
-
 signals:
     void controlCreated(int slot);
     void controlChanged(int slot);
