@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     dialogs.logSink = nullptr;
     crateon::frmMain w(dialogs);
     w.show();
-    w.model().formLoading = false;
+    w.model().setFormLoading(false);
     QApplication::processEvents();
 
     QElapsedTimer t;

@@ -61,7 +61,7 @@ QRect FrameRect(int16_t slot) {
 // The snap of a move or a resize: the grid step, or 16 for a video when
 // the grid snap is off; 0 for none.
 int SnapStep(int16_t slot, const CanvasHost& host) {
-    if (host.snapToGrid && host.snapToGrid()) return g().giGridSize;
+    if (host.snapToGrid && host.snapToGrid()) return g().settings.giGridSize();
     if (SlotUsed(slot) && g().ControlArray[size_t(slot)].ctlType == CTL_VIDEO) return 16;
     return 0;
 }
@@ -208,8 +208,8 @@ void PlacingTool::Press(const PointerEvent& e, const CanvasScale& s, const Canva
     startX_ = Int16(e.x);
     startY_ = Int16(e.y);
     if (host.snapToGrid && host.snapToGrid()) {
-        startX_ = FloorTo(startX_, st.giGridSize);
-        startY_ = FloorTo(startY_, st.giGridSize);
+        startX_ = FloorTo(startX_, st.settings.giGridSize());
+        startY_ = FloorTo(startY_, st.settings.giGridSize());
     } else if (st.giCurrControlIndex != 0 && st.glCurrCtlType == CTL_VIDEO) {
         startX_ = FloorTo(startX_, 16);
         startY_ = FloorTo(startY_, 16);
@@ -246,7 +246,7 @@ std::optional<QLine> PlacingTool::bandLine() const {
 void PlacingTool::AdjustEndCoords(int16_t& x, int16_t& y, const CanvasHost&) const {
     const DesignerState& s = g();
     if (s.glCurrCtlType == CTL_LINE) return;
-    const int step = s.giGridSize;
+    const int step = s.settings.giGridSize();
     if (step < 1) return;
     const long long half = RoundHalfEven(step / 2.0);
     const bool video = s.giCurrControlIndex != 0 && s.glCurrCtlType == CTL_VIDEO;

@@ -50,10 +50,10 @@ double ScrNumber(const QString& text) {
 
 } // namespace
 
-QString DefFontName() { return g().gstrDefFontName; }
-int16_t DefFontSize() { return g().giDefFontSize; }
-int32_t DefFontAttribs() { return g().glDefFontAttribs; }
-bool GenerateUTF8Text() { return g().gbGenerateUTF8Text != 0; }
+QString DefFontName() { return g().settings.gstrDefFontName(); }
+int16_t DefFontSize() { return g().settings.giDefFontSize(); }
+int32_t DefFontAttribs() { return g().settings.glDefFontAttribs(); }
+bool GenerateUTF8Text() { return g().settings.gbGenerateUTF8Text() != 0; }
 
 ControlSlot& Slot(int iControlIndex) {
     if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);

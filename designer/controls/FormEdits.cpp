@@ -257,7 +257,7 @@ bool PasteControl() {
     }
     const ClipboardEntry clip = s.sel.clip();
     const bool isLine = clip.ctlType == CTL_LINE;
-    const int step = std::max<int>(1, s.giGridSize);
+    const int step = std::max<int>(1, s.settings.giGridSize());
     const int mw = s.gApp.MaxWidth, mh = s.gApp.MaxHeight;
     int16_t l = 0, t = 0, w = clip.iWidth, h = clip.iHeight;
     int16_t ov = 0;

@@ -564,13 +564,13 @@ void ControlUnLock() { SetLock(false); }
 void mnuShowFormType_Click() {
     try {
         DesignerState& s = g();
-        s.gbShowFormType = s.gbShowFormType ? kFalse : kTrue;
+        s.settings.SetShowFormType(s.settings.gbShowFormType() == 0);
         QStringList& list = s.doc.lstForms;
         for (int p = 0; p < list.size() && p + 1 <= kMaxForms; ++p) {
             const FormEntry& e = s.gApp.Forms[size_t(p + 1)];
             QString name = e.FormName;
             if (name.right(4).toUpper() == QLatin1String(".SCR")) name = FormDisplayName(name);
-            if (s.gbShowFormType) name += QStringLiteral(" - ") + ModelName(e.TermType);
+            if (s.settings.gbShowFormType()) name += QStringLiteral(" - ") + ModelName(e.TermType);
             list[p] = name;
         }
     } catch (...) {
@@ -640,7 +640,7 @@ void SortFormList(SortItem item, bool bToggle) {
             const FormEntry& e = before.Forms[size_t(order[size_t(k - 1)])];
             copy.Forms[size_t(k)] = e;
             const QString name = FormDisplayName(e.FormName);
-            list << ListEntryText(e, s.gbShowFormType != 0);
+            list << ListEntryText(e, s.settings.gbShowFormType() != 0);
             if (newSel < 0 && name == selName) newSel = k - 1;
             if (newCurrent < 0 && name == currentName) newCurrent = k;
         }

@@ -32,7 +32,7 @@ protected:
         DesignerState& s = g();
         s.gApp.MaxWidth = 320;
         s.gApp.MaxHeight = 240;
-        s.giGridSize = 4;
+        s.settings.SetGridSize(4);
         s.doc.picCanvasTag = QStringLiteral("<default>");
         snap = false;
         formProps = 0;

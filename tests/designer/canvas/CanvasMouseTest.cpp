@@ -45,8 +45,8 @@ protected:
         OpenApplicationFile(dir + QStringLiteral("/DEMO.APP"));
         w->RefreshFromModel();
         w->show();
-        ASSERT_EQ(g().gbSnapToGrid, kTrue);
-        ASSERT_EQ(g().giGridSize, 4);
+        ASSERT_EQ(g().settings.gbSnapToGrid(), kTrue);
+        ASSERT_EQ(g().settings.giGridSize(), 4);
     }
     void TearDown() override {
         w.reset();

@@ -114,7 +114,7 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     auto& dialogs = scriptSaveDialog({dir + "/RENAMED"});
     int captions = 0;
     fileLayerHooks().SetMainFormCaption = [&] { ++captions; };
-    g().gbShowFormType = kFalse;
+    g().settings.SetShowFormType(false);
     writeFile(dir + "/MAIN.SCR", "old main");
     btnSaveAs_Click();
     EXPECT_TRUE(messages().shown().empty());

@@ -26,9 +26,9 @@ protected:
         s.gApp.Forms[1].BackgroundType = 1;
         s.gApp.Forms[1].BackgroundValue = QStringLiteral("16777215");
         s.giCurrFormIndex = 1;
-        s.gstrDefFontName = QStringLiteral("F");
-        s.giDefFontSize = 10;
-        s.gbGenerateUTF8Text = kFalse;
+        s.settings.SetDefFontName(QStringLiteral("F"));
+        s.settings.SetDefFontSize(10);
+        s.settings.SetGenerateUTF8Text(false);
         SetFontDictionaryIndex(-1);
     }
     void TearDown() override {
