@@ -22,6 +22,7 @@ QColor WinColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) 
 frmFormProps::frmFormProps(int16_t iFormIndex, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmFormProps>()) {
     ui_->setupUi(this);
+    KeepTypingLimits(this); // the stored names are shown whole
     Ui::frmFormProps& u = *ui_;
     edit_ = MakeFormPropsEdit(iFormIndex);
     u.cboFormType->addItems(FormModelChoices());
