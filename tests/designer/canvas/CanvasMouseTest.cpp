@@ -91,6 +91,20 @@ TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
     EXPECT_EQ(Canvas().pixel(361, 373), qRgb(0, 255, 0));
 }
 
+TEST_F(CanvasMouseTest, SaveFormLeavesTheSelectedControlForDelete) {
+    Click({20, 20}); // "Welcome"
+    ASSERT_EQ(g().giCurrControlIndex, 1);
+    ASSERT_TRUE(g().sel.handlesShown());
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    EXPECT_TRUE(g().sel.handlesShown());
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    EXPECT_FALSE(g().ControlArray[1].bInUse);
+    ASSERT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
+    EXPECT_TRUE(g().ControlArray[17].bInUse);
+}
+
 TEST_F(CanvasMouseTest, LassoSelectsAndTheToolbarGivesTheSameWidth) {
     EXPECT_FALSE(w->alignButtons.at(QStringLiteral("MakeSameWidth"))->isEnabled());
     Drag({320, 140}, {790, 270});
