@@ -6,7 +6,7 @@
 //   bench_crateon_extract_bench [members]
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ArchiveMembers.h"
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>

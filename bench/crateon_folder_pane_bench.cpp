@@ -1,6 +1,6 @@
 // Lists a folder of 10,000 files into Crateon's file pane (offscreen) and
 // prints the time of a listing, first and repeated, with the pane painted.
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 
 #include <QAbstractItemView>
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     dialogs.logSink = nullptr;
     crateon::frmMain w(dialogs);
     w.show();
-    w.model().formLoading = false;
+    w.model().setFormLoading(false);
     QApplication::processEvents();
 
     QElapsedTimer t;

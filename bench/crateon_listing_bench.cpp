@@ -3,7 +3,7 @@
 //
 //   bench_crateon_listing_bench [members]
 #include "packager/engine/ArchiveEngine.h"
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>

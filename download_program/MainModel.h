@@ -236,7 +236,6 @@ public:
     // command-line run, and the restart of the terminal's application.
     QStringList pexloArguments(const QString& fileName) const;
     int ExecuteAndWait(const QString& program, const QStringList& arguments, const QString& workingDir, bool show);
-    static void setDir(const QString& folder);
     static int pexloExitCode(int toolCode);
     bool resetSRApp(bool wait);
     int srRestartPauseMs = 5000;  // the pause while the application restarts

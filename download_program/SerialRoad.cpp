@@ -407,7 +407,6 @@ void MainModel::serialPress() {
 
     if (ui.checkSendXDLD || !ui.chkSFLS) {
         const QFileInfo info(path);
-        setDir(info.absolutePath());
         serialToolRoad(info.absolutePath(), info.fileName());
         return;
     }

@@ -7,7 +7,6 @@
 #include "download_program/modLog.h"
 #include "platform/MessageService.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
@@ -46,8 +45,6 @@ int MainModel::pexloExitCode(int toolCode) {
     default: return kExitTransfer;
     }
 }
-
-void MainModel::setDir(const QString& folder) { QDir::setCurrent(folder); }
 
 int MainModel::ExecuteAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
                               bool show) {

@@ -29,7 +29,9 @@ int unattendedAnswer(int flags) {
 
 int ConsoleMessageService::show(const QString& text, int flags, const QString& title) {
     QString out = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
+    // CR LF and a bare CR both end a line of a message box.
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fflush(stdout);  // what went to stdout before stays before
     std::fprintf(stderr, "%s\n", out.toLocal8Bit().constData());
     std::fflush(stderr);

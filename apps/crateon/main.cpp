@@ -3,9 +3,9 @@
 // "-extract" and "-qpack" run without a display and end with exit code 0 on
 // success; every other command line opens the main window.
 #include "packager/engine/ArchiveEngine.h"
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
-#include "packager/workspace/modCommandLine.h"
+#include "packager/workspace_model/modCommandLine.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/gui/GuiFileDialogService.h"

@@ -382,7 +382,7 @@ void CanvasWidget::PaintOverlays(QPainter& p) const {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRegion(event->region());
-    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_, gridVisible_ ? g().giGridSize : 0,
+    canvas::PaintCanvas(p, size(), background_, g().doc, maxWidth_, maxHeight_, gridVisible_ ? g().settings.giGridSize() : 0,
                         event->rect());
     PaintOverlays(p);
 }
@@ -509,7 +509,7 @@ void frmMain::BuildWidgets() {
     picCanvas->move(px(1395), px(585));
     {
         CanvasHost host;
-        host.snapToGrid = [this] { return item("mnuSnapToGrid")->isChecked(); };
+        host.snapToGrid = [] { return g().settings.gbSnapToGrid() != 0; };
         host.controlsLocked = [] { return mainWindowState().gbControlsLocked; };
         host.stickyTool = [this] { return gbStickyTool; };
         host.setDefaultSelection = [this] { SetDefaultSelection(); };
@@ -747,7 +747,7 @@ void frmMain::BuildMenus() {
     connect(add(options, "mnuShowGrid", QStringLiteral("Show &Grid"), {}, true), &QAction::triggered, this,
             [this] { mnuShowGrid_Click(); });
     connect(add(options, "mnuSnapToGrid", QStringLiteral("&Snap To Grid"), {}, true), &QAction::triggered, this,
-            [](bool on) { g().gbSnapToGrid = on ? kTrue : kFalse; });
+            [](bool on) { g().settings.SetSnapToGrid(on); });
     options->addSeparator();
     connect(add(options, "mnuShowFormType", QStringLiteral("Show Form &Type"), {}, true), &QAction::triggered, this,
             [this] { Run([] { mnuShowFormType_Click(); }); });
@@ -757,18 +757,18 @@ void frmMain::BuildMenus() {
             this, [this] { Run([] { mnuSortFormsByName_Click(); }); });
     options->addSeparator();
     connect(add(options, "mnuGenerateLog", QStringLiteral("Generate &Log"), {}, true), &QAction::triggered, this,
-            [](bool on) { g().gbGenerateLog = on ? kTrue : kFalse; });
+            [](bool on) { g().settings.SetGenerateLog(on); });
     connect(add(options, "mnuGenerateZipFile", QStringLiteral("Generate tar/g&zip file"), {}, true),
-            &QAction::triggered, this, [](bool on) { g().gbGenerateZipFile = on ? kTrue : kFalse; });
+            &QAction::triggered, this, [](bool on) { g().settings.SetGenerateZipFile(on); });
     connect(add(options, "mnuGenerateUTF8Text", QStringLiteral("Generate &UTF-8 Text"), {}, true), &QAction::triggered,
             this, [](bool on) {
                 HandleEvent("frmMain.mnuGenerateUTF8Text_Click", {},
-                            [on] { g().gbGenerateUTF8Text = on ? kTrue : kFalse; });
+                            [on] { g().settings.SetGenerateUTF8Text(on); });
             });
     connect(add(options, "mnuShowAnimControlBorders", QStringLiteral("Show &Animation Control Borders"), {}, true),
             &QAction::triggered, this, [this](bool on) {
                 HandleEvent("frmMain.mnuShowAnimControlBorders_Click", {}, [this, on] {
-                    g().gbShowAnimControlBorders = on ? kTrue : kFalse;
+                    g().settings.SetShowAnimControlBorders(on);
                     picCanvas->SetFormBackground();
                     SetAnimationBorders(on);
                     RedrawGrid();
@@ -885,6 +885,8 @@ void frmMain::InstallHooks() {
     // after the signal), also while a report about a failed read is shown.
     connect(doc, &FormDocument::formReset, this, [this] { RefreshHiddenList(); }, Qt::QueuedConnection);
     connect(&g().sel, &Selection::selectionChanged, this, [this] { RefreshSelectionButtons(); });
+    // The Options menu's check marks show the settings, whoever changed them.
+    connect(&g().settings, &DesignerSettings::changed, this, [this] { ShowSettings(); });
     // A deleted control that showed no handles (a hard keypad) changes no
     // selection, but the buttons must follow it too.
     connect(&g().doc, &FormDocument::controlDeleted, this, [this] { RefreshSelectionButtons(); });
@@ -898,6 +900,17 @@ void frmMain::InstallHooks() {
         picCanvas->SetSizingBoxColor(locked ? QColor(255, 0, 0) : QColor(0, 255, 0));
         btnLockControls->setText(locked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     };
+}
+
+void frmMain::ShowSettings() {
+    const DesignerSettings& s = g().settings;
+    item("mnuShowGrid")->setChecked(s.gbShowGrid() != 0);
+    item("mnuSnapToGrid")->setChecked(s.gbSnapToGrid() != 0);
+    item("mnuGenerateLog")->setChecked(s.gbGenerateLog() != 0);
+    item("mnuGenerateZipFile")->setChecked(s.gbGenerateZipFile() != 0);
+    item("mnuShowFormType")->setChecked(s.gbShowFormType() != 0);
+    item("mnuGenerateUTF8Text")->setChecked(s.gbGenerateUTF8Text() != 0);
+    item("mnuShowAnimControlBorders")->setChecked(s.gbShowAnimControlBorders() != 0);
 }
 
 void frmMain::AppendProgress(const QString& line, bool bold, int32_t color) {
@@ -938,13 +951,7 @@ void frmMain::Form_Load() {
                 if (!isMinimized()) FitToWorkArea(area);
             });
         }
-        item("mnuShowGrid")->setChecked(s.gbShowGrid != 0);
-        item("mnuSnapToGrid")->setChecked(s.gbSnapToGrid != 0);
-        item("mnuGenerateLog")->setChecked(s.gbGenerateLog != 0);
-        item("mnuGenerateZipFile")->setChecked(s.gbGenerateZipFile != 0);
-        item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
-        item("mnuGenerateUTF8Text")->setChecked(s.gbGenerateUTF8Text != 0);
-        item("mnuShowAnimControlBorders")->setChecked(s.gbShowAnimControlBorders != 0);
+        ShowSettings();
         item("mnuGenerate")->setEnabled(false);
         s.doc.picCanvasTag = QStringLiteral("<default>");
         s.glCurrCtlType = 0;
@@ -1110,7 +1117,6 @@ void frmMain::RefreshFromModel() {
     btnSave->setEnabled(w.appControlsEnabled && FormIsOpen());  // nothing to save without a form
     item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel);
     item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName);
-    item("mnuShowFormType")->setChecked(s.gbShowFormType != 0);
     btnLockControls->setText(w.gbControlsLocked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     picCanvas->SetSizingBoxColor(w.gbControlsLocked ? QColor(255, 0, 0) : QColor(0, 255, 0));
     if (picCanvas->scaleWidth() != s.doc.canvasScaleWidth || picCanvas->scaleHeight() != s.doc.canvasScaleHeight)
@@ -1253,7 +1259,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmMain::DrawGrid() {
-    const bool show = g().gbShowGrid != 0;
+    const bool show = g().settings.gbShowGrid() != 0;
     picCanvas->SetGridVisible(show);
     btnGrid->setText(show ? QStringLiteral("Hide &Grid") : QStringLiteral("Show &Grid"));
 }
@@ -1277,9 +1283,9 @@ void frmMain::btnGrid_Click() {
 void frmMain::mnuShowGrid_Click() {
     HandleEvent("frmMain.mnuShowGrid_Click", {}, [&] {
         DesignerState& s = g();
-        s.gbShowGrid = item("mnuShowGrid")->isChecked() ? kTrue : kFalse;
+        s.settings.SetShowGrid(item("mnuShowGrid")->isChecked());
         if (FormIsOpen()) RedrawForm();
-        picCanvas->SetGridVisible(s.gbShowGrid != 0);
+        picCanvas->SetGridVisible(s.settings.gbShowGrid() != 0);
     });
 }
 

@@ -193,6 +193,8 @@ private:
     void Form_Unload();
     void InstallHooks();
     void RefreshHiddenList();
+    // The Options menu's check marks as the settings say.
+    void ShowSettings();
     void UpdateToolboxState();
     void AppendProgress(const QString& line, bool bold, int32_t color);
     // Places the window, frame included, over the work area.

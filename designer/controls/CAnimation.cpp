@@ -111,7 +111,7 @@ void CAnimation::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
     ControlSlot& slot = Slot(iControlIndex);
     CanvasElement* el = SlotElement(iControlIndex);
-    el->borderStyle = g().gbShowAnimControlBorders != 0 ? 1 : 0;
+    el->borderStyle = g().settings.gbShowAnimControlBorders() != 0 ? 1 : 0;
 
     QString picturePath;
     if (r.strEETFile.isEmpty()) {

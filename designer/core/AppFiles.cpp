@@ -26,6 +26,12 @@ QString GetApplPath() {
     return QString();
 }
 
+QString FileDialogFolder() {
+    const QString folder = GetApplPath();
+    if (folder.isEmpty()) return QString();
+    return QFileInfo(DiskPath(folder)).absoluteFilePath();
+}
+
 namespace {
 struct FolderContext {
     QString folder;

@@ -10,6 +10,10 @@ namespace pw {
 
 // The folder of the open application file.
 QString GetApplPath();
+// The folder the file dialogs open in: the open application's folder (the
+// one its forms' stored names are taken from), "" when none is open (the
+// dialog then chooses).
+QString FileDialogFolder();
 
 // While a caller that named an application folder reads a form (ReadFormFile,
 // generation), the stored names of the form and its controls are taken from

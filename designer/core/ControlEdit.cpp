@@ -2,6 +2,7 @@
 
 #include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/Identifiers.h"
 #include "designer/core/modFonts.h"
 
 namespace pw {
@@ -54,11 +55,12 @@ namespace pw {
 namespace {
 
 // Write-back 6: the key of the hotspot as shown at opening goes; the key of
-// the new ControlID and hotspot ID comes, also when the old one was missing.
+// the new hotspot ID comes, also when the old one was missing. The keys hold
+// the control's slot, as everywhere a hotspot is registered and looked up.
 void MoveHotSpotKey(const CommonEdit& e) {
     Dictionary& d = g().gdicHotSpotIDs;
-    const QString oldKey = (e.shownControlID + QLatin1Char(':') + e.shownHotSpotID).toUpper();
-    const QString newKey = (e.controlID + QLatin1Char(':') + e.callback.hotSpot).toUpper();
+    const QString oldKey = HotSpotKey(e.slot, e.shownHotSpotID);
+    const QString newKey = HotSpotKey(e.slot, e.callback.hotSpot);
     if (d.Exists(oldKey)) d.Remove(oldKey);
     if (d.Exists(newKey)) d.SetItem(newKey, e.callback.hotSpot);
     else d.Add(newKey, e.callback.hotSpot);

@@ -47,6 +47,9 @@ struct CommonEdit {
     int32_t foreColor = 0; // lblFGColor's colour
     CallbackEdit callback;
     bool visible = true; // chkVisible
+    // The control that had the focus when OK was pressed ("txtWidth" after
+    // Enter in the width field; "" or another name when OK was clicked).
+    QString activeField;
 
     // As the dialog found them when it opened.
     QString shownControlID; // the ControlID text at activation

@@ -4,6 +4,7 @@
 // groups, the dictionaries and the ID counters. They live in one state
 // object for the whole run; tests reset it between cases.
 #include "designer/core/ControlTypes.h"
+#include "designer/core/DesignerSettings.h"
 #include "designer/core/FormDocument.h"
 #include "designer/core/Selection.h"
 #include "designer/shared/Dictionary.h"
@@ -183,26 +184,9 @@ struct DesignerState {
     std::shared_ptr<cBitmap> gobjBitmap;
     std::shared_ptr<cGraphics> gobjGraphics;
 
-    // Settings (modSettings: AppSettings). Initial values are the defaults
-    // that a first start with an empty store loads.
-    int16_t giGridSize = 4;
-    int16_t giSavedGridSize = 4;
-    int16_t gbShowGrid = kFalse;
-    int16_t gbSnapToGrid = kTrue;
-    int16_t gbGenerateLog = kTrue;
-    int16_t gbGenerateZipFile = kTrue;
-    int16_t gbShowFormType = kTrue;
-    int16_t gbGenerateUTF8Text = kTrue;
-    int16_t gbShowAnimControlBorders = kFalse;
-    int32_t glLogLevel = 2;
-    QString gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-    int16_t giDefFontSize = 10;
-    int32_t glDefFontAttribs = 0;
-    int16_t gbGenerateJq4xxFormDeck = kTrue;
-    int16_t gbGenerateJq6xxFormDeck = kTrue;
-    QString gstrJq6xxFormDeckPackageName;
-    QString gstrJq6xxFormDeckPackageVersion;
-    QString gstrJq6xxFormDeckPackageUser;
+    // The switches and remembered choices that AppSettings loads and saves
+    // (designer/core/DesignerSettings.h).
+    DesignerSettings settings;
 
     // Log (modSettings: OpenLogFile, WriteLog).
     QString gstrLogFile;

@@ -2,6 +2,7 @@
 
 #include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/MediaPropsEdits.h"
 #include "designer/core/MhsFile.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/core/modValidation.h"
@@ -9,6 +10,7 @@
 #include "designer/shared/modPaths.h"
 
 #include <QFileInfo>
+#include <QSize>
 
 namespace pw {
 namespace {
@@ -57,6 +59,15 @@ void ReadCustomKeyPad(TKeyPadProps& r, int16_t k, const QString& mhsSource) {
     r.strPressedImageFile = GetFileName(r.strPressedImageFile);
 }
 
+// The size a custom keypad is stored with: that of the picture its .MHS file
+// names, taken by its bare name from the .MHS file's folder (the canvas
+// sizes the keypad by its picture); invalid when the picture cannot be read.
+QSize CustomKeyPadSize(const QString& mhsSource) {
+    const QString picture = GetFileName(MHSImageFileName(mhsSource));
+    if (picture.isEmpty()) return QSize();
+    return PictureControlSize(JoinPath(QFileInfo(DiskPath(mhsSource)).absolutePath(), picture));
+}
+
 } // namespace
 
 // ---- Keypad ---------------------------------------------------------------------------------
@@ -85,7 +96,16 @@ std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex) {
 
 DialogOutcome KeyPadEdit::Validate() const {
     DialogOutcome o;
-    if (ValidateFieldValues(*this, o)) return o;
+    // The fit test checks the size that will be stored: a custom keypad's
+    // is its picture's, read through the chosen .MHS file.
+    KeyPadEdit sized = *this;
+    if (keyPadType == KP_CUSTOM && !mhsFile.isEmpty()) {
+        if (const QSize size = CustomKeyPadSize(NamedSourcePath(mhsFile)); size.isValid()) {
+            sized.width = QString::number(size.width());
+            sized.height = QString::number(size.height());
+        }
+    }
+    if (ValidateFieldValues(sized, o)) return o;
     if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (keyPadType == KP_CUSTOM && mhsFile.isEmpty()) {
@@ -95,16 +115,19 @@ DialogOutcome KeyPadEdit::Validate() const {
     }
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
+    // The text box may lie left of or above the form's edge (a keypad placed
+    // at the top has its text box above it); its size may not be negative.
     const struct {
         const QString& text;
         const char* field;
         const char* caption;
-    } box[] = {{tbLeft, "txtTBLeft", "Textbox Left"},
-               {tbTop, "txtTBTop", "Textbox Top"},
-               {tbWidth, "txtTBWidth", "Textbox Width"},
-               {tbHeight, "txtTBHeight", "Textbox Height"}};
+        int min;
+    } box[] = {{tbLeft, "txtTBLeft", "Textbox Left", -32768},
+               {tbTop, "txtTBTop", "Textbox Top", -32768},
+               {tbWidth, "txtTBWidth", "Textbox Width", 0},
+               {tbHeight, "txtTBHeight", "Textbox Height", 0}};
     for (const auto& b : box)
-        if (o.Refuse(ValidateWholeNumber(b.text, QLatin1String(b.field), QLatin1String(b.caption)))) return o;
+        if (o.Refuse(ValidateWholeNumber(b.text, QLatin1String(b.field), QLatin1String(b.caption), b.min))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;
     ValidateCommonNumbers(*this, o, true, false, true);
     return o;

@@ -2,6 +2,7 @@
 
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modMediaFiles.h"
+#include "designer/shared/modPaths.h"
 #include "platform/WinCodec.h"
 
 #include <QFile>
@@ -66,6 +67,19 @@ QString& gstrImageFileAfterOnePress() {
 QString& gstrPressedImageFileAfterOnePress() {
     static QString s;
     return s;
+}
+
+QString MHSImageFileName(const QString& strMHSPath) {
+    QFile file(DiskPath(strMHSPath));
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    const QList<QByteArray> raw = splitLines(file.read(16 * 1024 * 1024));
+    for (const QByteArray& bytes : raw) {
+        const QString line = platform::fromWindows1252(bytes);
+        if (line.startsWith(QLatin1Char(';'))) continue;
+        const qsizetype k = line.indexOf(QLatin1Char('='));
+        return k < 0 ? QString() : line.mid(k + 1);
+    }
+    return QString();
 }
 
 void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {

@@ -16,6 +16,11 @@ namespace pw {
 // reported (log, generation error count, message box) and stops the reading.
 void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex);
 
+// The keypad picture a .MHS file names: the text after "=" on its first line
+// that is not a comment; "" when the file cannot be read or names none.
+// Reads nothing else, changes nothing and reports nothing.
+QString MHSImageFileName(const QString& strMHSPath);
+
 // The designer-wide option texts of the last .MHS file read.
 QString& gstrImageFileAfterOnePress();
 QString& gstrPressedImageFileAfterOnePress();

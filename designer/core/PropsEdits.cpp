@@ -152,7 +152,7 @@ bool ValidateButtonFace(const E& e, DialogOutcome& o) {
         return true;
     if (o.Refuse(ValidateUniqueControlInfo(e))) return true;
     const QString hotSpot = QStringLiteral("txtHotSpotID");
-    if (o.Refuse(IsHotSpotIDOK(EditInt(e.shownControlID), e.callback.hotSpot, e.ctlType, e.FullName(), hotSpot)))
+    if (o.Refuse(IsHotSpotIDOK(e.slot, e.callback.hotSpot, e.ctlType, e.FullName(), hotSpot)))
         return true;
     return ValidateCommonNumbers(e, o, true, false, true);
 }

@@ -147,11 +147,11 @@ bool GetFontFileName(const QString& strFaceName, QString& strFileName, uint8_t b
     g().giGenerateErrorCount = CInt16(g().giGenerateErrorCount + 1);
     const QString formFile = withoutFolder(currentFormPath());
     QString defFile;
-    lookupFontFile(g().gstrDefFontName, 0, defFile);
+    lookupFontFile(g().settings.gstrDefFontName(), 0, defFile);
     strFileName = defFile;
     const QString msg = QStringLiteral("ERROR: The referenced font [") + strFaceName + QStringLiteral("]")
                         + QStringLiteral(" in form [") + formFile + QStringLiteral("] is missing from the system!")
-                        + QStringLiteral("\r\n") + QStringLiteral("Using default font ") + g().gstrDefFontName
+                        + QStringLiteral("\r\n") + QStringLiteral("Using default font ") + g().settings.gstrDefFontName()
                         + QStringLiteral(" (") + defFile + QStringLiteral(") instead...");
     WriteLog(msg, kTrue, 4, 255);
     platform::MsgBox(msg, platform::vbExclamation, kProgramTitle);
@@ -188,13 +188,13 @@ void ValidateFontName(const QString& strFontName, ComboBoxModel& cboFontName, co
             cboFontName.SetListIndex(i);
             return;
         }
-        cboFontName.SetText(g().gstrDefFontName);
+        cboFontName.SetText(g().settings.gstrDefFontName());
         QString form = withoutFolder(currentFormPath());
         form.chop(4);
         QString line = QStringLiteral("*** ERROR: Form [") + form + QStringLiteral("], ");
         if (!strControlName.isEmpty()) line += QStringLiteral("control [") + strControlName + QStringLiteral("]");
         line += QStringLiteral(" - invalid fontname [") + strFontName + QStringLiteral("], ")
-                + QStringLiteral("fontname set to default: ") + g().gstrDefFontName;
+                + QStringLiteral("fontname set to default: ") + g().settings.gstrDefFontName();
         WriteLog(line, kTrue, 0, 255);
     } catch (...) {
         ErrorIn(QStringLiteral("modFonts.ValidateFontName(strFontName,cboFontName,strControlName)"),
@@ -205,12 +205,12 @@ void ValidateFontName(const QString& strFontName, ComboBoxModel& cboFontName, co
 void SetDefaultFont() {
     try {
         QString attribs;
-        if (g().glDefFontAttribs & 2) attribs = QStringLiteral("FONT_BOLD");
-        if (g().glDefFontAttribs & 1)
+        if (g().settings.glDefFontAttribs() & 2) attribs = QStringLiteral("FONT_BOLD");
+        if (g().settings.glDefFontAttribs() & 1)
             attribs += attribs.isEmpty() ? QStringLiteral("FONT_ITALICS") : QStringLiteral(", FONT_ITALICS");
         if (attribs.isEmpty()) attribs = QStringLiteral("[NONE]");
-        WriteLog(QStringLiteral("Default font set to: ") + g().gstrDefFontName + QStringLiteral(", point size: ")
-                         + QString::number(g().giDefFontSize) + QStringLiteral(", attribs: ") + attribs,
+        WriteLog(QStringLiteral("Default font set to: ") + g().settings.gstrDefFontName() + QStringLiteral(", point size: ")
+                         + QString::number(g().settings.giDefFontSize()) + QStringLiteral(", attribs: ") + attribs,
                      kTrue, 3, 0);
     } catch (...) {
         ErrorIn(QStringLiteral("modFonts.SetDefaultFont()"), {}, ERR_RERAISE);
@@ -218,13 +218,13 @@ void SetDefaultFont() {
 }
 
 void ChooseStartupDefaultFont() {
-    if (!g().gstrDefFontName.isEmpty()) return;
+    if (!g().settings.gstrDefFontName().isEmpty()) return;
     const Dictionary& dic = g().gdicInstalledFonts;
     if (dic.Exists(kVera) || dic.Count() == 0)
-        g().gstrDefFontName = kVera;
+        g().settings.SetDefFontName(kVera);
     else
-        g().gstrDefFontName = dic.Keys().first();
-    g().giDefFontSize = 10;
+        g().settings.SetDefFontName(dic.Keys().first());
+    g().settings.SetDefFontSize(10);
 }
 
 QStringList DefaultFontSizes() {
@@ -252,11 +252,11 @@ void ChooseDefaultFontFace(SetDefaultFontEdit& edit, const QString& strFace) {
 SetDefaultFontEdit MakeSetDefaultFontEdit() {
     const DesignerState& s = g();
     SetDefaultFontEdit e;
-    e.bBold = (s.glDefFontAttribs & 2) != 0;
-    e.bItalic = (s.glDefFontAttribs & 1) != 0;
-    e.strFontSize = QString::number(s.giDefFontSize);
+    e.bBold = (s.settings.glDefFontAttribs() & 2) != 0;
+    e.bItalic = (s.settings.glDefFontAttribs() & 1) != 0;
+    e.strFontSize = QString::number(s.settings.giDefFontSize());
     const QStringList faces = s.gdicInstalledFonts.Keys();
-    const int i = GetComboListIndex(s.gstrDefFontName, faces);
+    const int i = GetComboListIndex(s.settings.gstrDefFontName(), faces);
     if (!faces.isEmpty()) ChooseDefaultFontFace(e, faces[i < 0 ? 0 : i]);
     return e;
 }
@@ -272,9 +272,9 @@ DialogOutcome ValidateSetDefaultFont(const SetDefaultFontEdit& edit) {
 }
 
 void ApplySetDefaultFont(const SetDefaultFontEdit& edit) {
-    g().gstrDefFontName = edit.strFontName;
-    g().giDefFontSize = EditInt(edit.strFontSize);
-    g().glDefFontAttribs = (edit.bBold ? 2 : 0) + (edit.bItalic ? 1 : 0);
+    g().settings.SetDefFontName(edit.strFontName);
+    g().settings.SetDefFontSize(EditInt(edit.strFontSize));
+    g().settings.SetDefFontAttribs((edit.bBold ? 2 : 0) + (edit.bItalic ? 1 : 0));
     SetDefaultFont();
 }
 

@@ -73,79 +73,87 @@ QString singleText(double v) { return QString::number(static_cast<float>(v), 'g'
 
 enum class Kind { Boolean, Int16, Int32, Text };
 
+// One stored value: its key, kind and default, how its text is read from the
+// settings object and where a loaded value goes (one setter).
 struct SettingDef {
     const char* key;
     Kind kind;
     const char* defaultText;
-    void* (*field)(DesignerState&);
-    void* (*loadField)(DesignerState&);  // where a loaded value goes
+    int32_t (*number)(const DesignerSettings&);                // Boolean, Int16, Int32
+    const QString& (*text)(const DesignerSettings&);           // Text
+    void (*setNumber)(DesignerSettings&, int32_t);
+    void (*setText)(DesignerSettings&, const QString&);
 };
 
-#define PW_FIELD(name) [](DesignerState& s) -> void* { return &s.name; }
+#define PW_NUMBER(key, kind, def, getter, setter)                                              \
+    {key, kind, def, [](const DesignerSettings& s) -> int32_t { return s.getter(); }, nullptr, \
+     [](DesignerSettings& s, int32_t v) { s.setter(v); }, nullptr}
+#define PW_FLAG(key, def, getter, setter)                                                              \
+    {key, Kind::Boolean, def, [](const DesignerSettings& s) -> int32_t { return s.getter(); }, nullptr, \
+     [](DesignerSettings& s, int32_t v) { s.setter(v != 0); }, nullptr}
+#define PW_TEXT(key, def, getter, setter)                                                                    \
+    {key, Kind::Text, def, nullptr, [](const DesignerSettings& s) -> const QString& { return s.getter(); }, \
+     nullptr, [](DesignerSettings& s, const QString& v) { s.setter(v); }}
 
-// The 17 values after the window keys, in save order.
+// The 17 values after the window keys, in save order. "GridSize" is saved
+// from the grid step in use and loaded into the saved grid size.
 const SettingDef kSettings[] = {
-    {"GridSize", Kind::Int16, "4", PW_FIELD(giGridSize), PW_FIELD(giSavedGridSize)},
-    {"ShowGrid", Kind::Boolean, "False", PW_FIELD(gbShowGrid), PW_FIELD(gbShowGrid)},
-    {"SnapToGrid", Kind::Boolean, "True", PW_FIELD(gbSnapToGrid), PW_FIELD(gbSnapToGrid)},
-    {"GenerateLog", Kind::Boolean, "True", PW_FIELD(gbGenerateLog), PW_FIELD(gbGenerateLog)},
-    {"GenerateZipFile", Kind::Boolean, "True", PW_FIELD(gbGenerateZipFile), PW_FIELD(gbGenerateZipFile)},
-    {"ShowFormType", Kind::Boolean, "True", PW_FIELD(gbShowFormType), PW_FIELD(gbShowFormType)},
-    {"GenerateUTF8Text", Kind::Boolean, "True", PW_FIELD(gbGenerateUTF8Text), PW_FIELD(gbGenerateUTF8Text)},
-    {"ShowAnimControlBorders", Kind::Boolean, "False", PW_FIELD(gbShowAnimControlBorders),
-     PW_FIELD(gbShowAnimControlBorders)},
-    {"LogLevel", Kind::Int32, "2", PW_FIELD(glLogLevel), PW_FIELD(glLogLevel)},
-    {"DefFontName", Kind::Text, "Bitstream Vera Sans Mono", PW_FIELD(gstrDefFontName), PW_FIELD(gstrDefFontName)},
-    {"DefFontSize", Kind::Int16, "10", PW_FIELD(giDefFontSize), PW_FIELD(giDefFontSize)},
-    {"DefFontAttribs", Kind::Int32, "0", PW_FIELD(glDefFontAttribs), PW_FIELD(glDefFontAttribs)},
-    {"GenerateJq4xxFormDeck", Kind::Boolean, "True", PW_FIELD(gbGenerateJq4xxFormDeck),
-     PW_FIELD(gbGenerateJq4xxFormDeck)},
-    {"GenerateJq6xxFormDeck", Kind::Boolean, "True", PW_FIELD(gbGenerateJq6xxFormDeck),
-     PW_FIELD(gbGenerateJq6xxFormDeck)},
-    {"Jq6xxFormDeckPackageName", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageName),
-     PW_FIELD(gstrJq6xxFormDeckPackageName)},
-    {"Jq6xxFormDeckPackageVersion", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageVersion),
-     PW_FIELD(gstrJq6xxFormDeckPackageVersion)},
-    {"Jq6xxFormDeckPackageUser", Kind::Text, "", PW_FIELD(gstrJq6xxFormDeckPackageUser),
-     PW_FIELD(gstrJq6xxFormDeckPackageUser)},
+    PW_NUMBER("GridSize", Kind::Int16, "4", giGridSize, SetSavedGridSize),
+    PW_FLAG("ShowGrid", "False", gbShowGrid, SetShowGrid),
+    PW_FLAG("SnapToGrid", "True", gbSnapToGrid, SetSnapToGrid),
+    PW_FLAG("GenerateLog", "True", gbGenerateLog, SetGenerateLog),
+    PW_FLAG("GenerateZipFile", "True", gbGenerateZipFile, SetGenerateZipFile),
+    PW_FLAG("ShowFormType", "True", gbShowFormType, SetShowFormType),
+    PW_FLAG("GenerateUTF8Text", "True", gbGenerateUTF8Text, SetGenerateUTF8Text),
+    PW_FLAG("ShowAnimControlBorders", "False", gbShowAnimControlBorders, SetShowAnimControlBorders),
+    PW_NUMBER("LogLevel", Kind::Int32, "2", glLogLevel, SetLogLevel),
+    PW_TEXT("DefFontName", "Bitstream Vera Sans Mono", gstrDefFontName, SetDefFontName),
+    PW_NUMBER("DefFontSize", Kind::Int16, "10", giDefFontSize, SetDefFontSize),
+    PW_NUMBER("DefFontAttribs", Kind::Int32, "0", glDefFontAttribs, SetDefFontAttribs),
+    PW_FLAG("GenerateJq4xxFormDeck", "True", gbGenerateJq4xxFormDeck, SetGenerateJq4xxFormDeck),
+    PW_FLAG("GenerateJq6xxFormDeck", "True", gbGenerateJq6xxFormDeck, SetGenerateJq6xxFormDeck),
+    PW_TEXT("Jq6xxFormDeckPackageName", "", gstrJq6xxFormDeckPackageName, SetJq6xxFormDeckPackageName),
+    PW_TEXT("Jq6xxFormDeckPackageVersion", "", gstrJq6xxFormDeckPackageVersion, SetJq6xxFormDeckPackageVersion),
+    PW_TEXT("Jq6xxFormDeckPackageUser", "", gstrJq6xxFormDeckPackageUser, SetJq6xxFormDeckPackageUser),
 };
-#undef PW_FIELD
+#undef PW_NUMBER
+#undef PW_FLAG
+#undef PW_TEXT
 
-QString storedText(const SettingDef& d, DesignerState& s) {
-    void* f = d.field(s);
+QString storedText(const SettingDef& d, const DesignerSettings& s) {
     switch (d.kind) {
-    case Kind::Boolean: return boolText(*static_cast<int16_t*>(f));
-    case Kind::Int16: return QString::number(*static_cast<int16_t*>(f));
-    case Kind::Int32: return QString::number(*static_cast<int32_t*>(f));
-    case Kind::Text: return *static_cast<QString*>(f);
+    case Kind::Boolean: return boolText(int16_t(d.number(s)));
+    case Kind::Int16:
+    case Kind::Int32: return QString::number(d.number(s));
+    case Kind::Text: return d.text(s);
     }
     return QString();
 }
 
-// Converts a loaded text into the global; false when it does not convert.
-bool storeLoaded(const SettingDef& d, DesignerState& s, const QString& text) {
-    void* f = d.loadField(s);
+// Converts a loaded text and hands it to the setting's setter; false when it
+// does not convert.
+bool storeLoaded(const SettingDef& d, DesignerSettings& s, const QString& text) {
     switch (d.kind) {
     case Kind::Boolean: {
         int16_t b = 0;
         if (!parseBoolean(text, b)) return false;
-        *static_cast<int16_t*>(f) = b;
+        d.setNumber(s, b);
         return true;
     }
     case Kind::Int16: {
         long long v = 0;
         if (!parseWhole(text, -32768, 32767, v)) return false;
-        *static_cast<int16_t*>(f) = int16_t(v);
+        d.setNumber(s, int32_t(v));
         return true;
     }
     case Kind::Int32: {
         long long v = 0;
         if (!parseWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v))
             return false;
-        *static_cast<int32_t*>(f) = int32_t(v);
+        d.setNumber(s, int32_t(v));
         return true;
     }
-    case Kind::Text: *static_cast<QString*>(f) = text; return true;
+    case Kind::Text: d.setText(s, text); return true;
     }
     return false;
 }
@@ -191,7 +199,7 @@ void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, c
                 }
             }
             for (const SettingDef& d : kSettings)
-                store.save(kSettingsAppName, szRegistryKeyName, QLatin1String(d.key), storedText(d, s));
+                store.save(kSettingsAppName, szRegistryKeyName, QLatin1String(d.key), storedText(d, s.settings));
         } else if (op == QLatin1String("LOAD")) {
             for (int i = 0; i < 4; ++i) {
                 const QString key = frm.name + QLatin1String(kWindowSuffixes[i]);
@@ -202,8 +210,8 @@ void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, c
                 const QString key = QLatin1String(d.key);
                 const QString def = QLatin1String(d.defaultText);
                 const QString v = store.get(kSettingsAppName, szRegistryKeyName, key, def);
-                if (!storeLoaded(d, s, v)) {
-                    storeLoaded(d, s, def);
+                if (!storeLoaded(d, s.settings, v)) {
+                    storeLoaded(d, s.settings, def);
                     WriteLog(QStringLiteral("Settings - invalid value [") + v + QStringLiteral("] for ") + key +
                              QStringLiteral(", default [") + def + QStringLiteral("] used"));
                 }
@@ -304,7 +312,7 @@ void WriteLog(const QString& strText, int16_t bBold, int32_t iConsoleAttr, int32
         QString line;
         line.reserve(stamp.size() + 1 + strText.size());
         line.append(stamp).append(QLatin1Char(' ')).append(strText);
-        if (s.gbGenerateLog && s.giLogFileNum > 0 && logFile()) {
+        if (s.settings.gbGenerateLog() && s.giLogFileNum > 0 && logFile()) {
             const QByteArray bytes = platform::toWindows1252(line);
             if (logFile()->write(bytes) != bytes.size() || logFile()->write("\r\n", 2) != 2) RaiseError(errDeviceIO);
             // A generation logs a line per control: there the file is flushed

@@ -159,7 +159,7 @@ void LoadDesignerCore(const WindowInfo& frm) {
         s.gdicInstalledFonts.RemoveAll();
         s.gdicFixedPitchFonts.RemoveAll();
         GetInstalledFonts(s.gdicInstalledFonts, s.gdicFixedPitchFonts);
-        s.giGridSize = s.giSavedGridSize == 0 ? int16_t(4) : s.giSavedGridSize;
+        s.settings.SetGridSize(s.settings.giSavedGridSize() == 0 ? int16_t(4) : s.settings.giSavedGridSize());
         ChooseStartupDefaultFont();
         SetDefaultFont();
         s.gobjGdiPlus = std::make_shared<cGdiPlus>();

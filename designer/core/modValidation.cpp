@@ -88,10 +88,16 @@ bool ValidateFieldValues(const CommonEdit& e, DialogOutcome& o) {
     const long long l = EditInt(e.left), t = EditInt(e.top), w = EditInt(e.width), h = EditInt(e.height);
     const FormEntry& f = CurrentForm();
     const bool wideFails = l + w > f.MaxWidth, highFails = t + h > f.MaxHeight;
-    // The four tests run whichever field has the focus; the first failure
-    // (Left, Top, Width, Height) names its field.
-    if (wideFails) return o.Refuse(Refusal(QStringLiteral("txtLeft"), FitMessage()));
-    if (highFails) return o.Refuse(Refusal(QStringLiteral("txtTop"), FitMessage()));
+    // The four tests run whichever field has the focus. A position field
+    // that had the focus when OK was pressed keeps it when its own test
+    // fails (Width with Left, Height with Top); otherwise the first failure
+    // in the order Left, Top names its field.
+    const auto fit = [&](const QString& field) { return o.Refuse(Refusal(field, FitMessage())); };
+    const QString& active = e.activeField;
+    if (wideFails && (active == QLatin1String("txtLeft") || active == QLatin1String("txtWidth"))) return fit(active);
+    if (highFails && (active == QLatin1String("txtTop") || active == QLatin1String("txtHeight"))) return fit(active);
+    if (wideFails) return fit(QStringLiteral("txtLeft"));
+    if (highFails) return fit(QStringLiteral("txtTop"));
     // Only a hidden control being made visible is tested for overlap.
     if (!e.wasVisible && e.visible) {
         const int16_t other = FirstOverlappingControl(e.slot, int16_t(l), int16_t(t), int16_t(w), int16_t(h));
@@ -194,7 +200,7 @@ FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValu
     return ValidateChangedCallbackNotName(text, storedValue, storedName, field);
 }
 
-FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_t ctlType, const QString& controlName,
+FieldCheck IsHotSpotIDOK(int16_t iControlIndex, const QString& hotSpot, int32_t ctlType, const QString& controlName,
                          const QString& field) {
     if (hotSpot.isEmpty()) {
         FieldError e{field, QStringLiteral("The HotSpot ID cannot be blank!")};
@@ -204,25 +210,22 @@ FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_
     }
     const DesignerState& s = g();
     const auto isButton = [](int32_t t) { return t == CTL_BUTTON || t == CTL_FNKEYBTN; };
+    // The keys are registered under the controls' slots, and read back so.
     for (const auto& [key, value] : s.gdicHotSpotIDs.entries()) {
-        const int16_t id = int16_t(Val(key.section(QLatin1Char(':'), 0, 0)));
-        if (id == iShownControlID || Val(value.toString()) != Val(hotSpot)) continue;
+        const int slot = int(Val(key.section(QLatin1Char(':'), 0, 0)));
+        if (slot == iControlIndex || Val(value.toString()) != Val(hotSpot)) continue;
         const ControlSlot* other = nullptr;
-        for (int i = 1; i <= kMaxControlSlot; ++i) {
-            const ControlSlot& c = s.ControlArray[size_t(i)];
-            if (c.bInUse && c.iControlID == id) {
-                other = &c;
-                break;
-            }
-        }
+        if (slot >= 1 && slot <= kMaxControlSlot && s.ControlArray[size_t(slot)].bInUse)
+            other = &s.ControlArray[size_t(slot)];
         const QString otherName = other ? other->strName : QString();
         if (otherName == controlName) continue;
         const int32_t otherType = other ? other->ctlType : 0;
         if (otherType == CTL_BUTTON || (isButton(ctlType) && isButton(otherType)))
             return Refusal(field, QStringLiteral("The HotSpot ID ") + hotSpot +
                                       QStringLiteral(" is not unique within the form.") + kCrlf +
-                                      QStringLiteral("It is currently used by ControlID ") + QString::number(id) +
-                                      QStringLiteral(" [") + otherName + QStringLiteral("]"));
+                                      QStringLiteral("It is currently used by ControlID ") +
+                                      QString::number(other->iControlID) + QStringLiteral(" [") + otherName +
+                                      QStringLiteral("]"));
         return std::nullopt;
     }
     return std::nullopt;

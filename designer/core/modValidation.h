@@ -60,10 +60,12 @@ FieldCheck ValidateChangedCallbackNotName(const QString& text, const QString& st
 FieldCheck ValidateLockedCallback(const QString& text, const QString& storedValue, const QString& storedName,
                                   const QString& field, bool bAllowBlank = true);
 // bIsHotSpotIDOK: not blank (stop icon, its own title); then the first entry
-// of the hotspot dictionary of another ControlID than iShownControlID with
-// the same hotspot ID held by a control of another name decides: a clash when
-// that control is a button, or both are buttons or function-key buttons.
-FieldCheck IsHotSpotIDOK(int16_t iShownControlID, const QString& hotSpot, int32_t ctlType, const QString& controlName,
+// of the hotspot dictionary of another slot than iControlIndex (the keys
+// hold the slot under which a control registered its hotspot) with the same
+// hotspot ID held by a control of another name decides: a clash when that
+// control is a button, or both are buttons or function-key buttons; the
+// message names its ControlID.
+FieldCheck IsHotSpotIDOK(int16_t iControlIndex, const QString& hotSpot, int32_t ctlType, const QString& controlName,
                          const QString& field);
 // A numeric field that must hold a whole number from min to max.
 FieldCheck ValidateWholeNumber(const QString& text, const QString& field, const QString& caption, int min = 0,

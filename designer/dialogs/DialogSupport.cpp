@@ -1,12 +1,17 @@
 #include "designer/dialogs/DialogSupport.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -33,6 +38,54 @@ bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome) {
     return outcome.Accepted();
 }
 
+namespace {
+
+// The typing limits of one dialog's line edits (KeepTypingLimits).
+class TypingLimits : public QObject {
+public:
+    explicit TypingLimits(QObject* parent) : QObject(parent) {}
+    void Add(QLineEdit* field, int limit) {
+        limits_.insert(field, limit);
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || field->isReadOnly() || !limits_.contains(field)) return false;
+        const int limit = limits_.value(field);
+        // What stays of the text when the selection is replaced.
+        const qsizetype kept = field->text().size() - field->selectedText().size();
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            const QString clip = QGuiApplication::clipboard()->text();
+            if (kept + clip.size() <= limit) return false;
+            if (kept < limit) field->insert(clip.left(limit - kept));
+            return true;
+        }
+        const QString typed = key->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
+        return kept + typed.size() > limit;
+    }
+
+private:
+    QHash<QLineEdit*, int> limits_;
+};
+
+} // namespace
+
+void KeepTypingLimits(QWidget* dialog) {
+    if (!dialog) return;
+    auto* limits = new TypingLimits(dialog);
+    constexpr int kUnlimited = 32767; // QLineEdit's default maximum length
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+        if (!field->inputMask().isEmpty() || field->maxLength() >= kUnlimited) continue;
+        limits->Add(field, field->maxLength());
+        field->setMaxLength(kUnlimited);
+    }
+}
+
 void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex) {
     for (QLineEdit* f : {txtCallbackFunction, txtHotSpotID, txtCallbackIndex}) f->setReadOnly(true);
 }
@@ -42,6 +95,7 @@ QString ChooseFileToOpen(const QString& title, const QString& filter, const QStr
     request.title = title;
     request.filter = filter;
     request.defaultExt = defaultExt;
+    request.initialDir = FileDialogFolder();
     return platform::fileDialogService().showOpen(request);
 }
 

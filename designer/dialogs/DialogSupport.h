@@ -21,6 +21,14 @@ bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome);
 // Activation of the dialogs whose callback is fixed: the function name,
 // hotspot ID and callback index fields are locked (read-only).
 void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex);
+// The maximum lengths that a dialog's .ui gives its text fields are typing
+// limits, not limits of what the fields show: a stored or computed value is
+// shown whole (and so checked and written back whole), however long. Moves
+// the maximum length of every line edit of the dialog (those without an input
+// mask) into a key filter: a typed character, or a pasted text, that would
+// make the text longer than the limit is refused (a paste is cut to what
+// fits). Deleting always works. Called before the dialog fills its fields.
+void KeepTypingLimits(QWidget* dialog);
 // The common Open dialog (the file dialog service) with an empty file name:
 // the chosen full path, "" when cancelled.
 QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& defaultExt);

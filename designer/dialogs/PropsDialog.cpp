@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace pw {
 namespace {
@@ -62,6 +64,8 @@ T* PropsDialog::Find(const char* name) const {
 QStringList PropsDialog::FontNames() const { return DialogFontNames(edit_->ctlType, edit_->propIndex); }
 
 void PropsDialog::Open() {
+    // The fields show stored and computed values whole; their lengths limit typing only.
+    KeepTypingLimits(this);
     for (const char* name : {"txtControlID", "txtLeft", "txtTop", "txtWidth", "txtHeight", "txtHotSpotID"})
         if (auto* f = Find<QLineEdit>(name)) AddDigitFilter(f);
     if (auto* size = Find<QComboBox>("cboFontSize")) {
@@ -69,7 +73,10 @@ void PropsDialog::Open() {
         size->setCompleter(nullptr); // no inline completion past the filter
         size->clear();
         size->addItems(FontSizes());
-        AddDigitFilter(size->lineEdit(), 2);
+        // The combo digit filter: up to two digits. Keys reach the editor
+        // through the combo box, so the filter is the editor's validator
+        // (an event filter on the editor would never see them).
+        size->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), size));
     }
     if (auto* font = Find<QComboBox>("cboFontName")) {
         font->clear();
@@ -252,6 +259,7 @@ void PropsDialog::accept() {
     try {
         CollectCommon();
         CollectOwn();
+        edit_->activeField = focusWidget() ? focusWidget()->objectName() : QString();
         if (!ShowOutcome(this, edit_->Validate())) return;
         g().doc.ApplyControlEdit(edit_->slot, *edit_);
         applied_ = true;

@@ -70,7 +70,6 @@ void FillScrollList(U& ui, const ScrollListEdit& e) {
     ui.chkBeepOnPress->setChecked(e.beepOnPress);
     ui.chkHideScrollBar->setChecked(e.hideScrollBar);
     ui.chkTransparent->setChecked(e.transparent);
-    ui.mtxtScrollValue->setInputMask(QStringLiteral("99"));
     ui.mtxtScrollValue->setText(e.scrollJumpValue);
 }
 

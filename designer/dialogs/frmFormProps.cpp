@@ -1,5 +1,6 @@
 #include "designer/dialogs/frmFormProps.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modValidation.h"
 #include "designer/dialogs/DialogSupport.h"
@@ -21,6 +22,7 @@ QColor WinColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) 
 frmFormProps::frmFormProps(int16_t iFormIndex, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmFormProps>()) {
     ui_->setupUi(this);
+    KeepTypingLimits(this); // the stored names are shown whole
     Ui::frmFormProps& u = *ui_;
     edit_ = MakeFormPropsEdit(iFormIndex);
     u.cboFormType->addItems(FormModelChoices());
@@ -79,6 +81,7 @@ void frmFormProps::btnBrowseImageFilename_Click() {
     r.filter = QStringLiteral("Image Files (*.jpg;*.png)|*.jpg;*.png");
     r.defaultExt = QStringLiteral(".PNG");
     r.title = QStringLiteral("Please select an image file for the form background");
+    r.initialDir = FileDialogFolder();
     const QString chosen = platform::fileDialogService().showOpen(r);
     if (!chosen.isEmpty()) ui_->txtImageFilename->setText(chosen);
 }

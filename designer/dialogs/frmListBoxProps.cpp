@@ -17,6 +17,8 @@ frmListBoxProps::frmListBoxProps(const ListBoxEdit& edit, QWidget* parent)
         index->setEnabled(false);
     for (QLineEdit* hotSpot : {ui_->txtHotSpotID_OnSelect, ui_->txtHotSpotID_OnUp, ui_->txtHotSpotID_OnDown})
         AddDigitFilter(hotSpot);
+    // The scroll jump value takes two digits (the masked field "99").
+    AddDigitFilter(ui_->mtxtScrollValue, 2);
     Open();
 }
 

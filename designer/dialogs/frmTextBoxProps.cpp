@@ -11,6 +11,8 @@ frmTextBoxProps::frmTextBoxProps(const TextBoxEdit& edit, QWidget* parent)
     ui_->setupUi(this);
     for (QLineEdit* index : {ui_->txtCBIndex_OnUp, ui_->txtCBIndex_OnDown}) index->setEnabled(false);
     for (QLineEdit* hotSpot : {ui_->txtHotSpotID_OnUp, ui_->txtHotSpotID_OnDown}) AddDigitFilter(hotSpot);
+    // The scroll jump value takes two digits (the masked field "99").
+    AddDigitFilter(ui_->mtxtScrollValue, 2);
     Open();
 }
 

@@ -15,9 +15,9 @@ GenerateOptions BatchGenerateOptions(const CommandLineState& c) {
     o.jq6xx = c.gbCmdJq6xx != 0;
     o.packagesFromSwitches = true;
     const DesignerState& s = g();
-    o.pkgName = s.gstrJq6xxFormDeckPackageName;
-    o.pkgVersion = s.gstrJq6xxFormDeckPackageVersion;
-    o.pkgUser = s.gstrJq6xxFormDeckPackageUser;
+    o.pkgName = s.settings.gstrJq6xxFormDeckPackageName();
+    o.pkgVersion = s.settings.gstrJq6xxFormDeckPackageVersion();
+    o.pkgUser = s.settings.gstrJq6xxFormDeckPackageUser();
     if (c.gbCmdJq6xx) {
         o.pkgName = c.gstrCmdPkgName;
         o.pkgVersion = c.gstrCmdPkgVer;
@@ -38,13 +38,13 @@ int RunBatch(const CommandLineState& c) {
     GenerateOptions options;
     try {
         // Overrides for this run only: nothing saves them.
-        s.gbGenerateJq4xxFormDeck = c.gbCmdJq4xx;
-        s.gbGenerateJq6xxFormDeck = c.gbCmdJq6xx;
+        s.settings.SetGenerateJq4xxFormDeck(c.gbCmdJq4xx != 0);
+        s.settings.SetGenerateJq6xxFormDeck(c.gbCmdJq6xx != 0);
         options = BatchGenerateOptions(c);
         if (c.gbCmdJq6xx) {
-            s.gstrJq6xxFormDeckPackageName = c.gstrCmdPkgName;
-            s.gstrJq6xxFormDeckPackageVersion = c.gstrCmdPkgVer;
-            s.gstrJq6xxFormDeckPackageUser = c.gstrCmdPkgUser;
+            s.settings.SetJq6xxFormDeckPackageName(c.gstrCmdPkgName);
+            s.settings.SetJq6xxFormDeckPackageVersion(c.gstrCmdPkgVer);
+            s.settings.SetJq6xxFormDeckPackageUser(c.gstrCmdPkgUser);
         }
     } catch (...) {
     }

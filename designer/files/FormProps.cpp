@@ -185,7 +185,7 @@ void ApplyFormProps(const FormPropsEdit& e) {
         if (pos >= 0 && pos < list.size()) {
             int32_t termType = f.TermType;
             list[pos] = FormDisplayName(f.FormName);
-            if (s.gbShowFormType) list[pos] += QStringLiteral(" - ") + GetTermTypeName(termType);
+            if (s.settings.gbShowFormType()) list[pos] += QStringLiteral(" - ") + GetTermTypeName(termType);
         }
         f.BackgroundType = kind;
         f.BackgroundValue = value;

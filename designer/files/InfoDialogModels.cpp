@@ -87,16 +87,16 @@ QStringList PackageUserChoices() {
 FormDeckOptionsEdit LoadFormDeckOptions() {
     const DesignerState& s = g();
     FormDeckOptionsEdit e;
-    e.chkGenerateJq4xxFormDeck = s.gbGenerateJq4xxFormDeck != 0;
-    e.chkGenerateJq6xxFormDeck = s.gbGenerateJq6xxFormDeck != 0;
-    e.txtPackageName = s.gstrJq6xxFormDeckPackageName;
-    e.txtPackageVersion = s.gstrJq6xxFormDeckPackageVersion;
-    e.cmbPackageUser = s.gstrJq6xxFormDeckPackageUser;
+    e.chkGenerateJq4xxFormDeck = s.settings.gbGenerateJq4xxFormDeck() != 0;
+    e.chkGenerateJq6xxFormDeck = s.settings.gbGenerateJq6xxFormDeck() != 0;
+    e.txtPackageName = s.settings.gstrJq6xxFormDeckPackageName();
+    e.txtPackageVersion = s.settings.gstrJq6xxFormDeckPackageVersion();
+    e.cmbPackageUser = s.settings.gstrJq6xxFormDeckPackageUser();
     return e;
 }
 
 void ApplyJq4xxSwitch(const FormDeckOptionsEdit& e) {
-    g().gbGenerateJq4xxFormDeck = e.chkGenerateJq4xxFormDeck ? kTrue : kFalse;
+    g().settings.SetGenerateJq4xxFormDeck(e.chkGenerateJq4xxFormDeck);
 }
 
 FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
@@ -111,10 +111,10 @@ FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
 
 void ApplyFormDeckOptions(const FormDeckOptionsEdit& e) {
     DesignerState& s = g();
-    s.gbGenerateJq6xxFormDeck = e.chkGenerateJq6xxFormDeck ? kTrue : kFalse;
-    s.gstrJq6xxFormDeckPackageName = e.txtPackageName;
-    s.gstrJq6xxFormDeckPackageVersion = e.txtPackageVersion;
-    s.gstrJq6xxFormDeckPackageUser = e.cmbPackageUser;
+    s.settings.SetGenerateJq6xxFormDeck(e.chkGenerateJq6xxFormDeck);
+    s.settings.SetJq6xxFormDeckPackageName(e.txtPackageName);
+    s.settings.SetJq6xxFormDeckPackageVersion(e.txtPackageVersion);
+    s.settings.SetJq6xxFormDeckPackageUser(e.cmbPackageUser);
 }
 
 } // namespace pw

@@ -242,6 +242,7 @@ void mnuAppOpen_Click() {
         r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
         r.defaultExt = QStringLiteral(".APP");
         r.title = QStringLiteral("Please select an application file");
+        r.initialDir = FileDialogFolder();
         const QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) return;
         OpenApplicationFile(chosen);
@@ -268,6 +269,7 @@ void mnuAppSaveAs_Click() {
         r.filter = QStringLiteral("Application Files (*.APP)|*.APP");
         r.defaultExt = QStringLiteral(".APP");
         r.title = QStringLiteral("Please enter application filename");
+        r.initialDir = FileDialogFolder();
         // A name that does not exist yet is taken (the save form of the dialog).
         QString chosen = platform::fileDialogService().showSave(r);
         if (chosen.isEmpty()) return;
@@ -377,6 +379,7 @@ void btnAddForm_Click() {
         r.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
         r.defaultExt = QStringLiteral(".SCR");
         r.title = QStringLiteral("Please select a form file");
+        r.initialDir = FileDialogFolder();
         QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) return;
         if (chosen.right(4).toUpper() != QLatin1String(".SCR"))
@@ -432,7 +435,7 @@ void btnModifyForm_Click() {
         // The pointer tool is armed.
         s.doc.picCanvasTag = QStringLiteral("<default>");
         s.glCurrCtlType = 0;
-        s.giCurrControlIndex = 0;
+        s.sel.SetCurrent(0);
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
         if (!ReadFormFile(path, GetApplPath())) return;
@@ -561,13 +564,13 @@ void ControlUnLock() { SetLock(false); }
 void mnuShowFormType_Click() {
     try {
         DesignerState& s = g();
-        s.gbShowFormType = s.gbShowFormType ? kFalse : kTrue;
+        s.settings.SetShowFormType(s.settings.gbShowFormType() == 0);
         QStringList& list = s.doc.lstForms;
         for (int p = 0; p < list.size() && p + 1 <= kMaxForms; ++p) {
             const FormEntry& e = s.gApp.Forms[size_t(p + 1)];
             QString name = e.FormName;
             if (name.right(4).toUpper() == QLatin1String(".SCR")) name = FormDisplayName(name);
-            if (s.gbShowFormType) name += QStringLiteral(" - ") + ModelName(e.TermType);
+            if (s.settings.gbShowFormType()) name += QStringLiteral(" - ") + ModelName(e.TermType);
             list[p] = name;
         }
     } catch (...) {
@@ -637,7 +640,7 @@ void SortFormList(SortItem item, bool bToggle) {
             const FormEntry& e = before.Forms[size_t(order[size_t(k - 1)])];
             copy.Forms[size_t(k)] = e;
             const QString name = FormDisplayName(e.FormName);
-            list << ListEntryText(e, s.gbShowFormType != 0);
+            list << ListEntryText(e, s.settings.gbShowFormType() != 0);
             if (newSel < 0 && name == selName) newSel = k - 1;
             if (newCurrent < 0 && name == currentName) newCurrent = k;
         }

@@ -136,7 +136,7 @@ bool ReadApplicationFile(QString& strApplName) {
             e.FormName = ResolvePath(formFile, folder);
             e.LockFlag = parts[1] == QLatin1String("1") ? kTrue : kFalse;
             QString entry = BareName(formFile);
-            if (s.gbShowFormType) entry += QStringLiteral(" - ") + formModel;
+            if (s.settings.gbShowFormType()) entry += QStringLiteral(" - ") + formModel;
             list << entry;
         } while (n < app.NumForms);
 

@@ -1,6 +1,7 @@
 #include "designer/files/modDecompile.h"
 #include "designer/files/FileLayerUtil.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/shared/HuntERR31.h"
@@ -246,6 +247,7 @@ void mnuAppDecompile_Click() {
         req.filter = QStringLiteral("Form Files (*.FRM)|*.FRM");
         req.defaultExt = QStringLiteral(".FRM");
         req.title = QStringLiteral("Please select form file(s)");
+        req.initialDir = FileDialogFolder();
         req.allowMultiSelect = true;
         req.maxFileSize = 10240;
         const QStringList parts = platform::fileDialogService().showOpen(req).split(QChar(0), Qt::SkipEmptyParts);

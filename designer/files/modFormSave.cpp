@@ -1,5 +1,6 @@
 #include "designer/files/modFormSave.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerHooks.h"
@@ -118,6 +119,7 @@ void btnSaveAs_Click() {
         request.title = QStringLiteral("Please select a form file");
         request.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
         request.defaultExt = QStringLiteral(".SCR");
+        request.initialDir = FileDialogFolder();
         QString chosen = platform::fileDialogService().showSave(request);
         if (chosen.isEmpty()) return;
         // The dialog's default extension; the path as the writer completes it.

@@ -122,7 +122,7 @@ QString GetFontFromIndex(int16_t iFontIndex) {
         s.faceCacheBuilt = true;
     }
     const auto it = s.faceByFontFile.constFind(file);
-    return it != s.faceByFontFile.constEnd() ? it.value() : g().gstrDefFontName;
+    return it != s.faceByFontFile.constEnd() ? it.value() : g().settings.gstrDefFontName();
 }
 
 QString GetAssocFuncKeyString(int16_t iKeyCode) {

@@ -325,12 +325,12 @@ QString GenerationAppName(const QString& strAppFile) {
 GenerateOptions GenerateOptionsFromSettings() {
     const DesignerState& s = g();
     GenerateOptions o;
-    o.jq4xx = s.gbGenerateJq4xxFormDeck != 0;
-    o.jq6xx = s.gbGenerateJq6xxFormDeck != 0;
-    o.zipFile = s.gbGenerateZipFile != 0;
-    o.pkgName = s.gstrJq6xxFormDeckPackageName;
-    o.pkgVersion = s.gstrJq6xxFormDeckPackageVersion;
-    o.pkgUser = s.gstrJq6xxFormDeckPackageUser;
+    o.jq4xx = s.settings.gbGenerateJq4xxFormDeck() != 0;
+    o.jq6xx = s.settings.gbGenerateJq6xxFormDeck() != 0;
+    o.zipFile = s.settings.gbGenerateZipFile() != 0;
+    o.pkgName = s.settings.gstrJq6xxFormDeckPackageName();
+    o.pkgVersion = s.settings.gstrJq6xxFormDeckPackageVersion();
+    o.pkgUser = s.settings.gstrJq6xxFormDeckPackageUser();
     return o;
 }
 
@@ -402,8 +402,8 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     CopyFormTable(s.gApp.Forms, s.gAppFileOrder.Forms);
     s.glProcessingMode = 3;
     // The run's own switches are what the rest of the designer sees meanwhile.
-    s.gbGenerateJq4xxFormDeck = o.jq4xx ? kTrue : kFalse;
-    s.gbGenerateJq6xxFormDeck = o.jq6xx ? kTrue : kFalse;
+    s.settings.SetGenerateJq4xxFormDeck(o.jq4xx);
+    s.settings.SetGenerateJq6xxFormDeck(o.jq6xx);
 
     // Batch runs make the packages that the series switches name; the menu
     // command follows the zip switch and makes the Jq4xx package whenever it
@@ -416,7 +416,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     bool streaming = false;
     try {
         s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
-        if (s.gbGenerateLog) ReopenLogFile();
+        if (s.settings.gbGenerateLog()) ReopenLogFile();
         WriteLog(QStringLiteral("Generate - begin ---"), kTrue);
         WriteLog(QStringLiteral("Generate - generating files for application: ") + appPath, kTrue);
         RemovePackageLeftovers(folder, appName);

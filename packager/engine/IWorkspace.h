@@ -11,6 +11,26 @@
 
 namespace crateon {
 
+// The text as the log pane and standard output show it. The overwrite
+// question's texts hold a path, a bare carriage return and a detail line;
+// on a terminal that CR would print the detail over the path, and in a
+// pane it would join them. A bare CR between two texts becomes a blank
+// (dropped at either end or beside a blank); CR LF stays a line break.
+inline QString readableLogText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c != QChar(13) || next == QChar(10)) {
+            out += c;
+        } else if (!out.isEmpty() && !out.back().isSpace() && !next.isNull() && !next.isSpace()) {
+            out += QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
 // Controls of the main window that the engine enables, disables, shows, hides
 // or gives the focus.
 enum class WsControl {
@@ -47,6 +67,7 @@ public:
     // --- log pane (txtLog) ---
     // Appends a line break and the text (no time stamp); the caret goes to
     // the end. Use appendLogLine (ArchiveEngine.h) for a Crateon log line.
+    // The log shows the text through readableLogText.
     virtual void appendLog(const QString& text) = 0;
 
     // --- file pane and selection ---

@@ -10,7 +10,7 @@
 #include "packager/workspace/frmProperties.h"
 #include "packager/workspace/frmQuaylink.h"
 #include "packager/workspace/frmRightClick.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -41,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTime>
@@ -100,22 +100,6 @@ int captionWidth(const QPushButton* button) {
     for (const QString& line : button->text().split(QLatin1Char('\n')))
         widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
     return widest;
-}
-
-namespace {
-
-QString normalFolder(const QString& path) {
-    if (path.isEmpty()) return path;
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
-} // namespace
-
-bool isDblClickArchive(const QString& path) {
-    static const char* const endings[] = {".tar", ".gz", ".z", ".tgz", ".taz", ".bz2", ".bz", ".tbz2", ".tbz", ".ipk"};
-    for (const char* e : endings)
-        if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
-    return false;
 }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -249,7 +233,14 @@ void frmMain::buildWindow() {
     divider->setCursor(Qt::SplitHCursor);
     place(divider, 2288, 840, 100, 3015);
 
-    ws_.pane().setIcons(typeIcons(16), typeIcons(32));
+    {
+        PaneLook look;
+        for (const QIcon& i : typeIcons(16)) look.smallIcons << QVariant::fromValue(i);
+        for (const QIcon& i : typeIcons(32)) look.largeIcons << QVariant::fromValue(i);
+        look.systemForeground = QBrush(QColor(0, 0, 255));
+        look.ghostedForeground = QBrush(QColor(128, 128, 128));
+        ws_.pane().setLook(std::move(look));
+    }
     DirPane = new QStackedWidget(frameMain);
     DirPane->setObjectName(QStringLiteral("DirPane"));
     DirPaneDetails = new QTreeView(DirPane);
@@ -398,6 +389,7 @@ void frmMain::buildWindow() {
 
     // Wiring: navigation
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int) { Drive1_Change(); });
+    connect(Filter, &QComboBox::currentIndexChanged, &ws_, &WorkspaceModel::setFilterIndex);
     connect(Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { Dir1_Click(Dir1->row(it)); });
     connect(cmdDirPaneUp, &QToolButton::clicked, this, &frmMain::cmdDirPaneUp_Click);
     connect(cmdRefreshFiles, &QPushButton::clicked, this, &frmMain::cmdRefreshFiles_Click);
@@ -407,6 +399,23 @@ void frmMain::buildWindow() {
     connect(optShowSystem, &QCheckBox::toggled, &ws_, &WorkspaceModel::setShowSystem);
     connect(DirPaneDetails->header(), &QHeaderView::sectionClicked, this, [this](int s) { ColumnClick(s + 1); });
     // The model's changes reach the widgets.
+    connect(&ws_, &WorkspaceModel::drivesChanged, this, [this](const QStringList& drives) {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->clear();
+        Drive1->addItems(drives);
+        Drive1->setCurrentIndex(ws_.driveIndex());
+    });
+    connect(&ws_, &WorkspaceModel::driveChanged, this, [this](int index) {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->setCurrentIndex(index);
+    });
+    connect(&ws_, &WorkspaceModel::filterIndexChanged, this, [this](int index) {
+        if (Filter->currentIndex() != index) Filter->setCurrentIndex(index);
+    });
+    connect(&ws_, &WorkspaceModel::logShownChanged, this, [this](bool shown) {
+        mnuShowLog->setText(shown ? QStringLiteral("Hide Log") : QStringLiteral("Show Log"));
+        Form_Resize();
+    });
     connect(&ws_, &WorkspaceModel::folderRowsChanged, this, &frmMain::fillDir1);
     connect(&ws_, &WorkspaceModel::viewModeChanged, this, &frmMain::applyViewMode);
     connect(&ws_, &WorkspaceModel::listingStarted, this, [this] {
@@ -506,25 +515,9 @@ void frmMain::buildMenus() {
 // ---------------------------------------------------------------------------
 
 std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
-    ws_.formLoading = true;
-    ws_.startLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-
-    // The program's folder as the working folder.
-    if (!QDir::setCurrent(QCoreApplication::applicationDirPath()))
-        platform::MsgBox(QStringLiteral("Unable to change current working directory.\rTry running Crateon directly "
-                                        "from the installed '.exe'"),
-                         platform::vbCritical, kTitle);
-
-    ws_.resetState();
-    Filter->setCurrentIndex(0);
+    ws_.beginLoad(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     setTw(frameUntar, {tw_.value(frameMain).l, tw_.value(frameMain).t, tw_.value(frameUntar).w,
                        tw_.value(frameUntar).h});
-
-    drives_ = driveList();
-    ws_.driveChangeGuard = true;
-    Drive1->clear();
-    Drive1->addItems(drives_);
-    ws_.driveChangeGuard = false;
 
     // The archive tools: where they are, whether they work, and the
     // permission self-test (there is no separate administrator check here).
@@ -535,116 +528,18 @@ std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
-    auto normalEnd = [&]() -> std::optional<int> {
+    StartUpActions a;
+    a.programFolder = GetEXEPath();
+    a.showWindow = [this] {
         show();
         activateWindow();
-        listFolder();
-        paneView()->setFocus();
-        ws_.formLoading = false;
-        return std::nullopt;
     };
-    // Goes to the folder and selects the named items.
-    auto selectNamed = [&](const QStringList& names, bool clearFirst) {
-        QString folder = cl.folder();
-        goToFolder(folder);
-        QCoreApplication::processEvents();
-        if (clearFirst) ws_.selection().clearSelection();
-        int found = 0;
-        for (const QString& n : names)
-            if (selectItemByName(n)) ++found;
-        ws_.formLoading = false;
-        getDirPaneSelected();
-        return found;
-    };
-
-    if (cl.form == CommandForm::Empty) {
-        QString start = platform::GetSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"));
-        goToFolder(start);
-        return normalEnd();
-    }
-    if (!cl.complete()) {
-        if (cl.form == CommandForm::Perms && !engine_->permissionToolsPresent()) return kExitToolMissing;
-        QString home = fallbackFolder();
-        if (ws_.dir1Path().isEmpty()) goToFolder(home);
-        return normalEnd();
-    }
-    switch (cl.form) {
-    case CommandForm::Folder: {
-        QString f = cl.folder();
-        goToFolder(f);
-        return normalEnd();
-    }
-    case CommandForm::Open: {
-        ws_.selection().clearSelection();
-        if (selectNamed(cl.itemNames(), true) == 0) return normalEnd();
-        ws_.formLoading = true;
-        show();
-        QCoreApplication::processEvents();
-        engine_->cmdExtract_Click();
-        ws_.formLoading = false;
-        return std::nullopt;
-    }
-    case CommandForm::Extract:
-    case CommandForm::QPack:
-        // These run without the window (HeadlessWorkspace); here they only
-        // open the folder.
-        {
-            QString f = cl.folder();
-            goToFolder(f);
-            return normalEnd();
-        }
-    case CommandForm::Pack: {
-        selectNamed(cl.itemNames(), true);
-        show();
-        QCoreApplication::processEvents();
-        engine_->cmdTar_Click();
-        ws_.formLoading = false;
-        return std::nullopt;
-    }
-    case CommandForm::Perms: {
-        if (!engine_->permissionToolsPresent()) return kExitToolMissing;
-        selectNamed(cl.itemNames(), true);
-        ws_.formLoading = true;
-        if (ws_.selectionList.isEmpty()) {
-            const int answer = platform::MsgBox(
-                QStringLiteral("This will change permissions for all files and subdirectories under:\r") + ws_.dir1Path(),
-                platform::vbOKCancel, QStringLiteral("Warning.."));
-            if (answer == platform::vbCancel) {
-                ws_.formLoading = false;
-                return 0;
-            }
-        }
-        ws_.formLoading = false;
-        engine_->showPermissionsFromCommandLine();
-        return 0;
-    }
-    case CommandForm::Paths: {
-        const QString first = cl.parts.value(0);
-        if (!QFileInfo::exists(first)) {
-            QString home = fallbackFolder();
-            goToFolder(home);
-            return normalEnd();
-        }
-        QString folder = getFilePath(first);
-        if (folder.isEmpty()) folder = QDir::currentPath();
-        goToFolder(folder);
-        QCoreApplication::processEvents();
-        folderChanged();
-        for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
-        ws_.formLoading = false;
-        getDirPaneSelected();
-        show();
-        QCoreApplication::processEvents();
-        if (ws_.selectionList.size() == 1) {
-            const QString& s = ws_.selectionList.first();
-            if (isTarFile(s) || s.endsWith(QLatin1String(".ipk"))) engine_->cmdExtract_Click();
-        }
-        show();
-        return std::nullopt;
-    }
-    default: break;
-    }
-    return normalEnd();
+    a.focusPane = [this] { paneView()->setFocus(); };
+    a.permissionToolsPresent = [this] { return engine_->permissionToolsPresent(); };
+    a.extract = [this] { engine_->cmdExtract_Click(); };
+    a.pack = [this] { engine_->cmdTar_Click(); };
+    a.permissions = [this] { engine_->showPermissionsFromCommandLine(); };
+    return ws_.routeCommandLine(cl, a);
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
@@ -656,9 +551,9 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 void frmMain::Timer1_Timer() {
-    ++ws_.clickTicks;
-    if (ws_.clickTicks > 1) {
-        ws_.clickTicks = 0;
+    ++clickTicks;
+    if (clickTicks > 1) {
+        clickTicks = 0;
         Timer1.stop();
     }
 }
@@ -671,21 +566,12 @@ QString frmMain::GetDir1Path() const { return ws_.GetDir1Path(); }
 
 QString frmMain::GetEXEPath() const { return withSlash(QCoreApplication::applicationDirPath()); }
 
-void frmMain::goToFolder(QString& folder) {
-    if (!FileClass::FolderExists(folder)) folder = fallbackFolder();
-    folder = normalFolder(folder);
-    ws_.driveChangeGuard = true;
-    const int di = int(drives_.indexOf(driveOf(folder, drives_)));
-    if (di >= 0 && di != Drive1->currentIndex()) Drive1->setCurrentIndex(di);
-    else ws_.driveChangeGuard = false;
-    QCoreApplication::processEvents();
-    ws_.driveChangeGuard = false;
-    if (ws_.setDir1Path(folder) && isVisible()) paneView()->setFocus();
+void frmMain::goToFolder(const QString& folder) {
+    if (ws_.goToFolder(folder) == ws_.dir1Path() && isVisible()) paneView()->setFocus();
 }
 
 void frmMain::setDir1Path(const QString& path) {
-    if (normalFolder(path) == ws_.dir1Path()) return;
-    if (ws_.setDir1Path(path) && isVisible()) paneView()->setFocus();
+    if (ws_.openFolder(path) && isVisible()) paneView()->setFocus();
 }
 
 void frmMain::fillDir1() {
@@ -702,23 +588,7 @@ void frmMain::fillDir1() {
 }
 
 void frmMain::Drive1_Change() {
-    if (ws_.driveChangeGuard) {
-        ws_.driveChangeGuard = false;
-        return;
-    }
-    const int i = Drive1->currentIndex();
-    if (i < 0) return;
-    const QString root = Drive1->itemText(i);
-    if (!WorkspaceModel::canOpenFolder(root)) {
-        platform::MsgBox(QStringLiteral("Drive unavailable '") + root + QStringLiteral("'"), platform::vbCritical,
-                         QStringLiteral("Error.."));
-        ws_.driveChangeGuard = true;
-        Drive1->setCurrentIndex(lastDriveIndex);
-        ws_.driveChangeGuard = false;
-        return;
-    }
-    setDir1Path(root);
-    lastDriveIndex = i;
+    if (ws_.chooseDrive(Drive1->currentIndex()) && isVisible()) paneView()->setFocus();
 }
 
 void frmMain::Dir1_Click(int row) {
@@ -732,7 +602,7 @@ void frmMain::Dir1_MouseUp(Qt::MouseButton button, int row) {
         QListWidgetItem* it = Dir1->item(row);
         if (!it || it->data(Qt::UserRole).toString() != ws_.dir1Path()) return;
         if (!Timer1.isActive()) {
-            ws_.clickTicks = 0;
+            clickTicks = 0;
             Timer1.start();
         } else {
             folderChanged();
@@ -745,8 +615,7 @@ void frmMain::Dir1_MouseUp(Qt::MouseButton button, int row) {
                              platform::vbCritical, QStringLiteral("Error.."));
             return;
         }
-        QString f = chosen;
-        goToFolder(f);
+        goToFolder(chosen);
     }
 }
 
@@ -777,25 +646,11 @@ QAbstractItemView* frmMain::paneView() const {
                                : static_cast<QAbstractItemView*>(DirPaneIcons);
 }
 
-void frmMain::listFolder() {
-    ws_.setFilterIndex(Filter->currentIndex());
-    ws_.listFolder();
-}
+void frmMain::listFolder() { ws_.listFolder(); }
 
-void frmMain::sortDirPane() {
-    ws_.pane().sortBy(ws_.sortColumn, ws_.sortDescending);
-    ws_.pane().setSortIndicator(ws_.sortColumn, ws_.sortDescending);
-}
+void frmMain::folderChanged() { ws_.folderChanged(); }
 
-void frmMain::folderChanged() {
-    ws_.setFilterIndex(Filter->currentIndex());
-    ws_.folderChanged();
-}
-
-void frmMain::refreshKeepList() {
-    ws_.setFilterIndex(Filter->currentIndex());
-    ws_.refreshKeepList();
-}
+void frmMain::refreshKeepList() { ws_.refreshKeepList(); }
 
 // ---------------------------------------------------------------------------
 // Selection and activation
@@ -873,7 +728,7 @@ void frmMain::DirPane_KeyUp(int key) {
             if (it.folder) {
                 setDir1Path(GetDir1Path() + it.text);
                 paneView()->setFocus();
-            } else if (ws_.selectionList.size() == 1 && isTarFile(ws_.selectionList.first())) {
+            } else if (ws_.selectionList().size() == 1 && isTarFile(ws_.selectionList().first())) {
                 engine_->cmdExtract_Click();
                 return;
             }
@@ -885,7 +740,7 @@ void frmMain::DirPane_KeyUp(int key) {
 
 void frmMain::DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& globalPos) {
     if (row >= 0) {
-        if (ws_.selectionList.size() > 1) getDirPaneSelected();
+        if (ws_.selectionList().size() > 1) getDirPaneSelected();
         if (button == Qt::RightButton) openRightClick(globalPos);
         return;
     }
@@ -900,11 +755,11 @@ void frmMain::DirPane_MouseUp(Qt::MouseButton button, int row, const QPoint& glo
 // ---------------------------------------------------------------------------
 
 void frmMain::Filter_Click() {
-    if (ws_.formLoading) return;
+    if (ws_.formLoading()) return;
     if (Filter->currentIndex() == Filter->count() - 1) {
-        frmPattern dlg(ws_.customPattern, this);
+        frmPattern dlg(ws_.customPattern(), this);
         dlg.exec();
-        ws_.customPattern = dlg.pattern();
+        ws_.setCustomPattern(dlg.pattern());
     }
     refreshKeepList();
     paneView()->setFocus();
@@ -955,7 +810,7 @@ void frmMain::Form_Resize() {
         setTw(w, x);
     };
     set(txtLog, [&](TwRect& x) { x.t = H - 2010; x.w = W - 345; });
-    set(frameMain, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown ? H - 2055 : H - 800; });
+    set(frameMain, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown() ? H - 2055 : H - 800; });
     set(frameAction, [&](TwRect& x) { x.w = r(frameMain).w - 260 - x.l; x.t = r(frameMain).h - 1100; });
     set(frameTarButtons, [&](TwRect& x) { x.l = r(frameAction).w - 1780; });
     set(DirPane, [&](TwRect& x) {
@@ -975,7 +830,7 @@ void frmMain::Form_Resize() {
     });
     set(txtSelect, [&](TwRect& x) { x.w = r(frameSelected).w - x.l - 20; });
     set(lblSelectionText, [&](TwRect& x) { x.l = r(DirPane).l; });
-    set(frameUntar, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown ? H - 2055 : H - 800; });
+    set(frameUntar, [&](TwRect& x) { x.w = W - 80; x.h = ws_.logShown() ? H - 2055 : H - 800; });
     set(frameUntarButtons, [&](TwRect& x) {
         x.l = (r(frameUntar).w - x.w) / 2;
         x.t = r(frameUntar).h - 600;
@@ -1016,11 +871,7 @@ void frmMain::divider_MouseMove(int d) {
     setTw(lblSelectionText, sel);
 }
 
-void frmMain::mnuShowLog_Click() {
-    ws_.logShown = !ws_.logShown;
-    mnuShowLog->setText(ws_.logShown ? QStringLiteral("Hide Log") : QStringLiteral("Show Log"));
-    Form_Resize();
-}
+void frmMain::mnuShowLog_Click() { ws_.setLogShown(!ws_.logShown()); }
 
 void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers mods) {
     if (key == Qt::Key_F5) refreshKeepList();
@@ -1147,7 +998,9 @@ QMenu* frmMain::openRightClick(const QPoint& globalPos) {
         rightClick->close();
         rightClick->deleteLater();
     }
-    auto* menu = new frmRightClick(*this);  // deletes itself later when it hides
+    auto* menu = new frmRightClick(ws_, this);  // deletes itself later when it hides
+    // The chosen item runs once the menu's own handlers have returned.
+    connect(menu, &frmRightClick::itemChosen, this, &frmMain::runPopupItem, Qt::QueuedConnection);
     rightClick = menu;
     menu->popup(globalPos);
     return menu;
@@ -1161,7 +1014,7 @@ void frmMain::runPopupItem(int index) {
         break;
     case 2:
         if (ws_.downloadCountOk()) {
-            ws_.downloadFile = ws_.selectionList.first();
+            ws_.setDownloadFile(ws_.selectionList().first());
             showQuaylink();
         }
         break;
@@ -1185,32 +1038,30 @@ void frmMain::openContainingFolder() {
 
 void frmMain::mnuSerial_Click() {
     if (rightClick) rightClick->close();
-    getDirPaneSelected();
-    ws_.downloadFile = ws_.selectionList.value(0);
+    ws_.chooseDownloadFile();
     showfrmPEXLOOptions();
 }
 
 void frmMain::showfrmPEXLOOptions() {
-    frmPEXLOOptions dlg(*this, this);
+    frmPEXLOOptions dlg(ws_, this);
     if (dlg.loadSerialSettings()) dlg.exec();
 }
 
 void frmMain::mnuNetwork_Click() {
-    getDirPaneSelected();
-    ws_.downloadFile = ws_.selectionList.value(0);
+    ws_.chooseDownloadFile();
     showQuaylink();
 }
 
 void frmMain::showQuaylink() {
     if (rightClick) rightClick->close();
-    frmQuaylink dlg(*this, this);
+    frmQuaylink dlg(ws_, this);
     dlg.exec();
 }
 
 void frmMain::netSetFile() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("crateon::frmTar") && w->isVisible()) w->hide();
-    frmQuaylink dlg(*this, this);
+    frmQuaylink dlg(ws_, this);
     dlg.exec();
 }
 

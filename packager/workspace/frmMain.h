@@ -5,11 +5,11 @@
 // workspace the archive engine works in (IWorkspace).
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/IWorkspace.h"
-#include "packager/workspace/DirPaneModel.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/WorkspaceModel.h"
-#include "packager/workspace/modCommandLine.h"
-#include "packager/workspace/modFileTypes.h"
+#include "packager/workspace_model/DirPaneModel.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modFileTypes.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -51,8 +51,9 @@ public:
     ArchiveEngine& engine() { return *engine_; }
 
     // The exit code of a "-perms" run whose tools are missing.
-    static constexpr int kExitToolMissing = 2;
-    // Start-up (the window's load): log, tools, then the command line.
+    static constexpr int kExitToolMissing = WorkspaceModel::kExitToolMissing;
+    // Start-up (the window's load): log, tools, then the command line
+    // (WorkspaceModel::routeCommandLine).
     // Returns the exit code when the command line asks to end the program
     // at once, nothing when the window goes on.
     std::optional<int> Form_Load(const CommandLine& commandLine);
@@ -63,14 +64,14 @@ public:
 
     // ---- window-only state ----
     bool dividerDragging = false;
-    int lastDriveIndex = 0;
+    int clickTicks = 0;  // Timer1's ticks since a click on the current folder
 
     // ---- navigation (folder list, drives) ----
     QString dir1Path() const { return ws_.dir1Path(); }
     void setDir1Path(const QString& path);
     QString GetDir1Path() const;
     QString GetEXEPath() const;
-    void goToFolder(QString& folder);
+    void goToFolder(const QString& folder);
     void Drive1_Change();
     void Dir1_Click(int row);
     void Dir1_MouseUp(Qt::MouseButton button, int row);
@@ -83,7 +84,6 @@ public:
     void listFolder();
     void folderChanged();
     void refreshKeepList() override;
-    void sortDirPane();
 
     // ---- selection and activation ----
     void getDirPaneSelected() override;
@@ -123,7 +123,7 @@ public:
     void netSetFile() override;
     void showfrmPEXLOOptions();
     void showSerialDownload() override { showfrmPEXLOOptions(); }
-    void setDownloadFile(const QString& path) override { ws_.downloadFile = path; }
+    void setDownloadFile(const QString& path) override { ws_.setDownloadFile(path); }
     // Builds and shows the file pane's popup at a screen position; returns it.
     QMenu* openRightClick(const QPoint& globalPos);
     // The popup's item by its index, run after the popup has closed.
@@ -143,7 +143,7 @@ public:
     QString logText() const { return ws_.logText(); }
 
     // ---- IWorkspace ----
-    QStringList dirPaneSelection() const override { return ws_.selectionList; }
+    QStringList dirPaneSelection() const override { return ws_.selectionList(); }
     QString selectionSummary() const override;
     void checkAll() override { checkAll_Click(); }
     QStringList dirPaneEntries() const override { return paneTexts(); }
@@ -271,7 +271,6 @@ private:
     class ArchiveTreeLook* treeLook_ = nullptr;
     WorkspaceModel ws_;  // outlives the engine, which works in this workspace
     std::unique_ptr<ArchiveEngine> engine_;
-    QStringList drives_;
     QHash<const QWidget*, TwRect> tw_;
 };
 
@@ -279,10 +278,5 @@ private:
 // needs that plus kButtonPadding.
 int captionWidth(const QPushButton* button);
 inline constexpr int kButtonPadding = 12;  // the style's button margin and frame
-
-// True when the path ends in one of the archive endings a double-click
-// opens: ".tar" ".gz" ".z" ".tgz" ".taz" ".bz2" ".bz" ".tbz2" ".tbz", or
-// ".ipk" (letter case significant).
-bool isDblClickArchive(const QString& path);
 
 } // namespace crateon

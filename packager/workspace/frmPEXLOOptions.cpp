@@ -1,8 +1,8 @@
 #include "packager/workspace/frmPEXLOOptions.h"
 
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/frmMain.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
@@ -21,7 +21,7 @@
 
 namespace crateon {
 
-frmPEXLOOptions::frmPEXLOOptions(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+frmPEXLOOptions::frmPEXLOOptions(WorkspaceModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("frmPEXLOOptions"));
     setWindowTitle(QStringLiteral("Download Options"));
     auto* top = new QVBoxLayout(this);
@@ -67,7 +67,7 @@ frmPEXLOOptions::frmPEXLOOptions(frmMain& main, QWidget* parent) : QDialog(paren
     top->addLayout(buttons);
     connect(cmdSend, &QPushButton::clicked, this, &frmPEXLOOptions::cmdSend_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
-    txtfile->setText(main.model().downloadFile);
+    txtfile->setText(model.downloadFile());
 }
 
 void frmPEXLOOptions::apply(const SerialChoices& c) {
@@ -129,7 +129,7 @@ bool frmPEXLOOptions::loadSerialSettings() {
 
 void frmPEXLOOptions::cmdSend_Click() {
     writeSavedSettings(savedSettingsPath(), choices());  // a failed write is passed over
-    const QString file = main_.model().downloadFile;
+    const QString file = model_.downloadFile();
     accept();
     DownloadFile(file);
 }
@@ -148,15 +148,15 @@ bool frmPEXLOOptions::DownloadFile(const QString& path) {
     if (!testSerialPort(c.comPort, &err)) {
         frmPortErr notice(c.comPort, parentWidget());
         if (notice.exec() == QDialog::Accepted) {
-            frmPEXLOOptions again(main_, parentWidget());
+            frmPEXLOOptions again(model_, parentWidget());
             again.toolPath = toolPath;
             again.apply(readSavedSettings(savedSettingsPath()));
             return again.DownloadFile(path);
         }
         return false;
     }
-    auto* run = new SerialToolRun(&main_);
-    frmMain* m = &main_;
+    auto* run = new SerialToolRun(&model_);
+    WorkspaceModel* m = &model_;
     connect(run, &SerialToolRun::outputLine, m, [m](const QString& l) { m->appendLog(l); });
     const QString name = GetFileName(path);
     connect(run, &SerialToolRun::finished, m, [m, run, name](int code, bool crashed) {

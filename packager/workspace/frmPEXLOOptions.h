@@ -2,7 +2,7 @@
 // "Download Options": the serial port, rate and console choice for the
 // serial download tool, and the start of the tool; "Serial Download Failed"
 // when the port is busy.
-#include "packager/workspace/modSerialDownload.h"
+#include "packager/workspace_model/modSerialDownload.h"
 
 #include <QDialog>
 
@@ -14,12 +14,13 @@ class QRadioButton;
 
 namespace crateon {
 
-class frmMain;
+class WorkspaceModel;
 
 class frmPEXLOOptions : public QDialog {
     Q_OBJECT
 public:
-    frmPEXLOOptions(frmMain& main, QWidget* parent = nullptr);
+    // Sends the workspace's download file; the tool's output goes to its log.
+    frmPEXLOOptions(WorkspaceModel& model, QWidget* parent = nullptr);
     // Locates the tool and sets the choices. False when the user gave up
     // looking for the tool: the dialog is not to be shown.
     bool loadSerialSettings();
@@ -45,7 +46,7 @@ public:
 
 private:
     void apply(const SerialChoices& c);
-    frmMain& main_;
+    WorkspaceModel& model_;
 };
 
 class frmPortErr : public QDialog {

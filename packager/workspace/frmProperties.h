@@ -1,7 +1,7 @@
 #pragma once
 // The Properties window: location, size, modification and permissions of
 // one item, or the counts and total size of several.
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/modProperties.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "packager/workspace/frmQuaylink.h"
 
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/frmMain.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
 
@@ -22,7 +22,7 @@
 
 namespace crateon {
 
-frmQuaylink::frmQuaylink(frmMain& main, QWidget* parent) : QDialog(parent), main_(main) {
+frmQuaylink::frmQuaylink(WorkspaceModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("frmQuaylink"));
     setWindowTitle(QStringLiteral("Download to Jq400 (Network)"));
     auto* top = new QVBoxLayout(this);
@@ -123,14 +123,14 @@ frmQuaylink::frmQuaylink(frmMain& main, QWidget* parent) : QDialog(parent), main
         lbletl->setVisible(true);
         lblTime->setVisible(true);
     });
-    connect(&sender_, &QuaylinkSender::logLine, this, [this](const QString& l) { main_.appendLogLine(l); });
+    connect(&sender_, &QuaylinkSender::logLine, this, [this](const QString& l) { model_.appendLogLine(l); });
     connect(&sender_, &QuaylinkSender::finished, this, [this](bool, bool closeDialog) {
         if (closeDialog) accept();
         else resetAll();
     });
 
     // Load.
-    txtfile->setText(main.model().downloadFile);
+    txtfile->setText(model.downloadFile());
     QCoreApplication::processEvents();
     const QString last = platform::GetSetting(QStringLiteral("Talvoren"), QStringLiteral("Crateon"),
                                               QStringLiteral("lastIP"));

@@ -1,6 +1,6 @@
 #pragma once
 // "Download to Jq400 (Network)": sends one file to a terminal's quaylinkd.
-#include "packager/workspace/modNetDownload.h"
+#include "packager/workspace_model/modNetDownload.h"
 
 #include <QDialog>
 
@@ -15,12 +15,13 @@ class QPushButton;
 
 namespace crateon {
 
-class frmMain;
+class WorkspaceModel;
 
 class frmQuaylink : public QDialog {
     Q_OBJECT
 public:
-    frmQuaylink(frmMain& main, QWidget* parent = nullptr);
+    // Sends the workspace's download file; the transfer's lines go to its log.
+    frmQuaylink(WorkspaceModel& model, QWidget* parent = nullptr);
     ~frmQuaylink() override;
 
     void cmdSend_Click();
@@ -62,7 +63,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    frmMain& main_;
+    WorkspaceModel& model_;
     QuaylinkSender sender_;
     bool package_ = false;
     int heightTw_ = 5355;

@@ -1,19 +1,19 @@
 #include "packager/workspace/frmRightClick.h"
 
-#include "packager/workspace/frmMain.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 
 #include <QActionGroup>
 #include <QTimer>
 
 namespace crateon {
 
-frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
+frmRightClick::frmRightClick(WorkspaceModel& model, QWidget* parent) : QMenu(parent), model_(model) {
     setObjectName(QStringLiteral("frmRightClick"));
     // Closing (also Escape or a click elsewhere) deletes the menu once the
     // handler that hid it has returned; no command of the menu runs inside
     // the menu's own handlers (see runItem).
     connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
-    main.getDirPaneSelected();
+    model.getDirPaneSelected();
     mnuRightClick.resize(8);
     auto item = [&](int index, const char* caption) {
         QAction* a = addAction(QString::fromLatin1(caption));
@@ -35,14 +35,14 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     for (const auto& [caption, mode] : views) {
         QAction* a = frmView->addAction(QString::fromLatin1(caption));
         a->setCheckable(true);
-        a->setChecked(main.model().viewMode() == mode);
+        a->setChecked(model.viewMode() == mode);
         group->addAction(a);
         viewRows << a;
         connect(a, &QAction::triggered, this, [this, m = mode] {
             close();
-            later([m](frmMain& main) {
-                main.setViewMode(m);
-                main.refreshKeepList();
+            later([m](WorkspaceModel& ws) {
+                ws.setViewMode(m);
+                ws.refreshKeepList();
             });
         });
     }
@@ -52,17 +52,17 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     frmShowFiles->setObjectName(QStringLiteral("frmShowFiles"));
     QAction* hidden = frmShowFiles->addAction(QStringLiteral("     Hidden Files"));
     hidden->setCheckable(true);
-    hidden->setChecked(main.showHidden());
+    hidden->setChecked(model.showHidden());
     connect(hidden, &QAction::triggered, this, [this](bool on) {
         close();
-        later([on](frmMain& m) { m.setShowHidden(on); });
+        later([on](WorkspaceModel& ws) { ws.setShowHidden(on); });
     });
     QAction* system = frmShowFiles->addAction(QStringLiteral("     System Files"));
     system->setCheckable(true);
-    system->setChecked(main.showSystem());
+    system->setChecked(model.showSystem());
     connect(system, &QAction::triggered, this, [this](bool on) {
         close();
-        later([on](frmMain& m) { m.setShowSystem(on); });
+        later([on](WorkspaceModel& ws) { ws.setShowSystem(on); });
     });
     showFilesRows << hidden << system;
     mnuRightClick[3] = addMenu(frmShowFiles);
@@ -73,21 +73,21 @@ frmRightClick::frmRightClick(frmMain& main) : QMenu(&main), main_(main) {
     connect(mnuRightClick[5], &QAction::triggered, this, &QMenu::close);
 
     // The download items need exactly one existing file.
-    const bool oneFile = main.model().downloadMenuEnabled();
+    const bool oneFile = model.downloadMenuEnabled();
     mnuRightClick[1]->setEnabled(oneFile);
     mnuRightClick[2]->setEnabled(oneFile);
 }
 
 void frmRightClick::runItem(int index) {
     close();
-    // The command runs once this menu's own handlers have returned: it may
-    // open dialogs or let events run, and the menu deletes itself on hiding.
-    later([index](frmMain& m) { m.runPopupItem(index); });
+    // The command may open dialogs or let events run, and the menu deletes
+    // itself on hiding: the window runs it from a queued connection.
+    emit itemChosen(index);
 }
 
-void frmRightClick::later(std::function<void(frmMain&)> command) {
-    // Dropped when the main window goes first.
-    QTimer::singleShot(0, &main_, [&m = main_, command = std::move(command)] { command(m); });
+void frmRightClick::later(std::function<void(WorkspaceModel&)> command) {
+    // Dropped when the workspace goes first.
+    QTimer::singleShot(0, &model_, [&ws = model_, command = std::move(command)] { command(ws); });
 }
 
 } // namespace crateon

@@ -130,4 +130,80 @@ TEST(CrateonCommandLine, ANameWithLineBreaksIsNeverSplit) {
     EXPECT_FALSE(QFile::exists(here + "/a.txt"));
 }
 
+// An existing folder written with a final "/" is that folder; a name that
+// leads out of the folder is refused as such, not as missing.
+TEST(CrateonCommandLine, QPackNamesAFolderWithAFinalSlashAndRefusesNamesOutside) {
+    const QString box = pwtest::freshDir("crateon-names");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/a.txt", "a\n");
+    pwtest::writeFile(src + "/b.txt", "b\n");
+    pwtest::writeFile(src + "/bin/run", "#!/bin/sh\n");
+    pwtest::writeFile(box + "/secret", "s\n");
+
+    ChildRun pack = crateon({"-qpack", src + "/", "a.txt", "bin/"}, box);
+    ASSERT_EQ(pack.code, 0) << pack.out.toStdString();
+    QProcess list;
+    list.start("/usr/bin/tar", {"-tzf", src + "/src.tgz"});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    EXPECT_EQ(list.exitCode(), 0);
+    const QStringList members = QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(members.contains("bin/run")) << members.join(' ').toStdString();
+    EXPECT_TRUE(members.contains("a.txt"));
+    EXPECT_FALSE(members.contains("b.txt"));
+
+    struct Case {
+        QString name;
+        QString says;
+    };
+    const Case cases[] = {
+        {"../secret", "Outside the folder " + src + "/: ../secret"},
+        {box + "/secret", "Outside the folder " + src + "/: " + box + "/secret"},
+        {"bin/../../secret", "Outside the folder " + src + "/: bin/../../secret"},
+        {"a.txt/", "Not found: " + src + "/a.txt/"},  // a file is no folder
+        {"nothing/", "Not found: " + src + "/nothing/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ChildRun r = crateon({"-qpack", src + "/", c.name}, box);
+        EXPECT_EQ(r.code, 2) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.says)) << r.out.toStdString();
+        if (c.says.startsWith("Outside")) {
+            EXPECT_FALSE(r.out.contains("Not found")) << r.out.toStdString();
+        }
+        EXPECT_EQ(QDir(src).entryList({"*.tgz"}, QDir::Files), QStringList{"src.tgz"});
+    }
+}
+
+// The overwrite question's texts (path, CR, detail) and a message box's
+// lines reach the output with no bare carriage return.
+TEST(CrateonCommandLine, QuestionTextsReachTheOutputWithoutABareCarriageReturn) {
+    const QString box = pwtest::freshDir("crateon-cr");
+    pwtest::writeFile(box + "/src/a.txt", "hello\n");
+    pwtest::writeFile(box + "/src/sub/f", "f\n");
+    QDir().mkpath(box + "/pkg");
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-czf", box + "/pkg/file.tgz", "a.txt"}, box + "/src"), 0);
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-czf", box + "/pkg/folder.tgz", "sub"}, box + "/src"), 0);
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-cf", box + "/pkg/empty.tar", "-T", "/dev/null"}, box), 0);
+    pwtest::writeFile(box + "/out/a.txt", "mine\n");
+    pwtest::writeFile(box + "/out/sub/g", "g\n");
+
+    ChildRun file = crateon({"-extract", box + "/pkg/", "file.tgz", box + "/out/"}, box);
+    EXPECT_EQ(file.code, 1) << file.out.toStdString();
+    EXPECT_FALSE(file.out.contains('\r')) << file.out.toStdString();
+    EXPECT_TRUE(file.out.contains(" File exists: " + box + "/out/a.txt 5 bytes, ")) << file.out.toStdString();
+    EXPECT_EQ(pwtest::readFile(box + "/out/a.txt"), QByteArray("mine\n"));
+
+    ChildRun folder = crateon({"-extract", box + "/pkg/", "folder.tgz", box + "/out/"}, box);
+    EXPECT_EQ(folder.code, 1) << folder.out.toStdString();
+    EXPECT_FALSE(folder.out.contains('\r')) << folder.out.toStdString();
+    EXPECT_TRUE(folder.out.contains(" File exists: " + box + "/out/sub/ (not overwritten"))
+        << folder.out.toStdString();
+    EXPECT_FALSE(QFile::exists(box + "/out/sub/f"));
+
+    ChildRun empty = crateon({"-extract", box + "/pkg/", "empty.tar", box + "/out/"}, box);
+    EXPECT_EQ(empty.code, 1) << empty.out.toStdString();
+    EXPECT_FALSE(empty.out.contains('\r')) << empty.out.toStdString();
+    EXPECT_TRUE(empty.out.contains("Nothing to extract\n" + box + "/pkg/empty.tar")) << empty.out.toStdString();
+}
+
 } // namespace

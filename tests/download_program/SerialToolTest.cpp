@@ -39,7 +39,6 @@ protected:
         qunsetenv("FAKE_PEXLO_LOG");
         qunsetenv("FAKE_PEXLO_EXIT");
         qunsetenv("FAKE_PEXLO_SLEEP_MS");
-        QDir::setCurrent(QString(PW_BINARY_DIR));
         DownloadTest::TearDown();
     }
     // The tool's runs: each its working folder and arguments.
@@ -60,9 +59,13 @@ protected:
 };
 
 TEST_F(SerialToolTest, ToolArgumentsAndWorkingFolder) {
+    const QString processFolder = QDir::currentPath();
     EXPECT_EQ(run("-s \"" + pkg + "\" -port 1 -baud 19200 -timeout 7 -silent"), 0);
     ASSERT_EQ(toolRuns().size(), 1);
     EXPECT_EQ(toolRuns()[0], (QStringList{QFileInfo(pkg).absolutePath(), "-t4", "-w7000", "-p1", "-b19200", "-iapp.tgz"}));
+    // The tool alone runs in the file's folder; the program's own current
+    // folder stays where it was.
+    EXPECT_EQ(QDir::currentPath().toStdString(), processFolder.toStdString());
     EXPECT_EQ(model->st.pexloPath, tool);  // the whole line, comma included
 }
 

@@ -2,7 +2,7 @@
 // programs' own command-line readers.
 #include "ShellFixture.h"
 #include "download_program/CommandLineScan.h"
-#include "packager/workspace/modCommandLine.h"
+#include "packager/workspace_model/modCommandLine.h"
 #include "shell/crateon_context/CrateonContext.h"
 #include "shell/shellpick/Shellpick.h"
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,13 +91,38 @@ frmOverwriteFile::frmOverwriteFile(const QString& curFileToReplace, const QStrin
         lblPrompt->setText(QStringLiteral("Overwrite Existing Folder?"));
         lblFolderNote->show();
     }
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    if (avail.isValid()) {
+        // A path too long for the screen is shortened in its middle, so
+        // that the window and its buttons stay on the screen; the tool tip
+        // holds the whole path.
+        const int room = avail.width() - lblToReplace->x() - px(200) - px(240);
+        elideToWidth(lblToReplace, room);
+        elideToWidth(lblInTar, room);
+    }
     lblPrompt->adjustSize();
     lblToReplace->adjustSize();
     lblInTar->adjustSize();
     resize(px(6510), px(2610));
     fitWidth();
     cmdNo->setFocus();
-    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+    if (avail.isValid()) move(avail.center() - rect().center());
+}
+
+void frmOverwriteFile::elideToWidth(QLabel* label, int room) {
+    const QFontMetrics fm(label->font());
+    QStringList lines = label->text().split(QLatin1Char('\n'));
+    bool shortened = false;
+    for (QString& line : lines) {
+        if (fm.horizontalAdvance(line) <= room) continue;
+        line = fm.elidedText(line, Qt::ElideMiddle, room);
+        shortened = true;
+    }
+    if (!shortened) return;
+    label->setToolTip(label->text().section(QLatin1Char('\n'), 0, 0));
+    label->setText(lines.join(QLatin1Char('\n')));
 }
 
 // The window fits the wider of the two texts and is never narrower than

@@ -34,6 +34,7 @@ protected:
 private:
     void answer(int value);
     void fitWidth();
+    void elideToWidth(QLabel* label, int room);
     int doOverwrite_ = 3;
 };
 

@@ -19,7 +19,7 @@ TEST(MainShell, LoadsShowsLogAndSavesOnClose) {
     platform::SaveSetting(kSettingsAppName, kSettingsSection, QStringLiteral("ShowGrid"), QStringLiteral("True"));
     {
         frmMain w;
-        EXPECT_EQ(g().gbShowGrid, kTrue);
+        EXPECT_EQ(g().settings.gbShowGrid(), kTrue);
         EXPECT_GT(g().giLogFileNum, 0);
         EXPECT_EQ(g().gstrLogFile, DefaultLogFilePath());
         WriteLog(QStringLiteral("shown in the box"));
@@ -28,7 +28,7 @@ TEST(MainShell, LoadsShowsLogAndSavesOnClose) {
             QTest::qWaitFor([&] { return w.rtxtProgress->toPlainText().contains(QStringLiteral(" shown in the box")); },
                             2000));
         EXPECT_TRUE(w.rtxtProgress->toPlainText().contains(QStringLiteral(" Running on OS: ")));
-        g().giGridSize = 6;
+        g().settings.SetGridSize(6);
         w.close();
         EXPECT_EQ(g().giLogFileNum, 0);
     }

@@ -70,9 +70,9 @@ TEST_F(MainWindowTest, StartsWithoutApplicationAtTheLargestTerminal) {
     EXPECT_EQ(s.gApp.MaxHeight, 480);
     // One terminal pixel per screen pixel, edge lines included.
     EXPECT_EQ(w.picCanvas->size(), QSize(801, 481));
-    EXPECT_EQ(s.giGridSize, 4);
-    EXPECT_FALSE(s.gstrDefFontName.isEmpty());
-    EXPECT_EQ(s.giDefFontSize, 10);
+    EXPECT_EQ(s.settings.giGridSize(), 4);
+    EXPECT_FALSE(s.settings.gstrDefFontName().isEmpty());
+    EXPECT_EQ(s.settings.giDefFontSize(), 10);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
     EXPECT_FALSE(w.item("mnuAppSave")->isEnabled());
     EXPECT_FALSE(w.item("mnuGenerate")->isEnabled());
@@ -143,13 +143,13 @@ TEST_F(MainWindowTest, CanvasShowsTheFormsControlsBackgroundAndGrid) {
     EXPECT_EQ(img.pixel(448, 348), Rgb(0, 0, 0));
     EXPECT_EQ(img.pixel(449, 348), Rgb(255, 255, 255));
     EXPECT_EQ(img.pixel(450, 350), Rgb(255, 255, 255));
-    EXPECT_EQ(g().gbShowGrid, kTrue);
+    EXPECT_EQ(g().settings.gbShowGrid(), kTrue);
     // The button hides it without changing the setting.
     w->btnGrid->setText(QStringLiteral("Hide &Grid"));
     QTest::mouseClick(w->btnGrid, Qt::LeftButton);
     EXPECT_EQ(w->btnGrid->text(), QStringLiteral("Show &Grid"));
     EXPECT_EQ(Canvas(*w).pixel(448, 348), Rgb(255, 255, 255));
-    EXPECT_EQ(g().gbShowGrid, kTrue);
+    EXPECT_EQ(g().settings.gbShowGrid(), kTrue);
 
     // PINPAD (480 x 272) has the picture back.png at its own size, one
     // picture pixel to a terminal pixel; the edge lines beyond it are white.
@@ -424,7 +424,7 @@ TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
     // The animation at (680, 330) shows its first frame; its corner is the frame's.
     const QRgb before = Canvas(*w).pixel(680, 330);
     w->item("mnuShowAnimControlBorders")->trigger();
-    EXPECT_EQ(g().gbShowAnimControlBorders, kTrue);
+    EXPECT_EQ(g().settings.gbShowAnimControlBorders(), kTrue);
     EXPECT_EQ(Canvas(*w).pixel(680, 330), Rgb(0, 0, 0));
     w->item("mnuShowAnimControlBorders")->trigger();
     EXPECT_EQ(Canvas(*w).pixel(680, 330), before);
@@ -476,4 +476,39 @@ TEST_F(MainWindowTest, ArmingAToolIsRefusedOnlyWhenEverySlotIsUsed) {
     EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Cannot add more controls to the form!"));
     EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
     for (int i = 18; i <= 101; ++i) g().ControlArray[size_t(i)].bInUse = kFalse;
+}
+
+TEST_F(MainWindowTest, OptionsMenuCheckMarksFollowTheSettings) {
+    frmMain w;
+    using S = DesignerSettings;
+    const struct {
+        const char* item;
+        void (S::*set)(bool);
+        int16_t (S::*get)() const;
+    } rows[] = {
+        {"mnuShowGrid", &S::SetShowGrid, &S::gbShowGrid},
+        {"mnuSnapToGrid", &S::SetSnapToGrid, &S::gbSnapToGrid},
+        {"mnuGenerateLog", &S::SetGenerateLog, &S::gbGenerateLog},
+        {"mnuGenerateZipFile", &S::SetGenerateZipFile, &S::gbGenerateZipFile},
+        {"mnuShowFormType", &S::SetShowFormType, &S::gbShowFormType},
+        {"mnuGenerateUTF8Text", &S::SetGenerateUTF8Text, &S::gbGenerateUTF8Text},
+        {"mnuShowAnimControlBorders", &S::SetShowAnimControlBorders, &S::gbShowAnimControlBorders},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        S& s = g().settings;
+        QAction* a = w.item(r.item);
+        // Changed elsewhere (a dialog, the store): the check mark follows.
+        for (bool on : {true, false, true}) {
+            (s.*r.set)(on);
+            EXPECT_EQ(a->isChecked(), on);
+        }
+        // Chosen from the menu: the setting follows, and the mark with it.
+        a->trigger();
+        EXPECT_EQ((s.*r.get)(), kFalse);
+        EXPECT_FALSE(a->isChecked());
+        a->trigger();
+        EXPECT_EQ((s.*r.get)(), kTrue);
+        EXPECT_TRUE(a->isChecked());
+    }
 }

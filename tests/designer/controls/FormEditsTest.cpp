@@ -22,7 +22,7 @@ protected:
         DesignerState& s = g();
         s.gApp.MaxWidth = 320;
         s.gApp.MaxHeight = 240;
-        s.giGridSize = 4;
+        s.settings.SetGridSize(4);
     }
     // Every signal of the document, counted by name.
     struct Spies {

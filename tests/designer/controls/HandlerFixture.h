@@ -82,10 +82,10 @@ protected:
         s.gApp.NumForms = 1;
         s.gApp.Forms[1].FormName = appDir + QStringLiteral("/FORM1.SCR");
         s.giCurrFormIndex = 1;
-        s.gstrDefFontName = QStringLiteral("F");
-        s.giDefFontSize = 10;
-        s.glDefFontAttribs = 0;
-        s.gbGenerateUTF8Text = pw::kFalse;
+        s.settings.SetDefFontName(QStringLiteral("F"));
+        s.settings.SetDefFontSize(10);
+        s.settings.SetDefFontAttribs(0);
+        s.settings.SetGenerateUTF8Text(false);
         pw::SetFontDictionaryIndex(-1);
     }
     void TearDown() override { pw::ClearFontTableOverride(); }

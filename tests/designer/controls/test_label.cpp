@@ -93,7 +93,7 @@ TEST_F(LabelTest, CaptionEncodingFollowsTheUtf8Setting) {
     const int16_t slot = Place("label", 0, 0, 50, 20);
     g().LabelProps[1].strCaption = QString(QChar(0xE9));
     EXPECT_EQ(Compile(slot).mid(18, 65), Bytes().h("E9").zeros(64).bytes());
-    g().gbGenerateUTF8Text = kTrue;
+    g().settings.SetGenerateUTF8Text(true);
     EXPECT_EQ(Compile(slot).mid(18, 65), Bytes().h("C3 A9").zeros(63).bytes());
     // 64 characters fill the field but its last byte.
     g().LabelProps[1].strCaption = QString(64, 'x');

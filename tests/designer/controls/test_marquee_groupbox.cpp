@@ -31,8 +31,8 @@ TEST_F(MarqueeTest, DefaultRecordIs286Bytes) {
 }
 
 TEST_F(MarqueeTest, SourceFieldsOfTheSecondMarqueeWithABoldDefault) {
-    g().giDefFontSize = 12;
-    g().glDefFontAttribs = 2;
+    g().settings.SetDefFontSize(12);
+    g().settings.SetDefFontAttribs(2);
     Place("marquee", 0, 0, 100, 20);
     const int16_t slot = Place("marquee", 0, 30, 100, 20);
     const QString s = pwtest::Sep();
@@ -54,7 +54,7 @@ TEST_F(MarqueeTest, OptionsTimerAndLongText) {
     EXPECT_EQ(rec.mid(18, 257), QByteArray(256, 'a') + QByteArray(1, '\0'));
     EXPECT_EQ(rec.mid(275, 1), pwtest::hex("00"));
     EXPECT_EQ(rec.mid(284, 2), pwtest::hex("E8 03"));
-    g().gbGenerateUTF8Text = kTrue;
+    g().settings.SetGenerateUTF8Text(true);
     r.strText = QString(100, QChar(0xE9));
     rec = Compile(slot);
     QByteArray utf8;

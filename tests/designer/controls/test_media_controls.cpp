@@ -22,7 +22,7 @@ class MediaControlTest : public pwtest::HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        g().gbShowAnimControlBorders = kFalse;
+        g().settings.SetShowAnimControlBorders(false);
     }
     QString Picture(const QString& name, int w, int h) {
         QImage img(w, h, QImage::Format_RGB32);
@@ -306,7 +306,7 @@ TEST_F(MediaControlTest, DefaultAnimationCompilesTo57Bytes) {
 
 TEST_F(MediaControlTest, AnimationShowsTheFirstFrameAndCompilesItsFile) {
     pwtest::writeFile(appDir + "/anim.eet", pwtest::OneFrameEet(pwtest::PngBytes(30, 20, Qt::blue)));
-    g().gbShowAnimControlBorders = kTrue;
+    g().settings.SetShowAnimControlBorders(true);
     const int16_t slot = Place("animation", 0, 0, 64, 48);
     TAnimationProps& r = g().AnimationProps[1];
     r.strEETFile = appDir + "/anim.eet";

@@ -207,7 +207,7 @@ TEST_F(FontsTest, GenerationFallsBackToTheDefaultFont) {
 // A default font without a file is looked up once: one count, one report.
 TEST_F(FontsTest, MissingDefaultFontIsReportedOnce) {
     g().glProcessingMode = 3;
-    g().gstrDefFontName = QStringLiteral("Gone Font");
+    g().settings.SetDefFontName(QStringLiteral("Gone Font"));
     g().giCurrFormIndex = 2;
     g().gApp.Forms[2].FormName = QStringLiteral("/home/dev/app/Second.SCR");
     QString file = QStringLiteral("before");
@@ -226,7 +226,7 @@ TEST_F(FontsTest, DefaultFontLogLine) {
         {0, "[NONE]"}, {1, "FONT_ITALICS"}, {2, "FONT_BOLD"}, {3, "FONT_BOLD, FONT_ITALICS"}};
     for (const auto& [attribs, text] : cases) {
         log.clear();
-        g().glDefFontAttribs = attribs;
+        g().settings.SetDefFontAttribs(attribs);
         SetDefaultFont();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].text,
@@ -238,25 +238,25 @@ TEST_F(FontsTest, DefaultFontLogLine) {
 }
 
 TEST_F(FontsTest, StartupChoiceOfTheDefaultFont) {
-    g().gstrDefFontName.clear();
-    g().giDefFontSize = 0;
+    g().settings.SetDefFontName(QString());
+    g().settings.SetDefFontSize(0);
     g().gdicInstalledFonts.Add(QStringLiteral("Alpha"), QStringLiteral("Alpha"));
     g().gdicInstalledFonts.Add(kVeraMono, kVeraMono);
     ChooseStartupDefaultFont();
-    EXPECT_EQ(g().gstrDefFontName, kVeraMono);
-    EXPECT_EQ(g().giDefFontSize, 10);
+    EXPECT_EQ(g().settings.gstrDefFontName(), kVeraMono);
+    EXPECT_EQ(g().settings.giDefFontSize(), 10);
 
-    g().gstrDefFontName.clear();
+    g().settings.SetDefFontName(QString());
     g().gdicInstalledFonts.Remove(kVeraMono);
     ChooseStartupDefaultFont();
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Alpha"));
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Alpha"));
 
     // A saved name is kept even when that face is not installed.
-    g().gstrDefFontName = QStringLiteral("Not Installed");
-    g().giDefFontSize = 12;
+    g().settings.SetDefFontName(QStringLiteral("Not Installed"));
+    g().settings.SetDefFontSize(12);
     ChooseStartupDefaultFont();
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Not Installed"));
-    EXPECT_EQ(g().giDefFontSize, 12);
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Not Installed"));
+    EXPECT_EQ(g().settings.giDefFontSize(), 12);
 }
 
 // The style boxes follow the files registered for the chosen face.
@@ -323,9 +323,9 @@ TEST_F(FontsTest, FillAndValidateFontName) {
 // globals and logs.
 TEST_F(FontsTest, DefaultFontEdit) {
     GetInstalledFonts(g().gdicInstalledFonts, g().gdicFixedPitchFonts);
-    g().gstrDefFontName = QStringLiteral("Bitstream Vera Serif");
-    g().giDefFontSize = 12;
-    g().glDefFontAttribs = 3;
+    g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Serif"));
+    g().settings.SetDefFontSize(12);
+    g().settings.SetDefFontAttribs(3);
 
     SetDefaultFontEdit e = MakeSetDefaultFontEdit();
     EXPECT_EQ(e.strFontName, QStringLiteral("Bitstream Vera Serif"));
@@ -344,9 +344,9 @@ TEST_F(FontsTest, DefaultFontEdit) {
     e.strFontSize = QStringLiteral("14");
     ASSERT_TRUE(ValidateSetDefaultFont(e).Accepted());
     ApplySetDefaultFont(e);
-    EXPECT_EQ(g().gstrDefFontName, kVeraMono);
-    EXPECT_EQ(g().giDefFontSize, 14);
-    EXPECT_EQ(g().glDefFontAttribs, 1);
+    EXPECT_EQ(g().settings.gstrDefFontName(), kVeraMono);
+    EXPECT_EQ(g().settings.giDefFontSize(), 14);
+    EXPECT_EQ(g().settings.glDefFontAttribs(), 1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, QStringLiteral("Default font set to: Bitstream Vera Sans Mono, point size: 14, attribs: "
                                           "FONT_ITALICS"));
@@ -356,7 +356,7 @@ TEST_F(FontsTest, DefaultFontEdit) {
 TEST_F(FontsTest, DefaultFontEditWithAnUnknownFace) {
     g().gdicInstalledFonts.Add(QStringLiteral("First"), QStringLiteral("First"));
     g().gdicInstalledFonts.Add(QStringLiteral("Second"), QStringLiteral("Second"));
-    g().gstrDefFontName = QStringLiteral("Elsewhere");
+    g().settings.SetDefFontName(QStringLiteral("Elsewhere"));
     EXPECT_EQ(MakeSetDefaultFontEdit().strFontName, QStringLiteral("First"));
 }
 

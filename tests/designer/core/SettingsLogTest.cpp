@@ -79,17 +79,17 @@ const std::vector<std::pair<QString, QString>> kFirstSave = {
 TEST_F(Settings, FirstStartLoadsDefaultsAndSavesAll21InOrder) {
     // Globals off their defaults, to see that the load sets them.
     DesignerState& s = g();
-    s.gbSnapToGrid = kFalse; s.gbGenerateLog = kFalse; s.glLogLevel = 7; s.gstrDefFontName = "x";
-    s.giDefFontSize = 3; s.gbShowGrid = kTrue; s.giSavedGridSize = 9;
+    s.settings.SetSnapToGrid(false); s.settings.SetGenerateLog(false); s.settings.SetLogLevel(7); s.settings.SetDefFontName("x");
+    s.settings.SetDefFontSize(3); s.settings.SetShowGrid(true); s.settings.SetSavedGridSize(9);
 
     AppSettings(QStringLiteral("LOAD"), QStringLiteral("Settings"), window(120, 45, 800.5, 600));
-    EXPECT_EQ(s.giSavedGridSize, 4);
-    EXPECT_EQ(s.gbShowGrid, kFalse);
-    EXPECT_EQ(s.gbSnapToGrid, kTrue);
-    EXPECT_EQ(s.gbGenerateLog, kTrue);
-    EXPECT_EQ(s.glLogLevel, 2);
-    EXPECT_EQ(s.gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));
-    EXPECT_EQ(s.giDefFontSize, 10);
+    EXPECT_EQ(s.settings.giSavedGridSize(), 4);
+    EXPECT_EQ(s.settings.gbShowGrid(), kFalse);
+    EXPECT_EQ(s.settings.gbSnapToGrid(), kTrue);
+    EXPECT_EQ(s.settings.gbGenerateLog(), kTrue);
+    EXPECT_EQ(s.settings.glLogLevel(), 2);
+    EXPECT_EQ(s.settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
+    EXPECT_EQ(s.settings.giDefFontSize(), 10);
     // The window keys go to the position dictionary with the window's values.
     EXPECT_EQ(s.gdicFormPosn.Keys(), QStringList({"frmMain-WindowLeft", "frmMain-WindowTop",
                                                   "frmMain-WindowHeight", "frmMain-WindowWidth"}));
@@ -119,17 +119,17 @@ TEST_F(Settings, StoredValuesConvertAndBadOnesFallBackOneByOne) {
                   {"GenerateJq6xxFormDeck", "False"}, {"Jq6xxFormDeckPackageUser", "usr2"}};
     AppSettings(QStringLiteral("load"), QStringLiteral("Settings"), window(0, 0, 10, 10));
     const DesignerState& s = g();
-    EXPECT_EQ(s.giSavedGridSize, 4);        // letters: default
-    EXPECT_EQ(s.gbShowGrid, kTrue);         // loaded although an earlier key was bad
-    EXPECT_EQ(s.gbSnapToGrid, kFalse);      // 0 is False
-    EXPECT_EQ(s.gbGenerateLog, kTrue);
-    EXPECT_EQ(s.gbGenerateZipFile, kTrue);  // not a Boolean: default
-    EXPECT_EQ(s.glLogLevel, 12);
-    EXPECT_EQ(s.gstrDefFontName, QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(s.giDefFontSize, 10);         // overflows 16 bits: default
-    EXPECT_EQ(s.glDefFontAttribs, 3);
-    EXPECT_EQ(s.gbGenerateJq6xxFormDeck, kFalse);
-    EXPECT_EQ(s.gstrJq6xxFormDeckPackageUser, QStringLiteral("usr2"));
+    EXPECT_EQ(s.settings.giSavedGridSize(), 4);        // letters: default
+    EXPECT_EQ(s.settings.gbShowGrid(), kTrue);         // loaded although an earlier key was bad
+    EXPECT_EQ(s.settings.gbSnapToGrid(), kFalse);      // 0 is False
+    EXPECT_EQ(s.settings.gbGenerateLog(), kTrue);
+    EXPECT_EQ(s.settings.gbGenerateZipFile(), kTrue);  // not a Boolean: default
+    EXPECT_EQ(s.settings.glLogLevel(), 12);
+    EXPECT_EQ(s.settings.gstrDefFontName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(s.settings.giDefFontSize(), 10);         // overflows 16 bits: default
+    EXPECT_EQ(s.settings.glDefFontAttribs(), 3);
+    EXPECT_EQ(s.settings.gbGenerateJq6xxFormDeck(), kFalse);
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), QStringLiteral("usr2"));
 }
 
 TEST_F(Settings, OtherOperationsDoNothing) {
@@ -141,25 +141,25 @@ TEST_F(Settings, OtherOperationsDoNothing) {
 TEST_F(Settings, GridSizeZeroLoadsAsZeroAndIsUsedAsFour) {
     rec.stored = {{"GridSize", "0"}, {"DefFontName", ""}};
     LoadDesignerCore(DefaultMainWindowInfo());
-    EXPECT_EQ(g().giSavedGridSize, 0);
-    EXPECT_EQ(g().giGridSize, 4);
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));
+    EXPECT_EQ(g().settings.giSavedGridSize(), 0);
+    EXPECT_EQ(g().settings.giGridSize(), 4);
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 
 TEST_F(Settings, RoundTripThroughTheUserStore) {
     SetSettingsBackend(nullptr);
     platform::DeleteSetting(kSettingsAppName, kSettingsSection);
-    g().giGridSize = 8;
-    g().gbShowGrid = kTrue;
-    g().gstrJq6xxFormDeckPackageName = QStringLiteral("deck");
+    g().settings.SetGridSize(8);
+    g().settings.SetShowGrid(true);
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("deck"));
     AppSettings(QStringLiteral("SAVE"), kSettingsSection, window(1, 2, 3, 4));
     EXPECT_EQ(platform::GetAllSettingKeys(kSettingsAppName, kSettingsSection).size(), 21);
     ResetDesignerState();
     AppSettings(QStringLiteral("LOAD"), kSettingsSection, window(0, 0, 0, 0));
-    EXPECT_EQ(g().giSavedGridSize, 8);
-    EXPECT_EQ(g().gbShowGrid, kTrue);
-    EXPECT_EQ(g().gstrJq6xxFormDeckPackageName, QStringLiteral("deck"));
+    EXPECT_EQ(g().settings.giSavedGridSize(), 8);
+    EXPECT_EQ(g().settings.gbShowGrid(), kTrue);
+    EXPECT_EQ(g().settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("deck"));
     EXPECT_EQ(g().gdicFormPosn.Value("frmMain-WindowTop").toString(), QStringLiteral("2"));
     platform::DeleteSetting(kSettingsAppName, kSettingsSection);
 }
@@ -219,7 +219,7 @@ TEST_F(Log, LinesGoToFileAndProgressBox) {
 
 TEST_F(Log, GenerateLogOffWritesNoFileButTheBoxStillGetsEveryLine) {
     OpenLogFile(kFalse);
-    g().gbGenerateLog = kFalse;
+    g().settings.SetGenerateLog(false);
     WriteLog(QStringLiteral("quiet"));
     EXPECT_TRUE(pwtest::readFile(path).isEmpty());
     EXPECT_EQ(box.size(), 1u);

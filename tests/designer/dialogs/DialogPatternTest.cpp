@@ -77,7 +77,7 @@ TEST(DialogPattern, DefaultFontChecksAndWriteBack) {
         SCOPED_TRACE(std::string(c.face) + "/" + c.size);
         ResetDesignerState();
         g().gdicInstalledFonts.Add(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans"));
-        g().giDefFontSize = 11;
+        g().settings.SetDefFontSize(11);
         const SetDefaultFontEdit edit{QLatin1String(c.face), QLatin1String(c.size), c.bold, c.italic};
         const DialogOutcome o = ValidateSetDefaultFont(edit);
         ASSERT_EQ(o.Accepted(), c.field == nullptr);
@@ -89,9 +89,9 @@ TEST(DialogPattern, DefaultFontChecksAndWriteBack) {
             continue;
         }
         ApplySetDefaultFont(edit);
-        EXPECT_EQ(g().gstrDefFontName, QStringLiteral("DejaVu Sans"));
-        EXPECT_EQ(g().giDefFontSize, c.wantSize);
-        EXPECT_EQ(g().glDefFontAttribs, c.wantAttribs);
+        EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(g().settings.giDefFontSize(), c.wantSize);
+        EXPECT_EQ(g().settings.glDefFontAttribs(), c.wantAttribs);
     }
 }
 

@@ -92,11 +92,11 @@ TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
     ResetDesignerState();
     pwtest::resetMessages();
     DesignerState& s = g();
-    s.gbGenerateJq4xxFormDeck = kTrue;
-    s.gbGenerateJq6xxFormDeck = kFalse;
-    s.gstrJq6xxFormDeckPackageName.clear();
-    s.gstrJq6xxFormDeckPackageVersion.clear();
-    s.gstrJq6xxFormDeckPackageUser = QStringLiteral("usr3");
+    s.settings.SetGenerateJq4xxFormDeck(true);
+    s.settings.SetGenerateJq6xxFormDeck(false);
+    s.settings.SetJq6xxFormDeckPackageName(QString());
+    s.settings.SetJq6xxFormDeckPackageVersion(QString());
+    s.settings.SetJq6xxFormDeckPackageUser(QStringLiteral("usr3"));
     frmFormDeckOptions dlg;
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Form Deck Options"));
@@ -121,8 +121,8 @@ TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Please enter a Jq6xx formdeck package name"));
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(s.gbGenerateJq4xxFormDeck, kFalse);
-    EXPECT_EQ(s.gbGenerateJq6xxFormDeck, kFalse);
+    EXPECT_EQ(s.settings.gbGenerateJq4xxFormDeck(), kFalse);
+    EXPECT_EQ(s.settings.gbGenerateJq6xxFormDeck(), kFalse);
     QTest::keyClicks(name, QStringLiteral("app-formdeck"));
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 2u);
@@ -131,8 +131,8 @@ TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
     user->setCurrentText(QStringLiteral("sys2"));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(s.gbGenerateJq6xxFormDeck, kTrue);
-    EXPECT_EQ(s.gstrJq6xxFormDeckPackageName, QStringLiteral("app-formdeck"));
-    EXPECT_EQ(s.gstrJq6xxFormDeckPackageVersion, QStringLiteral("1.0.0"));
-    EXPECT_EQ(s.gstrJq6xxFormDeckPackageUser, QStringLiteral("sys2"));
+    EXPECT_EQ(s.settings.gbGenerateJq6xxFormDeck(), kTrue);
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("app-formdeck"));
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageVersion(), QStringLiteral("1.0.0"));
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), QStringLiteral("sys2"));
 }

@@ -401,7 +401,7 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
         {"callback changed to the control's name", [](KeyPadEdit& e) { e.callback.function = "FORM1_KBD_1"; },
          "txtCallbackFunction", kSameName},
         {"text box top not a number", [](KeyPadEdit& e) { e.tbTop = "1x"; }, "txtTBTop",
-         "The Textbox Top field must hold a whole number from 0 to 32767!"},
+         "The Textbox Top field must hold a whole number from -32768 to 32767!"},
         {"minimum entries of three digits", [](KeyPadEdit& e) { e.minEntries = "100"; }, "txtMinEntries",
          kMinEntries},
     });

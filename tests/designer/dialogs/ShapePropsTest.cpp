@@ -189,7 +189,7 @@ TEST_F(ShapePropsTest, BoxWindowRefusesAnOversizeBoxWithTheFitMessage) {
     QTest::keyClick(Text(&dlg, "txtWidth"), Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Shown(), QStringList{kFit});
-    EXPECT_EQ(QApplication::focusWidget(), Text(&dlg, "txtLeft"));
+    EXPECT_EQ(QApplication::focusWidget(), Text(&dlg, "txtWidth")); // Enter there: the focus stays
     EXPECT_EQ(g().ControlArray[size_t(box)].iWidth, 100);
 }
 

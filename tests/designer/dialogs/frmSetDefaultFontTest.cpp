@@ -27,9 +27,9 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     ResetDesignerState();
     for (const char* f : {"Bitstream Vera Sans Mono", "Bitstream Vera Serif", "DejaVu Sans"})
         g().gdicInstalledFonts.Add(QLatin1String(f), QLatin1String(f));
-    g().gstrDefFontName = QStringLiteral("DejaVu Sans");
-    g().giDefFontSize = 10;
-    g().glDefFontAttribs = 1;
+    g().settings.SetDefFontName(QStringLiteral("DejaVu Sans"));
+    g().settings.SetDefFontSize(10);
+    g().settings.SetDefFontAttribs(1);
     QStringList log;
     SetProgressSink([&log](const QString& l, bool, int32_t) { log << l.mid(l.indexOf(QLatin1Char(' '), 11) + 1); });
 
@@ -54,9 +54,9 @@ TEST(frmSetDefaultFont, ChoosingAFaceFollowsItsStylesAndOkSetsTheDefault) {
     EXPECT_EQ(C<QLineEdit>(dlg, "txtSample")->font().pointSize(), 18);
     C<QPushButton>(dlg, "btnOK")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
-    EXPECT_EQ(g().giDefFontSize, 18);
-    EXPECT_EQ(g().glDefFontAttribs, 2);
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_EQ(g().settings.giDefFontSize(), 18);
+    EXPECT_EQ(g().settings.glDefFontAttribs(), 2);
     ASSERT_EQ(log.size(), 1) << log.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(log[0], QStringLiteral("Default font set to: Bitstream Vera Serif, point size: 18, attribs: FONT_BOLD"));
     SetProgressSink(nullptr);
@@ -70,8 +70,8 @@ TEST(frmSetDefaultFont, CancelChangesNothing) {
     C<QCheckBox>(dlg, "chkBoldFont")->setChecked(true);
     C<QPushButton>(dlg, "btnCancel")->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(g().glDefFontAttribs, 0);
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Sans Mono"));
+    EXPECT_EQ(g().settings.glDefFontAttribs(), 0);
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
 }
 
 // The face list answers the arrow keys; a saved size that the list lacks is
@@ -80,9 +80,9 @@ TEST(frmSetDefaultFont, AnArrowKeyInTheFaceListFollowsTheFaceAndAnUnlistedSizeIs
     ResetDesignerState();
     for (const char* f : {"Bitstream Vera Sans Mono", "Bitstream Vera Serif"})
         g().gdicInstalledFonts.Add(QLatin1String(f), QLatin1String(f));
-    g().gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-    g().giDefFontSize = 13;
-    g().glDefFontAttribs = 1;
+    g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
+    g().settings.SetDefFontSize(13);
+    g().settings.SetDefFontAttribs(1);
     frmSetDefaultFont dlg;
     dlg.Prepare();
     dlg.show();
@@ -97,7 +97,7 @@ TEST(frmSetDefaultFont, AnArrowKeyInTheFaceListFollowsTheFaceAndAnUnlistedSizeIs
     EXPECT_FALSE(C<QLineEdit>(dlg, "txtSample")->font().italic());
     C<QPushButton>(dlg, "btnOK")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(g().gstrDefFontName, QStringLiteral("Bitstream Vera Serif"));
-    EXPECT_EQ(g().giDefFontSize, 13);
-    EXPECT_EQ(g().glDefFontAttribs, 0);
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Serif"));
+    EXPECT_EQ(g().settings.giDefFontSize(), 13);
+    EXPECT_EQ(g().settings.glDefFontAttribs(), 0);
 }

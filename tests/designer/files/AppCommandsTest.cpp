@@ -141,6 +141,8 @@ TEST_F(AppCommands, OpenCancelledOrMissingLeavesTheApplication) {
     EXPECT_EQ(g().gApp.strAppFile, path);
     EXPECT_EQ(dialogs_->requests()[0].title, QStringLiteral("Please select an application file"));
     EXPECT_EQ(dialogs_->requests()[0].filter, QStringLiteral("Application Files (*.APP)|*.APP"));
+    // The dialog opens in the open application's folder.
+    EXPECT_EQ(dialogs_->requests()[0].initialDir, QDir(dir_).absolutePath());
 }
 
 TEST_F(AppCommands, SortsByModelAndByNameAndBackToFileOrder) {

@@ -137,7 +137,7 @@ TEST_F(AppFile, ReadsAHandWrittenFileWithBackslashesAndLowerCaseNames) {
 }
 
 TEST_F(AppFile, FormListWithoutModelsAndMissingForms) {
-    g().gbShowFormType = kFalse;
+    g().settings.SetShowFormType(false);
     writeFile(dir + "/FORMDECK.APP",
               ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n"
               "; Format\r\nForm1=GONE.SCR;0;JQ440\r\nCustomColors=\r\n");

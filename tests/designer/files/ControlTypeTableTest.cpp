@@ -28,8 +28,8 @@ protected:
         s.gApp.NumForms = 1;
         s.gApp.Forms[1].FormName = dir + QStringLiteral("/FORM1.SCR");
         s.giCurrFormIndex = 1;
-        s.gstrDefFontName = QStringLiteral("Vera");
-        s.giDefFontSize = 10;
+        s.settings.SetDefFontName(QStringLiteral("Vera"));
+        s.settings.SetDefFontSize(10);
         SetFontDictionaryIndex(-1);
         decompileState().outputFolder = dir;
         ResetDecompileFormState();

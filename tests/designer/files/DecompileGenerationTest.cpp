@@ -46,12 +46,12 @@ protected:
     void OpenApplication(const QString& app) {
         pw::ResetDesignerState();
         pw::DesignerState& s = pw::g();
-        s.gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-        s.giDefFontSize = 10;
-        s.gbGenerateLog = pw::kFalse;
-        s.gbGenerateZipFile = pw::kFalse;
-        s.gbGenerateJq4xxFormDeck = pw::kTrue;   // one package kind must be chosen
-        s.gbGenerateJq6xxFormDeck = pw::kFalse;
+        s.settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
+        s.settings.SetDefFontSize(10);
+        s.settings.SetGenerateLog(false);
+        s.settings.SetGenerateZipFile(false);
+        s.settings.SetGenerateJq4xxFormDeck(true);   // one package kind must be chosen
+        s.settings.SetGenerateJq6xxFormDeck(false);
         pw::GetInstalledFonts(s.gdicInstalledFonts, s.gdicFixedPitchFonts);
         QString a = app;
         s.gApp.strAppFile = app;

@@ -41,9 +41,9 @@ protected:
         s.gApp.NumForms = 1;
         s.gApp.Forms[1].FormName = appDir_ + QStringLiteral("/MAIN.SCR");
         s.giCurrFormIndex = 1;
-        s.gstrDefFontName = QStringLiteral("F");
-        s.giDefFontSize = 10;
-        s.glDefFontAttribs = 0;
+        s.settings.SetDefFontName(QStringLiteral("F"));
+        s.settings.SetDefFontSize(10);
+        s.settings.SetDefFontAttribs(0);
         // The installed face F and its file in the system's font table.
         s.gdicInstalledFonts.RemoveAll();
         s.gdicInstalledFonts.Add(QStringLiteral("F"), QStringLiteral("F"));
@@ -181,8 +181,8 @@ protected:
 
 TEST_F(DecompileRoundTripTest, EveryTypeWithDefaultsCompilesTheSameAfterDecompiling) { RoundTrip(); }
 
-// Values away from the defaults in the fields that the original readers lost
-// or folded: marquee style, radio transparency, button alignment, text box
+// Values away from the defaults in the fields that a reader could easily lose
+// or fold: marquee style, radio transparency, button alignment, text box
 // flags, video repeat, hardware keypad keys, edit field flags, captions with
 // characters beyond ASCII.
 TEST_F(DecompileRoundTripTest, EveryTypeWithOtherValuesCompilesTheSameAfterDecompiling) {
@@ -291,7 +291,7 @@ TEST_F(DecompileRoundTripTest, DecompiledApplicationOpens) {
     resetMessages();
 
     pw::ResetDesignerState();
-    pw::g().gstrDefFontName = QStringLiteral("F");
+    pw::g().settings.SetDefFontName(QStringLiteral("F"));
     QString app = dir + QStringLiteral("/FORMDECK.APP");
     pw::g().gApp.strAppFile = app;
     ASSERT_TRUE(pw::modAppFile::ReadApplicationFile(app));

@@ -80,7 +80,7 @@ protected:
             pw::g().gdicInstalledFonts.Add(QString::fromLatin1(f.face), QString::fromLatin1(f.face));
             pw::SetOverrideFontFile(QString::fromLatin1(f.face), 0, QString::fromLatin1(f.file));
         }
-        pw::g().gstrDefFontName = QStringLiteral("DefaultFace");
+        pw::g().settings.SetDefFontName(QStringLiteral("DefaultFace"));
         log_.clear();
         // Log lines as the progress box receives them, without their date and
         // time ("MM/dd/yyyy hh:mm:ss:zzz ", 24 characters).

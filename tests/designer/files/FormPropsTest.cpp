@@ -35,7 +35,7 @@ protected:
         f.BackgroundValue = QStringLiteral("255");
         s.gAppFileOrder = s.gApp;
         s.giCurrFormIndex = 1;
-        s.gbShowFormType = kTrue;
+        s.settings.SetShowFormType(true);
         s.gbFormSaved = kTrue;
         s.doc.lstForms = {QStringLiteral("MAIN - JQ430")};
     }

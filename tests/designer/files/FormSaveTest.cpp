@@ -96,8 +96,8 @@ TEST_F(FormSave, ThePathWithoutFolderIsNamedWithoutItsExtension) {
 
 TEST_F(FormSave, DecliningTheOverlapWarningKeepsTheFormOpenAndModified) {
     PlaceControl(2, 2, "MAIN_BTN_1", CTL_BUTTON, 10, 10, 50, 20, "b");
-    fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t {
-        return g().giCurrControlIndex == 1 ? 2 : 0;
+    fileLayerHooks().bControlOverlap = [](int16_t slot, bool, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+        return slot == 1 ? 2 : 0;
     };
     writeFile(dir + "/MAIN.SCR", "old");
     messages().queueAnswer(platform::vbYes);  // save the form?
@@ -114,7 +114,7 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     auto& dialogs = scriptSaveDialog({dir + "/RENAMED"});
     int captions = 0;
     fileLayerHooks().SetMainFormCaption = [&] { ++captions; };
-    g().gbShowFormType = kFalse;
+    g().settings.SetShowFormType(false);
     writeFile(dir + "/MAIN.SCR", "old main");
     btnSaveAs_Click();
     EXPECT_TRUE(messages().shown().empty());
@@ -130,6 +130,8 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Please select a form file"));
     EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("Form Files (*.SCR)|*.SCR"));
     EXPECT_EQ(dialogs.requests()[0].defaultExt, QStringLiteral(".SCR"));
+    // The dialog opens in the application folder.
+    EXPECT_EQ(dialogs.requests()[0].initialDir, QDir(dir).absolutePath());
 }
 
 TEST_F(FormSave, SaveAsAsksBeforeReplacingAnExistingFile) {

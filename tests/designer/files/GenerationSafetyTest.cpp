@@ -90,7 +90,7 @@ TEST_F(GenerationSafety, SoundsTellHowTheRunEnded) {
     ASSERT_EQ(messages().sounds().size(), 1u);
     EXPECT_EQ(messages().sounds()[0], platform::Sound::Information);
     messages().clear();
-    g().gbGenerateZipFile = kFalse;  // a good run without packages
+    g().settings.SetGenerateZipFile(false);  // a good run without packages
     ASSERT_TRUE(Generate());
     ASSERT_EQ(messages().sounds().size(), 1u);
     EXPECT_EQ(messages().sounds()[0], platform::Sound::Error);
@@ -323,7 +323,7 @@ TEST_F(GenerationSafety, AFormNameTheListCannotHoldIsNamed) {
 // ---- packages: whole or nothing, leftovers, one run at a time --------------------
 
 TEST_F(GenerationSafety, BatchSwitchesDecideThePackagesWhateverTheZipSwitch) {
-    g().gbGenerateZipFile = kFalse;
+    g().settings.SetGenerateZipFile(false);
     CommandLineState c;
     c.gbCmdJq4xx = kTrue;
     QString app = dir + QStringLiteral("/GOLD.APP");

@@ -49,18 +49,18 @@ protected:
         DesignerState& s = g();
         s.gbBatchMode = kTrue;
         s.gbFormSaved = kTrue;  // no form open: nothing to save
-        s.gbGenerateLog = kTrue;
-        s.gbGenerateZipFile = kTrue;
-        s.gbGenerateJq4xxFormDeck = kTrue;
-        s.gbGenerateJq6xxFormDeck = kTrue;
-        s.gbGenerateUTF8Text = kFalse;
-        s.gstrJq6xxFormDeckPackageName = QStringLiteral("gold-formdeck");
-        s.gstrJq6xxFormDeckPackageVersion = QStringLiteral("1.0.0");
-        s.gstrJq6xxFormDeckPackageUser = QStringLiteral("usr1");
+        s.settings.SetGenerateLog(true);
+        s.settings.SetGenerateZipFile(true);
+        s.settings.SetGenerateJq4xxFormDeck(true);
+        s.settings.SetGenerateJq6xxFormDeck(true);
+        s.settings.SetGenerateUTF8Text(false);
+        s.settings.SetJq6xxFormDeckPackageName(QStringLiteral("gold-formdeck"));
+        s.settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+        s.settings.SetJq6xxFormDeckPackageUser(QStringLiteral("usr1"));
         GetInstalledFonts(s.gdicInstalledFonts, s.gdicFixedPitchFonts);
         ASSERT_TRUE(s.gdicInstalledFonts.Exists(QStringLiteral("Bitstream Vera Sans Mono")));
-        s.gstrDefFontName = QStringLiteral("Bitstream Vera Sans Mono");
-        s.giDefFontSize = 10;
+        s.settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
+        s.settings.SetDefFontSize(10);
     }
 
     void TearDown() override {

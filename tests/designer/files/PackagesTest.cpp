@@ -118,7 +118,7 @@ TEST_F(Packages, BareNameTable) {
 TEST_F(Packages, ASkippedEntryIsLoggedOnceForBothPackages) {
     pwtest::writeFile(dir + QStringLiteral("/demo.DWN"), "Form1.FRM\nmissing.png\n");
     DesignerState& s = g();
-    s.gbGenerateLog = kTrue;
+    s.settings.SetGenerateLog(true);
     s.gstrLogFile = dir + QStringLiteral("/demo_GEN.LOG");
     ReopenLogFile();
     EXPECT_EQ(BuildFormDeckPackages(dir, QStringLiteral("demo"), true, QStringLiteral("p"), QStringLiteral("1"),

@@ -1,7 +1,7 @@
 // The two download dialogs with real widgets: the network dialog against the
 // simulated quaylinkd, the serial dialog with the stand-in tool on a
 // pseudo-terminal.
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmPEXLOOptions.h"
 #include "packager/workspace/frmQuaylink.h"
@@ -62,32 +62,32 @@ protected:
 };
 
 TEST_F(DownloadDialogs, NetworkDialogOpensShortForAPackage) {
-    main->model().downloadFile = file("my pkg.tgz", 100);
-    frmQuaylink pkg(*main);
+    main->model().setDownloadFile(file("my pkg.tgz", 100));
+    frmQuaylink pkg(main->model());
     EXPECT_TRUE(pkg.isPackage());
     EXPECT_EQ(pkg.heightTw(), 3210);
     EXPECT_TRUE(pkg.framePerms->isHidden());
     EXPECT_EQ(pkg.windowTitle(), "Download to Jq400 (Network)");
     EXPECT_EQ(pkg.lblStatus->text(), "Disconnected");
 
-    main->model().downloadFile = file("tool.bin", 10, 0754);
-    frmQuaylink other(*main);
+    main->model().setDownloadFile(file("tool.bin", 10, 0754));
+    frmQuaylink other(main->model());
     EXPECT_FALSE(other.isPackage());
     EXPECT_EQ(other.heightTw(), 5355);
     EXPECT_EQ(other.modeText(), "754");
     EXPECT_TRUE(other.checkOR->isChecked());
     EXPECT_FALSE(other.checkOR->isEnabled());
     EXPECT_EQ(other.owner(), "usr1");
-    main->model().downloadFile = file("noread.bin", 10, 0200);
-    frmQuaylink noRead(*main);
+    main->model().setDownloadFile(file("noread.bin", 10, 0200));
+    frmQuaylink noRead(main->model());
     EXPECT_EQ(noRead.modeText(), "600");  // owner read stays checked
 }
 
 TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
     platform::SaveSetting("Talvoren", "Crateon", "lastIP", "10.0.0.5");
-    main->model().downloadFile = file("a.tgz", 1);
+    main->model().setDownloadFile(file("a.tgz", 1));
     {
-        frmQuaylink d(*main);
+        frmQuaylink d(main->model());
         EXPECT_EQ(d.address(), "10.0.0.5");
         d.show();
         d.activateWindow();
@@ -118,7 +118,7 @@ TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
     }
     EXPECT_EQ(platform::GetSetting("Talvoren", "Crateon", "lastIP"), "192.0..");
     {
-        frmQuaylink d(*main);
+        frmQuaylink d(main->model());
         for (QLineEdit* e : d.txtIP) e->clear();
         d.reject();
     }
@@ -128,8 +128,8 @@ TEST_F(DownloadDialogs, AddressBoxesAndTheLastAddress) {
 TEST_F(DownloadDialogs, NetworkDialogSendsAndLogs) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";  // takes requests without a type field
-    main->model().downloadFile = file("data file.txt", 2500, 0640);
-    frmQuaylink d(*main);
+    main->model().setDownloadFile(file("data file.txt", 2500, 0640));
+    frmQuaylink d(main->model());
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
     for (int i = 0; i < 4; ++i) d.txtIP[i]->setText(ip[i]);
@@ -150,8 +150,8 @@ TEST_F(DownloadDialogs, NetworkDialogComesBackAfterARefusal) {
     peers::QuaylinkdPeer peer;
     peer.script.version = "BADARGS";
     peer.script.dld = "NOSPACE";
-    main->model().downloadFile = file("a.tgz", 10);
-    frmQuaylink d(*main);
+    main->model().setDownloadFile(file("a.tgz", 10));
+    frmQuaylink d(main->model());
     d.show();
     const QStringList ip = {"127", "0", "0", "1"};
     for (int i = 0; i < 4; ++i) d.txtIP[i]->setText(ip[i]);
@@ -183,8 +183,8 @@ TEST_F(DownloadDialogs, TerminalClosingWhileTheSuccessBoxIsUp) {
     auto boxes = std::make_unique<RecordedBoxes>();
     const std::shared_ptr<QStringList> titles = boxes->titles;
     auto previous = platform::setMessageService(std::move(boxes));
-    main->model().downloadFile = file("app.tgz", 3000);
-    auto d = std::make_unique<frmQuaylink>(*main);
+    main->model().setDownloadFile(file("app.tgz", 3000));
+    auto d = std::make_unique<frmQuaylink>(main->model());
     d->show();
     const QStringList ip = {"127", "0", "0", "1"};
     for (int i = 0; i < 4; ++i) d->txtIP[i]->setText(ip[i]);
@@ -218,7 +218,7 @@ TEST_F(DownloadDialogs, TerminalClosingWhileTheSuccessBoxIsUp) {
 TEST_F(DownloadDialogs, SerialToolNotFoundClosesOnlyTheDialog) {
     frmPEXLOOptions::toolFolderOverride = pwtest::freshDir("notool");
     pwtest::messages().queueAnswer(platform::vbCancel);
-    frmPEXLOOptions d(*main);
+    frmPEXLOOptions d(main->model());
     EXPECT_FALSE(d.loadSerialSettings());  // no terminate request either
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Unable to locate 'pexlo', press OK to manually locate");
@@ -254,7 +254,7 @@ protected:
 
 TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
     pwtest::writeFile(savedSettingsPath(), "COM2\r\n19200\r\nopen\r\n");
-    main->model().downloadFile = file("my pkg.tgz", 20);
+    main->model().setDownloadFile(file("my pkg.tgz", 20));
     qputenv("FAKE_PEXLO_EXIT", "3");
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
@@ -278,7 +278,7 @@ TEST_F(SerialRun, SavedChoicesAndAToolRunInTheFilesFolder) {
 TEST_F(SerialRun, BusyPortOffersRetry) {
     pwtest::writeFile(savedSettingsPath(), "COM1\r\n9600\r\nclose\r\n");
     qputenv("FIELDCAST_COM1", "/nonexistent/serial-port");
-    main->model().downloadFile = file("a.bin", 5);
+    main->model().setDownloadFile(file("a.bin", 5));
     onModal([](QWidget* w) {
         auto* d = qobject_cast<frmPEXLOOptions*>(w);
         ASSERT_TRUE(d);
@@ -298,10 +298,10 @@ TEST_F(SerialRun, BusyPortOffersRetry) {
 }
 
 TEST_F(SerialRun, MissingFileIsReported) {
-    main->model().downloadFile = dir + "/gone.bin";
-    frmPEXLOOptions d(*main);
+    main->model().setDownloadFile(dir + "/gone.bin");
+    frmPEXLOOptions d(main->model());
     ASSERT_TRUE(d.loadSerialSettings());
-    EXPECT_FALSE(d.DownloadFile(main->model().downloadFile));
+    EXPECT_FALSE(d.DownloadFile(main->model().downloadFile()));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Invalid file: " + dir + "/gone.bin");
     EXPECT_EQ(pwtest::messages().shown()[0].title, "Download Error");

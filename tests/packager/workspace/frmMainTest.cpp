@@ -1,6 +1,6 @@
 // Crateon's main window with real widgets and real events (headless).
 #include "packager/engine/CrateonValues.h"
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 #include "packager/workspace/frmAbout.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmOptions.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QToolButton>
@@ -272,6 +273,45 @@ TEST_F(MainWindow, HeadlessFormsNeverSaveTheInitialFolder) {
     EXPECT_NE(runHeadless(parseCommandLine({"-extract", dir + "/missing-folder/", "a.tgz", dir}), ws, engine), 0);
 }
 
+TEST_F(MainWindow, StartUpLeavesTheProcesssCurrentFolder) {
+    file("a.txt");
+    const QString before = QDir::currentPath();
+    start({"-d", dir});
+    EXPECT_EQ(QDir::currentPath().toStdString(), before.toStdString());
+    w.reset();
+    w = std::make_unique<frmMain>(dialogs_);
+    start({dir + "/a.txt"});
+    EXPECT_EQ(w->dirPaneSelection(), QStringList{dir + "/a.txt"});
+    EXPECT_EQ(QDir::currentPath().toStdString(), before.toStdString());
+}
+
+// The window shows the workspace's state and changes it only through the
+// workspace's operations.
+TEST_F(MainWindow, WidgetsFollowTheWorkspace) {
+    start({"-d", dir});
+    WorkspaceModel& ws = w->model();
+    QStringList drives;
+    for (int i = 0; i < w->Drive1->count(); ++i) drives << w->Drive1->itemText(i);
+    EXPECT_EQ(drives, ws.drives());
+    EXPECT_EQ(w->Drive1->currentIndex(), ws.driveIndex());
+
+    // The filter list and the workspace's filter, both ways.
+    w->Filter->setFocus();
+    QTest::keyClick(w->Filter, Qt::Key_Down);
+    EXPECT_EQ(w->Filter->currentIndex(), 1);
+    EXPECT_EQ(ws.filterIndex(), 1);
+    ws.setFilterIndex(4);
+    EXPECT_EQ(w->Filter->currentIndex(), 4);
+
+    // The log pane's switch: the menu's caption and the layout follow.
+    ws.setLogShown(true);
+    EXPECT_EQ(w->mnuShowLog->text(), "Hide Log");
+    EXPECT_EQ(w->twips(w->frameMain).h, w->outerHeightTw() - 2055);
+    w->mnuShowLog->trigger();
+    EXPECT_FALSE(ws.logShown());
+    EXPECT_EQ(w->mnuShowLog->text(), "Show Log");
+}
+
 TEST_F(MainWindow, LogPaneAndSplitterLayout) {
     start({"-d", dir});
     w->resize(700, 560);
@@ -457,7 +497,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
     });
     w->Filter->setCurrentIndex(9);
     w->Filter_Click();
-    EXPECT_EQ(w->model().customPattern, "*.*");
+    EXPECT_EQ(w->model().customPattern(), "*.*");
     EXPECT_EQ(rows(), (QStringList{"docs", "a.txt"}));
     onModal([](QWidget* d) {
         auto* p = qobject_cast<frmPattern*>(d);
@@ -467,7 +507,7 @@ TEST_F(MainWindow, CustomPatternFilter) {
         QTest::keyClick(p->txtExtension, Qt::Key_Return);
     });
     w->Filter_Click();
-    EXPECT_EQ(w->model().customPattern, "read.");
+    EXPECT_EQ(w->model().customPattern(), "read.");
     EXPECT_EQ(rows(), (QStringList{"docs"}));
     w->Filter->setCurrentIndex(5);  // Text Files
     w->Filter_Click();

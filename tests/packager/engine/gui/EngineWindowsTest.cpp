@@ -96,6 +96,46 @@ TEST(frmOverwriteFile, FolderNoteIsShownWholeInAFixedWindow) {
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
+// A path of 300 characters: the window, its texts and its buttons stay on
+// the screen; the path is shortened in its middle and whole in a tool tip.
+TEST(frmOverwriteFile, ALongPathStaysOnTheScreen) {
+    QString dir = pwtest::freshDir("owlong");
+    while (dir.size() + 41 + 60 < 300) dir += "/" + QString(40, 'd');
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + "/" + QString(300 - dir.size() - 1 - 12, 'f') + "LOGIN.SCR.xx";
+    ASSERT_EQ(file.size(), 300);
+    pwtest::writeFile(file, "old");
+    const struct {
+        QString replace, inTar, path;
+    } cases[] = {
+        {file + QChar(13) + "3 bytes, 1/2/26 10:00 AM", file + QChar(13) + "?", file},
+        {dir + QChar(13), dir + QChar(13), dir + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        frmOverwriteFile w(c.replace, c.inTar);
+        w.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&w), "");
+        saveShot(&w, "frmOverwriteFile-long");
+        const QRect avail = w.screen()->availableGeometry();
+        ASSERT_GT(QFontMetrics(w.lblToReplace->font()).horizontalAdvance(c.path), avail.width());  // too long
+        EXPECT_TRUE(avail.contains(w.frameGeometry())) << w.frameGeometry().width() << " " << avail.width();
+        for (QLabel* l : {w.lblToReplace, w.lblInTar}) {
+            EXPECT_LE(l->x() + l->width(), w.width());
+            EXPECT_TRUE(l->text().contains(QChar(0x2026))) << l->text().toStdString();
+            EXPECT_TRUE(l->text().startsWith(c.path.left(20)));
+            EXPECT_EQ(l->toolTip(), c.path);
+        }
+        EXPECT_GE(w.frameButtons->x(), 0);
+        EXPECT_LE(w.frameButtons->x() + w.frameButtons->width(), w.width());
+        if (c.path == file) {
+            EXPECT_TRUE(w.lblToReplace->text().endsWith("LOGIN.SCR.xx\n3 bytes, 1/2/26 10:00 AM"));
+        }
+        QTest::mouseClick(w.cmdYes, Qt::LeftButton);
+        EXPECT_EQ(w.doOverwrite(), 0);
+    }
+}
+
 TEST(frmPermissions, CtrlLinksMixedColourAndAutomatic) {
     FakeWorkspace ws;
     ScriptedDialogs dlg;

@@ -1,7 +1,7 @@
 #pragma once
 // What the file pane shows for a folder: its items, their columns and order.
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modFileTypes.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modFileTypes.h"
 
 #include <QDateTime>
 #include <QString>

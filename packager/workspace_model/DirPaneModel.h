@@ -1,14 +1,23 @@
 #pragma once
 // The file pane's rows as an item model: four columns (Filename,
 // Permissions, Size, Modified), the item's icon, dimmed hidden entries and
-// the sort indicator in the sorted column's header.
-#include "packager/workspace/modListing.h"
+// the sort indicator in the sorted column's header. The pictures and colours
+// come from the window (PaneLook), so that the model needs no display.
+#include "packager/workspace_model/modListing.h"
 
 #include <QAbstractTableModel>
-#include <QIcon>
+#include <QVariant>
 #include <QVector>
 
 namespace crateon {
+
+// How the rows look: the pictures by image index (1-based; large ones for
+// the icon view) and the text colours of system and hidden entries, each
+// as the value the view reads for its role.
+struct PaneLook {
+    QVector<QVariant> smallIcons, largeIcons;
+    QVariant systemForeground, ghostedForeground;
+};
 
 class DirPaneModel : public QAbstractTableModel {
     Q_OBJECT
@@ -32,13 +41,12 @@ public:
     void setSortIndicator(int column, bool descending);
     QString headerText(int column) const;  // column 1..4
 
-    // Icons by image index (1-based); large ones for the icon view.
-    void setIcons(QVector<QIcon> small, QVector<QIcon> large);
+    void setLook(PaneLook look);
     void setLargeIcons(bool large);
 
 private:
     QVector<PaneItem> items_;
-    QVector<QIcon> small_, large_;
+    PaneLook look_;
     bool useLarge_ = false;
     int sortColumn_ = 1;
     bool descending_ = false;

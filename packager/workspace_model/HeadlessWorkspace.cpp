@@ -1,10 +1,10 @@
-#include "packager/workspace/HeadlessWorkspace.h"
+#include "packager/workspace_model/HeadlessWorkspace.h"
 
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ToolEnvironment.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,8 +79,8 @@ bool HeadlessWorkspace::isControlVisible(WsControl c) const {
 }
 
 void HeadlessWorkspace::appendLog(const QString& text) {
-    log_ << text;
-    if (logSink) logSink(text);
+    log_ << readableLogText(text);
+    if (logSink) logSink(log_.constLast());
 }
 
 int HeadlessWorkspace::askOverwrite(const QString& curFileToReplace, const QString&) {
@@ -97,6 +97,22 @@ void HeadlessWorkspace::showCommandInputBox(const QString& title, const QString&
     appendLog(title + QStringLiteral(": ") + prompt + QLatin1Char(' ') + commandLine);
 }
 
+namespace {
+// An absolute name or one with a ".." part leads out of the folder.
+bool namesOutsideFolder(const QString& name) {
+    if (name.startsWith(QLatin1Char('/'))) return true;
+    return name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// A folder of the pane written with final "/"s is that folder.
+QString itemName(const HeadlessWorkspace& ws, const QString& name) {
+    QString bare = name;
+    while (bare.endsWith(QLatin1Char('/'))) bare.chop(1);
+    if (bare != name && !bare.isEmpty() && FileClass::FolderExists(ws.currentFolder() + bare)) return bare;
+    return name;
+}
+} // namespace
+
 int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& engine) {
     auto stamp = [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); };
     ws.appendLog(QStringLiteral("Log start: ") + stamp());
@@ -110,8 +126,14 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
     }
     int found = 0;
     for (const QString& n : cl.itemNames()) {
-        if (ws.selectByName(n)) ++found;
-        else ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
+        if (namesOutsideFolder(n)) {
+            ws.appendLog(stamp() + QStringLiteral(" Outside the folder ") + ws.currentFolder() + QStringLiteral(": ") +
+                         n + QStringLiteral(" (name an item of the folder)"));
+        } else if (ws.selectByName(itemName(ws, n))) {
+            ++found;
+        } else {
+            ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
+        }
     }
     if (found == 0) return 2;
     engine.getCygwinRoot();

@@ -1,5 +1,5 @@
 // Sending a file to a simulated quaylinkd on the loopback address.
-#include "packager/workspace/modNetDownload.h"
+#include "packager/workspace_model/modNetDownload.h"
 #include "peers/TerminalPeers.h"
 #include "support/TestEnvironment.h"
 

@@ -1,12 +1,12 @@
 // The packager workspace's models: command line, folder listing, filters,
 // sorting and properties sizes.
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modCommandLine.h"
-#include "packager/workspace/modFileTypes.h"
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
-#include "packager/workspace/WorkspaceModel.h"
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modFileTypes.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
+#include "packager/workspace_model/WorkspaceModel.h"
+#include "packager/workspace_model/modProperties.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
@@ -354,7 +354,7 @@ protected:
         pwtest::writeFile(dir + "/a.txt", "a");
         pwtest::writeFile(dir + "/.hidden", "h");
         QDir().mkdir(dir + "/sub");
-        ws.formLoading = false;
+        ws.setFormLoading(false);
         ws.letEventsRun = [this] { ++waits; };
     }
     QStringList rows() const { return ws.paneTexts(); }
@@ -417,19 +417,19 @@ TEST_F(Workspace, SelectionListSummaryAndDownloadState) {
         QStringList paths;
         for (const QString& r : rows())
             if (c.names.contains(r)) paths << dir + "/" + r;  // pane order
-        EXPECT_EQ(ws.selectionList, paths);
+        EXPECT_EQ(ws.selectionList(), paths);
         EXPECT_EQ(ws.selectionSummary(), c.summary);
         EXPECT_EQ(ws.downloadMenuEnabled(), c.download);
         EXPECT_EQ(ws.dos2unixEnabled(), c.dos2unix);
     }
     // While the window loads, the list is left alone.
-    ws.formLoading = true;
+    ws.setFormLoading(true);
     select({"a.txt"});
     ws.getDirPaneSelected();
-    EXPECT_EQ(ws.selectionList.size(), 2);
-    ws.formLoading = false;
+    EXPECT_EQ(ws.selectionList().size(), 2);
+    ws.setFormLoading(false);
     ws.checkAll();
-    EXPECT_EQ(ws.selectionList.size(), 3);
+    EXPECT_EQ(ws.selectionList().size(), 3);
     EXPECT_FALSE(ws.selectItemByName("A.TXT"));  // exact names only
 }
 
@@ -441,20 +441,20 @@ TEST_F(Workspace, RefreshSortAndSwitchesKeepTheSelection) {
     ws.refreshKeepList();
     EXPECT_EQ(waits, 1);  // events run once between listing and reselecting
     EXPECT_EQ(rows(), (QStringList{"sub", "a.txt", "b.txt", "c.txt"}));
-    EXPECT_EQ(ws.selectionList, (QStringList{dir + "/sub", dir + "/b.txt"}));
+    EXPECT_EQ(ws.selectionList(), (QStringList{dir + "/sub", dir + "/b.txt"}));
 
     // Size column: the order turns at each click; the selection follows.
     ws.ColumnClick(3);
-    EXPECT_EQ(ws.sortColumn, 3);
-    EXPECT_TRUE(ws.sortDescending);
+    EXPECT_EQ(ws.sortColumn(), 3);
+    EXPECT_TRUE(ws.sortDescending());
     EXPECT_EQ(ws.pane().headerText(3), "Size <");
     EXPECT_EQ(rows().first(), "b.txt");  // the largest first, the folder last
     EXPECT_EQ(rows().last(), "sub");
-    EXPECT_EQ(ws.selectionList, (QStringList{dir + "/b.txt", dir + "/sub"}));
+    EXPECT_EQ(ws.selectionList(), (QStringList{dir + "/b.txt", dir + "/sub"}));
 
     ws.setShowHidden(true);
     EXPECT_TRUE(rows().contains(".hidden"));
-    EXPECT_EQ(ws.selectionList.size(), 2);
+    EXPECT_EQ(ws.selectionList().size(), 2);
     ws.setShowHidden(false);
     EXPECT_FALSE(rows().contains(".hidden"));
 
@@ -492,4 +492,29 @@ TEST_F(Workspace, DownloadCountPropertiesAndLog) {
     ws.appendLog("plain");
     EXPECT_EQ(ws.logText(), "Log start: 10:11:12\nplain");
     EXPECT_EQ(appended.count(), 1);
+}
+
+// A question text (path, CR, detail) shows in the log with a blank where its
+// CR was; a CR LF stays a line break.
+TEST_F(Workspace, LogShowsABareCarriageReturnAsABlank) {
+    const struct {
+        QString in, shown;
+    } cases[] = {
+        {"/o/LOGIN.SCR\r1029 bytes, 17/12/26 10:00", "/o/LOGIN.SCR 1029 bytes, 17/12/26 10:00"},
+        {"/o/sub/\r", "/o/sub/"},
+        {"/o/sub/\r (not overwritten)", "/o/sub/ (not overwritten)"},
+        {"\rx", "x"},
+        {"a\r\rb", "a b"},
+        {"ERROR: x\r\nhint", "ERROR: x\r\nhint"},
+    };
+    QSignalSpy appended(&ws, &WorkspaceModel::logAppended);
+    ws.startLog("10:11:12");
+    QString whole = "Log start: 10:11:12";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        ws.appendLog(c.in);
+        whole += "\n" + c.shown;
+        EXPECT_EQ(appended.takeLast().at(0).toString(), c.shown);
+    }
+    EXPECT_EQ(ws.logText(), whole);
 }

@@ -1,6 +1,6 @@
-#include "packager/workspace/modNetDownload.h"
+#include "packager/workspace_model/modNetDownload.h"
 
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 

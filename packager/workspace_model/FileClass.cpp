@@ -1,4 +1,4 @@
-#include "packager/workspace/FileClass.h"
+#include "packager/workspace_model/FileClass.h"
 
 #include <QFile>
 #include <QLocale>

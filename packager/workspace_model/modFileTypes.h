@@ -1,7 +1,7 @@
 #pragma once
 // The file type table (the small image list's keys and categories), the
 // filter categories, the custom name pattern and the listing rule.
-#include "packager/workspace/FileClass.h"
+#include "packager/workspace_model/FileClass.h"
 
 #include <QString>
 #include <QStringList>

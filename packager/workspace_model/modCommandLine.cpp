@@ -1,4 +1,4 @@
-#include "packager/workspace/modCommandLine.h"
+#include "packager/workspace_model/modCommandLine.h"
 
 namespace crateon {
 namespace {

@@ -5,7 +5,7 @@
 // the engine's dialogs without asking anybody.
 #include "packager/engine/IEngineDialogs.h"
 #include "packager/engine/IWorkspace.h"
-#include "packager/workspace/modCommandLine.h"
+#include "packager/workspace_model/modCommandLine.h"
 
 #include <QStringList>
 #include <functional>

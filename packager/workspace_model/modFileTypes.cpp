@@ -1,4 +1,4 @@
-#include "packager/workspace/modFileTypes.h"
+#include "packager/workspace_model/modFileTypes.h"
 
 namespace crateon {
 namespace {

@@ -1,8 +1,11 @@
-#include "packager/workspace/WorkspaceModel.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 
-#include "packager/workspace/modListing.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/engine/IWorkspace.h"
+#include "packager/workspace_model/modListing.h"
+#include "packager/workspace_model/modPaths.h"
+#include "packager/engine/TarOptions.h"
 #include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,12 +33,150 @@ WorkspaceModel::WorkspaceModel(QObject* parent) : QObject(parent), pane_(this), 
 }
 
 void WorkspaceModel::resetState() {
-    selectionList.clear();
-    selectAllBusy = driveChangeGuard = logShown = false;
-    customPattern = QStringLiteral("*.*");
-    sortColumn = 1;
-    filterIndex_ = 0;
+    selectionList_.clear();
+    selectAllBusy_ = false;
+    setLogShown(false);
+    customPattern_ = QStringLiteral("*.*");
+    sortColumn_ = 1;
+    setFilterIndex(0);
     setViewMode(3);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+
+void WorkspaceModel::beginLoad(const QString& time) {
+    formLoading_ = true;
+    startLog(time);
+    resetState();
+    loadDrives();
+}
+
+int WorkspaceModel::selectNamed(const QString& folder, const QStringList& names) {
+    goToFolder(folder);
+    if (letEventsRun) letEventsRun();
+    selection_.clearSelection();
+    int found = 0;
+    for (const QString& n : names)
+        if (selectItemByName(n)) ++found;
+    formLoading_ = false;
+    getDirPaneSelected();
+    return found;
+}
+
+std::optional<int> WorkspaceModel::normalEnd(const StartUpActions& a) {
+    if (a.showWindow) a.showWindow();
+    listFolder();
+    if (a.focusPane) a.focusPane();
+    formLoading_ = false;
+    return std::nullopt;
+}
+
+std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const StartUpActions& a) {
+    auto show = [&] {
+        if (a.showWindow) a.showWindow();
+        if (letEventsRun) letEventsRun();
+    };
+    auto toolsPresent = [&] { return !a.permissionToolsPresent || a.permissionToolsPresent(); };
+
+    if (cl.form == CommandForm::Empty) {
+        goToFolder(platform::GetSetting(QStringLiteral("Talvoren"), QStringLiteral("Crateon"), QStringLiteral("initDir")));
+        return normalEnd(a);
+    }
+    if (!cl.complete()) {
+        if (cl.form == CommandForm::Perms && !toolsPresent()) return kExitToolMissing;
+        if (dir1Path_.isEmpty()) goToFolder(fallbackFolder());
+        return normalEnd(a);
+    }
+    switch (cl.form) {
+    case CommandForm::Open:
+        selection_.clearSelection();
+        if (selectNamed(cl.folder(), cl.itemNames()) == 0) return normalEnd(a);
+        formLoading_ = true;
+        show();
+        if (a.extract) a.extract();
+        formLoading_ = false;
+        return std::nullopt;
+    case CommandForm::Pack:
+        selectNamed(cl.folder(), cl.itemNames());
+        show();
+        if (a.pack) a.pack();
+        formLoading_ = false;
+        return std::nullopt;
+    case CommandForm::Perms: {
+        if (!toolsPresent()) return kExitToolMissing;
+        selectNamed(cl.folder(), cl.itemNames());
+        if (selectionList_.isEmpty()) {
+            formLoading_ = true;
+            const int answer = platform::MsgBox(
+                QStringLiteral("This will change permissions for all files and subdirectories under:\r") + dir1Path_,
+                platform::vbOKCancel, QStringLiteral("Warning.."));
+            formLoading_ = false;
+            if (answer == platform::vbCancel) return 0;
+        }
+        if (a.permissions) a.permissions();
+        return 0;
+    }
+    case CommandForm::Paths: {
+        // A relative path is taken in the program's folder.
+        const QDir base(a.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : a.programFolder);
+        const QString first = cl.parts.value(0).isEmpty() ? QString() : base.absoluteFilePath(cl.parts.value(0));
+        if (first.isEmpty() || !QFileInfo::exists(first)) {
+            goToFolder(fallbackFolder());
+            return normalEnd(a);
+        }
+        const QString folder = getFilePath(first);
+        goToFolder(folder.isEmpty() ? base.path() : folder);
+        if (letEventsRun) letEventsRun();
+        folderChanged();
+        for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
+        formLoading_ = false;
+        getDirPaneSelected();
+        show();
+        if (selectionList_.size() == 1) {
+            const QString& s = selectionList_.first();
+            if ((isTarFile(s) || s.endsWith(QLatin1String(".ipk"))) && a.extract) a.extract();
+        }
+        if (a.showWindow) a.showWindow();
+        return std::nullopt;
+    }
+    case CommandForm::Folder:
+    case CommandForm::Extract:
+    case CommandForm::QPack:
+        // "-extract" and "-qpack" run without the window (HeadlessWorkspace);
+        // here they only open the folder.
+    default:
+        goToFolder(cl.folder());
+        return normalEnd(a);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drives
+// ---------------------------------------------------------------------------
+
+void WorkspaceModel::loadDrives() { loadDrives(driveList()); }
+
+void WorkspaceModel::loadDrives(const QStringList& drives) {
+    drives_ = drives;
+    driveIndex_ = drives_.isEmpty() ? -1 : 0;
+    emit drivesChanged(drives_);
+}
+
+bool WorkspaceModel::chooseDrive(int index) {
+    if (index < 0 || index >= drives_.size() || index == driveIndex_) return false;
+    const QString root = drives_.at(index);
+    if (!canOpenFolder(root)) {
+        platform::MsgBox(QStringLiteral("Drive unavailable '") + root + QStringLiteral("'"), platform::vbCritical,
+                         QStringLiteral("Error.."));
+        emit driveChanged(driveIndex_);
+        return false;
+    }
+    driveIndex_ = index;
+    emit driveChanged(index);
+    openFolder(root);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -64,6 +205,23 @@ bool WorkspaceModel::setDir1Path(const QString& path) {
     folderChanged();
     lastFolder_ = dir1Path_;
     return dir1Path_ == p;
+}
+
+QString WorkspaceModel::goToFolder(const QString& path) {
+    const QString folder = normalFolder(FileClass::FolderExists(path) ? path : fallbackFolder());
+    const int di = int(drives_.indexOf(driveOf(folder, drives_)));
+    if (di >= 0 && di != driveIndex_) {
+        driveIndex_ = di;
+        emit driveChanged(di);
+    }
+    if (letEventsRun) letEventsRun();
+    setDir1Path(folder);
+    return folder;
+}
+
+bool WorkspaceModel::openFolder(const QString& path) {
+    if (normalFolder(path) == dir1Path_) return false;
+    return setDir1Path(path);
 }
 
 bool WorkspaceModel::goUp() {
@@ -103,6 +261,13 @@ int WorkspaceModel::currentFolderRow() const {
 // Listing
 // ---------------------------------------------------------------------------
 
+void WorkspaceModel::setFilterIndex(int index) {
+    index = index < 0 ? 0 : index;
+    if (index == filterIndex_) return;
+    filterIndex_ = index;
+    emit filterIndexChanged(index);
+}
+
 void WorkspaceModel::setShowHidden(bool on) {
     if (showHidden_ == on) return;
     showHidden_ = on;
@@ -125,8 +290,8 @@ bool WorkspaceModel::listFolder() {
     const QString path = dir1Path_;
     if (!FileClass::FolderExists(path)) return false;
     emit listingStarted();
-    const bool wasBusy = selectAllBusy;
-    selectAllBusy = true;  // the model reset clears the selection quietly
+    const bool wasBusy = selectAllBusy_;
+    selectAllBusy_ = true;  // the model reset clears the selection quietly
     const bool ok = folderItems_.Refresh(path);
     if (!ok) {
         pane_.setItems({});
@@ -134,17 +299,17 @@ bool WorkspaceModel::listFolder() {
         setViewMode(viewMode_);
         ListingFilter f;
         f.category = filterIndex_;
-        f.customPattern = customPattern;
+        f.customPattern = customPattern_;
         f.showHidden = showHidden_;
         f.showSystem = showSystem_;
         QVector<PaneItem> items = buildPaneItems(folderItems_, f);
-        sortPaneItems(items, sortColumn, sortDescending);
+        sortPaneItems(items, sortColumn_, sortDescending_);
         pane_.setItems(std::move(items));
-        pane_.setSortIndicator(sortColumn, sortDescending);
+        pane_.setSortIndicator(sortColumn_, sortDescending_);
     }
     selection_.clearSelection();
     selection_.setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    selectAllBusy = wasBusy;
+    selectAllBusy_ = wasBusy;
     folderItems_.EmptyTrash();
     emit listingEnded();
     return ok;
@@ -152,7 +317,7 @@ bool WorkspaceModel::listFolder() {
 
 void WorkspaceModel::folderChanged() {
     listFolder();
-    selectionList.clear();
+    selectionList_.clear();
     dos2unix_ = false;
     summary_ = GetDir1Path() + QLatin1Char('*');
     emit selectionRead();
@@ -174,19 +339,19 @@ void WorkspaceModel::reselect(const QStringList& paths) {
         sel.select(pane_.index(i, 0), pane_.index(j, 3));
         i = j + 1;
     }
-    const bool wasBusy = selectAllBusy;
-    selectAllBusy = true;
+    const bool wasBusy = selectAllBusy_;
+    selectAllBusy_ = true;
     selection_.select(sel, QItemSelectionModel::ClearAndSelect);
-    selectAllBusy = wasBusy;
+    selectAllBusy_ = wasBusy;
 }
 
 void WorkspaceModel::refreshKeepList() {
     getDirPaneSelected();
-    const QStringList before = selectionList;
+    const QStringList before = selectionList_;
     emit folderRowsChanged();
     listFolder();
     if (letEventsRun) letEventsRun();
-    selectionList.clear();
+    selectionList_.clear();
     reselect(before);
     getDirPaneSelected();
     emit selectionRead();
@@ -194,12 +359,12 @@ void WorkspaceModel::refreshKeepList() {
 
 void WorkspaceModel::ColumnClick(int column) {
     if (column < 1 || column > 4) return;
-    sortDescending = !sortDescending;
-    sortColumn = column;
+    sortDescending_ = !sortDescending_;
+    sortColumn_ = column;
     getDirPaneSelected();
-    const QStringList before = selectionList;
-    pane_.sortBy(sortColumn, sortDescending);
-    pane_.setSortIndicator(sortColumn, sortDescending);
+    const QStringList before = selectionList_;
+    pane_.sortBy(sortColumn_, sortDescending_);
+    pane_.setSortIndicator(sortColumn_, sortDescending_);
     reselect(before);
     getDirPaneSelected();
 }
@@ -223,17 +388,17 @@ QList<int> WorkspaceModel::selectedRows() const {
 }
 
 void WorkspaceModel::getDirPaneSelected() {
-    if (formLoading || selectAllBusy) return;
-    selectionList.clear();
+    if (formLoading_ || selectAllBusy_) return;
+    selectionList_.clear();
     int files = 0, folders = 0;
     const QString dir = GetDir1Path();
     for (int row : selectedRows()) {
         const QString p = dir + pane_.item(row).text;
-        selectionList << p;
+        selectionList_ << p;
         if (FileClass::FolderExists(p)) ++folders;
         else ++files;
     }
-    summary_ = selectionSummaryText(int(selectionList.size()), files, folders);
+    summary_ = selectionSummaryText(int(selectionList_.size()), files, folders);
     dos2unix_ = folders == 0 && files >= 1;
     emit selectionRead();
 }
@@ -242,23 +407,23 @@ bool WorkspaceModel::selectItemByName(const QString& name) {
     const QVector<PaneItem>& items = pane_.items();
     for (int i = 0; i < items.size(); ++i) {
         if (items.at(i).text != name) continue;
-        const bool wasBusy = selectAllBusy;
-        selectAllBusy = true;
+        const bool wasBusy = selectAllBusy_;
+        selectAllBusy_ = true;
         selection_.select(pane_.index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selectAllBusy = wasBusy;
+        selectAllBusy_ = wasBusy;
         return true;
     }
     return false;
 }
 
 void WorkspaceModel::checkAll() {
-    selectionList.clear();
+    selectionList_.clear();
     summary_.clear();
-    selectAllBusy = true;
+    selectAllBusy_ = true;
     if (pane_.rowCount() > 0)
         selection_.select(QItemSelection(pane_.index(0, 0), pane_.index(pane_.rowCount() - 1, 3)),
                           QItemSelectionModel::ClearAndSelect);
-    selectAllBusy = false;
+    selectAllBusy_ = false;
     getDirPaneSelected();
 }
 
@@ -268,11 +433,11 @@ void WorkspaceModel::clearSelection() {
 }
 
 bool WorkspaceModel::downloadMenuEnabled() const {
-    return selectionList.size() == 1 && FileClass::FileExists(selectionList.first());
+    return selectionList_.size() == 1 && FileClass::FileExists(selectionList_.first());
 }
 
 bool WorkspaceModel::downloadCountOk() const {
-    const qsizetype n = selectionList.size();
+    const qsizetype n = selectionList_.size();
     if (n == 1) return true;
     platform::MsgBox(n > 1 ? QStringLiteral("Error: Too many files selected.\rPlease select only one file to download.")
                            : QStringLiteral("Error: No files selected.\rPlease select a file to download first."),
@@ -280,12 +445,17 @@ bool WorkspaceModel::downloadCountOk() const {
     return false;
 }
 
+void WorkspaceModel::chooseDownloadFile() {
+    getDirPaneSelected();
+    downloadFile_ = selectionList_.value(0);
+}
+
 PropertiesInput WorkspaceModel::propertiesInput() const {
-    return prepareProperties(selectionList, dir1Path_, paneTexts());
+    return prepareProperties(selectionList_, dir1Path_, paneTexts());
 }
 
 QStringList WorkspaceModel::propertiesPaths() const {
-    if (!selectionList.isEmpty()) return selectionList;
+    if (!selectionList_.isEmpty()) return selectionList_;
     QStringList paths;
     for (const QString& t : paneTexts()) paths << GetDir1Path() + t;
     return paths;
@@ -301,12 +471,26 @@ void WorkspaceModel::startLog(const QString& time) {
 }
 
 void WorkspaceModel::appendLog(const QString& text) {
-    log_ += QLatin1Char('\n') + text;
-    emit logAppended(text);
+    const QString shown = readableLogText(text);
+    log_ += QLatin1Char('\n') + shown;
+    emit logAppended(shown);
 }
 
 void WorkspaceModel::appendLogLine(const QString& text) {
     appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + text);
+}
+
+void WorkspaceModel::setLogShown(bool on) {
+    if (on == logShown_) return;
+    logShown_ = on;
+    emit logShownChanged(on);
+}
+
+bool isDblClickArchive(const QString& path) {
+    static const char* const endings[] = {".tar", ".gz", ".z", ".tgz", ".taz", ".bz2", ".bz", ".tbz2", ".tbz", ".ipk"};
+    for (const char* e : endings)
+        if (path.endsWith(QLatin1String(e), Qt::CaseSensitive)) return true;
+    return false;
 }
 
 } // namespace crateon

@@ -1,4 +1,4 @@
-#include "packager/workspace/modListing.h"
+#include "packager/workspace_model/modListing.h"
 
 #include <algorithm>
 

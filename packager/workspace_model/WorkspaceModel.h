@@ -5,14 +5,16 @@
 // download file, the log pane's text, and the commands that work on them.
 // The main window only wires its widgets to this; nothing here needs a
 // display.
-#include "packager/workspace/DirPaneModel.h"
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/DirPaneModel.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modCommandLine.h"
+#include "packager/workspace_model/modProperties.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace crateon {
 
@@ -24,25 +26,50 @@ struct FolderRow {
     bool open = false;  // a folder of the chain (open picture)
 };
 
+// What the start-up asks of the window and the archive engine: the window
+// gives its own, tests record them. A missing one is passed over.
+struct StartUpActions {
+    QString programFolder;                        // relative command-line paths resolve here
+    std::function<void()> showWindow;             // show and activate the window
+    std::function<void()> focusPane;              // the file pane takes the keys
+    std::function<bool()> permissionToolsPresent;
+    std::function<void()> extract;                // the archive panel for the selection
+    std::function<void()> pack;                   // the package dialog for the selection
+    std::function<void()> permissions;            // the permission window for the selection
+};
+
 class WorkspaceModel : public QObject {
     Q_OBJECT
 public:
     explicit WorkspaceModel(QObject* parent = nullptr);
 
-    // ---- window variables ----
-    bool formLoading = true;
-    bool selectAllBusy = false;
-    bool driveChangeGuard = false;
-    bool logShown = false;
-    QString customPattern = QStringLiteral("*.*");
-    int sortColumn = 1;
-    bool sortDescending = false;
-    int clickTicks = 0;
-    QString downloadFile;
-    QStringList selectionList;  // full paths, pane order
+    // The exit code of a "-perms" run whose tools are missing.
+    static constexpr int kExitToolMissing = 2;
 
+    // ---- start-up ----
+    // True while the window loads: the selection is not read meanwhile.
+    bool formLoading() const { return formLoading_; }
+    void setFormLoading(bool on) { formLoading_ = on; }
     // The start values of the window's load.
     void resetState();
+    // The window's load up to the command line: loading, the log's first
+    // line, the start values and the drive list.
+    void beginLoad(const QString& time);
+    // Routes the command line: opens the folder it names, selects its items
+    // and runs the command it asks for. Returns the exit code when the
+    // program is to end at once, nothing when the window goes on.
+    std::optional<int> routeCommandLine(const CommandLine& commandLine, const StartUpActions& actions);
+
+    // ---- drives ----
+    QStringList drives() const { return drives_; }
+    int driveIndex() const { return driveIndex_; }
+    // Takes the drive list (the mounted volumes unless given), the first
+    // entry chosen (drivesChanged).
+    void loadDrives(const QStringList& drives);
+    void loadDrives();
+    // The user chose a drive: its root opens. A root that cannot be opened
+    // is reported and the last drive is chosen again (driveChanged); false.
+    bool chooseDrive(int index);
 
     // ---- folder ----
     QString dir1Path() const { return dir1Path_; }
@@ -54,12 +81,23 @@ public:
     // The parent of the current folder; false at the root.
     bool goUp();
     static bool canOpenFolder(const QString& path);
+    // Goes to a folder (the home folder when it does not exist), its drive
+    // chosen first; returns the folder as opened.
+    QString goToFolder(const QString& folder);
+    // Opens a folder other than the current one; false when it is the
+    // current one or cannot be opened.
+    bool openFolder(const QString& path);
     QVector<FolderRow> folderRows() const;
     int currentFolderRow() const;  // the current folder's own row
 
     // ---- listing ----
     int filterIndex() const { return filterIndex_; }
-    void setFilterIndex(int index) { filterIndex_ = index < 0 ? 0 : index; }
+    void setFilterIndex(int index);
+    // The pattern of the last filter entry ("*.*" until the user sets one).
+    QString customPattern() const { return customPattern_; }
+    void setCustomPattern(const QString& pattern) { customPattern_ = pattern; }
+    int sortColumn() const { return sortColumn_; }
+    bool sortDescending() const { return sortDescending_; }
     bool showHidden() const { return showHidden_; }
     bool showSystem() const { return showSystem_; }
     // The switches list the folder again, keeping the selection.
@@ -82,6 +120,8 @@ public:
     const DirPaneModel& pane() const { return pane_; }
     QItemSelectionModel& selection() { return selection_; }
     QStringList paneTexts() const;
+    // The DirPane selection list: full paths, pane order.
+    QStringList selectionList() const { return selectionList_; }
     QList<int> selectedRows() const;
     // Rebuilds the DirPane selection list and its summary (quiet while the
     // window loads or a selection is being made).
@@ -97,6 +137,12 @@ public:
     // The download items of the popup: true with exactly one selected item,
     // else a message saying why and false.
     bool downloadCountOk() const;
+    // The file a download sends.
+    QString downloadFile() const { return downloadFile_; }
+    void setDownloadFile(const QString& path) { downloadFile_ = path; }
+    // The download menu's items: the selection is read again and its first
+    // path is the file to send.
+    void chooseDownloadFile();
     // The Properties window's texts and the paths whose sizes it sums.
     PropertiesInput propertiesInput() const;
     QStringList propertiesPaths() const;
@@ -106,12 +152,19 @@ public:
     void appendLog(const QString& text);         // a line break and the text
     void appendLogLine(const QString& text);     // with the time first
     QString logText() const { return log_; }
+    // Whether the log pane is shown (logShownChanged).
+    bool logShown() const { return logShown_; }
+    void setLogShown(bool on);
 
     // Lets pending events run once (refreshKeepList's wait); tests may
     // replace it.
     std::function<void()> letEventsRun;
 
 signals:
+    void drivesChanged(const QStringList& drives);
+    void driveChanged(int index);      // the drive list shows this entry
+    void filterIndexChanged(int index);
+    void logShownChanged(bool shown);
     void folderRowsChanged();          // the folder list must be filled again
     void viewModeChanged(int mode);
     void listingStarted();
@@ -122,6 +175,20 @@ signals:
 
 private:
     void reselect(const QStringList& paths);
+    // Goes to the folder and selects the named items; the number found.
+    int selectNamed(const QString& folder, const QStringList& names);
+    // The window shows the listed folder and takes the keys.
+    std::optional<int> normalEnd(const StartUpActions& actions);
+    bool formLoading_ = true;
+    bool selectAllBusy_ = false;
+    bool logShown_ = false;
+    QString customPattern_ = QStringLiteral("*.*");
+    int sortColumn_ = 1;
+    bool sortDescending_ = false;
+    QString downloadFile_;
+    QStringList selectionList_;
+    QStringList drives_;
+    int driveIndex_ = -1;
     QString dir1Path_, lastFolder_;
     int filterIndex_ = 0;
     bool showHidden_ = false, showSystem_ = false;
@@ -136,5 +203,10 @@ private:
 
 // "3 items (2 files, 1 folders)"
 QString selectionSummaryText(int items, int files, int folders);
+
+// True when the path ends in one of the archive endings a double-click
+// opens: ".tar" ".gz" ".z" ".tgz" ".taz" ".bz2" ".bz" ".tbz2" ".tbz", or
+// ".ipk" (letter case significant).
+bool isDblClickArchive(const QString& path);
 
 } // namespace crateon

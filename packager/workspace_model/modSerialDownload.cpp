@@ -1,7 +1,7 @@
-#include "packager/workspace/modSerialDownload.h"
+#include "packager/workspace_model/modSerialDownload.h"
 
 #include "download_program/MainModel.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 #include "platform/FileWrite.h"
 #include "platform/SettingsStore.h"
 

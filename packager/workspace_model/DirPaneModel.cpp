@@ -1,7 +1,5 @@
-#include "packager/workspace/DirPaneModel.h"
+#include "packager/workspace_model/DirPaneModel.h"
 
-#include <QBrush>
-#include <QColor>
 
 namespace crateon {
 
@@ -25,13 +23,13 @@ QVariant DirPaneModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (index.column() != 0) return {};
         {
-            const QVector<QIcon>& icons = useLarge_ ? large_ : small_;
+            const QVector<QVariant>& icons = useLarge_ ? look_.largeIcons : look_.smallIcons;
             if (it.icon >= 1 && it.icon <= icons.size()) return icons.at(it.icon - 1);
         }
         return {};
     case Qt::ForegroundRole:
-        if (it.system) return QBrush(QColor(0, 0, 255));
-        if (it.ghosted) return QBrush(QColor(128, 128, 128));
+        if (it.system) return look_.systemForeground;
+        if (it.ghosted) return look_.ghostedForeground;
         return {};
     case Qt::ToolTipRole:
         return index.column() == 0 ? QVariant(it.text) : QVariant();
@@ -78,9 +76,9 @@ void DirPaneModel::setSortIndicator(int column, bool descending) {
     emit headerDataChanged(Qt::Horizontal, 0, 3);
 }
 
-void DirPaneModel::setIcons(QVector<QIcon> small, QVector<QIcon> large) {
-    small_ = std::move(small);
-    large_ = std::move(large);
+void DirPaneModel::setLook(PaneLook look) {
+    look_ = std::move(look);
+    if (!items_.isEmpty()) emit dataChanged(index(0, 0), index(int(items_.size()) - 1, 3));
 }
 
 void DirPaneModel::setLargeIcons(bool large) {

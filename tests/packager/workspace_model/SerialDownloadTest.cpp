@@ -1,6 +1,6 @@
 // The serial download's saved choices, the tool's place and arguments, and a
 // run of a stand-in tool whose output reaches the log.
-#include "packager/workspace/modSerialDownload.h"
+#include "packager/workspace_model/modSerialDownload.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

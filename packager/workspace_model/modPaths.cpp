@@ -1,4 +1,4 @@
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/modPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "packager/workspace/modProperties.h"
+#include "packager/workspace_model/modProperties.h"
 
-#include "packager/workspace/FileClass.h"
-#include "packager/workspace/modPaths.h"
+#include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/modPaths.h"
 
 #include <QFile>
 #include <QFileInfo>
