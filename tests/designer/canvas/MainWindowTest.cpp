@@ -339,8 +339,8 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
 
 TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
     auto w = OpenDemo();
-    g().gstrJq6xxFormDeckPackageName = QStringLiteral("demo-formdeck");
-    g().gstrJq6xxFormDeckPackageVersion = QStringLiteral("1.0.0");
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
     w->lstForms->setCurrentRow(1);
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 2);
@@ -363,11 +363,11 @@ TEST_F(MainWindowTest, GenerateAsksForTheJq6xxPackageNameAndVersionWhenTheyAreEm
     auto w = OpenDemo();
     w->show();
     DesignerState& s = g();
-    s.gbGenerateZipFile = kTrue;
-    s.gbGenerateJq4xxFormDeck = kTrue;
-    s.gbGenerateJq6xxFormDeck = kTrue;
-    s.gstrJq6xxFormDeckPackageName.clear();
-    s.gstrJq6xxFormDeckPackageVersion.clear();
+    s.settings.SetGenerateZipFile(true);
+    s.settings.SetGenerateJq4xxFormDeck(true);
+    s.settings.SetGenerateJq6xxFormDeck(true);
+    s.settings.SetJq6xxFormDeckPackageName(QString());
+    s.settings.SetJq6xxFormDeckPackageVersion(QString());
 
     // Cancel: nothing is generated, and the run says so.
     QString focused;
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, GenerateAsksForTheJq6xxPackageNameAndVersionWhenTheyAreEm
     w->item("mnuGenerate")->trigger();
     EXPECT_TRUE(asked);
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
-    EXPECT_EQ(s.gstrJq6xxFormDeckPackageName, QStringLiteral("demo-deck"));
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("demo-deck"));
     ASSERT_TRUE(QFile::exists(demo_ + QStringLiteral("/dl-JQ6XX_DEMO_files.tgz")));
     const QString unpack = pwtest::freshDir(QStringLiteral("unpack"));
     const auto outer = platform::runProcess(QStringLiteral("/usr/bin/tar"),
