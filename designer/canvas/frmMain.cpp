@@ -1328,6 +1328,16 @@ void frmMain::ShowTrueVisibility() {
 }
 
 void frmMain::mnuGenerate_Click() {
+    // The Jq6xx package wanted without its name or version: the form deck
+    // options ask for them first; without them nothing is generated.
+    if (const FieldCheck missing = CheckJq6xxPackageTexts(GenerateOptionsFromSettings())) {
+        frmFormDeckOptions dlg(this);
+        dlg.FocusField(missing->field);
+        if (dlg.exec() != QDialog::Accepted) {
+            platform::MsgBox(QStringLiteral("Generate operation cancelled!"), platform::vbInformation, kProgramTitle);
+            return;
+        }
+    }
     // The window takes no commands while the forms are generated; afterwards
     // the selected form is opened again (the run leaves the canvas empty).
     canvasReset_ = false;

@@ -267,7 +267,9 @@ void CKeyPad::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     el->top = c.iTop;
     el->width = image.width();
     el->height = image.height();
-    PaintPicture(el, image, path);
+    // A hidden keypad leaves the canvas, as a hidden image does.
+    if (r.bVisible != 0) PaintPicture(el, image, path);
+    else ClearPaintedPicture(el);
     if (r.iKeyPadType == KP_CUSTOM) {
         c.iWidth = int16_t(el->width);
         c.iHeight = int16_t(el->height);

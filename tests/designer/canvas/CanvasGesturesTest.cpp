@@ -218,6 +218,30 @@ TEST_F(CanvasGesturesTest, ANewControlLooksAsItWillAfterReopening) {
     }
 }
 
+// A dialog's write-back: the handles follow the control's visibility.
+TEST_F(CanvasGesturesTest, HandlesFollowVisibilityAfterADialog) {
+    for (const char* tag : {"image", "box", "label", "line"}) {
+        SCOPED_TRACE(tag);
+        SetUp();
+        const int16_t slot = Place(tag, 20, 20, 60, 40);
+        ASSERT_EQ(slot, 1);
+        g().sel.SetCurrent(slot);
+        g().sel.ShowHandles(slot);
+        const ControlTypeInfo& t = ControlType(g().ControlArray[1].ctlType);
+        std::unique_ptr<ControlEdit> edit = t.makeEdit(slot);
+        edit->visible = false;
+        g().doc.ApplyControlEdit(slot, *edit);
+        EXPECT_FALSE(g().sel.handlesShown());
+        EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+        edit = t.makeEdit(slot);
+        edit->visible = true;
+        g().doc.ApplyControlEdit(slot, *edit);
+        EXPECT_TRUE(g().sel.handlesShown());
+        EXPECT_EQ(g().sel.current(), slot);
+        EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    }
+}
+
 TEST_F(CanvasGesturesTest, ASecondVideoIsRefusedByItsMessage) {
     Arm("video");
     Drag(0, 0, 64, 48);

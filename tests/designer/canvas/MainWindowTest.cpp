@@ -8,6 +8,7 @@
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modFormSave.h"
 #include "platform/FileDialogService.h"
+#include "platform/ProcessRunner.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include "MainWindowFixture.h"
@@ -17,6 +18,8 @@
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QApplication>
@@ -336,6 +339,8 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
 
 TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
     auto w = OpenDemo();
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
     w->lstForms->setCurrentRow(1);
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 2);
@@ -349,6 +354,69 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->fraToolbox->isEnabled());
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// The Jq6xx package wanted while its name and version were never set: Generate
+// asks for them in the form deck options first. Cancel generates nothing;
+// OK with the two texts typed makes the package with them.
+TEST_F(MainWindowTest, GenerateAsksForTheJq6xxPackageNameAndVersionWhenTheyAreEmpty) {
+    auto w = OpenDemo();
+    w->show();
+    DesignerState& s = g();
+    s.settings.SetGenerateZipFile(true);
+    s.settings.SetGenerateJq4xxFormDeck(true);
+    s.settings.SetGenerateJq6xxFormDeck(true);
+    s.settings.SetJq6xxFormDeckPackageName(QString());
+    s.settings.SetJq6xxFormDeckPackageVersion(QString());
+
+    // Cancel: nothing is generated, and the run says so.
+    QString focused;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("frmFormDeckOptions")) return;
+        asked = true;
+        if (d->focusWidget()) focused = d->focusWidget()->objectName();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        if (d->isVisible()) d->close();
+    });
+    w->item("mnuGenerate")->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(focused, QStringLiteral("txtPackageName"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Generate operation cancelled!"));
+    for (const char* f : {"/MAIN.FRM", "/ctrlids.h", "/DEMO.DWN", "/DEMO_files.tgz", "/dl-JQ6XX_DEMO_files.tgz"})
+        EXPECT_FALSE(QFile::exists(demo_ + QLatin1String(f))) << f;
+
+    // OK with the name and version typed: the package carries them.
+    pwtest::resetMessages();
+    asked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("frmFormDeckOptions")) return;
+        asked = true;
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtPackageName")), QStringLiteral("demo-deck"));
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtPackageVersion")), QStringLiteral("2.1"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (d->isVisible()) d->close();
+    });
+    w->item("mnuGenerate")->trigger();
+    EXPECT_TRUE(asked);
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("demo-deck"));
+    ASSERT_TRUE(QFile::exists(demo_ + QStringLiteral("/dl-JQ6XX_DEMO_files.tgz")));
+    const QString unpack = pwtest::freshDir(QStringLiteral("unpack"));
+    const auto outer = platform::runProcess(QStringLiteral("/usr/bin/tar"),
+                                            {QStringLiteral("-xzf"), demo_ + QStringLiteral("/dl-JQ6XX_DEMO_files.tgz")},
+                                            30000, unpack);
+    ASSERT_TRUE(outer.finished && outer.exitCode == 0);
+    const auto control = platform::runProcess(
+        QStringLiteral("/usr/bin/tar"),
+        {QStringLiteral("-xzOf"), unpack + QStringLiteral("/JQ6XX_DEMO_files.tgz"), QStringLiteral("CONTROL/control")},
+        30000, unpack);
+    ASSERT_TRUE(control.finished && control.exitCode == 0);
+    EXPECT_EQ(control.standardOutput,
+              QByteArray("Package: demo-deck\r\nVersion: 2.1\r\nUser: usr1\r\nType: unsigned\r\n"));
 }
 
 TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
