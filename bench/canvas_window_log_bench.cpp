@@ -96,6 +96,10 @@ struct Pair {
 void NewSession() {
     pw::g().giNextCallbackIndex = 0;
     pw::g().giCallbackCounter = 0;
+    // The Jq6xx package needs its name and version (else the window asks for
+    // them and the generation refuses to make it).
+    pw::g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("big-formdeck"));
+    pw::g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0"));
 }
 
 // Decompile rebuilds the sources beside the compiled forms: each generation
