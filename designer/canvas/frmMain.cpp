@@ -129,7 +129,12 @@ public:
             PreferMediaBackend();
             player_ = std::make_unique<QMediaPlayer>();
             widget_ = new QVideoWidget(canvas_);
+            widget_->setObjectName(QStringLiteral("VideoTemplate"));
             player_->setVideoOutput(widget_);
+            QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, widget_,
+                             [this](QMediaPlayer::MediaStatus st) {
+                                 if (st == QMediaPlayer::EndOfMedia && ended_) ended_();
+                             });
         }
         widget_->setGeometry(el->left, el->top, el->width, el->height);
         widget_->show();
@@ -151,6 +156,9 @@ public:
         if (widget_) widget_->hide();
     }
     double Position() const override { return player_ ? player_->position() / 1000.0 : 0.0; }
+    bool AtEnd() const override { return player_ && player_->mediaStatus() == QMediaPlayer::EndOfMedia; }
+    // Called when the media reaches its end.
+    void SetEndedHandler(std::function<void()> f) { ended_ = std::move(f); }
     void SetPosition(double seconds) override {
         if (player_) player_->setPosition(qint64(std::llround(seconds * 1000)));
     }
@@ -159,6 +167,7 @@ private:
     QPointer<QWidget> canvas_;
     std::unique_ptr<QMediaPlayer> player_;
     QPointer<QVideoWidget> widget_;
+    std::function<void()> ended_;
 };
 
 const std::vector<ToolButtonInfo>& ToolButtons() {
@@ -622,8 +631,15 @@ void frmMain::BuildWidgets() {
         narrow.setPointSizeF(8);
         lblVideoTimeLeft->setFont(narrow);
     }
-    videoPlayer_ = std::make_unique<QtVideoPlayer>(picCanvas);
-    videoPreview_ = std::make_unique<VideoPreview>(videoPlayer_.get());
+    auto player = std::make_unique<QtVideoPlayer>(picCanvas);
+    videoPreview_ = std::make_unique<VideoPreview>(player.get());
+    // The end of the clip ends a playing preview at once.
+    player->SetEndedHandler([preview = QPointer<VideoPreview>(videoPreview_.get())] {
+        if (preview) preview->MediaEnded();
+    });
+    videoPlayer_ = std::move(player);
+    // Another form: nothing of the last one's video stays on the canvas.
+    connect(&g().doc, &FormDocument::formReset, videoPreview_.get(), &VideoPreview::FormClosed);
     connect(videoPreview_.get(), &VideoPreview::changed, this, [this] { ShowVideoFrame(); });
     // The video's property dialog stops a running or paused preview.
     connect(&g().doc, &FormDocument::videoPreviewStopped, videoPreview_.get(), &VideoPreview::PreviewStopped);

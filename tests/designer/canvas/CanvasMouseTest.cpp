@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -315,6 +316,46 @@ TEST_F(CanvasMouseTest, TheVideoButtonsShowPictures) {
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_EQ(b->text(), QString());
     }
+}
+
+// A video played on MAIN, then another form opened: the player lets go of
+// the clip and its picture is no longer laid over the canvas; the preview
+// shows the play face with its timer stopped.
+TEST_F(CanvasMouseTest, AnotherFormClearsAPlayedVideo) {
+    pwtest::writeFile(dir + QStringLiteral("/clip.wav"), pwtest::wavOfMs(3000));
+    Click({600, 440});
+    ASSERT_EQ(g().ControlArray[size_t(g().giCurrControlIndex)].ctlType, CTL_VIDEO);
+    g().VideoProps[1].strVideoFile = QStringLiteral("clip.wav");
+    QTest::mouseClick(w->btnVideoPlayPause, Qt::LeftButton);
+    ASSERT_TRUE(w->videoPreview().playing());
+    auto* picture = w->picCanvas->findChild<QWidget*>(QStringLiteral("VideoTemplate"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+
+    g().gbFormSaved = kTrue;
+    w->lstForms->setCurrentRow(2);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 3);
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(w->videoPreview().playing());
+    EXPECT_FALSE(w->videoPreview().timerEnabled());
+    EXPECT_EQ(w->videoPreview().face(), VideoPreview::Face::Play);
+}
+
+// The clip played to its end by the media player: the preview stops by itself
+// and shows the play face.
+TEST_F(CanvasMouseTest, AVideoPlayedToItsEndShowsThePlayFace) {
+    pwtest::writeFile(dir + QStringLiteral("/short.wav"), pwtest::wavOfMs(600));
+    Click({600, 440});
+    g().VideoProps[1].strVideoFile = QStringLiteral("short.wav");
+    QTest::mouseClick(w->btnVideoPlayPause, Qt::LeftButton);
+    ASSERT_TRUE(w->videoPreview().playing());
+    QElapsedTimer t;
+    t.start();
+    while (w->videoPreview().playing() && t.elapsed() < 10000) QTest::qWait(50);
+    EXPECT_FALSE(w->videoPreview().playing());
+    EXPECT_FALSE(w->videoPreview().timerEnabled());
+    EXPECT_EQ(w->videoPreview().face(), VideoPreview::Face::Play);
 }
 
 TEST_F(CanvasMouseTest, TheHardKeypadButtonIsRightClickedAndDeleted) {
