@@ -77,20 +77,20 @@ void WriteCoordinates(int16_t slot) {
     const ControlSlot& c = s.ControlArray[size_t(slot)];
     auto n = [](int v) { return QString::number(v); };
     if (c.ctlType == CTL_LINE) {
-        s.doc.lblDebug = QStringLiteral("Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
+        s.win.SetDebugText(QStringLiteral("Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
                          QStringLiteral("]  Right,Bottom = [") + n(c.iWidth) + QLatin1Char(',') + n(c.iHeight) +
-                         QLatin1Char(']');
+                         QLatin1Char(']'));
     } else if (c.ctlType == CTL_KEYPAD && s.KeyPadProps.IsDimensioned()) {
         const TKeyPadProps& r = s.KeyPadProps[c.iPropIndex];
-        s.doc.lblDebug = QStringLiteral("KEYPAD Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
+        s.win.SetDebugText(QStringLiteral("KEYPAD Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
                          QStringLiteral("]  Width,Height = [") + n(c.iWidth) + QLatin1Char(',') + n(c.iHeight) +
                          QStringLiteral("], TEXTBOX Left,Top = [") + n(r.iTBLeft) + QLatin1Char(',') + n(r.iTBTop) +
                          QStringLiteral("]  Width,Height = [") + n(r.iTBWidth) + QLatin1Char(',') + n(r.iTBHeight) +
-                         QLatin1Char(']');
+                         QLatin1Char(']'));
     } else {
-        s.doc.lblDebug = QStringLiteral("Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
+        s.win.SetDebugText(QStringLiteral("Left,Top = [") + n(c.iLeft) + QLatin1Char(',') + n(c.iTop) +
                          QStringLiteral("]  Width,Height = [") + n(c.iWidth) + QLatin1Char(',') + n(c.iHeight) +
-                         QLatin1Char(']');
+                         QLatin1Char(']'));
     }
 }
 
@@ -218,7 +218,7 @@ void PlacingTool::Press(const PointerEvent& e, const CanvasScale& s, const Canva
         drawNow_ = true;
     } else {
         Beep();
-        st.doc.lblDebug = QStringLiteral("Out of bounds!");
+        st.win.SetDebugText(QStringLiteral("Out of bounds!"));
     }
 }
 
@@ -231,9 +231,9 @@ void PlacingTool::Move(const PointerEvent& e, const CanvasScale& s) {
     endX_ = clamp(e.x, s.maxWidth);
     endY_ = clamp(e.y, s.maxHeight);
     if (drawNow_ && (e.button & 1)) {
-        g().doc.lblDebug = QStringLiteral("Left,Top=[") + Num(startX_) + QLatin1Char(',') + Num(startY_) +
+        g().win.SetDebugText(QStringLiteral("Left,Top=[") + Num(startX_) + QLatin1Char(',') + Num(startY_) +
                            QStringLiteral("] ") + QStringLiteral("Width,Height=[") + Num(std::abs(endX_ - startX_)) +
-                           QLatin1Char(',') + Num(std::abs(endY_ - startY_)) + QLatin1Char(']');
+                           QLatin1Char(',') + Num(std::abs(endY_ - startY_)) + QLatin1Char(']'));
     }
 }
 
@@ -259,7 +259,7 @@ void PlacingTool::AdjustEndCoords(int16_t& x, int16_t& y, const CanvasHost&) con
 
 void PlacingTool::Release(const PointerEvent& e, const CanvasScale& s, const CanvasHost& host) {
     DesignerState& st = g();
-    const QString word = st.doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : st.doc.picCanvasTag;
+    const QString word = st.win.picCanvasTag().isEmpty() ? QStringLiteral("<default>") : st.win.picCanvasTag();
     if (!drawNow_ || word == QLatin1String("<default>") || endX_ == 0) {
         drawNow_ = false;
         return;
@@ -278,9 +278,9 @@ void PlacingTool::Release(const PointerEvent& e, const CanvasScale& s, const Can
     *this = PlacingTool{};
     if ((w < 15 || h < 10) && t != CTL_BOX && t != CTL_LINE && t != CTL_IMAGE && t != CTL_HARDKEYPAD) {
         Beep();
-        st.doc.lblDebug = QStringLiteral("Control too small: Left,Top=[") + Num(sx) + QLatin1Char(',') + Num(sy) +
+        st.win.SetDebugText(QStringLiteral("Control too small: Left,Top=[") + Num(sx) + QLatin1Char(',') + Num(sy) +
                           QStringLiteral("] ") + QStringLiteral("Width,Height=[") + Num(w) + QLatin1Char(',') +
-                          Num(h) + QLatin1Char(']');
+                          Num(h) + QLatin1Char(']'));
         return;
     }
     const int16_t ow = CInt16(static_cast<long long>(ex) - sx), oh = CInt16(static_cast<long long>(ey) - sy);
@@ -289,11 +289,11 @@ void PlacingTool::Release(const PointerEvent& e, const CanvasScale& s, const Can
     const int16_t other = NewControlOverlap(t, sx, sy, ow, oh);
     if (other > 0) {
         Beep();
-        st.doc.lblDebug = OverlapText(QStringLiteral("picCanvas_MouseUp"), 0, QString(), sx, sy, ow, oh, other);
+        st.win.SetDebugText(OverlapText(QStringLiteral("picCanvas_MouseUp"), 0, QString(), sx, sy, ow, oh, other));
         return;
     }
-    st.doc.lblDebug = QStringLiteral("Start X,Y=[") + Num(sx) + QLatin1Char(',') + Num(sy) +
-                      QStringLiteral("] End X,Y=[") + Num(ex) + QLatin1Char(',') + Num(ey) + QLatin1Char(']');
+    st.win.SetDebugText(QStringLiteral("Start X,Y=[") + Num(sx) + QLatin1Char(',') + Num(sy) +
+                      QStringLiteral("] End X,Y=[") + Num(ex) + QLatin1Char(',') + Num(ey) + QLatin1Char(']'));
     const int16_t slot = PlaceControl(word, sx, sy, w, h);
     if (slot > 0) DisplaySizingHandles(slot);
     if (!(host.stickyTool && host.stickyTool()) && host.setDefaultSelection) host.setDefaultSelection();
@@ -327,9 +327,9 @@ bool PointerTool::LassoMove(const PointerEvent& e, const CanvasScale& s) {
     lassoY_ = clamp(e.y, s.maxHeight);
     const int16_t left = std::min(lassoStartX_, lassoX_), top = std::min(lassoStartY_, lassoY_);
     const int16_t width = int16_t(std::abs(lassoX_ - lassoStartX_)), height = int16_t(std::abs(lassoY_ - lassoStartY_));
-    st.doc.lblDebug = QStringLiteral("Left,Top=[") + Num(left) + QLatin1Char(',') + Num(top) + QStringLiteral("] ") +
+    st.win.SetDebugText(QStringLiteral("Left,Top=[") + Num(left) + QLatin1Char(',') + Num(top) + QStringLiteral("] ") +
                       QStringLiteral("Width,Height=[") + Num(width) + QLatin1Char(',') + Num(height) +
-                      QLatin1Char(']');
+                      QLatin1Char(']'));
     for (int16_t i = 1; i <= kMaxControlSlot; ++i) {
         if (!st.ControlArray[size_t(i)].bInUse) continue;
         int16_t slot = i;
@@ -343,7 +343,7 @@ bool PointerTool::LassoMove(const PointerEvent& e, const CanvasScale& s) {
 bool PointerTool::LassoRelease() {
     if (!lassoActive_) return false;
     lassoActive_ = false;
-    g().doc.lblDebug.clear();
+    g().win.SetDebugText(QString());
     const bool moved = lassoY_ != 0;
     lassoX_ = lassoY_ = 0;
     if (!moved) return true;  // nothing more happens
@@ -405,7 +405,7 @@ void PointerTool::ControlMove(const PointerEvent& e, const CanvasScale& s, const
     x = FloorTo(x, step);
     y = FloorTo(y, step);
     if (st.doc.ControlAt(e.x, e.y) != 0) st.sel.HideHandles();
-    st.doc.lblDebug = QStringLiteral("Left,Top = [") + Num(x) + QLatin1Char(',') + Num(y) + QLatin1Char(']');
+    st.win.SetDebugText(QStringLiteral("Left,Top = [") + Num(x) + QLatin1Char(',') + Num(y) + QLatin1Char(']'));
     const Drop d = DropAt(px, py, s, host);
     outline_ = QRect(d.x, d.y, d.w, d.h);
 }
@@ -428,16 +428,14 @@ void PointerTool::ControlRelease(const PointerEvent& e, const CanvasScale& s, co
             const int16_t ov = bControlOverlap(slot_, keypadTextBox_, d.x, d.y, d.w, d.h);
             if (ov < 1) {
                 if (canvas)
-                    st.doc.lblDebug =
-                        QStringLiteral("Left,Top = [") + Num(d.x) + QLatin1Char(',') + Num(d.y) + QLatin1Char(']');
+                    st.win.SetDebugText(QStringLiteral("Left,Top = [") + Num(d.x) + QLatin1Char(',') + Num(d.y) + QLatin1Char(']'));
                 MoveControl(slot_, d.x, d.y, d.w, d.h, keypadTextBox_);
                 DisplaySizingHandles(slot_);
             } else {
                 Beep();
                 const ControlSlot& me = st.ControlArray[size_t(slot_)];
-                st.doc.lblDebug =
-                    OverlapText(canvas ? QStringLiteral("picCanvas_DragDrop") : QStringLiteral("Control_DragDrop"),
-                                me.iControlID, me.strName, d.x, d.y, d.w, d.h, ov);
+                st.win.SetDebugText(OverlapText(canvas ? QStringLiteral("picCanvas_DragDrop") : QStringLiteral("Control_DragDrop"),
+                                me.iControlID, me.strName, d.x, d.y, d.w, d.h, ov));
             }
         }
     }
@@ -495,8 +493,8 @@ void LineTool::Move(const PointerEvent& e, const CanvasScale& s) {
     x2_ = x2;
     y2_ = y2;
     moved_ = true;
-    st.doc.lblDebug = QStringLiteral("Left,Top = [") + Num(px) + QLatin1Char(',') + Num(py) +
-                      QStringLiteral("] Right,Bottom = [") + Num(x2) + QLatin1Char(',') + Num(y2) + QLatin1Char(']');
+    st.win.SetDebugText(QStringLiteral("Left,Top = [") + Num(px) + QLatin1Char(',') + Num(py) +
+                      QStringLiteral("] Right,Bottom = [") + Num(x2) + QLatin1Char(',') + Num(y2) + QLatin1Char(']'));
 }
 
 std::optional<QLine> LineTool::band() const {
@@ -601,11 +599,10 @@ void HandlesTool::Move(const PointerEvent& e, const CanvasScale& s, const Canvas
     if (ov > 0) {
         Beep();
         const ControlSlot& me = st.ControlArray[size_t(slot_)];
-        st.doc.lblDebug =
-            OverlapText(QStringLiteral("picSizingBox_MouseMove"), me.iControlID, me.strName, pl, pt, pw, ph, ov);
-        const QString kept = st.doc.lblDebug;
+        st.win.SetDebugText(OverlapText(QStringLiteral("picSizingBox_MouseMove"), me.iControlID, me.strName, pl, pt, pw, ph, ov));
+        const QString kept = st.win.lblDebug();
         End();
-        st.doc.lblDebug = kept;
+        st.win.SetDebugText(kept);
         return;
     }
     live_ = QRect(pl, pt, pw, ph);
@@ -748,7 +745,7 @@ void CanvasGestures::CanvasPress(const PointerEvent& e) {
     DesignerState& st = g();
     handles_.Reset();
     pointer_.Reset();
-    st.doc.lblDebug.clear();
+    st.win.SetDebugText(QString());
     st.sel.HideHandles();
     st.sel.ClearMembers();
     if (RightOrCtrl(e)) {
@@ -762,7 +759,7 @@ void CanvasGestures::CanvasPress(const PointerEvent& e) {
         if (host_.dialogClosed) host_.dialogClosed();
         return;
     }
-    const QString word = st.doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : st.doc.picCanvasTag;
+    const QString word = st.win.picCanvasTag().isEmpty() ? QStringLiteral("<default>") : st.win.picCanvasTag();
     if ((e.button & 1) && word == QLatin1String("<default>")) {
         placing_.Reset();
         const int16_t slot = st.doc.LineAt(Int16(e.x), Int16(e.y));

@@ -474,7 +474,7 @@ WindowInfo frmMain::windowInfo() const {
 
 template <class F> void frmMain::Run(F&& command) {
     command();
-    RefreshFromModel();
+    FlushProgress();  // a command's log is all shown when it ends
 }
 
 void frmMain::BuildWidgets() {
@@ -519,7 +519,7 @@ void frmMain::BuildWidgets() {
     {
         CanvasHost host;
         host.snapToGrid = [] { return g().settings.gbSnapToGrid() != 0; };
-        host.controlsLocked = [] { return mainWindowState().gbControlsLocked; };
+        host.controlsLocked = [] { return g().win.gbControlsLocked(); };
         host.stickyTool = [this] { return gbStickyTool; };
         host.setDefaultSelection = [this] { SetDefaultSelection(); };
         host.showFormProps = [this] { ShowFormProps(); };
@@ -533,7 +533,6 @@ void frmMain::BuildWidgets() {
     connect(picCanvas, &CanvasWidget::gestureStep, this, [this] {
         lblCurrX->setText(gestures_->currX());
         lblCurrY->setText(gestures_->currY());
-        lblDebug->setText(g().doc.lblDebug);
         UpdateToolboxState();
     });
 
@@ -709,9 +708,8 @@ void frmMain::BuildWidgets() {
     connect(btnCopyForm, &QPushButton::clicked, this, [] { btnCopyForm_Click(); });
     connect(lstForms, &QListWidget::currentRowChanged, this, [this](int row) {
         if (refreshing_) return;
-        mainWindowState().lstFormsListIndex = row;
+        g().win.SetFormListIndex(row);
         UpdateButtonState();
-        RefreshFromModel();
     });
     connect(lstForms, &QListWidget::itemDoubleClicked, this, [this] { Run([] { btnModifyForm_Click(); }); });
     connect(lstHiddenCtls, &QListWidget::itemPressed, this, [this] {
@@ -846,7 +844,6 @@ void frmMain::BuildMenus() {
         const QString key = QLatin1String(row.key);
         connect(a, &QAction::triggered, this, [this, key] {
             gestures_->ToolbarClick(key);
-            lblDebug->setText(g().doc.lblDebug);
         });
         alignButtons[key] = a;
         if (row.separatorAfter) Toolbar1->addSeparator();
@@ -870,10 +867,7 @@ void frmMain::InstallHooks() {
         frmFormInfo dlg(this);
         dlg.exec();
     };
-    h.SetMainFormCaption = [this] {
-        SetMainFormCaption();
-        setWindowTitle(mainWindowState().caption);
-    };
+    h.SetMainFormCaption = [] { SetMainFormCaption(); };
     // The canvas follows the form document and the selection.
     picCanvas->FollowDocument();
     FormDocument* doc = &g().doc;
@@ -885,15 +879,14 @@ void frmMain::InstallHooks() {
         gbStickyTool = false;
         videoPreview_->GetAndDisplayVideoDuration();
         DrawGrid();
-        RefreshFromModel();
     });
     connect(doc, &FormDocument::formPropsChanged, this, [this] {
-        // A new model or background: the scale, the picture and the grid.
+        // A new model or background: the picture and the grid.
         HandleEvent("frmMain.RedrawForm", {}, [this] { picCanvas->SetFormBackground(); });
         DrawGrid();
-        RefreshFromModel();
     });
     connect(doc, &FormDocument::formReset, this, [this] {
+        canvasReset_ = true;
         gestures_->Reset();
         picCanvas->ClearBackground();
     });
@@ -903,6 +896,11 @@ void frmMain::InstallHooks() {
     connect(&g().sel, &Selection::selectionChanged, this, [this] { RefreshSelectionButtons(); });
     // The Options menu's check marks show the settings, whoever changed them.
     connect(&g().settings, &DesignerSettings::changed, this, [this] { ShowSettings(); });
+    // The widgets show the main window state, whoever changed it; a
+    // generation shows it once it has ended.
+    connect(&g().win, &MainWindowState::changed, this, [this] {
+        if (!gbGenerating) RefreshFromModel();
+    });
     // A deleted control that showed no handles (a hard keypad) changes no
     // selection, but the buttons must follow it too.
     connect(&g().doc, &FormDocument::controlDeleted, this, [this] { RefreshSelectionButtons(); });
@@ -911,10 +909,6 @@ void frmMain::InstallHooks() {
         frmApplicationInfo dlg(this);
         dlg.SetApplPath(folder);
         dlg.exec();
-    };
-    a.LockChanged = [this](bool locked) {
-        picCanvas->SetSizingBoxColor(locked ? QColor(255, 0, 0) : QColor(0, 255, 0));
-        btnLockControls->setText(locked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     };
 }
 
@@ -969,11 +963,11 @@ void frmMain::Form_Load() {
         }
         ShowSettings();
         item("mnuGenerate")->setEnabled(false);
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         s.glCurrCtlType = 0;
         s.giCurrFormIndex = 0;
         s.gbFormSaved = kTrue;
-        FormClosedFlag() = true;
+        g().win.SetFormClosed(true);
         // The canvas of the application's terminal type; any other type becomes 9.
         switch (s.gApp.TermType) {
         case 4: case 5: s.gApp.MaxWidth = 320; s.gApp.MaxHeight = 240; break;
@@ -981,13 +975,13 @@ void frmMain::Form_Load() {
         case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
         default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
         }
-        s.doc.canvasScaleWidth = s.gApp.MaxWidth;
-        s.doc.canvasScaleHeight = s.gApp.MaxHeight;
+        s.win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         SetMainFormCaption();
         DrawGrid();
         loaded_ = true;
         RefreshFromModel();
+        FlushProgress();  // the start-up's log is all shown
     });
 }
 
@@ -1039,6 +1033,7 @@ void frmMain::Form_Activate() {
         videoPreview_->GetAndDisplayVideoDuration();
         Form_Resize();
         RefreshFromModel();
+        FlushProgress();
     });
 }
 
@@ -1094,7 +1089,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     if (cancel) {
         event->ignore();
-        RefreshFromModel();
         return;
     }
     Form_Unload();
@@ -1104,7 +1098,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Form_Unload() {
     unloaded_ = true;
     HandleEvent("frmMain.Form_Unload(Cancel)", {}, [] {
-        mainWindowState().gbControlsLocked = false;
+        g().win.SetControlsLocked(false);
         CleanupTempFiles();
     });
     UnloadDesignerCore(windowInfo());
@@ -1113,30 +1107,31 @@ void frmMain::Form_Unload() {
 void frmMain::RefreshFromModel() {
     if (refreshing_) return;
     refreshing_ = true;
-    FlushProgress();  // a command's log is all shown when it ends
-    const DesignerState& s = g();
-    const MainWindowState& w = mainWindowState();
-    setWindowTitle(w.caption.isEmpty() ? kProgramTitle : w.caption);
-    QStringList shown;
-    for (int i = 0; i < lstForms->count(); ++i) shown << lstForms->item(i)->text();
-    if (shown != s.doc.lstForms) {
+    const MainWindowState& w = g().win;
+    setWindowTitle(w.caption().isEmpty() ? kProgramTitle : w.caption());
+    // The list is filled again only when its texts changed (the shown copy
+    // shares the state's list, so an unchanged list compares at once).
+    if (shownForms_ != w.lstForms()) {
         lstForms->clear();
-        lstForms->addItems(s.doc.lstForms);
+        lstForms->addItems(w.lstForms());
+        shownForms_ = w.lstForms();
     }
-    lstForms->setCurrentRow(w.lstFormsListIndex);
-    btnModifyForm->setEnabled(s.doc.btnModifyFormEnabled);
-    btnDeleteForm->setEnabled(s.doc.btnDeleteFormEnabled);
-    for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled);
+    lstForms->setCurrentRow(w.lstFormsListIndex());
+    btnModifyForm->setEnabled(w.btnModifyFormEnabled());
+    btnDeleteForm->setEnabled(w.btnDeleteFormEnabled());
+    lblDebug->setText(w.lblDebug());
+    for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled());
     for (QWidget* c : {static_cast<QWidget*>(btnGrid), static_cast<QWidget*>(btnLockControls),
                        static_cast<QWidget*>(fraHiddenCtls)})
-        c->setEnabled(w.appControlsEnabled);
-    btnSave->setEnabled(w.appControlsEnabled && FormIsOpen());  // nothing to save without a form
-    item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel);
-    item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName);
-    btnLockControls->setText(w.gbControlsLocked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
-    picCanvas->SetSizingBoxColor(w.gbControlsLocked ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    if (picCanvas->scaleWidth() != s.doc.canvasScaleWidth || picCanvas->scaleHeight() != s.doc.canvasScaleHeight)
-        picCanvas->SetScale(s.doc.canvasScaleWidth, s.doc.canvasScaleHeight);
+        c->setEnabled(w.appControlsEnabled());
+    btnSave->setEnabled(w.appControlsEnabled() && FormIsOpen());  // nothing to save without a form
+    item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel());
+    item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName());
+    btnLockControls->setText(w.gbControlsLocked() ? QStringLiteral("&Unlock Controls")
+                                                  : QStringLiteral("&Lock Controls"));
+    picCanvas->SetSizingBoxColor(w.gbControlsLocked() ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    if (picCanvas->scaleWidth() != w.canvasScaleWidth() || picCanvas->scaleHeight() != w.canvasScaleHeight())
+        picCanvas->SetScale(w.canvasScaleWidth(), w.canvasScaleHeight());
     RefreshHiddenList();
     UpdateToolboxState();
     RefreshSelectionButtons();
@@ -1144,16 +1139,16 @@ void frmMain::RefreshFromModel() {
 }
 
 void frmMain::RefreshHiddenList() {
-    const FormDocument& m = g().doc;
-    bool same = lstHiddenCtls->count() == m.lstHiddenCtls.size();
+    const MainWindowState& m = g().win;
+    bool same = lstHiddenCtls->count() == m.lstHiddenCtls().size();
     for (int i = 0; same && i < lstHiddenCtls->count(); ++i)
-        same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls[i] &&
-               lstHiddenCtls->item(i)->data(Qt::UserRole).toInt() == m.lstHiddenCtlsItemData.value(i);
+        same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls()[i] &&
+               lstHiddenCtls->item(i)->data(Qt::UserRole).toInt() == m.lstHiddenCtlsItemData().value(i);
     if (same) return;
     lstHiddenCtls->clear();
-    for (int i = 0; i < m.lstHiddenCtls.size(); ++i) {
-        auto* it = new QListWidgetItem(m.lstHiddenCtls[i], lstHiddenCtls);
-        it->setData(Qt::UserRole, m.lstHiddenCtlsItemData.value(i));
+    for (int i = 0; i < m.lstHiddenCtls().size(); ++i) {
+        auto* it = new QListWidgetItem(m.lstHiddenCtls()[i], lstHiddenCtls);
+        it->setData(Qt::UserRole, m.lstHiddenCtlsItemData().value(i));
     }
 }
 
@@ -1162,7 +1157,7 @@ void frmMain::UpdateToolboxState() {
     // the pointer's) shows disabled.
     const bool open = FormIsOpen();
     fraToolbox->setEnabled(open);
-    const QString word = g().doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : g().doc.picCanvasTag;
+    const QString word = g().win.picCanvasTag().isEmpty() ? QStringLiteral("<default>") : g().win.picCanvasTag();
     for (const ToolButtonInfo& t : ToolButtons()) {
         QToolButton* b = toolButtons[QLatin1String(t.name)];
         b->setEnabled(open && !(t.word && word == QLatin1String(t.word)));
@@ -1221,7 +1216,7 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
         s.sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
-        s.doc.picCanvasTag = ctlString;
+        s.win.SetCanvasTag(ctlString);
         s.glCurrCtlType = ctlType;
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
@@ -1234,7 +1229,7 @@ void frmMain::SetDefaultSelection() {
         picCanvas->setCursor(Qt::ArrowCursor);
         s.sel.SetCurrent(0);
         s.glCurrCtlType = 0;
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         gbStickyTool = false;
         UpdateToolboxState();
     });
@@ -1307,9 +1302,8 @@ void frmMain::mnuShowGrid_Click() {
 
 void frmMain::btnLockControls_Click() {
     HandleEvent("frmMain.btnLockControls_Click", {}, [&] {
-        if (!mainWindowState().gbControlsLocked) ControlLock();
+        if (!g().win.gbControlsLocked()) ControlLock();
         else ControlUnLock();
-        RefreshFromModel();
     });
 }
 
@@ -1338,7 +1332,6 @@ void frmMain::btnShowAll_Click() {
         } else {
             ShowTrueVisibility();
         }
-        RefreshFromModel();
     });
 }
 
@@ -1363,7 +1356,7 @@ void frmMain::mnuGenerate_Click() {
     }
     // The window takes no commands while the forms are generated; afterwards
     // the selected form is opened again (the run leaves the canvas empty).
-    const int resetsBefore = g().doc.canvasResets;
+    canvasReset_ = false;
     gbGenerating = true;
     setEnabled(false);
     HandleEvent("frmMain.mnuGenerate_Click", {}, [&] {
@@ -1371,11 +1364,12 @@ void frmMain::mnuGenerate_Click() {
     });
     setEnabled(true);
     gbGenerating = false;
-    if (g().doc.canvasResets != resetsBefore) {
-        if (mainWindowState().lstFormsListIndex >= 0) btnModifyForm_Click();
-        else FormClosedFlag() = true;
+    if (canvasReset_) {
+        if (g().win.lstFormsListIndex() >= 0) btnModifyForm_Click();
+        else g().win.SetFormClosed(true);
     }
     RefreshFromModel();
+    FlushProgress();
 }
 
 void frmMain::mnuHelpDoc_Click() {

@@ -382,7 +382,7 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
     }
     const QString bare = BareName(strImageFile);
     const QString key = bare + QLatin1Char('_') + el->tag.section(QLatin1Char('|'), 5, 5);
-    FormDocument& w = g().doc;
+    MainWindowState& w = g().win;
     if (!w.ImageListHasKey(key)) w.ImageListAdd(key, img);
     if (!bPressed) {
         el->picture = img;

@@ -206,13 +206,13 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QToolButton* box = w->toolButtons.at(QStringLiteral("btnBox"));
     QToolButton* pointer = w->toolButtons.at(QStringLiteral("btnDefault"));
     QTest::mousePress(label, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("label"));
     EXPECT_EQ(g().glCurrCtlType, 1);
     EXPECT_FALSE(w->gbStickyTool);
     EXPECT_FALSE(label->isEnabled());
     EXPECT_TRUE(pointer->isEnabled());
     QTest::mousePress(box, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("box"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("box"));
     EXPECT_EQ(g().glCurrCtlType, 5);
     EXPECT_TRUE(w->gbStickyTool);
     EXPECT_TRUE(label->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QTest::mousePress(box->isEnabled() ? box : label, Qt::LeftButton);
     EXPECT_FALSE(w->gbStickyTool);
     QTest::mousePress(pointer, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     EXPECT_EQ(g().glCurrCtlType, 0);
     EXPECT_FALSE(pointer->isEnabled());
     // Closing the form disables the toolbox.
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, LockTurnsHandlesRedAndIsSavedWithTheApplication) {
     QTest::mouseClick(w->btnLockControls, Qt::LeftButton);
     EXPECT_EQ(w->btnLockControls->text(), QStringLiteral("&Unlock Controls"));
     EXPECT_EQ(w->picCanvas->sizingBoxColor(), QColor(255, 0, 0));
-    EXPECT_TRUE(mainWindowState().gbControlsLocked);
+    EXPECT_TRUE(g().win.gbControlsLocked());
     EXPECT_EQ(g().gApp.Forms[1].LockFlag, kTrue);
     EXPECT_EQ(g().gAppFileOrder.Forms[1].LockFlag, kTrue);
     // The handles of the box are drawn red.
@@ -467,14 +467,14 @@ TEST_F(MainWindowTest, ArmingAToolIsRefusedOnlyWhenEverySlotIsUsed) {
     // 100 controls with slot 101 free: arming succeeds.
     for (int i = 18; i <= 100; ++i) g().ControlArray[size_t(i)].bInUse = kTrue;
     QTest::mousePress(label, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("label"));
     EXPECT_TRUE(pwtest::messages().shown().empty());
     QTest::mousePress(w->toolButtons.at(QStringLiteral("btnDefault")), Qt::LeftButton);
     g().ControlArray[101].bInUse = kTrue;
     QTest::mousePress(label, Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Cannot add more controls to the form!"));
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     for (int i = 18; i <= 101; ++i) g().ControlArray[size_t(i)].bInUse = kFalse;
 }
 
@@ -511,4 +511,39 @@ TEST_F(MainWindowTest, OptionsMenuCheckMarksFollowTheSettings) {
         EXPECT_EQ((s.*r.get)(), kTrue);
         EXPECT_TRUE(a->isChecked());
     }
+}
+
+TEST_F(MainWindowTest, TheWidgetsFollowTheMainWindowState) {
+    frmMain w;
+    MainWindowState& s = g().win;
+    // Changed without the window's knowledge: each widget follows at once.
+    s.SetFormList({"MAIN - JQ620", "PINPAD - JQ430"});
+    ASSERT_EQ(w.lstForms->count(), 2);
+    EXPECT_EQ(w.lstForms->item(1)->text(), QStringLiteral("PINPAD - JQ430"));
+    s.SetFormListIndex(1);
+    EXPECT_EQ(w.lstForms->currentRow(), 1);
+    s.SetFormButtonsEnabled(true);
+    EXPECT_TRUE(w.btnModifyForm->isEnabled());
+    EXPECT_TRUE(w.btnDeleteForm->isEnabled());
+    s.SetCaption(QStringLiteral("Panelwright - (DESIGNER) - X.APP - "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - X.APP - "));
+    s.SetAppControlsEnabled(true);
+    EXPECT_TRUE(w.item("mnuGenerate")->isEnabled());
+    EXPECT_TRUE(w.btnGrid->isEnabled());
+    s.SetControlsLocked(true);
+    EXPECT_EQ(w.btnLockControls->text(), QStringLiteral("&Unlock Controls"));
+    EXPECT_EQ(w.picCanvas->sizingBoxColor(), QColor(255, 0, 0));
+    s.SetSortMarks(false, true);
+    EXPECT_TRUE(w.item("mnuSortFormsByName")->isChecked());
+    s.SetCanvasScale(480, 272);
+    EXPECT_EQ(w.picCanvas->size(), QSize(481, 273));
+    s.SetDebugText(QStringLiteral("Out of bounds!"));
+    EXPECT_EQ(w.lblDebug->text(), QStringLiteral("Out of bounds!"));
+    s.SetHiddenCtl(QStringLiteral("ID=3,NAME=MAIN_C_3"), 3);
+    ASSERT_EQ(w.lstHiddenCtls->count(), 1);
+    EXPECT_EQ(w.lstHiddenCtls->item(0)->data(Qt::UserRole).toInt(), 3);
+    // Chosen in the list: the state follows the widget.
+    QTest::mouseClick(w.lstForms->viewport(), Qt::LeftButton, {},
+                      w.lstForms->visualItemRect(w.lstForms->item(0)).center());
+    EXPECT_EQ(s.lstFormsListIndex(), 0);
 }

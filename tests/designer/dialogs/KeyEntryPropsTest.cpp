@@ -185,7 +185,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
     EXPECT_EQ(el->fontName, "Serif");
     EXPECT_EQ(el->foreColor, 0x0000FF);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_EDT_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=2,NAME=FORM1_EDT_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 }
 
@@ -250,7 +250,7 @@ TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     EXPECT_TRUE(g().ControlArray[size_t(field)].ctlCanvas->visible);
     EXPECT_EQ(g().HardKeyPadProps[K(keys)].lFlags, hk.lFlags);
     EXPECT_EQ(g().HardKeyPadProps[1].strActiveKeys, hk.strActiveKeys);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 
