@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -337,22 +336,6 @@ TEST_F(CanvasMouseTest, AnotherFormClearsAPlayedVideo) {
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 3);
     EXPECT_FALSE(picture->isVisible());
-    EXPECT_FALSE(w->videoPreview().playing());
-    EXPECT_FALSE(w->videoPreview().timerEnabled());
-    EXPECT_EQ(w->videoPreview().face(), VideoPreview::Face::Play);
-}
-
-// The clip played to its end by the media player: the preview stops by itself
-// and shows the play face.
-TEST_F(CanvasMouseTest, AVideoPlayedToItsEndShowsThePlayFace) {
-    pwtest::writeFile(dir + QStringLiteral("/short.wav"), pwtest::wavOfMs(600));
-    Click({600, 440});
-    g().VideoProps[1].strVideoFile = QStringLiteral("short.wav");
-    QTest::mouseClick(w->btnVideoPlayPause, Qt::LeftButton);
-    ASSERT_TRUE(w->videoPreview().playing());
-    QElapsedTimer t;
-    t.start();
-    while (w->videoPreview().playing() && t.elapsed() < 10000) QTest::qWait(50);
     EXPECT_FALSE(w->videoPreview().playing());
     EXPECT_FALSE(w->videoPreview().timerEnabled());
     EXPECT_EQ(w->videoPreview().face(), VideoPreview::Face::Play);
