@@ -954,17 +954,9 @@ void frmMain::Form_Load() {
         ShowSettings();
         item("mnuGenerate")->setEnabled(false);
         s.doc.picCanvasTag = QStringLiteral("<default>");
-        s.glCurrCtlType = 0;
-        s.giCurrFormIndex = 0;
-        s.gbFormSaved = kTrue;
         FormClosedFlag() = true;
-        // The canvas of the application's terminal type; any other type becomes 9.
-        switch (s.gApp.TermType) {
-        case 4: case 5: s.gApp.MaxWidth = 320; s.gApp.MaxHeight = 240; break;
-        case 6: case 8: s.gApp.MaxWidth = 480; s.gApp.MaxHeight = 272; break;
-        case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        }
+        // The canvas of the application's terminal type.
+        StartWithoutForm();
         s.doc.canvasScaleWidth = s.gApp.MaxWidth;
         s.doc.canvasScaleHeight = s.gApp.MaxHeight;
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
