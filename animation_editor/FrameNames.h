@@ -9,8 +9,8 @@
 
 namespace flipbook {
 
-// Whether a text reads as a number to the original runtime (blanks around,
-// a sign, digits with "," groupings, one ".", an exponent; or &H / &O forms).
+// Whether a text reads as a number: blanks around, a sign, digits with ","
+// groupings, one ".", an exponent; or the &H / &O forms.
 bool IsNumericText(const QString& s);
 
 // Digits of the position prefix for an animation of `count` frames: 3, or 4

@@ -18,7 +18,7 @@ QString fixedText(const QString& s, int width) {
     return s.left(width).leftJustified(width, QLatin1Char(' '));
 }
 
-// The original's Trim: blanks only.
+// Removes blanks only from both ends; tabs and line breaks stay.
 QString trimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b] == QLatin1Char(' ')) ++b;

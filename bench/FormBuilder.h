@@ -57,7 +57,9 @@ inline void IsolateSettings(const QString& root) {
 // saved without asking.
 inline void StartDesigner() {
     pw::LoadDesignerCore(pw::DefaultMainWindowInfo());
-    pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
+    pw::fileLayerHooks().bControlOverlap = [](int16_t, bool, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+        return 0;
+    };
 }
 
 struct FormSpec {

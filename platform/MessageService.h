@@ -14,7 +14,7 @@
 
 namespace platform {
 
-// Button sets, icons and default-button flags, with the original values.
+// Button sets, icons and default-button flags; the values are combined by adding.
 enum MsgBoxFlags : int {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
     vbRetryCancel = 5,
@@ -80,14 +80,14 @@ MessageService& messageService();
 // Installs a service and returns the previous one.
 std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> service);
 
-// MsgBox(prompt, buttons, title) as the original called it.
+// Shows a message through the current service; returns the button chosen.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
 // A report and its question through the current service (showReport).
 int MsgBoxReport(const QString& report, const QString& question, int flags, const QString& title);
 // Plays a system sound through the current service.
 void playSound(Sound s);
 
-// Ends the program at once with an exit code (the original's End). Tests
+// Ends the program at once with an exit code, without unwinding. Tests
 // install a hook that records the request instead of ending the process.
 [[noreturn]] void terminateProgram(int exitCode);
 using TerminateHook = std::function<void(int)>;  // must not return normally

@@ -28,8 +28,8 @@ QString safeFileName(const QString& name) {
 }
 
 QString sectionKey(const QString& section, const QString& key) {
-    // QSettings treats '/' and '\' in keys as group separators; the original
-    // names have none, but keep them from nesting if one ever does.
+    // QSettings treats '/' and '\' in keys as group separators; the names
+    // in use have none, but keep them from nesting if one ever does.
     QString s = section, k = key;
     s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     k.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
@@ -102,7 +102,7 @@ QString machineSettingsFile(const QString& keyPath) {
 
 QString GetMachineValue(const QString& keyPath, const QString& name, const QString& defaultValue,
                         bool* found) {
-    // Like the original's string reader: only a REG_SZ value counts.
+    // Only a REG_SZ value counts as a text; any other type reads as absent.
     const std::optional<RegValue> v = registry::queryValue(HKEY_LOCAL_MACHINE, keyPath, name);
     const bool ok = v && v->type == REG_SZ;
     if (found) *found = ok;

@@ -1,10 +1,10 @@
 #pragma once
 // Per-user and machine-wide settings, in place of the registry.
 //
-// Per-user values (the original's GetSetting/SaveSetting under an application
-// name and a section) live in INI files under $XDG_CONFIG_HOME (overridable by
-// PW_USER_CONFIG_DIR). Machine-wide values (the original's HKEY_LOCAL_MACHINE
-// keys such as "SOFTWARE\Talvoren Inc\Fieldcast") live in INI files under a
+// Per-user values (GetSetting/SaveSetting, under an application name and a
+// section) live in INI files under $XDG_CONFIG_HOME (overridable by
+// PW_USER_CONFIG_DIR). Machine-wide values (HKEY_LOCAL_MACHINE keys such as
+// "SOFTWARE\Talvoren Inc\Fieldcast") live in INI files under a
 // system folder, /etc/xdg by default, overridable by PW_MACHINE_CONFIG_DIR.
 // Tests point both variables (and XDG_DATA_HOME) at private folders.
 #include <QString>
@@ -31,8 +31,8 @@ QStringList GetAllSettingKeys(const QString& appName, const QString& section);
 QString userSettingsFile(const QString& appName);
 
 // Machine-wide store: HKEY_LOCAL_MACHINE of the registry layer (Registry.h).
-// keyPath is the original key ("SOFTWARE\Talvoren Inc\Crateon"); values are
-// REG_SZ texts, and a value of another type reads as absent.
+// keyPath is the key as the programs name it ("SOFTWARE\Talvoren Inc\Crateon");
+// values are REG_SZ texts, and a value of another type reads as absent.
 QString GetMachineValue(const QString& keyPath, const QString& name,
                         const QString& defaultValue = QString(), bool* found = nullptr);
 bool SetMachineValue(const QString& keyPath, const QString& name, const QString& value);

@@ -1,6 +1,7 @@
 #pragma once
-// Windows-1252 text, the code page in which the original programs wrote their
-// text files. Qt has no built-in converter for it, so this is our own table.
+// Windows-1252 text, the code page of the suite's text files (form sources,
+// application files, logs). Qt has no built-in converter for it, so this is
+// our own table.
 #include <QByteArray>
 #include <QString>
 

@@ -5,6 +5,8 @@
 # what was produced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/builddir.sh
+check_build_dir build
 bash scripts/setup.sh
 bash scripts/build.sh
 

@@ -7,6 +7,8 @@
 #                                starts, fails the run
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/builddir.sh
+if [ "${1:-}" = "--sanitize" ]; then check_build_dir build-asan; else check_build_dir build; fi
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)

@@ -38,7 +38,7 @@ public:
     void ReadProperties(const QVariantMap& bag);
     void WriteProperties(QVariantMap& bag) const;
 
-    // Colours as the original stores them (0x00BBGGRR).
+    // Colours as the stored properties hold them (0x00BBGGRR).
     static int rgbValue(QColor c);
     static QColor colourOf(int rgb);
 

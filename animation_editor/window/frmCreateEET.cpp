@@ -41,7 +41,7 @@ const QString kStop = QStringLiteral("&Stop");
 const QString kNoFile = QStringLiteral("<No file>");
 const QString kDelayRange = QStringLiteral("Frame Delay interval must be between 1 and 65535.");
 
-// The frame-delay value as the original read it: a number, 0 for an empty text.
+// The frame-delay value: a number, 0 for an empty text.
 bool delayValue(const QString& text, double* v) {
     if (text.trimmed().isEmpty()) {
         *v = 0;

@@ -99,7 +99,6 @@ void DisplaySizingHandles(int16_t slot) {
     DesignerState& s = g();
     if (!SlotUsed(slot)) return;
     WriteCoordinates(slot);
-    if (s.ControlArray[size_t(slot)].ctlType == CTL_KEYPAD) s.doc.gbKeyPad_Textbox = false;
     s.sel.ShowHandles(slot);
 }
 
@@ -284,13 +283,13 @@ void PlacingTool::Release(const PointerEvent& e, const CanvasScale& s, const Can
                           Num(h) + QLatin1Char(']');
         return;
     }
-    int16_t ol = sx, ot = sy, ow = CInt16(static_cast<long long>(ex) - sx), oh = CInt16(static_cast<long long>(ey) - sy);
-    const int16_t other = bControlOverlap(ol, ot, ow, oh);
+    const int16_t ow = CInt16(static_cast<long long>(ex) - sx), oh = CInt16(static_cast<long long>(ey) - sy);
+    // The control to be made has no slot yet: it is tested as a new control
+    // of the armed type, whatever is selected.
+    const int16_t other = NewControlOverlap(t, sx, sy, ow, oh);
     if (other > 0) {
         Beep();
-        const int16_t cur = st.giCurrControlIndex;
-        const QString name = cur >= 0 && cur <= kMaxControlSlot ? st.ControlArray[size_t(cur)].strName : QString();
-        st.doc.lblDebug = OverlapText(QStringLiteral("picCanvas_MouseUp"), cur, name, sx, sy, ow, oh, other);
+        st.doc.lblDebug = OverlapText(QStringLiteral("picCanvas_MouseUp"), 0, QString(), sx, sy, ow, oh, other);
         return;
     }
     st.doc.lblDebug = QStringLiteral("Start X,Y=[") + Num(sx) + QLatin1Char(',') + Num(sy) +
@@ -426,12 +425,7 @@ void PointerTool::ControlRelease(const PointerEvent& e, const CanvasScale& s, co
             if (canvas && !keypadTextBox_) BringToFront(slot_);
             const double px = e.x * s.scaleWidth() / s.maxWidth, py = e.y * s.scaleHeight() / s.maxHeight;
             const Drop d = DropAt(px, py, s, host);
-            const bool savedFlag = st.doc.gbKeyPad_Textbox;
-            st.doc.gbKeyPad_Textbox = keypadTextBox_;
-            st.giCurrControlIndex = slot_;
-            int16_t x = d.x, y = d.y, w = d.w, h = d.h;
-            const int16_t ov = bControlOverlap(x, y, w, h);
-            st.doc.gbKeyPad_Textbox = savedFlag;
+            const int16_t ov = bControlOverlap(slot_, keypadTextBox_, d.x, d.y, d.w, d.h);
             if (ov < 1) {
                 if (canvas)
                     st.doc.lblDebug =
@@ -449,7 +443,6 @@ void PointerTool::ControlRelease(const PointerEvent& e, const CanvasScale& s, co
     }
     // Control_MouseUp; the keypad's text box ends here.
     if (keypadTextBox_) {
-        st.doc.gbKeyPad_Textbox = false;
         if (!wasDragging) {
             // Its Click: the keypad with the handles framing its text box.
             st.sel.SetCurrent(slot_);
@@ -545,7 +538,6 @@ void HandlesTool::Press(int box, const PointerEvent& e, const CanvasScale& s, co
     slot_ = slot;
     line_ = c.ctlType == CTL_LINE;
     keypadTextBox_ = c.ctlType == CTL_KEYPAD;
-    if (keypadTextBox_) st.doc.gbKeyPad_Textbox = true;
     boxOrigin_ = boxes[size_t(box)].topLeft();
     const QRect r = line_ ? QRect(c.iLeft, c.iTop, c.iWidth, c.iHeight) : FrameRect(slot);
     l0_ = s.TwipsX(r.x());
@@ -558,10 +550,8 @@ void HandlesTool::Press(int box, const PointerEvent& e, const CanvasScale& s, co
 }
 
 void HandlesTool::End() {
-    DesignerState& st = g();
     stretchNow_ = false;
     live_.reset();
-    if (keypadTextBox_) st.doc.gbKeyPad_Textbox = false;
     DisplaySizingHandles(slot_);
 }
 
@@ -607,11 +597,7 @@ void HandlesTool::Move(const PointerEvent& e, const CanvasScale& s, const Canvas
     ph = FloorTo(ph, step);
     // The snapped rectangle keeps the minimum size too.
     if (!line_ && (pl < 0 || pt < 0 || pw < 15 || ph < 10)) return;
-    const bool savedFlag = st.doc.gbKeyPad_Textbox;
-    st.doc.gbKeyPad_Textbox = keypadTextBox_;
-    int16_t ol = pl, ot = pt, ow = pw, oh = ph;
-    const int16_t ov = bControlOverlap(ol, ot, ow, oh);
-    st.doc.gbKeyPad_Textbox = savedFlag;
+    const int16_t ov = bControlOverlap(slot_, keypadTextBox_, pl, pt, pw, ph);
     if (ov > 0) {
         Beep();
         const ControlSlot& me = st.ControlArray[size_t(slot_)];
@@ -626,7 +612,6 @@ void HandlesTool::Move(const PointerEvent& e, const CanvasScale& s, const Canvas
 }
 
 void HandlesTool::Release(const CanvasScale& s, const CanvasHost& host) {
-    DesignerState& st = g();
     if (!stretchNow_ || (host.controlsLocked && host.controlsLocked()) || !SlotUsed(slot_) || !live_) {
         stretchNow_ = false;
         live_.reset();
@@ -634,12 +619,7 @@ void HandlesTool::Release(const CanvasScale& s, const CanvasHost& host) {
     }
     int16_t l = int16_t(live_->x()), t = int16_t(live_->y()), w = int16_t(live_->width()),
             h = int16_t(live_->height());
-    const bool savedFlag = st.doc.gbKeyPad_Textbox;
-    st.doc.gbKeyPad_Textbox = keypadTextBox_;
-    st.giCurrControlIndex = slot_;
-    int16_t ol = l, ot = t, ow = w, oh = h;
-    const int16_t ov = bControlOverlap(ol, ot, ow, oh);
-    st.doc.gbKeyPad_Textbox = savedFlag;
+    const int16_t ov = bControlOverlap(slot_, keypadTextBox_, l, t, w, h);
     if (ov > 0) {
         Beep();
         End();
@@ -717,7 +697,6 @@ void CanvasGestures::Press(const PointerEvent& e) {
         if (host_.dialogClosed) host_.dialogClosed();
         return;
     }
-    if (textBox) st.doc.gbKeyPad_Textbox = true;
     owner_ = Owner::Control;
     pressedSlot_ = slot;
     pressedTextBox_ = textBox;

@@ -86,7 +86,7 @@ bool VideoPreview::bIsVideoControlSelected() {
     DesignerState& s = g();
     if (!bIsVideoPropsDimensioned()) return false;
     const int16_t slot = VideoSlot();
-    s.giCurrControlIndex = slot;
+    s.sel.SetCurrent(slot);
     const int32_t type = slot >= 1 && slot <= kMaxControlSlot ? s.ControlArray[size_t(slot)].ctlType : 0;
     if (type == CTL_VIDEO && s.ControlArray[size_t(slot)].bInUse) return true;
     platform::MsgBox(type > 0 && s.ControlArray[size_t(slot)].bInUse

@@ -105,6 +105,28 @@ CanvasElement* LoadTemplateElement(const QString& arrayName, int16_t k, int16_t 
     return el;
 }
 
+namespace {
+// A new control's name: the form's name, the type's prefix and the record
+// number, or the next number above it when another control of the form
+// already bears that name (reading a form packs its records, so a record
+// number can name a control made before).
+QString UnusedControlName(int16_t iControlIndex, const QString& prefix, int16_t k) {
+    const DesignerState& s = g();
+    const QString head = GetCurrentFormName() + prefix;
+    auto taken = [&](const QString& name) {
+        for (int i = 1; i <= kMaxControlSlot; ++i) {
+            const ControlSlot& c = s.ControlArray[size_t(i)];
+            if (i != iControlIndex && c.bInUse && c.strName == name) return true;
+        }
+        return false;
+    };
+    for (int n = k;; ++n) {
+        const QString name = head + QString::number(n);
+        if (!taken(name)) return name;
+    }
+}
+} // namespace
+
 void InitControlSlot(int16_t iControlIndex, CanvasElement* el, const QString& prefix, int16_t k, bool bAutoGenIDs) {
     ControlSlot& c = Slot(iControlIndex);
     c.ctlCanvas = el;
@@ -113,7 +135,9 @@ void InitControlSlot(int16_t iControlIndex, CanvasElement* el, const QString& pr
         if (id == 0) RaiseError(errInvalidCall, QStringLiteral("Cannot add more controls to the form!"));
         c.iControlID = id;
     }
-    c.strName = GetCurrentFormName() + prefix + QString::number(k);
+    // A control read from a source gets its stored name next.
+    c.strName =
+        bAutoGenIDs ? UnusedControlName(iControlIndex, prefix, k) : GetCurrentFormName() + prefix + QString::number(k);
     c.iCanvasIndex = k;
     c.iPropIndex = k;
 }

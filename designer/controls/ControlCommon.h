@@ -98,7 +98,7 @@ auto DialogRecord(Arr& arr, int16_t k) {
     DesignerState& s = g();
     s.giPropIndex = k;
     const std::remove_cvref_t<decltype(arr[k])> r = arr[k];
-    s.giCurrControlIndex = r.iControlIndex;
+    s.sel.SetCurrent(r.iControlIndex);
     return r;
 }
 // Field pos of a tag split at "|" as Int16 (the whole tag for pos 0 without "|").

@@ -81,31 +81,6 @@ ClipboardEntry Snapshot(int16_t slot, bool cut) {
     return e;
 }
 
-// The overlap test for a control of a type about to be made in a free slot:
-// the slot stands for the new control during the test (its type decides the
-// exemptions), and is left as it was.
-int16_t OverlapForNew(int16_t freeSlot, int32_t ctlType, int16_t l, int16_t t, int16_t w, int16_t h) {
-    DesignerState& s = g();
-    ControlSlot& c = Slot(freeSlot);
-    const ControlSlot saved = c;
-    const int16_t savedCurrent = s.giCurrControlIndex;
-    c.ctlType = ctlType;
-    c.ctlCanvas = nullptr;
-    c.objHandler.reset();
-    s.giCurrControlIndex = freeSlot;
-    int16_t ov = 0;
-    try {
-        ov = bControlOverlap(l, t, w, h);
-    } catch (...) {
-        c = saved;
-        s.giCurrControlIndex = savedCurrent;
-        throw;
-    }
-    c = saved;
-    s.giCurrControlIndex = savedCurrent;
-    return ov;
-}
-
 } // namespace
 
 int16_t PlaceControl(const QString& strControlType, int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight) {
@@ -275,7 +250,7 @@ bool PasteControl() {
             w = int16_t(clip.iWidth + dx);
             h = int16_t(clip.iHeight + dx);
         }
-        ov = OverlapForNew(slot, clip.ctlType, l, t, isLine ? int16_t(w - l) : w, isLine ? int16_t(h - t) : h);
+        ov = NewControlOverlap(clip.ctlType, l, t, isLine ? int16_t(w - l) : w, isLine ? int16_t(h - t) : h);
         if (ov == 0) {
             found = true;
             break;
@@ -348,7 +323,6 @@ int AlignControls(const QString& key) {
     QList<int> changed;
     const std::vector<int16_t> members = s.sel.members();
     for (int16_t m : members) {
-        s.giCurrControlIndex = m;  // the overlap test leaves the member itself out
         if (m == ref) continue;
         ControlSlot& c = Slot(m);
         if (!c.bInUse) continue;
@@ -368,14 +342,15 @@ int AlignControls(const QString& key) {
         case Field::Both: fits = bFitsScreenHeight(c.ctlType, t, h) && bFitsScreenWidth(c.ctlType, l, w); break;
         }
         if (!fits) continue;
-        int16_t ol = l, ot = t, ow = w, oh = h;
-        if (bControlOverlap(ol, ot, ow, oh) != 0) continue;
+        if (bControlOverlap(m, false, l, t, w, h) != 0) continue;
         c.iLeft = l;
         c.iTop = t;
         c.iWidth = w;
         c.iHeight = h;
         changed << m;
     }
+    // The last member becomes the current control, whether or not anything moved.
+    s.sel.SetCurrent(members.back());
     if (changed.isEmpty()) return 0;
     {
         HeldSignals held;

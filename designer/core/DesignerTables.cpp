@@ -44,9 +44,7 @@ void ResetFormInfo() {
             switch (c.ctlType) {
             case CTL_KEYPAD:
                 if (s.KeyPadProps.IsDimensioned() && c.iPropIndex <= s.KeyPadProps.UBound())
-                    w.Unload(w.Element(QStringLiteral("kbdTextTemplate"),
-                                       s.KeyPadProps[c.iPropIndex].iTextBoxIndex));
-                w.gbKeyPad_Textbox = false;
+                    w.Unload(w.Element(QStringLiteral("kbdTextTemplate"), s.KeyPadProps[c.iPropIndex].iTextBoxIndex));
                 break;
             case CTL_VIDEO: {
                 const VideoPlayState st = c.ctlCanvas->playState;

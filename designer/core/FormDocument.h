@@ -175,8 +175,7 @@ public:
     QString picCanvasTag;            // armed control type tag
     QStringList lstHiddenCtls;       // hidden-controls list
     QList<int> lstHiddenCtlsItemData;  // item data of each entry: the ControlArray slot
-    std::vector<std::pair<QString, QImage>> ImageList1;  // button images by key
-    bool gbKeyPad_Textbox = false;
+    std::vector<std::pair<QString, QImage>> ImageList1; // button images by key
     int16_t giBandLeft = 0, giBandTop = 0, giBandRight = 0, giBandBottom = 0;
     QString lblDebug;                // status line
     bool optionClickGuard = false;

@@ -6,8 +6,8 @@
 
 namespace pw {
 namespace {
-// Integer value of a text as the original's conversion takes it: blanks
-// around are allowed, anything else that is not a number is a type mismatch.
+// Integer value of a text: blanks around are allowed, anything else that is
+// not a number is a type mismatch.
 long long ToInteger(const QString& text) {
     bool ok = false;
     double d = text.trimmed().toDouble(&ok);

@@ -27,7 +27,7 @@ QString RectText(int l, int t, int w, int h) {
 bool HandlerSaysVisible(const ControlSlot& c, int slot) { return c.objHandler->bVisible(slot, c.iPropIndex); }
 
 // The keypad's text box as a temporary slot for one overlap test; freed on
-// every way out, with giCurrControlIndex restored.
+// every way out.
 class KeypadTextBoxSlot {
 public:
     KeypadTextBoxSlot() {
@@ -55,28 +55,20 @@ public:
             t.ctlCanvas = s.doc.Element(QStringLiteral("kbdTextTemplate"), 1);
             t.objHandler = k.objHandler;
         }
-        if (s.doc.gbKeyPad_Textbox) {
-            saved_ = s.giCurrControlIndex;
-            restore_ = true;
-            s.giCurrControlIndex = int16_t(slot_);
-        }
     }
     ~KeypadTextBoxSlot() {
-        DesignerState& s = g();
-        if (slot_) {
-            ControlSlot& t = s.ControlArray[size_t(slot_)];
-            t.bInUse = kFalse;
-            t.ctlCanvas = nullptr;
-            t.objHandler.reset();
-        }
-        if (restore_ && s.doc.gbKeyPad_Textbox) s.giCurrControlIndex = saved_;
+        if (!slot_) return;
+        ControlSlot& t = g().ControlArray[size_t(slot_)];
+        t.bInUse = kFalse;
+        t.ctlCanvas = nullptr;
+        t.objHandler.reset();
     }
+    KeypadTextBoxSlot(const KeypadTextBoxSlot&) = delete;
+    KeypadTextBoxSlot& operator=(const KeypadTextBoxSlot&) = delete;
     int slot() const { return slot_; }
 
 private:
     int slot_ = 0;
-    int16_t saved_ = 0;
-    bool restore_ = false;
 };
 } // namespace
 
@@ -106,10 +98,7 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
         if (ctlType != CTL_KEYPAD) return true;
         s.doc.giBandRight = CInt16(static_cast<long long>(theRECT.Left) + theRECT.Width);
         s.doc.giBandBottom = CInt16(static_cast<long long>(theRECT.Top) + theRECT.Height);
-        s.giCurrControlIndex = iControlIndex;
-        s.glCurrCtlType = CTL_KEYPAD;
-        int16_t l = theRECT.Left, t = theRECT.Top, w = theRECT.Width, h = theRECT.Height;
-        const int16_t other = bControlOverlap(l, t, w, h);
+        const int16_t other = NewControlOverlap(CTL_KEYPAD, theRECT.Left, theRECT.Top, theRECT.Width, theRECT.Height);
         if (other == 0 || s.glProcessingMode == 3) return true;
         Beep();
         const ControlSlot& me = s.ControlArray[size_t(iControlIndex)];
@@ -151,18 +140,31 @@ int16_t FirstOverlappingControl(int16_t iExceptSlot, int16_t Left, int16_t Top, 
     return OverlapIn(iExceptSlot, temp.slot(), Left, Top, Width, Height);
 }
 
-int16_t bControlOverlap(int16_t& Left, int16_t& Top, int16_t& Width, int16_t& Height) {
+int16_t bControlOverlap(int16_t iControlIndex, bool bKeyPadTextbox, int16_t Left, int16_t Top, int16_t Width,
+                        int16_t Height) {
     try {
-        DesignerState& s = g();
+        const DesignerState& s = g();
         if (s.glProcessingMode == 2) return 0;
-        if (s.giCurrControlIndex < 0 || s.giCurrControlIndex > kMaxControlSlot) RaiseError(errSubscript);
-        {
-            const ControlSlot& cur = s.ControlArray[size_t(s.giCurrControlIndex)];
-            if (IsFreelyPlaced(cur.ctlType)) return 0;
-            if (cur.ctlCanvas && cur.objHandler && !HandlerSaysVisible(cur, s.giCurrControlIndex)) return 0;
-        }
-        KeypadTextBoxSlot temp; // may make the keypad's text box the current control
-        return OverlapIn(s.giCurrControlIndex, temp.slot(), Left, Top, Width, Height);
+        if (iControlIndex < 0 || iControlIndex > kMaxControlSlot) RaiseError(errSubscript);
+        const ControlSlot& me = s.ControlArray[size_t(iControlIndex)];
+        if (IsFreelyPlaced(me.ctlType)) return 0;
+        if (me.ctlCanvas && me.objHandler && !HandlerSaysVisible(me, iControlIndex)) return 0;
+        KeypadTextBoxSlot temp;
+        // The text box is left out of its own test; its keypad is not.
+        const int except = bKeyPadTextbox ? temp.slot() : iControlIndex;
+        return OverlapIn(except, temp.slot(), Left, Top, Width, Height);
+    } catch (...) {
+        ErrorIn(QStringLiteral("modGeneral.bControlOverlap(Left,Top,Width,Height)"), {Left, Top, Width, Height},
+                ERR_RERAISE);
+    }
+    return 0;
+}
+
+int16_t NewControlOverlap(int32_t ctlType, int16_t Left, int16_t Top, int16_t Width, int16_t Height) {
+    try {
+        if (g().glProcessingMode == 2 || IsFreelyPlaced(ctlType)) return 0;
+        KeypadTextBoxSlot temp;
+        return OverlapIn(0, temp.slot(), Left, Top, Width, Height);
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.bControlOverlap(Left,Top,Width,Height)"), {Left, Top, Width, Height},
                 ERR_RERAISE);

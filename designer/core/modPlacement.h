@@ -21,8 +21,13 @@ struct RECTL {
 // True when a control of that type may be created in the free slot.
 bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& strControlType, const TRect16& theRECT);
 // The slot of the first control that the rectangle overlaps (0 for none),
-// for the control in slot giCurrControlIndex.
-int16_t bControlOverlap(int16_t& Left, int16_t& Top, int16_t& Width, int16_t& Height);
+// for the control in slot iControlIndex, or for its keypad's text box when
+// bKeyPadTextbox is set; that control itself is left out. Reads the tables
+// only: the current control and the armed tool stay as they are.
+int16_t bControlOverlap(int16_t iControlIndex, bool bKeyPadTextbox, int16_t Left, int16_t Top, int16_t Width,
+                        int16_t Height);
+// The same for a new control of type ctlType that has no slot yet.
+int16_t NewControlOverlap(int32_t ctlType, int16_t Left, int16_t Top, int16_t Width, int16_t Height);
 // The slot of the first visible control (other than iExceptSlot) that the
 // rectangle overlaps; 0 for none.
 int16_t FirstOverlappingControl(int16_t iExceptSlot, int16_t Left, int16_t Top, int16_t Width, int16_t Height);

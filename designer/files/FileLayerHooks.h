@@ -17,8 +17,11 @@ struct FileLayerHooks {
     std::function<void(int16_t& iControlIndex, int16_t& iControlID, QString& strControlType, int16_t& iLeft,
                        int16_t& iTop, int16_t& iWidth, int16_t& iHeight, bool& bAutoGenIDs)>
         CreateControl;
-    // bControlOverlap: the slot of a control overlapping the rectangle, 0 when none.
-    std::function<int16_t(int16_t iLeft, int16_t iTop, int16_t iWidth, int16_t iHeight)> bControlOverlap;
+    // bControlOverlap: the slot of a control overlapping the rectangle of the
+    // control in iControlIndex, 0 when none.
+    std::function<int16_t(int16_t iControlIndex, bool bKeyPadTextbox, int16_t iLeft, int16_t iTop, int16_t iWidth,
+                          int16_t iHeight)>
+        bControlOverlap;
     // frmFormInfo shown modally (new-form dialog).
     std::function<void()> ShowFormInfo;
     // The main window's caption after a save names the form.

@@ -435,7 +435,7 @@ void btnModifyForm_Click() {
         // The pointer tool is armed.
         s.doc.picCanvasTag = QStringLiteral("<default>");
         s.glCurrCtlType = 0;
-        s.giCurrControlIndex = 0;
+        s.sel.SetCurrent(0);
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
         if (!ReadFormFile(path, GetApplPath())) return;

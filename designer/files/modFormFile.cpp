@@ -46,11 +46,11 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
         for (int i = 1; i <= kMaxControlSlot; ++i) {
             ControlSlot& c = s.ControlArray[size_t(i)];
             if (!c.bInUse) continue;
-            s.giCurrControlIndex = int16_t(i);
-            s.glCurrCtlType = c.ctlType;
             if (c.ctlType == CTL_HARDKEYPAD) c.iLeft = c.iTop = c.iWidth = c.iHeight = 0;
-            const int16_t other = hooks.bControlOverlap ? hooks.bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight)
-                                                        : bControlOverlap(c.iLeft, c.iTop, c.iWidth, c.iHeight);
+            const int16_t slot = int16_t(i);
+            const int16_t other = hooks.bControlOverlap
+                                      ? hooks.bControlOverlap(slot, false, c.iLeft, c.iTop, c.iWidth, c.iHeight)
+                                      : bControlOverlap(slot, false, c.iLeft, c.iTop, c.iWidth, c.iHeight);
             if (other > 0 && other <= kMaxControlSlot) {
                 const int answer = platform::MsgBox(OverlapQuestion(c, s.ControlArray[size_t(other)]),
                                                     platform::vbYesNo | platform::vbQuestion, kProgramTitle);
@@ -239,7 +239,7 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         SetMaxControlIndex(n > 0 ? n : int16_t(0));
 
         w.picCanvasTag = QStringLiteral("<default>");
-        s.giCurrControlIndex = 0;
+        s.sel.SetCurrent(0);
         s.glCurrCtlType = 0;
         s.gbFormSaved = kTrue;
         w.lblDebug.clear();

@@ -14,8 +14,8 @@ public:
     bool Exists(const QString& key) const { return index_.contains(key); }
     // Adds a key; an existing key is error 457.
     void Add(const QString& key, const QVariant& item);
-    // The item of a key; a missing key gives an empty QVariant (and, like the
-    // original, is then added with an empty item).
+    // The item of a key; a missing key gives an empty QVariant and is then
+    // added with an empty item, so that a later Exists finds it.
     QVariant Item(const QString& key);
     QVariant Value(const QString& key, const QVariant& def = QVariant()) const;
     // Sets an item, adding the key when it is missing.

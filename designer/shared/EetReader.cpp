@@ -66,7 +66,7 @@ const std::vector<TEetDirEntry>& EetDirectory() { return directoryTable(); }
 
 QString EetEntryName(const QByteArray& rawName) {
     QString name = platform::fromWindows1252(rawName);
-    // Blanks only, as the original's Trim.
+    // Removes blanks only; other white space is part of the name.
     qsizetype b = 0, e = name.size();
     while (b < e && name[b] == QLatin1Char(' ')) ++b;
     while (e > b && name[e - 1] == QLatin1Char(' ')) --e;

@@ -1,8 +1,8 @@
 #pragma once
 // Types shared by the image and drawing wrappers (cGdiPlus, cBitmap,
 // cGraphics, cFont): status codes, pixel formats, image and drawing handles.
-// The wrappers keep the status numbers and the handle discipline of the
-// original drawing interface; QImage, QImageReader and QPainter do the work.
+// The wrappers report status numbers and hand out handles that callers
+// release; QImage, QImageReader and QPainter do the work.
 #include <QByteArray>
 #include <QFont>
 #include <QImage>

@@ -75,8 +75,8 @@ private:
     QByteArray what_;
 };
 
-// Raises an error (the original's Err.Raise). Default descriptions come from
-// the run-time table for the platform's numbers.
+// Raises an error with a number, a description and a source. Default
+// descriptions come from the run-time table for the platform's numbers.
 [[noreturn]] void RaiseError(int32_t number, const QString& description = QString(),
                              const QString& source = QString());
 // The platform's text for a run-time error number ("Subscript out of range").

@@ -33,7 +33,7 @@ QChar PathSeparatorOf(const QString& path) {
 
 QString StripQuotes(const QString& text) {
     QString t = text;
-    // Blanks only, as the original's Trim.
+    // Removes blanks only; tabs and line breaks stay.
     while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
     while (t.endsWith(QLatin1Char(' '))) t.chop(1);
     if (t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) {

@@ -10,8 +10,8 @@
 
 namespace shell {
 
-// A run-time error raised to the caller (the original's error number and
-// description), such as 5 "Invalid procedure call or argument".
+// A run-time error raised to the caller, with its number and description,
+// such as 5 "Invalid procedure call or argument".
 struct ShellError : std::runtime_error {
     ShellError(int number, const QString& description)
         : std::runtime_error(description.toStdString()), number(number), description(description) {}

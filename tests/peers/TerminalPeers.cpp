@@ -48,8 +48,8 @@ struct QuaylinkdPeer::Session {
     bool closing = false;
 };
 
-QuaylinkdPeer::QuaylinkdPeer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
-    server_->listen(QHostAddress::LocalHost, 0);
+QuaylinkdPeer::QuaylinkdPeer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this)) {
+    server_->listen(QHostAddress::LocalHost, port);
     clock_.start();
     connect(server_, &QTcpServer::newConnection, this, &QuaylinkdPeer::onConnection);
 }
@@ -57,6 +57,8 @@ QuaylinkdPeer::QuaylinkdPeer(QObject* parent) : QObject(parent), server_(new QTc
 QuaylinkdPeer::~QuaylinkdPeer() = default;
 
 quint16 QuaylinkdPeer::port() const { return server_->serverPort(); }
+
+QString QuaylinkdPeer::listenError() const { return server_->isListening() ? QString() : server_->errorString(); }
 
 QList<QByteArray> QuaylinkdPeer::commands() const {
     QList<QByteArray> all;
@@ -266,8 +268,9 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
     return {ack};
 }
 
-ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
-    server_->listen(QHostAddress::LocalHost, 0);
+ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent, quint16 port)
+    : QObject(parent), server_(new QTcpServer(this)) {
+    server_->listen(QHostAddress::LocalHost, port);
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* sock = server_->nextPendingConnection()) {
             client_ = sock;
@@ -309,6 +312,10 @@ ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent) : QObject(parent), ser
 
 ScreenRunnerTcpPeer::~ScreenRunnerTcpPeer() = default;
 quint16 ScreenRunnerTcpPeer::port() const { return server_->serverPort(); }
+
+QString ScreenRunnerTcpPeer::listenError() const {
+    return server_->isListening() ? QString() : server_->errorString();
+}
 
 ScreenRunnerSerialPeer::ScreenRunnerSerialPeer(QObject* parent) : QObject(parent) {
     char name[256] = {};

@@ -3,7 +3,7 @@
 // one: the loader service quaylinkd on TCP, the forms application Screen
 // Runner over TCP and over a pseudo-terminal, and the terminals' UDP
 // broadcast records. Everything listens on loopback only, on a port the
-// system chooses.
+// system chooses unless one is asked for.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -56,9 +56,11 @@ struct QuaylinkdConnection {
 class QuaylinkdPeer : public QObject {
     Q_OBJECT
 public:
-    explicit QuaylinkdPeer(QObject* parent = nullptr);
+    // port 0: one the system chooses.
+    explicit QuaylinkdPeer(QObject* parent = nullptr, quint16 port = 0);
     ~QuaylinkdPeer() override;
-    quint16 port() const;
+    quint16 port() const;  // 0 when it could not listen
+    QString listenError() const;
     QuaylinkdScript script;
     bool recordReceived = true;  // keep every received byte in `received`
     bool keepData = true;        // keep the file bytes in `data` (else only count them)
@@ -120,9 +122,11 @@ public:
 class ScreenRunnerTcpPeer : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenRunnerTcpPeer(QObject* parent = nullptr);
+    // port 0: one the system chooses.
+    explicit ScreenRunnerTcpPeer(QObject* parent = nullptr, quint16 port = 0);
     ~ScreenRunnerTcpPeer() override;
-    quint16 port() const;
+    quint16 port() const;  // 0 when it could not listen
+    QString listenError() const;
     ScreenRunnerLogic logic;
     QByteArray received;  // every byte from the client
 private:

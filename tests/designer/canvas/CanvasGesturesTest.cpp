@@ -7,6 +7,9 @@
 #include "designer/core/ControlEdit.h"
 #include "designer/core/FontRegistry.h"
 #include "designer/core/modPlacement.h"
+#include "designer/files/modFormFile.h"
+
+#include <QSignalSpy>
 
 #include <functional>
 #include <vector>
@@ -132,6 +135,52 @@ TEST_F(CanvasGesturesTest, APlacementOverAControlIsRefused) {
     EXPECT_EQ(g().doc.lblDebug, QStringLiteral("picCanvas_MouseUp - current control ControlID=0 () [L,T]=30,30; "
                                                "[W,H]=40,30 overlaps with another control, ControlID=1 (") +
                                     g().ControlArray[1].strName + QStringLiteral(") [L,T]=50,50; [W,H]=40,20"));
+}
+
+// Saving asks the overlap test about every control; the selection, the
+// current control and the armed tool stay what they were.
+TEST_F(CanvasGesturesTest, SavingChangesNothingOfTheSelectionOrTheArmedTool) {
+    ASSERT_EQ(Place("label", 10, 10, 60, 20), 1);
+    ASSERT_EQ(Place("button", 100, 10, 60, 20), 2);
+    ASSERT_EQ(Place("line", 10, 100, 200, 100), 3); // the form's last control
+    auto save = [this] {
+        int32_t mode = 1;
+        QString path = appDir + QStringLiteral("/FORM1.SCR");
+        ASSERT_TRUE(WriteFormFile(mode, path));
+    };
+
+    // The label selected with its handles: after the save they stay, and
+    // Delete takes the label.
+    g().sel.SetCurrent(1);
+    g().sel.ShowHandles(1);
+    g().glCurrCtlType = 0;
+    {
+        QSignalSpy changed(&g().sel, &Selection::selectionChanged);
+        save();
+        EXPECT_EQ(changed.count(), 0);
+    }
+    EXPECT_EQ(g().sel.current(), 1);
+    EXPECT_TRUE(g().sel.handlesShown());
+    EXPECT_EQ(g().glCurrCtlType, 0);
+    ASSERT_TRUE(bDeleteControl());
+    EXPECT_FALSE(g().ControlArray[1].bInUse);
+    EXPECT_TRUE(g().ControlArray[3].bInUse);
+
+    // The label tool armed: after the save a 5 x 7 band is still a label
+    // band, too small to make one.
+    Arm("label");
+    save();
+    EXPECT_EQ(g().sel.current(), 0);
+    EXPECT_EQ(g().glCurrCtlType, CTL_LABEL);
+    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    Drag(250, 150, 255, 157);
+    EXPECT_FALSE(g().ControlArray[1].bInUse);
+    EXPECT_FALSE(g().ControlArray[4].bInUse);
+    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Control too small: Left,Top=[250,150] Width,Height=[5,7]"));
+    // And a band over the button is refused as an overlap.
+    Drag(90, 5, 150, 40);
+    EXPECT_FALSE(g().ControlArray[1].bInUse);
+    EXPECT_TRUE(g().doc.lblDebug.contains(QStringLiteral("overlaps with another control, ControlID=2")));
 }
 
 TEST_F(CanvasGesturesTest, ASecondVideoIsRefusedByItsMessage) {

@@ -4,11 +4,13 @@
 #include "designer/canvas/frmMain.h"
 #include "designer/controls/FormEdits.h"
 #include "designer/controls/PropertyDialogs.h"
+#include "designer/core/AnimationEditorLauncher.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modSettings.h"
 #include "designer/core/modValidation.h"
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modFormSave.h"
+#include "designer/dialogs/PropertyDialogWindows.h"
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -87,6 +89,20 @@ TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
     EXPECT_EQ(w->lblDebug->text(), QStringLiteral("Left,Top = [300,340]  Width,Height = [60,32]"));
     // Its handles are drawn: box 4 at (359, 371).
     EXPECT_EQ(Canvas().pixel(361, 373), qRgb(0, 255, 0));
+}
+
+TEST_F(CanvasMouseTest, SaveFormLeavesTheSelectedControlForDelete) {
+    Click({20, 20}); // "Welcome"
+    ASSERT_EQ(g().giCurrControlIndex, 1);
+    ASSERT_TRUE(g().sel.handlesShown());
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    EXPECT_TRUE(g().sel.handlesShown());
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    EXPECT_FALSE(g().ControlArray[1].bInUse);
+    ASSERT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
+    EXPECT_TRUE(g().ControlArray[17].bInUse);
 }
 
 TEST_F(CanvasMouseTest, LassoSelectsAndTheToolbarGivesTheSameWidth) {
@@ -170,6 +186,55 @@ TEST_F(CanvasMouseTest, RightClickOpensThePropertiesThroughTheDialogService) {
     EXPECT_EQ(f.BackgroundValue.trimmed(), QStringLiteral("255"));
     EXPECT_EQ(g().gbFormSaved, kFalse);
     EXPECT_EQ(Canvas().pixel(450, 440), qRgb(255, 0, 0));
+}
+
+// The animation's window, opened by a right-click, starts Flipbook once per
+// press of "Launch Flipbook!" (a click, the space bar); closing the window
+// and leaving the designer start nothing.
+TEST_F(CanvasMouseTest, FlipbookStartsOncePerPressAndNeverOnExit) {
+    int16_t animation = 0;
+    for (int16_t i = 1; i <= 100; ++i)
+        if (g().ControlArray[size_t(i)].bInUse && g().ControlArray[size_t(i)].ctlType == CTL_ANIMATION) animation = i;
+    ASSERT_NE(animation, 0);
+    const ControlSlot& c = g().ControlArray[size_t(animation)];
+    const QPointF inside(c.iLeft + c.iWidth / 2, c.iTop + c.iHeight / 2);
+    QStringList started;
+    SetAnimationEditorStarter([&](const QString& program) {
+        started << program;
+        return true;
+    });
+    InstallPropertyDialogWindows();
+    auto open = [&](const std::function<void(QWidget*)>& drive) {
+        bool seen = false;
+        QObject call;
+        QTimer::singleShot(0, &call, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("frmAnimationProps")) return;
+            seen = true;
+            drive(d);
+            if (d->isVisible()) d->close();
+        });
+        Click(inside, Qt::RightButton);
+        EXPECT_TRUE(seen);
+    };
+    const QString flipbook = QCoreApplication::applicationDirPath() + "/flipbook";
+    open([&](QWidget* d) {
+        auto* launch = d->findChild<QPushButton*>(QStringLiteral("btnLaunchFlipbook"));
+        QTest::mouseClick(launch, Qt::LeftButton);
+        EXPECT_EQ(started, QStringList{flipbook});
+        QTest::keyClick(launch, Qt::Key_Space);
+        EXPECT_EQ(started, (QStringList{flipbook, flipbook}));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    open([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    pwtest::messages().queueAnswer(platform::vbNo);
+    w->item("mnuExit")->trigger();
+    EXPECT_FALSE(w->isVisible());
+    w.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(started.size(), 2);
+    SetAnimationEditorStarter(nullptr);
+    setPropertyDialogs(std::make_unique<RecordingPropertyDialogs>());
 }
 
 TEST_F(CanvasMouseTest, PointingAtAControlSetsTheCanvasTip) {

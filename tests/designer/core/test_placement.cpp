@@ -8,9 +8,13 @@ namespace {
 
 class PlacementTest : public pwtest::CoreTest {
 protected:
-    int16_t Overlap(int16_t current, int16_t l, int16_t t, int16_t w, int16_t h) {
-        g().giCurrControlIndex = current;
-        return bControlOverlap(l, t, w, h);
+    // The overlap test for the control in slot me; the current control
+    // (an unrelated slot here) plays no part and is left as it is.
+    int16_t Overlap(int16_t me, int16_t l, int16_t t, int16_t w, int16_t h, bool textBox = false) {
+        g().giCurrControlIndex = 99;
+        const int16_t r = bControlOverlap(me, textBox, l, t, w, h);
+        EXPECT_EQ(g().giCurrControlIndex, 99);
+        return r;
     }
 };
 
@@ -75,11 +79,30 @@ TEST_F(PlacementTest, KeypadTextBoxIsTestedThroughATemporarySlot) {
     EXPECT_EQ(t.bInUse, 0);
     EXPECT_EQ(t.objHandler, nullptr);
     EXPECT_EQ(t.ctlCanvas, nullptr);
-    // Moving the text box itself: it is not compared with itself.
-    g().doc.gbKeyPad_Textbox = true;
-    EXPECT_EQ(Overlap(1, 100, 20, 40, 30), 0);
+    // Moving the text box itself: it is not compared with itself, but with
+    // its keypad.
+    EXPECT_EQ(Overlap(1, 100, 20, 40, 30, true), 0);
+    EXPECT_EQ(Overlap(1, 240, 20, 40, 30, true), 3);
+    EXPECT_EQ(Overlap(1, 100, 120, 40, 30, true), 1);
+    EXPECT_FALSE(g().ControlArray[2].bInUse);
+    // A new control of a type has no slot to leave out.
+    EXPECT_EQ(NewControlOverlap(CTL_LABEL, 100, 20, 40, 30), 2);
+    EXPECT_EQ(NewControlOverlap(CTL_LABEL, 100, 120, 40, 30), 1);
+    EXPECT_EQ(NewControlOverlap(CTL_BOX, 100, 120, 40, 30), 0);
+    EXPECT_FALSE(g().ControlArray[2].bInUse);
+}
+
+TEST_F(PlacementTest, ANewKeypadIsTestedWithoutBecomingTheCurrentControl) {
+    Put(1, CTL_LABEL, 0, 0, 50, 50);
+    Put(5, CTL_BOX, 400, 400, 5, 5);
+    g().ControlArray[5].bInUse = kFalse; // a deleted box: its slot is free again
+    g().giCurrControlIndex = 1;
+    g().glCurrCtlType = CTL_LABEL;
+    EXPECT_FALSE(bOKToCreateControl(5, CTL_KEYPAD, "keypad", TRect16{10, 10, 100, 100}));
+    EXPECT_TRUE(g().doc.lblDebug.contains("overlaps with another control, ControlID=1"));
+    EXPECT_TRUE(bOKToCreateControl(5, CTL_KEYPAD, "keypad", TRect16{60, 60, 100, 100}));
     EXPECT_EQ(g().giCurrControlIndex, 1);
-    EXPECT_EQ(Overlap(1, 240, 20, 40, 30), 3);
+    EXPECT_EQ(g().glCurrCtlType, CTL_LABEL);
 }
 
 TEST_F(PlacementTest, OncePerFormTypes) {
@@ -197,10 +220,8 @@ TEST_F(PlacementTest, RectangleHelpers) {
 
 TEST_F(PlacementTest, CoordinateOverflowGoesToTheErrorExit) {
     Put(1, CTL_LABEL, 0, 0, 10, 10);
-    g().giCurrControlIndex = 0;
-    int16_t l = 32000, t = 0, w = 1000, h = 10;
     try {
-        bControlOverlap(l, t, w, h);
+        bControlOverlap(0, false, 32000, 0, 1000, 10);
         ADD_FAILURE() << "no error";
     } catch (const VbError& e) {
         EXPECT_EQ(e.err().number, errOverflow);

@@ -181,8 +181,8 @@ protected:
 
 TEST_F(DecompileRoundTripTest, EveryTypeWithDefaultsCompilesTheSameAfterDecompiling) { RoundTrip(); }
 
-// Values away from the defaults in the fields that the original readers lost
-// or folded: marquee style, radio transparency, button alignment, text box
+// Values away from the defaults in the fields that a reader could easily lose
+// or fold: marquee style, radio transparency, button alignment, text box
 // flags, video repeat, hardware keypad keys, edit field flags, captions with
 // characters beyond ASCII.
 TEST_F(DecompileRoundTripTest, EveryTypeWithOtherValuesCompilesTheSameAfterDecompiling) {

@@ -128,7 +128,9 @@ protected:
         InstallFakeFactory();
         // The fake controls do not overlap (the real test is used where a
         // test clears this).
-        pw::fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t { return 0; };
+        pw::fileLayerHooks().bControlOverlap = [](int16_t, bool, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+            return 0;
+        };
     }
     // The fake factory goes with the test: the tests after it use the real one.
     void TearDown() override { pw::ResetFileLayerHooks(); }

@@ -250,10 +250,10 @@ TEST_F(FormFile, OverlappingControlsAreSavedOnlyWhenTheUserAgrees) {
     PlaceControl(2, 2, "MAIN_BTN_1", CTL_BUTTON, 10, 10, 50, 50, "b");
     PlaceControl(3, 3, "MAIN_HKP_1", CTL_HARDKEYPAD, 9, 9, 9, 9, "c");
     std::vector<std::pair<int, int>> asked;  // slot asked, rectangle sum
-    fileLayerHooks().bControlOverlap = [&](int16_t l, int16_t t, int16_t w, int16_t h) -> int16_t {
-        asked.emplace_back(g().giCurrControlIndex, l + t + w + h);
-        if (g().giCurrControlIndex == 1) return 2;
-        if (g().giCurrControlIndex == 2) return 1;
+    fileLayerHooks().bControlOverlap = [&](int16_t slot, bool, int16_t l, int16_t t, int16_t w, int16_t h) -> int16_t {
+        asked.emplace_back(slot, l + t + w + h);
+        if (slot == 1) return 2;
+        if (slot == 2) return 1;
         return 0;
     };
     writeFile(dir + "/MAIN.SCR", "old source");

@@ -96,8 +96,8 @@ TEST_F(FormSave, ThePathWithoutFolderIsNamedWithoutItsExtension) {
 
 TEST_F(FormSave, DecliningTheOverlapWarningKeepsTheFormOpenAndModified) {
     PlaceControl(2, 2, "MAIN_BTN_1", CTL_BUTTON, 10, 10, 50, 20, "b");
-    fileLayerHooks().bControlOverlap = [](int16_t, int16_t, int16_t, int16_t) -> int16_t {
-        return g().giCurrControlIndex == 1 ? 2 : 0;
+    fileLayerHooks().bControlOverlap = [](int16_t slot, bool, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+        return slot == 1 ? 2 : 0;
     };
     writeFile(dir + "/MAIN.SCR", "old");
     messages().queueAnswer(platform::vbYes);  // save the form?

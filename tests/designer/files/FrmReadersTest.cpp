@@ -20,7 +20,7 @@
 //  - the hardware keypad's extra word (its source line has none);
 //  - the font: the face installed for the file of the record's font index
 //    (the default face when none claims it).
-// Unlike the original readers these keep: a text box as a text box, a group
+// The readers keep what a record holds: a text box as a text box, a group
 // box, a video's callback, a marquee's bold/italic/underline, a radio
 // button's transparent flag and a button's alignment flags.
 #include "DecompileTestSupport.h"

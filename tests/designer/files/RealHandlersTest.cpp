@@ -3,6 +3,7 @@
 #include "FilesTestSupport.h"
 
 #include "designer/controls/CreateControl.h"
+#include "designer/controls/FormEdits.h"
 #include "designer/core/Identifiers.h"
 #include "designer/core/FontTableOverride.h"
 #include "designer/core/AppFiles.h"
@@ -132,6 +133,37 @@ TEST_F(RealHandlers, EveryTypeRoundTripsByteForByte) {
     ASSERT_TRUE(WriteFormFile(mode, third));
     EXPECT_EQ(readFile(third), second);
     EXPECT_TRUE(messages().shown().empty());
+}
+
+// Reading a form packs its records, so a record number may already name a
+// control: a new control takes the next number its prefix leaves free.
+TEST_F(RealHandlers, ANewControlNeverTakesTheNameOfAnother) {
+    auto names = [] {
+        QStringList out;
+        for (int i = 1; i <= kMaxControlSlot; ++i)
+            if (g().ControlArray[size_t(i)].bInUse) out << g().ControlArray[size_t(i)].strName;
+        return out.join(QLatin1Char(','));
+    };
+    ASSERT_EQ(PlaceControl(QStringLiteral("label"), 10, 10, 100, 30), 1);
+    ASSERT_EQ(PlaceControl(QStringLiteral("label"), 10, 50, 100, 30), 2);
+    ASSERT_EQ(PlaceControl(QStringLiteral("button"), 10, 90, 100, 30), 3);
+    EXPECT_EQ(names(), QStringLiteral("FORM1_LBL_1,FORM1_LBL_2,FORM1_BTN_1"));
+    g().sel.SetCurrent(1);
+    ASSERT_TRUE(bDeleteControl());
+    int32_t mode = 1;
+    QString name = g().gApp.Forms[1].FormName;
+    ASSERT_TRUE(WriteFormFile(mode, name));
+    ResetFormInfo();
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
+    EXPECT_EQ(names(), QStringLiteral("FORM1_LBL_2,FORM1_BTN_1"));
+
+    ASSERT_EQ(PlaceControl(QStringLiteral("label"), 150, 10, 100, 30), 3);
+    ASSERT_EQ(PlaceControl(QStringLiteral("label"), 150, 50, 100, 30), 4);
+    ASSERT_EQ(PlaceControl(QStringLiteral("button"), 150, 90, 100, 30), 5);
+    EXPECT_EQ(names(), QStringLiteral("FORM1_LBL_2,FORM1_BTN_1,FORM1_LBL_3,FORM1_LBL_4,FORM1_BTN_2"));
+    // Their callbacks follow their names.
+    const ControlSlot& b = g().ControlArray[5];
+    EXPECT_EQ(g().ButtonProps[b.iPropIndex].strCallbackFunction, QStringLiteral("FORM1_BTN_2_OnClick"));
 }
 
 TEST_F(RealHandlers, TheRealOverlapTestAsksBeforeSaving) {

@@ -37,6 +37,7 @@
 #include <QUdpSocket>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -466,4 +467,75 @@ TEST_F(WindowsTest, DroppedFilesSetTheFileAndItsPermissions) {
     w.STab->setCurrentIndex(0);
     const QString other = drop(w.txtfile, "b.jql", "x");
     EXPECT_EQ(w.txtfilen->text(), other);
+}
+
+// The window against the simulated terminal program as a new user starts it
+// (jqsim --standard-ports): the Network tab's quaylinkd road and its Screen
+// Runner road on the terminal's own ports, and the Serial tab on jqsim's
+// pseudo-terminal named by FIELDCAST_COM1.
+TEST_F(WindowsTest, RoadsCompleteAgainstJqsimOnTheStandardPorts) {
+    QProcess sim;
+    sim.start(QStringLiteral(PW_BINARY_DIR) + "/tests/jqsim", {"--standard-ports"});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QByteArray out;
+    QString pty;
+    while (!out.contains("Screen Runner serial line: ") || !out.endsWith('\n')) {
+        if (!sim.waitForReadyRead(10000)) break;
+        out += sim.readAllStandardOutput();
+    }
+    if (sim.state() != QProcess::Running || sim.waitForFinished(50)) {
+        const QByteArray why = sim.readAllStandardError();
+        if (sim.exitCode() == 3) GTEST_SKIP() << "a standard port is taken on this machine: " << why.toStdString();
+        FAIL() << "jqsim did not start: " << why.toStdString();
+    }
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("Screen Runner serial line: ")) pty = QString::fromLocal8Bit(line.mid(27).split(' ').value(0));
+    ASSERT_TRUE(out.contains("quaylinkd: 127.0.0.1 port 5142")) << out.toStdString();
+    ASSERT_TRUE(out.contains("Screen Runner over TCP: 127.0.0.1 port 9001")) << out.toStdString();
+    ASSERT_FALSE(pty.isEmpty()) << out.toStdString();
+
+    const QString dir = pwtest::freshDir("fc-jqsim");
+    pwtest::writeFile(dir + "/app.tgz", QByteArray(10000, 'x'));
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    w.comboIP->setFocus();
+    w.comboIP->lineEdit()->selectAll();
+    QTest::keyClicks(w.comboIP, "127.0.0.1");
+    w.txtfilen->setFocus();
+    w.txtfilen->selectAll();
+    QTest::keyClicks(w.txtfilen, dir + "/app.tgz");
+    for (bool sfl : {false, true}) {
+        SCOPED_TRACE(sfl ? "Screen Runner" : "quaylinkd");
+        if (w.chkSFLN->isChecked() != sfl) click(w.chkSFLN);
+        ASSERT_EQ(w.chkSFLN->isChecked(), sfl);
+        model->ui.lblStatus = "Disconnected";  // each road sets its own outcome
+        w.syncFromModel();
+        ASSERT_EQ(w.lblStatus->text(), "Disconnected");
+        click(w.cmdSend);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblStatus->text().startsWith("Download Complete"); }, 20000))
+            << w.lblStatus->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.cmdSend->isEnabled(); }, 5000));
+        EXPECT_TRUE(pwtest::messages().shown().empty());
+    }
+
+    qputenv("FIELDCAST_COM1", pty.toLocal8Bit());
+    w.STab->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    click(w.optCom1);
+    click(w.b115200);
+    if (!w.chkSFLS->isChecked()) click(w.chkSFLS);
+    w.txtfile->setFocus();
+    w.txtfile->selectAll();
+    QTest::keyClicks(w.txtfile, dir + "/app.tgz");
+    model->ui.lblStatus = "Disconnected";
+    w.syncFromModel();
+    ASSERT_EQ(w.lblStatus->text(), "Disconnected");
+    click(w.cmdDownload);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblStatus->text().startsWith("Download Complete"); }, 30000))
+        << w.lblStatus->text().toStdString();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    qunsetenv("FIELDCAST_COM1");
+    sim.kill();
+    sim.waitForFinished(5000);
 }
