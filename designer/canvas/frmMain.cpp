@@ -206,7 +206,7 @@ void CanvasWidget::SetScale(int maxWidth, int maxHeight) {
 }
 
 void CanvasWidget::SetFormBackground() {
-    DesignerState& s = g();
+    const DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
     // Whatever the form names, nothing of the previous form stays.
@@ -1192,13 +1192,13 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
                 {ErrValue::object(QStringLiteral("CommandButton")), ctlString, ctlType, 1, shiftState}, [&] {
         if (!bCanAddControl()) return;
         gbStickyTool = (shiftState & 1) != 0;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
+        sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
-        s.doc.picCanvasTag = ctlString;
-        s.glCurrCtlType = ctlType;
+        g().doc.picCanvasTag = ctlString;
+        sel.SetCurrentType(ctlType);
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
     });
@@ -1206,11 +1206,11 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
 
 void frmMain::SetDefaultSelection() {
     HandleEvent("frmMain.SetDefaultSelection", {}, [&] {
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
-        s.glCurrCtlType = 0;
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        sel.SetCurrent(0);
+        sel.SetCurrentType(0);
+        g().doc.picCanvasTag = QStringLiteral("<default>");
         gbStickyTool = false;
         UpdateToolboxState();
     });
@@ -1274,10 +1274,10 @@ void frmMain::btnGrid_Click() {
 
 void frmMain::mnuShowGrid_Click() {
     HandleEvent("frmMain.mnuShowGrid_Click", {}, [&] {
-        DesignerState& s = g();
-        s.settings.SetShowGrid(item("mnuShowGrid")->isChecked());
+        DesignerSettings& settings = g().settings;
+        settings.SetShowGrid(item("mnuShowGrid")->isChecked());
         if (FormIsOpen()) RedrawForm();
-        picCanvas->SetGridVisible(s.settings.gbShowGrid() != 0);
+        picCanvas->SetGridVisible(settings.gbShowGrid() != 0);
     });
 }
 
@@ -1293,11 +1293,11 @@ void frmMain::lstHiddenCtls_MouseDown(int button) {
     HandleEvent("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)", {}, [&] {
         const int row = lstHiddenCtls->currentRow();
         if (row < 0) return;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         const int slot = lstHiddenCtls->item(row)->data(Qt::UserRole).toInt();
         if (slot < 1 || slot > kMaxControlSlot) return;
-        s.sel.SetCurrent(int16_t(slot));
-        s.sel.ShowHandles(int16_t(slot));
+        sel.SetCurrent(int16_t(slot));
+        sel.ShowHandles(int16_t(slot));
         if (button & 2) {
             Control_DisplayProps(int16_t(slot));
             Form_Activate();
