@@ -267,7 +267,9 @@ void CKeyPad::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     el->top = c.iTop;
     el->width = image.width();
     el->height = image.height();
-    PaintPicture(el, image, path);
+    // A hidden keypad leaves the canvas, as a hidden image does.
+    if (r.bVisible != 0) PaintPicture(el, image, path);
+    else ClearPaintedPicture(el);
     if (r.iKeyPadType == KP_CUSTOM) {
         c.iWidth = int16_t(el->width);
         c.iHeight = int16_t(el->height);
@@ -282,6 +284,8 @@ void CKeyPad::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     ApplyElementFont(lbl, r.strFontName, r.iFontSize == 0 ? int16_t(10) : r.iFontSize, r.bBold != 0,
                      r.bItalic != 0, r.bUnderline != 0);
     lbl->borderStyle = r.bBorderVisible ? 1 : 0;
+    // Right-to-left entry fills the text box from its right edge.
+    lbl->alignment = (r.lFlags & KPF_RIGHT_TO_LEFT) ? 1 : 0;
     lbl->visible = r.bVisible != 0;
     ApplyVisibility(el, int16_t(iControlIndex), r.bVisible != 0, CTL_KEYPAD, int16_t(iPropertyIndex));
     lbl->foreColor = r.lTextColor;

@@ -370,7 +370,10 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
     const QString path = ResolveMediaPath(strImageFile, ApplicationFolder());
     const QImage img = LoadPictureFile(path);
     if (img.isNull() || (img.width() == 0 && img.height() == 0)) {
-        platform::MsgBox(QStringLiteral("Image file [") + strImageFile + QStringLiteral("] is missing!"),
+        // A file that is there but no picture is not called missing.
+        const bool there = !path.isEmpty() && StatusOfFile(path).isFile();
+        platform::MsgBox(QStringLiteral("Image file [") + strImageFile +
+                             (there ? QStringLiteral("] is not a readable picture!") : QStringLiteral("] is missing!")),
                          platform::vbExclamation, kProgramTitle);
         return;
     }

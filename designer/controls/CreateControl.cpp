@@ -99,15 +99,19 @@ bool CreateControl(int16_t& iControlIndex, int16_t& iControlID, QString& strCont
         doc.HoldNotifications();
         try {
             handler->InitProps(iControlIndex, iLeft, iTop, iWidth, iHeight, bAutoGenIDs);
+            c.iLeft = iLeft;
+            c.iTop = iTop;
+            c.iWidth = iWidth;
+            c.iHeight = iHeight;
+            // A new control is drawn from the record that will be saved, as a
+            // form read again draws it (a control read from a source is drawn
+            // once its fields are loaded).
+            if (bAutoGenIDs && !IsLoadingOrGenerating()) handler->UpdateControl(iControlIndex, c.iPropIndex);
         } catch (...) {
             doc.ResumeNotifications();
             throw;
         }
         doc.ResumeNotifications();
-        c.iLeft = iLeft;
-        c.iTop = iTop;
-        c.iWidth = iWidth;
-        c.iHeight = iHeight;
         if (bAutoGenIDs) iControlID = c.iControlID;
         // Frames behind every other element, the rest in front.
         if (c.ctlCanvas) {

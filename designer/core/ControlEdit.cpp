@@ -100,6 +100,12 @@ void FormDocument::ApplyControlEdit(int slot, const ControlEdit& e) {
     s.gbFormSaved = kFalse;
     ControlChanged(slot);
     for (int16_t o : others) ControlChanged(o);
+    // The handles follow the control's visibility (a hard keypad's button
+    // shows none).
+    if (c.ctlType != CTL_HARDKEYPAD && c.objHandler) {
+        if (c.objHandler->bVisible(slot, c.iPropIndex)) s.sel.ShowHandles(int16_t(slot));
+        else s.sel.HideHandles();
+    }
 }
 
 } // namespace pw

@@ -33,6 +33,7 @@ struct FieldError {
     QString message;       // shown with the icon below and the title
     bool stopIcon = false; // the stop icon in place of the exclamation icon
     QString title;         // "" for the program title
+    bool logged = false;   // also written to the log (bold, red) when shown
 };
 
 // The result of a dialog's checks: the first failure, or nothing.

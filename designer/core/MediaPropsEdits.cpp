@@ -98,6 +98,10 @@ DialogOutcome ImageEdit::Validate() const {
     // The fit test decides: no size lets a control that leaves the screen pass.
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidatePictureFileName(imageFile, QStringLiteral("txtImageFilename")))) return o;
+    // A picture that is there must be one (a missing file is reported by the
+    // copy, and OK goes on).
+    if (o.Refuse(ValidateReadablePicture(imageFile, DiskPath(SourcePath()), QStringLiteral("txtImageFilename"))))
+        return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback))) return o;
     RefuseHiddenNumbers(*this, o);
@@ -172,7 +176,9 @@ DialogOutcome AnimationEdit::Validate() const {
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (const QString problem = CheckAnimationFile(NamedSourcePath(eetFile)); !problem.isEmpty()) {
+        // Logged as well as shown, as the browse check does.
         o.refusal = FieldError{field, problem};
+        o.refusal->logged = true;
         return o;
     }
     if (o.Refuse(ValidateWholeNumber(frameDelay, QStringLiteral("txtMSDelay"), QStringLiteral("Frame delay (ms)"),

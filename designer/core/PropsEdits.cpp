@@ -69,10 +69,13 @@ std::vector<int16_t> LabelEdit::WriteRecord() const {
 namespace {
 
 // The checks of a picture name: its extension (ValidatePictureFileName),
-// then (separately, after all extension checks) that the file exists.
+// then (separately, after all extension checks) that the file exists and is
+// a readable picture, before anything is copied.
 FieldCheck ValidatePictureExists(const QString& name) {
+    const QString path = name.isEmpty() ? QString() : ResolveMediaPath(name);
     // The focus stays where it was.
-    return ValidateImageExists(name, name.isEmpty() ? QString() : ResolveMediaPath(name), QString());
+    if (FieldCheck missing = ValidateImageExists(name, path, QString())) return missing;
+    return ValidateReadablePicture(name, path, QString());
 }
 
 // Copies a chosen picture, found as the existence check finds it, into the

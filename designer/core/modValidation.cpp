@@ -5,6 +5,8 @@
 #include "designer/shared/ErrorReport.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 namespace pw {
 namespace {
@@ -166,6 +168,31 @@ FieldCheck ValidateImageExists(const QString& name, const QString& path, const Q
     if (name.isEmpty() || (!path.isEmpty() && QFileInfo(path).isFile())) return std::nullopt;
     return Refusal(field, QStringLiteral("Image file ") + name + QStringLiteral(" does not exist!") + kCrlf +
                               QStringLiteral("Please check the filename as try again."));
+}
+
+bool IsReadablePicture(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || info.size() == 0) return false;
+    QImageReader reader(info.absoluteFilePath());
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return false;
+    // The canvas draws a picture as 32-bit pixels.
+    constexpr qint64 kMaxDrawnBytes = 256LL * 1024 * 1024;
+    if (qint64(size.width()) * size.height() * 4 > kMaxDrawnBytes) return false;
+    QImage image;
+    return reader.read(&image) && !image.isNull() && image.size() == size;
+}
+
+QString UnreadablePictureMessage(const QString& name) {
+    return QStringLiteral("Image file ") + name + QStringLiteral(" cannot be read!") + kCrlf +
+           QStringLiteral("The file is not a readable picture.");
+}
+
+FieldCheck ValidateReadablePicture(const QString& name, const QString& path, const QString& field) {
+    if (name.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile() || IsReadablePicture(path)) return std::nullopt;
+    return Refusal(field, UnreadablePictureMessage(name));
 }
 
 FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field) {

@@ -42,6 +42,18 @@ FieldCheck ValidateFileName(const QString& text, const QString& extensions, cons
 FieldCheck ValidatePictureFileName(const QString& text, const QString& field);
 // A named image file must exist: path is where the name is looked for.
 FieldCheck ValidateImageExists(const QString& name, const QString& path, const QString& field);
+// True when the file at path is a picture that can be shown: its content
+// (whatever its name says) decodes whole as a picture, and its pixels fit in
+// memory once drawn (at most 256 MB as 32-bit pixels). A link is judged by
+// the file it leads to; a missing, empty, truncated or foreign file is not
+// a picture.
+bool IsReadablePicture(const QString& path);
+// The refusal of a picture file that is there but no readable picture.
+QString UnreadablePictureMessage(const QString& name);
+// The picture check of every dialog that takes a picture, before anything is
+// copied: a named file that exists must be a readable picture (a missing one
+// is left to the existence check).
+FieldCheck ValidateReadablePicture(const QString& name, const QString& path, const QString& field);
 // bValidateCallbackFuncName: not blank, no leading digit, no blank inside
 // after trimming (the text itself is not trimmed).
 FieldCheck ValidateCallbackFuncName(const QString& text, const QString& field);

@@ -2,6 +2,7 @@
 
 #include "designer/core/AppFiles.h"
 #include "designer/core/modPlacement.h"
+#include "designer/core/modSettings.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
@@ -18,6 +19,7 @@
 namespace pw {
 
 void ShowFieldError(QWidget* dialog, const FieldError& failure) {
+    if (failure.logged) WriteLog(failure.message, kTrue, -1, 255);
     platform::MsgBox(failure.message, failure.stopIcon ? platform::vbCritical : platform::vbExclamation,
                      failure.title.isEmpty() ? kProgramTitle : failure.title);
     if (!dialog || failure.field.isEmpty()) return;

@@ -2,7 +2,6 @@
 
 #include "designer/core/AnimationEditorLauncher.h"
 #include "designer/core/DesignerTables.h"
-#include "designer/core/modSettings.h"
 #include "designer/dialogs/DialogSupport.h"
 #include "ui_frmAnimationProps.h"
 
@@ -52,8 +51,9 @@ void frmAnimationProps::btnBrowseImageFilename_Click() {
     ui_->txtImageFilename->setText(chosen);
     const QString problem = CheckAnimationFile(chosen);
     if (problem.isEmpty()) return;
-    WriteLog(problem, kTrue, -1, 255);
-    ShowFieldError(this, FieldError{QStringLiteral("txtImageFilename"), problem});
+    FieldError shown{QStringLiteral("txtImageFilename"), problem};
+    shown.logged = true;
+    ShowFieldError(this, shown);
 }
 
 void frmAnimationProps::btnLaunchFlipbook_Click() { StartAnimationEditor(); }

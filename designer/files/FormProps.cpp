@@ -2,6 +2,7 @@
 
 #include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modValidation.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modTermTypes.h"
@@ -135,14 +136,11 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
                                          kCRLF + QStringLiteral("Please check the filename as try again.")};
             return out;
         }
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (!reader.canRead() || !size.isValid()) {
-            out.refusal = FieldError{QStringLiteral("txtImageFilename"),
-                                     QStringLiteral("Filename error:") + kCRLF +
-                                         QStringLiteral("Image filename must be a JPG/PNG file!")};
+        if (!IsReadablePicture(path)) {
+            out.refusal = FieldError{QStringLiteral("txtImageFilename"), UnreadablePictureMessage(e.imageFile)};
             return out;
         }
+        const QSize size = QImageReader(path).size();
         if (size.width() != row->width || size.height() != row->height)
             out.sizeQuestion = QStringLiteral("Selected background has Width x Height dimensions of: ") +
                                QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()) +

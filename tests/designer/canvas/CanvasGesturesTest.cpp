@@ -3,11 +3,13 @@
 #include "designer/controls/HandlerFixture.h"
 
 #include "designer/canvas/CanvasGestures.h"
+#include "designer/canvas/CanvasPainter.h"
 #include "designer/controls/FormEdits.h"
 #include "designer/core/ControlEdit.h"
 #include "designer/core/FontRegistry.h"
 #include "designer/core/modPlacement.h"
 #include "designer/files/modFormFile.h"
+#include "designer/core/AppFiles.h"
 
 #include <QSignalSpy>
 
@@ -181,6 +183,63 @@ TEST_F(CanvasGesturesTest, SavingChangesNothingOfTheSelectionOrTheArmedTool) {
     Drag(90, 5, 150, 40);
     EXPECT_FALSE(g().ControlArray[1].bInUse);
     EXPECT_TRUE(g().doc.lblDebug.contains(QStringLiteral("overlaps with another control, ControlID=2")));
+}
+
+// A control just placed is drawn from the record that will be saved: the
+// same pixels as after the form is saved and read again.
+TEST_F(CanvasGesturesTest, ANewControlLooksAsItWillAfterReopening) {
+    auto paint = [] {
+        QImage img(320, 240, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        canvas::PaintElements(p, g().doc);
+        return img;
+    };
+    for (const ControlTypeInfo& t : ControlTypes()) {
+        if (t.ctlType == CTL_HARDKEYPAD) continue; // no face on the canvas
+        SCOPED_TRACE(t.tag);
+        SetUp();
+        ASSERT_EQ(PlaceControl(QString::fromLatin1(t.tag), 20, 20, 120, 60), 1);
+        const QImage placed = paint();
+        int32_t mode = 1;
+        QString path = g().gApp.Forms[1].FormName;
+        ASSERT_TRUE(WriteFormFile(mode, path));
+        ResetFormInfo();
+        ASSERT_TRUE(ReadFormFile(path, appDir));
+        const QImage reopened = paint();
+        int differ = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) differ += placed.pixel(x, y) != reopened.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+        int inked = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 20; x < 140; ++x) inked += reopened.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(inked, 0);
+    }
+}
+
+// A dialog's write-back: the handles follow the control's visibility.
+TEST_F(CanvasGesturesTest, HandlesFollowVisibilityAfterADialog) {
+    for (const char* tag : {"image", "box", "label", "line"}) {
+        SCOPED_TRACE(tag);
+        SetUp();
+        const int16_t slot = Place(tag, 20, 20, 60, 40);
+        ASSERT_EQ(slot, 1);
+        g().sel.SetCurrent(slot);
+        g().sel.ShowHandles(slot);
+        const ControlTypeInfo& t = ControlType(g().ControlArray[1].ctlType);
+        std::unique_ptr<ControlEdit> edit = t.makeEdit(slot);
+        edit->visible = false;
+        g().doc.ApplyControlEdit(slot, *edit);
+        EXPECT_FALSE(g().sel.handlesShown());
+        EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+        edit = t.makeEdit(slot);
+        edit->visible = true;
+        g().doc.ApplyControlEdit(slot, *edit);
+        EXPECT_TRUE(g().sel.handlesShown());
+        EXPECT_EQ(g().sel.current(), slot);
+        EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    }
 }
 
 TEST_F(CanvasGesturesTest, ASecondVideoIsRefusedByItsMessage) {

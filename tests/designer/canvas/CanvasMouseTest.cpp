@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,7 +43,7 @@ protected:
         auto rec = std::make_unique<RecordingPropertyDialogs>();
         dialogs = rec.get();
         setPropertyDialogs(std::move(rec));
-        const QString dir = pwtest::CopyDemo();
+        dir = pwtest::CopyDemo();
         w = std::make_unique<frmMain>();
         OpenApplicationFile(dir + QStringLiteral("/DEMO.APP"));
         w->RefreshFromModel();
@@ -76,6 +77,7 @@ protected:
     QImage Canvas() { return w->picCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     std::unique_ptr<frmMain> w;
     RecordingPropertyDialogs* dialogs = nullptr;
+    QString dir;
 };
 
 TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
@@ -103,6 +105,50 @@ TEST_F(CanvasMouseTest, SaveFormLeavesTheSelectedControlForDelete) {
     EXPECT_FALSE(g().ControlArray[1].bInUse);
     ASSERT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
     EXPECT_TRUE(g().ControlArray[17].bInUse);
+}
+
+// A keypad hidden through its dialog leaves the canvas, also once the form
+// is read again, and a right-click there reaches the form, not the keypad.
+TEST_F(CanvasMouseTest, AHiddenKeypadIsNeitherDrawnNorHit) {
+    auto open = [&](int row) {
+        w->lstForms->setCurrentRow(row);
+        QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+        ASSERT_EQ(g().giCurrFormIndex, row + 1);
+    };
+    open(1); // PINPAD: the keypad at (150, 40), 148 x 132, over back.png
+    ASSERT_EQ(g().ControlArray[2].ctlType, CTL_KEYPAD);
+    const QImage back = QImage(dir + "/back.png").convertToFormat(QImage::Format_RGB32);
+    const QImage pad = QImage(dir + "/keypad_numeric_normal.png").convertToFormat(QImage::Format_RGB32);
+    const QPoint at(221, 101);
+    ASSERT_NE(back.pixel(at), pad.pixel(at - QPoint(150, 40)));
+    EXPECT_EQ(Canvas().pixel(at), pad.pixel(at - QPoint(150, 40)));
+
+    Click(at, Qt::RightButton);
+    ASSERT_EQ(dialogs->edits.size(), 1u);
+    ASSERT_EQ(dialogs->edits[0]->ctlType, CTL_KEYPAD);
+    dialogs->edits[0]->visible = false;
+    g().doc.ApplyControlEdit(2, *dialogs->edits[0]);
+    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_FALSE(g().sel.handlesShown());
+    EXPECT_EQ(Canvas().pixel(at), back.pixel(at));
+
+    // (the example's label reaches under the keypad's text box: the save asks)
+    pwtest::messages().queueAnswer(platform::vbYes);
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    ASSERT_EQ(g().gbFormSaved, kTrue);
+    open(0);
+    open(1);
+    EXPECT_EQ(w->lstHiddenCtls->count(), 1);
+    EXPECT_EQ(Canvas().pixel(at), back.pixel(at));
+    bool formProps = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        formProps = d && d->objectName() == QLatin1String("frmFormProps");
+        if (d) d->close();
+    });
+    Click(at, Qt::RightButton);
+    EXPECT_TRUE(formProps);
+    EXPECT_EQ(dialogs->edits.size(), 1u);
 }
 
 TEST_F(CanvasMouseTest, LassoSelectsAndTheToolbarGivesTheSameWidth) {

@@ -108,6 +108,13 @@ TEST_F(ButtonTest, RedrawLoadsImagesWithoutChangingTheRecord) {
     H(slot).UpdateControl(i, k);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Image file [nothere.png] is missing!");
+    // A file that is there but no picture is reported as such.
+    pwtest::writeFile(appDir + "/text.png", "not a picture");
+    r.strImageFile = "text.png";
+    pwtest::messages().clear();
+    H(slot).UpdateControl(i, k);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Image file [text.png] is not a readable picture!");
 }
 
 TEST_F(ButtonTest, RoundTripRegistersTheHotspotUnderTheSlot) {

@@ -252,6 +252,19 @@ TEST_F(KeyPadTest, DrawingFontSizeZeroAndHiding) {
     EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
 }
 
+TEST_F(KeyPadTest, RightToLeftEntryAlignsTheTextBoxRight) {
+    const int16_t slot = Place("keypad", 10, 100, 50, 50);
+    TKeyPadProps& r = g().KeyPadProps[1];
+    const CanvasElement* lbl = g().doc.Element("kbdTextTemplate", 1);
+    int i = slot, k = 1;
+    r.lFlags |= KPF_RIGHT_TO_LEFT;
+    H(slot).UpdateControl(i, k);
+    EXPECT_EQ(lbl->alignment, 1);
+    r.lFlags &= ~int32_t(KPF_RIGHT_TO_LEFT);
+    H(slot).UpdateControl(i, k);
+    EXPECT_EQ(lbl->alignment, 0);
+}
+
 TEST_F(KeyPadTest, DialogShowsTheKeypadTypeAndFlags) {
     const int16_t slot = Place("keypad", 10, 100, 50, 50);
     int16_t index = 1;

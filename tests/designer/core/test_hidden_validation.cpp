@@ -2,6 +2,9 @@
 #include "CoreFixture.h"
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/modValidation.h"
+#include "support/HostilePictures.h"
+
+#include <QFile>
 
 using namespace pw;
 
@@ -204,6 +207,33 @@ TEST_F(ValidationTest, CallbackNamesAndFileNames) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->message, "Image file Pic.png does not exist!\r\nPlease check the filename as try again.");
     EXPECT_FALSE(ValidateImageExists("", "", "txtImageFilename"));
+}
+
+TEST_F(ValidationTest, OnlyReadablePicturesPassThePictureCheck) {
+    const QString dir = pwtest::freshDir(QStringLiteral("pictures"));
+    // Pictures are judged by their content: a JPEG named .png is one, and a
+    // link is judged by the file it leads to.
+    pwtest::writeFile(dir + "/Ok.png", pwtest::PictureBytes("PNG", 4, 3));
+    pwtest::writeFile(dir + "/Ok.jpg", pwtest::PictureBytes("JPG", 4, 3));
+    pwtest::writeFile(dir + "/Jpeg.png", pwtest::PictureBytes("JPG", 4, 3));
+    ASSERT_TRUE(QFile::link(dir + "/Ok.png", dir + "/LinkOk.png"));
+    for (const char* good : {"Ok.png", "Ok.jpg", "Jpeg.png", "LinkOk.png"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(IsReadablePicture(dir + "/" + good));
+        EXPECT_FALSE(ValidateReadablePicture(good, dir + "/" + good, "txtImageFilename"));
+    }
+    for (const auto& [name, path] : pwtest::WriteHostilePictures(dir)) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(IsReadablePicture(path));
+        const FieldCheck r = ValidateReadablePicture(name, path, "txtImageFilename");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->field, "txtImageFilename");
+        EXPECT_EQ(r->message, "Image file " + name + " cannot be read!\r\nThe file is not a readable picture.");
+    }
+    // A missing file is the existence check's; no name, no check.
+    EXPECT_FALSE(IsReadablePicture(dir + "/None.png"));
+    EXPECT_FALSE(ValidateReadablePicture("None.png", dir + "/None.png", "txtImageFilename"));
+    EXPECT_FALSE(ValidateReadablePicture("", "", "txtImageFilename"));
 }
 
 TEST_F(ValidationTest, UniqueIdAndName) {

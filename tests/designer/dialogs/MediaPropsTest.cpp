@@ -248,11 +248,18 @@ TEST_F(MediaPropsTest, AnInvalidAnimationFileWritesNothing) {
     e->eetFile = Outside("bad.eet", "not an eet file at all");
     e->left = "30";
     EXPECT_FALSE(e->Validate().Accepted());
+    std::vector<std::pair<QString, bool>> log;
+    SetProgressSink([&](const QString& line, bool bold, int32_t) { log.emplace_back(line, bold); });
     frmAnimationProps dlg(*e);
     ShowAndActivate(&dlg);
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    SetProgressSink(nullptr);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Shown(), QStringList{"ERROR: Invalid EET file [bad.eet]!"});
+    // The refusal is logged too, as the browse check's is.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].first.endsWith(" ERROR: Invalid EET file [bad.eet]!")) << log[0].first.toStdString();
+    EXPECT_TRUE(log[0].second);
     EXPECT_EQ(g().ControlArray[size_t(animation)].iLeft, before.iLeft);
     EXPECT_EQ(g().AnimationProps[K(animation)].strEETFile, rec.strEETFile);
     EXPECT_FALSE(QFileInfo(appDir + "/bad.eet").exists());
@@ -314,9 +321,14 @@ TEST_F(MediaPropsTest, AnimationBrowseWarnsAtOnceAndKeepsTheName) {
     ShowAndActivate(&dlg);
     const QString bad = Outside("bad.eet", "nope");
     fileDialog->queueAnswer(bad);
+    QStringList log;
+    SetProgressSink([&](const QString& line, bool, int32_t) { log << line; });
     QTest::mouseClick(W<QPushButton>(&dlg, "btnBrowseImageFilename"), Qt::LeftButton);
+    SetProgressSink(nullptr);
     EXPECT_EQ(fileDialog->requests()[0].title, "Please select an eet format file for the animation");
     EXPECT_EQ(Shown(), QStringList{"ERROR: Invalid EET file [bad.eet]!"});
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(" ERROR: Invalid EET file [bad.eet]!")) << log[0].toStdString();
     EXPECT_EQ(Text(&dlg, "txtImageFilename")->text(), bad);
     EXPECT_EQ(QApplication::focusWidget(), Text(&dlg, "txtImageFilename"));
 }

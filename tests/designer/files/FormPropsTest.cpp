@@ -5,6 +5,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/files/FormProps.h"
 #include "designer/files/modAppCommands.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -147,12 +148,22 @@ TEST_F(FormProps, BackgroundRefusalsInOrder) {
         EXPECT_EQ(r.refusal->field, c.field);
         EXPECT_EQ(r.refusal->message, c.message);
     }
-    // A file that is no picture.
+    // A file that is there but no readable picture (named bare in the
+    // application folder, or by its whole path elsewhere) is refused as such.
     pwtest::writeFile(dir_ + QStringLiteral("/notapicture.png"), "plain text");
-    FormPropsEdit e = MakeFormPropsEdit(1);
-    e.backgroundKind = BG_IMAGE;
-    e.imageFile = QStringLiteral("notapicture.png");
-    ASSERT_TRUE(CheckFormProps(e).refusal);
+    auto hostile = pwtest::WriteHostilePictures(pwtest::freshDir(QStringLiteral("hostile")));
+    hostile.emplace_back(QStringLiteral("notapicture.png"), QStringLiteral("notapicture.png"));
+    for (const auto& [name, field] : hostile) {
+        SCOPED_TRACE(field.toStdString());
+        FormPropsEdit e = MakeFormPropsEdit(1);
+        e.backgroundKind = BG_IMAGE;
+        e.imageFile = field;
+        const FormPropsCheck r = CheckFormProps(e);
+        ASSERT_TRUE(r.refusal);
+        EXPECT_EQ(r.refusal->field, "txtImageFilename");
+        EXPECT_EQ(r.refusal->message, "Image file " + field + " cannot be read!\r\nThe file is not a readable picture.");
+        EXPECT_FALSE(r.sizeQuestion);
+    }
 }
 
 TEST_F(FormProps, PictureOfAnotherSizeIsAskedAboutThenCopiedWhole) {
