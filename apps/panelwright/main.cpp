@@ -53,14 +53,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PW_VERSION));
     pw::SetTraceProgram(QStringLiteral("Panelwright"), QStringLiteral(PW_VERSION));
 
-    const int code = pw::Startup(words, [&](bool modal) {
+    const int code = pw::Startup(words, [&](bool modal, const pw::CommandLineState& options) {
         auto* w = new pw::frmMain();
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
         // An application named on the command line is opened in the window.
-        pw::CommandLineState options;
-        const QString app = modal && pw::ReadCommandLineOptions(words, options) ? options.gstrCmdAppName : QString();
+        const QString app = options.gstrCmdAppName;
         if (!app.isEmpty())
             QTimer::singleShot(0, w, [w, app] {
                 try {

@@ -40,10 +40,10 @@ bool SlotUsed(int16_t slot) {
 
 bool RightOrCtrl(const PointerEvent& e) { return (e.button & 2) || (e.shift & 2); }
 
-void SetStatusText(const QString& text) { g().doc.lblDebug = text; }
+void SetStatusText(const QString& text) { g().win.SetDebugText(text); }
 
 QString ArmedWord() {
-    const QString& tag = g().doc.picCanvasTag;
+    const QString& tag = g().win.picCanvasTag();
     return tag.isEmpty() ? QStringLiteral("<default>") : tag;
 }
 

@@ -465,7 +465,7 @@ WindowInfo frmMain::windowInfo() const {
 
 template <class F> void frmMain::Run(F&& command) {
     command();
-    RefreshFromModel();
+    FlushProgress();  // a command's log is all shown when it ends
 }
 
 void frmMain::BuildWidgets() {
@@ -510,7 +510,7 @@ void frmMain::BuildWidgets() {
     {
         CanvasHost host;
         host.snapToGrid = [] { return g().settings.gbSnapToGrid() != 0; };
-        host.controlsLocked = [] { return mainWindowState().gbControlsLocked; };
+        host.controlsLocked = [] { return g().win.gbControlsLocked(); };
         host.stickyTool = [this] { return gbStickyTool; };
         host.setDefaultSelection = [this] { SetDefaultSelection(); };
         host.showFormProps = [this] { ShowFormProps(); };
@@ -524,7 +524,6 @@ void frmMain::BuildWidgets() {
     connect(picCanvas, &CanvasWidget::gestureStep, this, [this] {
         lblCurrX->setText(gestures_->currX());
         lblCurrY->setText(gestures_->currY());
-        lblDebug->setText(g().doc.lblDebug);
         UpdateToolboxState();
     });
 
@@ -693,9 +692,8 @@ void frmMain::BuildWidgets() {
     connect(btnCopyForm, &QPushButton::clicked, this, [] { btnCopyForm_Click(); });
     connect(lstForms, &QListWidget::currentRowChanged, this, [this](int row) {
         if (refreshing_) return;
-        mainWindowState().lstFormsListIndex = row;
+        g().win.SetFormListIndex(row);
         UpdateButtonState();
-        RefreshFromModel();
     });
     connect(lstForms, &QListWidget::itemDoubleClicked, this, [this] { Run([] { btnModifyForm_Click(); }); });
     connect(lstHiddenCtls, &QListWidget::itemPressed, this, [this] {
@@ -830,7 +828,6 @@ void frmMain::BuildMenus() {
         const QString key = QLatin1String(row.key);
         connect(a, &QAction::triggered, this, [this, key] {
             gestures_->ToolbarClick(key);
-            lblDebug->setText(g().doc.lblDebug);
         });
         alignButtons[key] = a;
         if (row.separatorAfter) Toolbar1->addSeparator();
@@ -854,10 +851,7 @@ void frmMain::InstallHooks() {
         frmFormInfo dlg(this);
         dlg.exec();
     };
-    h.SetMainFormCaption = [this] {
-        SetMainFormCaption();
-        setWindowTitle(mainWindowState().caption);
-    };
+    h.SetMainFormCaption = [] { SetMainFormCaption(); };
     // The canvas follows the form document and the selection.
     picCanvas->FollowDocument();
     FormDocument* doc = &g().doc;
@@ -869,15 +863,14 @@ void frmMain::InstallHooks() {
         gbStickyTool = false;
         videoPreview_->GetAndDisplayVideoDuration();
         DrawGrid();
-        RefreshFromModel();
     });
     connect(doc, &FormDocument::formPropsChanged, this, [this] {
-        // A new model or background: the scale, the picture and the grid.
+        // A new model or background: the picture and the grid.
         HandleEvent("frmMain.RedrawForm", {}, [this] { picCanvas->SetFormBackground(); });
         DrawGrid();
-        RefreshFromModel();
     });
     connect(doc, &FormDocument::formReset, this, [this] {
+        canvasReset_ = true;
         gestures_->Reset();
         picCanvas->ClearBackground();
     });
@@ -887,6 +880,11 @@ void frmMain::InstallHooks() {
     connect(&g().sel, &Selection::selectionChanged, this, [this] { RefreshSelectionButtons(); });
     // The Options menu's check marks show the settings, whoever changed them.
     connect(&g().settings, &DesignerSettings::changed, this, [this] { ShowSettings(); });
+    // The widgets show the main window state, whoever changed it; a
+    // generation shows it once it has ended.
+    connect(&g().win, &MainWindowState::changed, this, [this] {
+        if (!gbGenerating) RefreshFromModel();
+    });
     // A deleted control that showed no handles (a hard keypad) changes no
     // selection, but the buttons must follow it too.
     connect(&g().doc, &FormDocument::controlDeleted, this, [this] { RefreshSelectionButtons(); });
@@ -895,10 +893,6 @@ void frmMain::InstallHooks() {
         frmApplicationInfo dlg(this);
         dlg.SetApplPath(folder);
         dlg.exec();
-    };
-    a.LockChanged = [this](bool locked) {
-        picCanvas->SetSizingBoxColor(locked ? QColor(255, 0, 0) : QColor(0, 255, 0));
-        btnLockControls->setText(locked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
     };
 }
 
@@ -935,7 +929,7 @@ void frmMain::FlushProgress() {
 void frmMain::Form_Load() {
     HandleEvent("frmMain.Form_Load", {}, [&] {
         LoadDesignerCore(windowInfo());
-        DesignerState& s = g();
+        const DesignerState& s = g();
         layoutWindow_ = std::make_unique<WindowLayout>(centralWidget());
         layout_ = std::make_unique<clsLayout>();
         layout_->SetLayout(*layoutWindow_);
@@ -953,17 +947,18 @@ void frmMain::Form_Load() {
         }
         ShowSettings();
         item("mnuGenerate")->setEnabled(false);
-        s.doc.picCanvasTag = QStringLiteral("<default>");
-        FormClosedFlag() = true;
+        MainWindowState& win = g().win;
+        win.SetCanvasTag(QStringLiteral("<default>"));
+        win.SetFormClosed(true);
         // The canvas of the application's terminal type.
         StartWithoutForm();
-        s.doc.canvasScaleWidth = s.gApp.MaxWidth;
-        s.doc.canvasScaleHeight = s.gApp.MaxHeight;
+        win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         SetMainFormCaption();
         DrawGrid();
         loaded_ = true;
         RefreshFromModel();
+        FlushProgress();  // the start-up's log is all shown
     });
 }
 
@@ -1015,6 +1010,7 @@ void frmMain::Form_Activate() {
         videoPreview_->GetAndDisplayVideoDuration();
         Form_Resize();
         RefreshFromModel();
+        FlushProgress();
     });
 }
 
@@ -1070,7 +1066,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     if (cancel) {
         event->ignore();
-        RefreshFromModel();
         return;
     }
     Form_Unload();
@@ -1080,7 +1075,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Form_Unload() {
     unloaded_ = true;
     HandleEvent("frmMain.Form_Unload(Cancel)", {}, [] {
-        mainWindowState().gbControlsLocked = false;
+        g().win.SetControlsLocked(false);
         CleanupTempFiles();
     });
     UnloadDesignerCore(windowInfo());
@@ -1089,30 +1084,31 @@ void frmMain::Form_Unload() {
 void frmMain::RefreshFromModel() {
     if (refreshing_) return;
     refreshing_ = true;
-    FlushProgress();  // a command's log is all shown when it ends
-    const DesignerState& s = g();
-    const MainWindowState& w = mainWindowState();
-    setWindowTitle(w.caption.isEmpty() ? kProgramTitle : w.caption);
-    QStringList shown;
-    for (int i = 0; i < lstForms->count(); ++i) shown << lstForms->item(i)->text();
-    if (shown != s.doc.lstForms) {
+    const MainWindowState& w = g().win;
+    setWindowTitle(w.caption().isEmpty() ? kProgramTitle : w.caption());
+    // The list is filled again only when its texts changed (the shown copy
+    // shares the state's list, so an unchanged list compares at once).
+    if (shownForms_ != w.lstForms()) {
         lstForms->clear();
-        lstForms->addItems(s.doc.lstForms);
+        lstForms->addItems(w.lstForms());
+        shownForms_ = w.lstForms();
     }
-    lstForms->setCurrentRow(w.lstFormsListIndex);
-    btnModifyForm->setEnabled(s.doc.btnModifyFormEnabled);
-    btnDeleteForm->setEnabled(s.doc.btnDeleteFormEnabled);
-    for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled);
+    lstForms->setCurrentRow(w.lstFormsListIndex());
+    btnModifyForm->setEnabled(w.btnModifyFormEnabled());
+    btnDeleteForm->setEnabled(w.btnDeleteFormEnabled());
+    lblDebug->setText(w.lblDebug());
+    for (const char* name : {"mnuAppSave", "mnuGenerate"}) item(name)->setEnabled(w.appControlsEnabled());
     for (QWidget* c : {static_cast<QWidget*>(btnGrid), static_cast<QWidget*>(btnLockControls),
                        static_cast<QWidget*>(fraHiddenCtls)})
-        c->setEnabled(w.appControlsEnabled);
-    btnSave->setEnabled(w.appControlsEnabled && FormIsOpen());  // nothing to save without a form
-    item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel);
-    item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName);
-    btnLockControls->setText(w.gbControlsLocked ? QStringLiteral("&Unlock Controls") : QStringLiteral("&Lock Controls"));
-    picCanvas->SetSizingBoxColor(w.gbControlsLocked ? QColor(255, 0, 0) : QColor(0, 255, 0));
-    if (picCanvas->scaleWidth() != s.doc.canvasScaleWidth || picCanvas->scaleHeight() != s.doc.canvasScaleHeight)
-        picCanvas->SetScale(s.doc.canvasScaleWidth, s.doc.canvasScaleHeight);
+        c->setEnabled(w.appControlsEnabled());
+    btnSave->setEnabled(w.appControlsEnabled() && FormIsOpen());  // nothing to save without a form
+    item("mnuSortFormsByModel")->setChecked(w.mnuSortFormsByModel());
+    item("mnuSortFormsByName")->setChecked(w.mnuSortFormsByName());
+    btnLockControls->setText(w.gbControlsLocked() ? QStringLiteral("&Unlock Controls")
+                                                  : QStringLiteral("&Lock Controls"));
+    picCanvas->SetSizingBoxColor(w.gbControlsLocked() ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    if (picCanvas->scaleWidth() != w.canvasScaleWidth() || picCanvas->scaleHeight() != w.canvasScaleHeight())
+        picCanvas->SetScale(w.canvasScaleWidth(), w.canvasScaleHeight());
     RefreshHiddenList();
     UpdateToolboxState();
     RefreshSelectionButtons();
@@ -1120,16 +1116,16 @@ void frmMain::RefreshFromModel() {
 }
 
 void frmMain::RefreshHiddenList() {
-    const FormDocument& m = g().doc;
-    bool same = lstHiddenCtls->count() == m.lstHiddenCtls.size();
+    const MainWindowState& m = g().win;
+    bool same = lstHiddenCtls->count() == m.lstHiddenCtls().size();
     for (int i = 0; same && i < lstHiddenCtls->count(); ++i)
-        same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls[i] &&
-               lstHiddenCtls->item(i)->data(Qt::UserRole).toInt() == m.lstHiddenCtlsItemData.value(i);
+        same = lstHiddenCtls->item(i)->text() == m.lstHiddenCtls()[i] &&
+               lstHiddenCtls->item(i)->data(Qt::UserRole).toInt() == m.lstHiddenCtlsItemData().value(i);
     if (same) return;
     lstHiddenCtls->clear();
-    for (int i = 0; i < m.lstHiddenCtls.size(); ++i) {
-        auto* it = new QListWidgetItem(m.lstHiddenCtls[i], lstHiddenCtls);
-        it->setData(Qt::UserRole, m.lstHiddenCtlsItemData.value(i));
+    for (int i = 0; i < m.lstHiddenCtls().size(); ++i) {
+        auto* it = new QListWidgetItem(m.lstHiddenCtls()[i], lstHiddenCtls);
+        it->setData(Qt::UserRole, m.lstHiddenCtlsItemData().value(i));
     }
 }
 
@@ -1138,7 +1134,7 @@ void frmMain::UpdateToolboxState() {
     // the pointer's) shows disabled.
     const bool open = FormIsOpen();
     fraToolbox->setEnabled(open);
-    const QString word = g().doc.picCanvasTag.isEmpty() ? QStringLiteral("<default>") : g().doc.picCanvasTag;
+    const QString word = g().win.picCanvasTag().isEmpty() ? QStringLiteral("<default>") : g().win.picCanvasTag();
     for (const ToolButtonInfo& t : ToolButtons()) {
         QToolButton* b = toolButtons[QLatin1String(t.name)];
         b->setEnabled(open && !(t.word && word == QLatin1String(t.word)));
@@ -1197,7 +1193,7 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
         sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
-        g().doc.picCanvasTag = ctlString;
+        g().win.SetCanvasTag(ctlString);
         sel.SetCurrentType(ctlType);
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
@@ -1210,7 +1206,7 @@ void frmMain::SetDefaultSelection() {
         picCanvas->setCursor(Qt::ArrowCursor);
         sel.SetCurrent(0);
         sel.SetCurrentType(0);
-        g().doc.picCanvasTag = QStringLiteral("<default>");
+        g().win.SetCanvasTag(QStringLiteral("<default>"));
         gbStickyTool = false;
         UpdateToolboxState();
     });
@@ -1283,9 +1279,8 @@ void frmMain::mnuShowGrid_Click() {
 
 void frmMain::btnLockControls_Click() {
     HandleEvent("frmMain.btnLockControls_Click", {}, [&] {
-        if (!mainWindowState().gbControlsLocked) ControlLock();
+        if (!g().win.gbControlsLocked()) ControlLock();
         else ControlUnLock();
-        RefreshFromModel();
     });
 }
 
@@ -1314,7 +1309,6 @@ void frmMain::btnShowAll_Click() {
         } else {
             ShowTrueVisibility();
         }
-        RefreshFromModel();
     });
 }
 
@@ -1327,9 +1321,19 @@ void frmMain::ShowTrueVisibility() {
 }
 
 void frmMain::mnuGenerate_Click() {
+    // The Jq6xx package wanted without its name or version: the form deck
+    // options ask for them first; without them nothing is generated.
+    if (const FieldCheck missing = CheckJq6xxPackageTexts(GenerateOptionsFromSettings())) {
+        frmFormDeckOptions dlg(this);
+        dlg.FocusField(missing->field);
+        if (dlg.exec() != QDialog::Accepted) {
+            platform::MsgBox(QStringLiteral("Generate operation cancelled!"), platform::vbInformation, kProgramTitle);
+            return;
+        }
+    }
     // The window takes no commands while the forms are generated; afterwards
     // the selected form is opened again (the run leaves the canvas empty).
-    const int resetsBefore = g().doc.canvasResets;
+    canvasReset_ = false;
     gbGenerating = true;
     setEnabled(false);
     HandleEvent("frmMain.mnuGenerate_Click", {}, [&] {
@@ -1337,11 +1341,12 @@ void frmMain::mnuGenerate_Click() {
     });
     setEnabled(true);
     gbGenerating = false;
-    if (g().doc.canvasResets != resetsBefore) {
-        if (mainWindowState().lstFormsListIndex >= 0) btnModifyForm_Click();
-        else FormClosedFlag() = true;
+    if (canvasReset_) {
+        if (g().win.lstFormsListIndex() >= 0) btnModifyForm_Click();
+        else g().win.SetFormClosed(true);
     }
     RefreshFromModel();
+    FlushProgress();
 }
 
 void frmMain::mnuHelpDoc_Click() {

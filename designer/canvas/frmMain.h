@@ -5,7 +5,8 @@
 //
 // The window runs the designer's start-up when it is created and its unload
 // when it closes; the commands live in the model layers and the window shows
-// their state after each one.
+// the state they leave (MainWindowState, DesignerSettings, the selection and
+// the form document) from those objects' signals.
 #include "designer/canvas/CanvasGestures.h"
 #include "designer/canvas/CanvasPainter.h"
 #include "designer/canvas/LogPane.h"
@@ -120,7 +121,9 @@ public:
     ~frmMain() override;
 
     WindowInfo windowInfo() const;
-    // Shows the commands' state: caption, lists, enabled controls, canvas.
+    // Shows the main window state (g().win) and what follows from it:
+    // caption, lists, enabled controls, canvas scale, status line. Runs on
+    // every change of that state.
     void RefreshFromModel();
 
     // Window procedures other parts call.
@@ -218,6 +221,8 @@ private:
     QElapsedTimer progressFlushed_;
     bool activatedOnce_ = false;        // the first showing ran Form_Activate
     bool activateAfterDialog_ = false;  // a designer dialog closed
+    bool canvasReset_ = false;          // the form document was reset (formReset)
+    QStringList shownForms_;            // the form list's texts as last shown
 };
 
 } // namespace pw

@@ -61,13 +61,7 @@ void CRadioButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     if (!box || !opt) RaiseError(errObjectRequired);
     opt->caption = DoubleAmpersands(r.strCaption);
     ApplyElementFont(opt, r.strFontName, r.iFontSize, r.bBold != 0, r.bItalic != 0, r.bUnderline != 0);
-    if (r.bSelected) {
-        s.doc.optionClickGuard = true;
-        opt->value = 1;
-        s.doc.optionClickGuard = false;
-    } else {
-        opt->value = 0;
-    }
+    opt->value = r.bSelected ? 1 : 0;
     if (r.bTransparent) {
         opt->appearance = 1;
     } else {

@@ -90,7 +90,6 @@ void CVideo::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
     el->videoUrl = r.strVideoFile;
     el->stretchToFit = true;
     el->playState = VideoPlayState::Stopped;
-    g().doc.videoTimerEnabled = false;
 }
 
 } // namespace pw

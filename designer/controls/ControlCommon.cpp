@@ -296,7 +296,9 @@ QString ResolveMediaPath(const QString& storedName, const QString& applFolder) {
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString folder = applFolder;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QDir base = folder.isEmpty() ? QDir::current() : QDir(folder);
+    // Names are never taken from the process's current folder.
+    if (folder.isEmpty() && !QDir::isAbsolutePath(p)) return QString();
+    const QDir base(folder);
     const QString first = QDir::isAbsolutePath(p) ? p : base.absoluteFilePath(p);
     QString found = FindIgnoringCase(first);
     if (!found.isEmpty()) return found;
@@ -311,7 +313,8 @@ void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, 
     if (bare.isEmpty()) return;
     Dictionary& media = g().gdicMediaFiles;
     QString dest = strApplFolderName;
-    if (dest.isEmpty()) dest = QDir::currentPath();
+    if (dest.isEmpty()) dest = CurrentApplFolder();
+    if (dest.isEmpty()) return;  // no application folder to copy into
     // The media dictionary starts empty with every generation: a name it
     // holds whose file is in the application folder was copied earlier in
     // this run.
@@ -379,7 +382,7 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
     }
     const QString bare = BareName(strImageFile);
     const QString key = bare + QLatin1Char('_') + el->tag.section(QLatin1Char('|'), 5, 5);
-    FormDocument& w = g().doc;
+    MainWindowState& w = g().win;
     if (!w.ImageListHasKey(key)) w.ImageListAdd(key, img);
     if (!bPressed) {
         el->picture = img;

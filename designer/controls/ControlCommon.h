@@ -168,7 +168,8 @@ int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& s
 QString ApplicationFolder();
 // The file a stored name stands for: an absolute path as it is, a relative
 // one below the application folder; when that file is absent, the bare name
-// in the application folder; names differing only in case are found.
+// in the application folder; names differing only in case are found. "" for
+// a relative name without an application folder.
 QString ResolveMediaPath(const QString& storedName, const QString& applFolder);
 
 // The picture of a file, as QImage(path) gives it. Decoded pictures are kept

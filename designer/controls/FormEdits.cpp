@@ -260,13 +260,13 @@ bool PasteControl() {
         Beep();
         if (ov > 0) {
             const ControlSlot& o = s.ControlArray[size_t(ov)];
-            s.doc.lblDebug = QStringLiteral("btnPaste_Click - current control ControlID=") + QString::number(slot) +
+            s.win.SetDebugText(QStringLiteral("btnPaste_Click - current control ControlID=") + QString::number(slot) +
                              QStringLiteral(" () ") + RectText(l, t, w, h) +
                              QStringLiteral(" overlaps with another control, ControlID=") +
                              QString::number(o.iControlID) + QStringLiteral(" (") + o.strName +
-                             QStringLiteral(") ") + RectText(o.iLeft, o.iTop, o.iWidth, o.iHeight);
+                             QStringLiteral(") ") + RectText(o.iLeft, o.iTop, o.iWidth, o.iHeight));
         } else {
-            s.doc.lblDebug = QStringLiteral("Out of bounds!");
+            s.win.SetDebugText(QStringLiteral("Out of bounds!"));
         }
         return false;
     }
@@ -274,7 +274,7 @@ bool PasteControl() {
         HeldSignals held;
         if (PlaceControl(clip.tag, l, t, w, h) != slot) return false;
         // The pointer is armed again; the new control is not selected.
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         s.glCurrCtlType = 0;
         s.sel.HideHandles();
         s.sel.SetCurrent(0);

@@ -132,13 +132,18 @@ bool sameFileContents(const QString& a, const QString& b) {
 void CopyFile(const QString& strDestFolderName, QString& strFullSourceFileName) {
     try {
         const QString sourceAsPassed = strFullSourceFileName;
-        if (GetPathName(strFullSourceFileName).isEmpty()) strFullSourceFileName = GetFullPath(strFullSourceFileName);
+        // A bare name is a file of the application folder, never of the
+        // process's current folder.
+        if (GetPathName(strFullSourceFileName).isEmpty() && !strFullSourceFileName.isEmpty()) {
+            const QString folder = CurrentApplFolder();
+            if (!folder.isEmpty()) strFullSourceFileName = JoinPath(folder, strFullSourceFileName);
+        }
         const QString source = strFullSourceFileName;
         const QString dest = JoinPath(strDestFolderName, GetFileName(source));
 
         if (dest.toUpper() == source.toUpper() && FileExists(dest)) return;  // never onto itself
 
-        if (!FileExists(sourceAsPassed)) {
+        if (GetPathName(source).isEmpty() || !FileExists(source)) {
             // Nothing at the destination is touched: an older copy stays.
             DesignerState& s = g();
             if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(s.giGenerateErrorCount + 1LL);

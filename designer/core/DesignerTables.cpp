@@ -47,8 +47,6 @@ void ResetFormInfo() {
                     w.Unload(w.Element(QStringLiteral("kbdTextTemplate"), s.KeyPadProps[c.iPropIndex].iTextBoxIndex));
                 break;
             case CTL_VIDEO: {
-                const VideoPlayState st = c.ctlCanvas->playState;
-                if (st == VideoPlayState::Playing || st == VideoPlayState::Paused) w.videoTimerEnabled = false;
                 c.ctlCanvas->playState = VideoPlayState::Closed;
                 break;
             }
@@ -91,10 +89,9 @@ void ResetFormInfo() {
         SetControlID(0);
         s.giNextHotSpotID = 0;
         s.gdicHotSpotIDs = Dictionary();
-        w.lstHiddenCtls.clear();
-        w.lstHiddenCtlsItemData.clear();
+        s.win.ClearHiddenCtls();
         for (auto& rg : s.gRadioGroups) rg = RadioGroup{kFalse, -1};
-        w.ImageListClear();
+        s.win.ImageListClear();
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.ResetFormInfo"), {}, ERR_RERAISE);
     }
@@ -128,8 +125,8 @@ QString SetControlTypeTag(int32_t ctlType) {
     try {
         DesignerState& s = g();
         s.glCurrCtlType = ctlType;
-        if (ctlType != CTL_TOOL) s.doc.picCanvasTag = ControlTypeTag(ctlType);
-        return s.doc.picCanvasTag;
+        if (ctlType != CTL_TOOL) s.win.SetCanvasTag(ControlTypeTag(ctlType));
+        return s.win.picCanvasTag();
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.SetControlTypeTag(ctlType)"), {ctlType}, ERR_RERAISE);
     }

@@ -6,6 +6,7 @@
 #include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerSettings.h"
 #include "designer/core/FormDocument.h"
+#include "designer/core/MainWindowState.h"
 #include "designer/core/Selection.h"
 #include "designer/shared/Dictionary.h"
 #include "designer/shared/HuntERR31.h"
@@ -176,6 +177,8 @@ struct DesignerState {
     // The current control, the multi-control selection and the clipboard
     // (designer/core/Selection.h); emptied whenever a form is reset.
     Selection sel;
+    // What the main window shows (designer/core/MainWindowState.h).
+    MainWindowState win;
 
     // The image session, the shared bitmap and the shared drawing object:
     // created in this order by the main window's start-up, released in the

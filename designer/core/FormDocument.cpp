@@ -63,8 +63,7 @@ int FormDocument::LoadedCount() const {
 }
 
 void FormDocument::SetDefaultCanvas() {
-    ++canvasResets;
-    lblDebug.clear();
+    g().win.SetDebugText(QString());
     emit formReset();
 }
 
@@ -77,7 +76,6 @@ void FormDocument::StopVideoPreview(int slot) {
     if (slot < 1 || slot > kMaxControlSlot) return;
     CanvasElement* el = s.ControlArray[size_t(slot)].ctlCanvas;
     if (!el) return;
-    if (el->playState == VideoPlayState::Playing || el->playState == VideoPlayState::Paused) videoTimerEnabled = false;
     el->playState = VideoPlayState::Closed;
     gbVideoPlaying() = kFalse;
     emit videoPreviewStopped(slot);
@@ -168,16 +166,6 @@ int16_t FormDocument::LineAt(int16_t x, int16_t y) const {
 void FormDocument::FormLoadEnded(bool bLoaded) {
     ResumeNotifications();
     if (bLoaded) emit formLoaded();
-}
-
-bool FormDocument::ImageListHasKey(const QString& key) const {
-    for (const auto& [k, img] : ImageList1)
-        if (k == key) return true;
-    return false;
-}
-
-void FormDocument::ImageListAdd(const QString& key, const QImage& image) {
-    if (!ImageListHasKey(key)) ImageList1.emplace_back(key, image);
 }
 
 } // namespace pw

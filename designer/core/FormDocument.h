@@ -1,6 +1,6 @@
 #pragma once
-// The form document: the canvas elements of the form being edited and the
-// main window's state that the rest of the designer writes without a window.
+// The form document: the canvas elements of the form being edited. (What the
+// main window shows lives in MainWindowState, designer/core/MainWindowState.h.)
 //
 // Each control shows as one or more canvas elements, held in named template
 // arrays ("LabelTemplate", "ButtonTemplate", "kbdTextTemplate", "optRB", ...)
@@ -164,37 +164,11 @@ public:
     void FormLoadStarted() { HoldNotifications(); }
     void FormLoadEnded(bool bLoaded);
 
-    // ---- Main window state ------------------------------------------------------
-
     // Names of the most recently unloaded elements, in order, for tests of the
     // unload order. Kept short (the oldest half goes past kUnloadLogMax) so a
     // long session or a large generation does not grow it without end.
     static constexpr size_t kUnloadLogMax = 1024;
     std::vector<QString> unloadLog;
-
-    QString picCanvasTag;            // armed control type tag
-    QStringList lstHiddenCtls;       // hidden-controls list
-    QList<int> lstHiddenCtlsItemData;  // item data of each entry: the ControlArray slot
-    std::vector<std::pair<QString, QImage>> ImageList1; // button images by key
-    int16_t giBandLeft = 0, giBandTop = 0, giBandRight = 0, giBandBottom = 0;
-    QString lblDebug;                // status line
-    bool optionClickGuard = false;
-    bool videoTimerEnabled = false;
-    int canvasScaleWidth = 320, canvasScaleHeight = 240;
-    int canvasResets = 0;            // how often SetDefaultCanvas ran
-
-    // Form list and file commands (the file layer writes these).
-    QStringList lstForms;            // form list, one entry per form
-    bool btnModifyFormEnabled = false, btnDeleteFormEnabled = false;
-    int picCanvasWidthTwips = 6165, picCanvasHeightTwips = 4982;  // canvas size
-    bool picCanvasVisible = true, picCanvasEnabled = true;
-    bool fraHiddenCtlsVisible = true;
-    QString lblGenerate;             // progress caption laid over the canvas
-    int mousePointer = 0;            // 0 default, 11 hourglass
-
-    bool ImageListHasKey(const QString& key) const;
-    void ImageListAdd(const QString& key, const QImage& image);
-    void ImageListClear() { ImageList1.clear(); }
 
 signals:
     void controlCreated(int slot);

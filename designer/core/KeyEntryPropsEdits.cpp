@@ -8,6 +8,7 @@
 #include "designer/core/modValidation.h"
 #include "designer/core/props/KeyPadProps.h"
 #include "designer/shared/modPaths.h"
+#include "platform/WinPath.h"
 
 #include <QFileInfo>
 #include <QSize>
@@ -39,33 +40,61 @@ QString StandardKeyPadPicture(int16_t type) {
     return copied ? GetFileName(normal) : normal;
 }
 
-// A custom keypad: the .MHS file (already copied) is read from where it was
-// chosen, so that pictures named beside it are found there; the pictures are
-// copied into the application folder and the record keeps bare names.
-void ReadCustomKeyPad(TKeyPadProps& r, int16_t k, const QString& mhsSource) {
-    const QString source = QFileInfo(DiskPath(mhsSource)).absoluteFilePath();
-    {
-        ApplFolderScope scope(QFileInfo(source).absolutePath());
-        QString mhs = source;
-        LoadMHSInfo(mhs, k);
-        for (QString* picture : {&r.strImageFile, &r.strPressedImageFile}) {
-            if (picture->isEmpty()) continue;
-            const QString resolved = ResolveMediaPath(*picture);
-            CopyIntoApplicationFolder(resolved.isEmpty() ? *picture : resolved);
-        }
+// Where a .MHS file's picture is taken from: its bare name in the .MHS
+// file's own folder, whatever folder the file names ("" for no name).
+QString MHSPicturePath(const QString& mhsSource, const QString& named) {
+    const QString bare = platform::baseName(named);
+    if (bare.isEmpty()) return QString();
+    return JoinPath(QFileInfo(DiskPath(mhsSource)).absolutePath(), bare);
+}
+
+// A custom keypad's .MHS file, before anything is copied: it must be there
+// and name a picture and a pressed picture that are readable pictures in its
+// own folder. The refusal names the file at fault; it is logged as well.
+FieldCheck ValidateCustomKeyPadFile(const QString& mhsSource) {
+    const QString field = QStringLiteral("txtImageFilename");
+    auto refuse = [&](const QString& message) {
+        FieldError e{field, message};
+        e.logged = true;
+        return FieldCheck(e);
+    };
+    if (!QFileInfo(DiskPath(mhsSource)).isFile())
+        return refuse(QStringLiteral("ERROR: MHS file ") + mhsSource + QStringLiteral(" does not exist!"));
+    const MHSPictureNames names = ReadMHSPictureNames(mhsSource);
+    for (const QString& named : {names.image, names.pressed}) {
+        const QString path = MHSPicturePath(mhsSource, named);
+        if (path.isEmpty())
+            return refuse(QStringLiteral("ERROR: MHS file ") + mhsSource + QStringLiteral(" names no KeyPad image file!"));
+        if (!QFileInfo(path).isFile())
+            return refuse(QStringLiteral("ERROR: KeyPad image file [") + path + QStringLiteral("] named by MHS file ") +
+                          mhsSource + QStringLiteral(" does not exist!"));
+        if (!IsReadablePicture(path))
+            return refuse(QStringLiteral("ERROR: KeyPad image file [") + path + QStringLiteral("] named by MHS file ") +
+                          mhsSource + QStringLiteral(" is not a readable picture!"));
     }
+    return std::nullopt;
+}
+
+// A custom keypad: the .MHS file (already copied) is read from where it was
+// chosen, its pictures taken by their bare names from its folder; the
+// pictures are copied into the application folder and the record keeps bare
+// names.
+void ReadCustomKeyPad(TKeyPadProps& r, int16_t k, const QString& mhsSource) {
+    LoadMHSInfoBesideFile(mhsSource, k);
+    for (const QString& picture : {r.strImageFile, r.strPressedImageFile})
+        if (!picture.isEmpty()) CopyIntoApplicationFolder(MHSPicturePath(mhsSource, picture));
     r.strMHSFile = GetFileName(mhsSource);
-    r.strImageFile = GetFileName(r.strImageFile);
-    r.strPressedImageFile = GetFileName(r.strPressedImageFile);
+    r.strImageFile = platform::baseName(r.strImageFile);
+    r.strPressedImageFile = platform::baseName(r.strPressedImageFile);
 }
 
 // The size a custom keypad is stored with: that of the picture its .MHS file
 // names, taken by its bare name from the .MHS file's folder (the canvas
 // sizes the keypad by its picture); invalid when the picture cannot be read.
 QSize CustomKeyPadSize(const QString& mhsSource) {
-    const QString picture = GetFileName(MHSImageFileName(mhsSource));
+    const QString picture = MHSPicturePath(mhsSource, MHSImageFileName(mhsSource));
     if (picture.isEmpty()) return QSize();
-    return PictureControlSize(JoinPath(QFileInfo(DiskPath(mhsSource)).absolutePath(), picture));
+    return PictureControlSize(picture);
 }
 
 } // namespace
@@ -113,6 +142,7 @@ DialogOutcome KeyPadEdit::Validate() const {
                                QStringLiteral("No custom keypad image filename specified!")};
         return o;
     }
+    if (keyPadType == KP_CUSTOM && o.Refuse(ValidateCustomKeyPadFile(NamedSourcePath(mhsFile)))) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     // The text box may lie left of or above the form's edge (a keypad placed

@@ -1,5 +1,6 @@
 #include "designer/core/MediaDuration.h"
 
+#include "designer/core/modMediaFiles.h"
 #include "designer/core/modSettings.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/shared/modPaths.h"
@@ -24,9 +25,11 @@ void PreferMediaBackend() {
 int32_t GetMediaDuration(const QString& strOrigFileName) {
     try {
         WriteLog(QStringLiteral("GetMediaDuration - strOrigFileName=") + strOrigFileName);
-        if (!FileExists(strOrigFileName)) return 0;
+        // The stored name is a file of the application folder, as the
+        // player finds it, whatever the process's current folder.
+        const QString disk = ResolveMediaPath(strOrigFileName);
+        if (disk.isEmpty() || !QFileInfo(disk).isFile()) return 0;
         if (!QCoreApplication::instance()) return 0;
-        const QString disk = QFileInfo(DiskPath(strOrigFileName)).absoluteFilePath();
 
         PreferMediaBackend();
         QMediaPlayer player;

@@ -5,7 +5,8 @@
 
 namespace pw {
 
-// The video's length in whole seconds (half to even) times 1000; 0 for a file
+// The video's length in whole seconds (half to even) times 1000 (a relative
+// name is a file of the application folder, CurrentApplFolder); 0 for a file
 // that is missing or cannot be read (with a log line). Never waits longer
 // than a few seconds.
 int32_t GetMediaDuration(const QString& strOrigFileName);

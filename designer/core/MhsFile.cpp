@@ -1,11 +1,14 @@
 #include "designer/core/MhsFile.h"
 
+#include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modMediaFiles.h"
 #include "designer/shared/modPaths.h"
 #include "platform/WinCodec.h"
+#include "platform/WinPath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <functional>
 
@@ -69,20 +72,30 @@ QString& gstrPressedImageFileAfterOnePress() {
     return s;
 }
 
-QString MHSImageFileName(const QString& strMHSPath) {
+MHSPictureNames ReadMHSPictureNames(const QString& strMHSPath) {
+    MHSPictureNames names;
     QFile file(DiskPath(strMHSPath));
-    if (!file.open(QIODevice::ReadOnly)) return QString();
+    if (!file.open(QIODevice::ReadOnly)) return names;
     const QList<QByteArray> raw = splitLines(file.read(16 * 1024 * 1024));
-    for (const QByteArray& bytes : raw) {
+    auto value = [](const QByteArray& bytes) {
         const QString line = platform::fromWindows1252(bytes);
-        if (line.startsWith(QLatin1Char(';'))) continue;
         const qsizetype k = line.indexOf(QLatin1Char('='));
         return k < 0 ? QString() : line.mid(k + 1);
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i].startsWith(';')) continue;
+        names.image = value(raw[i]);
+        if (i + 1 < raw.size()) names.pressed = value(raw[i + 1]);
+        break;
     }
-    return QString();
+    return names;
 }
 
-void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
+QString MHSImageFileName(const QString& strMHSPath) { return ReadMHSPictureNames(strMHSPath).image; }
+
+namespace {
+
+void LoadMHS(QString& strMHSFileName, int16_t& iPropIndex, bool bPicturesByBareName) {
     TKeyPadProps* rec = nullptr;
     attempt([&] { rec = &g().KeyPadProps[iPropIndex]; });
     if (!rec) return;
@@ -117,6 +130,7 @@ void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
         while (isComment(line));
     });
     attempt([&] { rec->strImageFile = afterEquals(line); });
+    if (bPicturesByBareName) rec->strImageFile = platform::baseName(rec->strImageFile);
     if (!MediaFileExists(rec->strImageFile)) {
         pw::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strImageFile +
                                    QStringLiteral("] does not exist!"));
@@ -124,6 +138,7 @@ void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
     }
     attempt([&] { line = readLine(); });
     attempt([&] { rec->strPressedImageFile = afterEquals(line); });
+    if (bPicturesByBareName) rec->strPressedImageFile = platform::baseName(rec->strPressedImageFile);
     if (!MediaFileExists(rec->strPressedImageFile)) {
         pw::ReportMissingFile(QStringLiteral("ERROR: KeyPad image file [") + rec->strPressedImageFile +
                                    QStringLiteral("] does not exist!"));
@@ -205,6 +220,16 @@ void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) {
         else
             rec->HotSpots.iCount = count;
     }
+}
+
+} // namespace
+
+void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex) { LoadMHS(strMHSFileName, iPropIndex, false); }
+
+void LoadMHSInfoBesideFile(const QString& strMHSPath, int16_t iPropIndex) {
+    QString path = QFileInfo(DiskPath(strMHSPath)).absoluteFilePath();
+    ApplFolderScope scope(QFileInfo(path).absolutePath());
+    LoadMHS(path, iPropIndex, true);
 }
 
 } // namespace pw

@@ -16,9 +16,21 @@ namespace pw {
 // reported (log, generation error count, message box) and stops the reading.
 void LoadMHSInfo(QString& strMHSFileName, int16_t& iPropIndex);
 
-// The keypad picture a .MHS file names: the text after "=" on its first line
-// that is not a comment; "" when the file cannot be read or names none.
+// As LoadMHSInfo, for a .MHS file the keypad dialog takes: each picture is
+// taken by its bare name from the .MHS file's own folder (never from a
+// folder the file names), and the record keeps those bare names.
+void LoadMHSInfoBesideFile(const QString& strMHSPath, int16_t iPropIndex);
+
+// The picture and the pressed picture a .MHS file names, as written: the
+// text after "=" on its first line that is not a comment and on the line
+// after it; "" for what the file does not name or when it cannot be read.
 // Reads nothing else, changes nothing and reports nothing.
+struct MHSPictureNames {
+    QString image;
+    QString pressed;
+};
+MHSPictureNames ReadMHSPictureNames(const QString& strMHSPath);
+// The picture alone.
 QString MHSImageFileName(const QString& strMHSPath);
 
 // The designer-wide option texts of the last .MHS file read.

@@ -17,6 +17,11 @@ QString& dataFolderOverride() {
     static QString f;
     return f;
 }
+// "/x", "\\x" and "C:\x" name a file wherever the designer runs.
+bool isAbsoluteStored(const QString& n) {
+    const QString p = platform::toSlashes(n);
+    return p.startsWith(QLatin1Char('/')) || (p.size() >= 2 && p[0].isLetter() && p[1] == QLatin1Char(':'));
+}
 } // namespace
 
 QString ResolveMediaPath(const QString& name) {
@@ -24,7 +29,8 @@ QString ResolveMediaPath(const QString& name) {
     n.remove(QLatin1Char('"'));
     if (n.isEmpty()) return QString();
     const QString appl = CurrentApplFolder();
-    return platform::resolveStoredPath(n, appl.isEmpty() ? QDir::currentPath() : appl);
+    if (appl.isEmpty() && !isAbsoluteStored(n)) return QString();
+    return platform::resolveStoredPath(n, appl);
 }
 
 bool MediaFileExists(const QString& name) {

@@ -11,9 +11,10 @@ namespace pw {
 // name is taken from the application folder.
 bool MediaFileExists(const QString& name);
 
-// A stored path (either separator, maybe relative to the application folder
-// (CurrentApplFolder), the current folder when there is none) as a native
-// path, looked up without regard to case when absent.
+// A stored path (either separator, maybe relative to the application folder,
+// CurrentApplFolder) as a native path, looked up without regard to case when
+// absent; "" for a relative name while no application folder is known (the
+// process's current folder is never asked).
 QString ResolveMediaPath(const QString& name);
 
 // The folder of installed data (default.png, keypad pictures): the

@@ -88,27 +88,23 @@ bool bOKToCreateControl(int16_t iControlIndex, int32_t ctlType, const QString& s
                 Beep();
                 const QString msg =
                     QStringLiteral("Only one [") + strControlType + QStringLiteral("] control allowed per form!");
-                s.doc.lblDebug = msg;
-                platform::MsgBox(s.doc.lblDebug, platform::vbExclamation, kProgramTitle);
+                s.win.SetDebugText(msg);
+                platform::MsgBox(s.win.lblDebug(), platform::vbExclamation, kProgramTitle);
                 return false;
             }
         }
-        s.doc.giBandLeft = theRECT.Left;
-        s.doc.giBandTop = theRECT.Top;
         if (ctlType != CTL_KEYPAD) return true;
-        s.doc.giBandRight = CInt16(static_cast<long long>(theRECT.Left) + theRECT.Width);
-        s.doc.giBandBottom = CInt16(static_cast<long long>(theRECT.Top) + theRECT.Height);
         const int16_t other = NewControlOverlap(CTL_KEYPAD, theRECT.Left, theRECT.Top, theRECT.Width, theRECT.Height);
         if (other == 0 || s.glProcessingMode == 3) return true;
         Beep();
         const ControlSlot& me = s.ControlArray[size_t(iControlIndex)];
         const ControlSlot& o = s.ControlArray[size_t(other)];
-        s.doc.lblDebug = QStringLiteral("bOKToCreateControl - current control ControlID=") +
+        s.win.SetDebugText(QStringLiteral("bOKToCreateControl - current control ControlID=") +
                              QString::number(iControlIndex) + QStringLiteral(" (") + me.strName +
                              QStringLiteral(") ") + RectText(theRECT.Left, theRECT.Top, theRECT.Width, theRECT.Height) +
                              QStringLiteral(" overlaps with another control, ControlID=") +
                              QString::number(o.iControlID) + QStringLiteral(" (") + o.strName + QStringLiteral(") ") +
-                             RectText(o.iLeft, o.iTop, o.iWidth, o.iHeight);
+                             RectText(o.iLeft, o.iTop, o.iWidth, o.iHeight));
         return false;
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.bOKToCreateControl(iControlIndex,ctlType,strControlType,theRECT)"),

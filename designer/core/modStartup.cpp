@@ -199,12 +199,20 @@ void LoadMainWindowHidden() {
     else LoadDesignerCore(DefaultMainWindowInfo());
 }
 
-int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow,
+QString MissingBatchPackageOption(const CommandLineState& c) {
+    if (!c.gbCmdJq6xx) return QString();
+    if (c.gstrCmdPkgName.isEmpty()) return QStringLiteral("PKGNAME");
+    if (c.gstrCmdPkgVer.isEmpty()) return QStringLiteral("PKGVER");
+    return QString();
+}
+
+int Startup(const QStringList& words,
+            const std::function<int(bool modal, const CommandLineState& options)>& showMainWindow,
             const std::function<int(const CommandLineState&)>& runBatch) {
     DesignerState& s = g();
     s.gbBatchMode = kFalse;
     const StartMode mode = StartModeOf(words);
-    if (mode == StartMode::Window) return showMainWindow ? showMainWindow(false) : kExitOk;
+    if (mode == StartMode::Window) return showMainWindow ? showMainWindow(false, CommandLineState{}) : kExitOk;
 
     try {
         InitConsole();
@@ -218,11 +226,20 @@ int Startup(const QStringList& words, const std::function<int(bool modal)>& show
     } catch (...) {
         goOn = false;
     }
+    // A package control file without a name or a version is no package a
+    // terminal takes: the batch line is refused before anything is made.
+    if (goOn && mode == StartMode::Batch) {
+        const QString missing = MissingBatchPackageOption(options);
+        if (!missing.isEmpty()) {
+            refuse(QStringLiteral("Missing ") + missing + QStringLiteral(" option: -Jq6xx needs -pkgname and -pkgver!"));
+            goOn = false;
+        }
+    }
     if (!goOn) {
         CloseConsole();
         return kExitCommandLine;
     }
-    if (mode == StartMode::Modal) return showMainWindow ? showMainWindow(true) : kExitOk;
+    if (mode == StartMode::Modal) return showMainWindow ? showMainWindow(true, options) : kExitOk;
     if (runBatch) return runBatch(options);
     ConsoleWriteLine(kCrLf + QStringLiteral("DONE. Please press ENTER to continue..."), -1);
     CloseConsole();

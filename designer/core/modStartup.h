@@ -63,11 +63,20 @@ void SetMainWindowLoader(std::function<void()> loader);
 // Loads the main window without showing it, as the batch run does first.
 void LoadMainWindowHidden();
 
-// The start-up. showMainWindow(modal) shows the main window and returns the
-// program's exit code when the window's event loop ends; runBatch(options)
-// is the batch run after the options were read (the file layer's RunBatch)
-// and returns the exit code. Without runBatch a batch line fails.
-int Startup(const QStringList& words, const std::function<int(bool modal)>& showMainWindow,
+// A batch line that asks for the Jq6xx package names its package name and
+// version: the option missing first ("PKGNAME", then "PKGVER"), or "" when
+// nothing is missing.
+QString MissingBatchPackageOption(const CommandLineState& c);
+
+// The start-up. showMainWindow(modal, options) shows the main window and
+// returns the program's exit code when the window's event loop ends; options
+// are those read from a modal line (empty for a modeless start), read once.
+// runBatch(options) is the batch run after the options were read (the file
+// layer's RunBatch) and returns the exit code. Without runBatch a batch line
+// fails. A batch line that asks for the Jq6xx package without its name or
+// version is refused like a bad option (kExitCommandLine).
+int Startup(const QStringList& words,
+            const std::function<int(bool modal, const CommandLineState& options)>& showMainWindow,
             const std::function<int(const CommandLineState&)>& runBatch = {});
 
 } // namespace pw

@@ -28,6 +28,10 @@ FormDeckOptionsEdit frmFormDeckOptions::Edit() const {
             ui_->txtPackageName->text(), ui_->txtPackageVersion->text(), ui_->cmbPackageUser->currentText()};
 }
 
+void frmFormDeckOptions::FocusField(const QString& field) {
+    if (QWidget* w = findChild<QWidget*>(field)) w->setFocus();
+}
+
 void frmFormDeckOptions::accept() {
     try {
         const FormDeckOptionsEdit e = Edit();

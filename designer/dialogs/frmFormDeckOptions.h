@@ -23,6 +23,9 @@ public:
     // OK: the Jq4xx switch first; then the checks (a refusal keeps the dialog
     // open); then the rest is written back and the dialog closes.
     void accept() override;
+    // Puts the focus on the field of this object name (a package text that
+    // is asked for).
+    void FocusField(const QString& field);
 
 private:
     std::unique_ptr<Ui::frmFormDeckOptions> ui_;

@@ -178,12 +178,13 @@ void ApplyFormProps(const FormPropsEdit& e) {
 
         int16_t iFormNum = e.formIndex;
         SetFormTermType(e.model, iFormNum);
-        QStringList& list = s.doc.lstForms;
+        QStringList list = s.win.lstForms();
         const int pos = e.formIndex - 1;
         if (pos >= 0 && pos < list.size()) {
             int32_t termType = f.TermType;
             list[pos] = FormDisplayName(f.FormName);
             if (s.settings.gbShowFormType()) list[pos] += QStringLiteral(" - ") + GetTermTypeName(termType);
+            s.win.SetFormList(list);
         }
         f.BackgroundType = kind;
         f.BackgroundValue = value;

@@ -34,8 +34,7 @@ void ApplyApplicationInfo(const ApplicationInfoEdit& e) {
         s.gApp.MaxWidth = 127;
         s.gApp.MaxHeight = 63;
     }
-    s.doc.canvasScaleWidth = s.gApp.MaxWidth;
-    s.doc.canvasScaleHeight = s.gApp.MaxHeight;
+    s.win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
 }
 
 QStringList FormTypeChoices() {

@@ -23,11 +23,7 @@ namespace pw {
 
 using namespace files;
 
-MainWindowState& mainWindowState() {
-    static MainWindowState state;
-    return state;
-}
-void ResetMainWindowState() { mainWindowState() = MainWindowState{}; }
+void ResetMainWindowState() { g().win.Reset(); }
 
 AppCommandHooks& appCommandHooks() {
     static AppCommandHooks hooks;
@@ -78,12 +74,12 @@ int FindFormByFile(const QString& path) {
     return 0;
 }
 
-void CloseQuietlyIfOpen() { FormClosedFlag() = true; }
+void CloseQuietlyIfOpen() { g().win.SetFormClosed(true); }
 
-QString& LastApplicationFolder() { return mainWindowState().lastApplFolder; }
+const QString& LastApplicationFolder() { return g().win.lastApplFolder(); }
 void RememberApplicationFolder(const QString& appFile) {
     const QString folder = QFileInfo(appFile).absolutePath();
-    if (!appFile.isEmpty() && QFileInfo(folder).isDir()) LastApplicationFolder() = folder;
+    if (!appFile.isEmpty() && QFileInfo(folder).isDir()) g().win.SetLastApplFolder(folder);
 }
 
 // True, after the message, when the application holds 512 forms already.
@@ -96,7 +92,7 @@ bool FormTableFull() {
 
 bool FormIsOpen() {
     const DesignerState& s = g();
-    return !FormClosedFlag() && s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= s.gApp.NumForms &&
+    return !g().win.formClosed() && s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= s.gApp.NumForms &&
            !s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName.isEmpty();
 }
 
@@ -108,8 +104,7 @@ QString FormDisplayName(const QString& path) {
 
 void SetFormCaption(const QString& strApplName) {
     try {
-        mainWindowState().caption =
-            strApplName.isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + strApplName;
+        g().win.SetCaption(strApplName.isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + strApplName);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.SetFormCaption(strApplName)"), {strApplName}, ERR_RERAISE);
     }
@@ -119,20 +114,19 @@ void SetMainFormCaption() {
     try {
         const DesignerState& s = g();
         if (s.gApp.strAppFile.isEmpty()) {
-            mainWindowState().caption = kProgramTitle + QStringLiteral(" - <No Application>");
+            g().win.SetCaption(kProgramTitle + QStringLiteral(" - <No Application>"));
             return;
         }
         QString form;
         if (s.giCurrFormIndex >= 0 && s.giCurrFormIndex <= kMaxForms)
             form = AfterFolder(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
-        mainWindowState().caption =
-            kProgramTitle + QStringLiteral(" - ") + AfterFolder(s.gApp.strAppFile) + QStringLiteral(" - ") + form;
+        g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + AfterFolder(s.gApp.strAppFile) + QStringLiteral(" - ") + form);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.SetMainFormCaption"), {}, ERR_RERAISE);
     }
 }
 
-void EnableAppControls() { mainWindowState().appControlsEnabled = true; }
+void EnableAppControls() { g().win.SetAppControlsEnabled(true); }
 
 void InitApplication() {
     try {
@@ -180,10 +174,10 @@ void mnuAppNew_Click() {
             }
         }
         SetFormCaption(AfterFolder(path));
-        s.doc.lstForms.clear();
-        mainWindowState().lstFormsListIndex = -1;
+        s.win.SetFormList({});
+        g().win.SetFormListIndex(-1);
         // No form is open: nothing is locked.
-        mainWindowState().gbControlsLocked = false;
+        g().win.SetControlsLocked(false);
         s.giCurrFormIndex = 0;
         EnableAppControls();
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
@@ -220,16 +214,16 @@ void OpenApplicationFile(const QString& chosen) {
         return;
     }
     RememberApplicationFolder(s.gApp.strAppFile);
-    mainWindowState().lstFormsListIndex = -1;
-    mainWindowState().gbControlsLocked = false;
+    g().win.SetFormListIndex(-1);
+    g().win.SetControlsLocked(false);
     s.giCurrFormIndex = 0;
-    if (mainWindowState().mnuSortFormsByModel) SortFormList(SortItem::ByModel, false);
-    if (mainWindowState().mnuSortFormsByName) SortFormList(SortItem::ByName, false);
+    if (g().win.mnuSortFormsByModel()) SortFormList(SortItem::ByModel, false);
+    if (g().win.mnuSortFormsByName()) SortFormList(SortItem::ByName, false);
     SetFormCaption(AfterFolder(s.gApp.strAppFile));
     EnableAppControls();
     if (s.gApp.NumForms > 0) {
         s.giCurrFormIndex = 1;
-        mainWindowState().lstFormsListIndex = 0;
+        g().win.SetFormListIndex(0);
         btnModifyForm_Click();
     }
 }
@@ -340,7 +334,7 @@ void btnNewForm_Click() {
         e.BackgroundType = 1;
         e.BackgroundValue = QString::number(0xFFFFFF);
         s.gAppFileOrder.Forms[size_t(k)] = e;
-        s.doc.lstForms << display + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.win.AppendForm(display + QStringLiteral(" - ") + ModelName(e.TermType));
         s.gApp.NumForms = k;
         s.gAppFileOrder.NumForms = k;
         e.FormName = path.left(path.size() - 4);
@@ -350,19 +344,19 @@ void btnNewForm_Click() {
             SaveFormInfo(mode, e.FormName);
         } catch (...) {
             // A form whose file cannot be written is not added.
-            s.doc.lstForms.removeLast();
+            s.win.RemoveForm(int(s.win.lstForms().size()) - 1);
             s.gApp.NumForms = int16_t(k - 1);
             s.gAppFileOrder.NumForms = s.gApp.NumForms;
             e = FormEntry{};
             s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
             s.giCurrFormIndex = remembered;
-            FormClosedFlag() = true;
+            g().win.SetFormClosed(true);
             throw;
         }
         // Both tables hold the completed path, so later look-ups by path agree.
         s.gAppFileOrder.Forms[size_t(k)].FormName = e.FormName;
         ResetFormInfo();
-        mainWindowState().lstFormsListIndex = k - 1;
+        g().win.SetFormListIndex(k - 1);
         UpdateButtonState();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnNewForm_Click"), {}, ERR_REPORT);
@@ -402,19 +396,19 @@ void btnAddForm_Click() {
         if (!ReadFormFile(readName, GetApplPath())) {
             s.gApp.Forms[size_t(k)].FormName.clear();
             s.giCurrFormIndex = remembered;
-            FormClosedFlag() = true;
+            g().win.SetFormClosed(true);
             return;
         }
         FormEntry& e = s.gApp.Forms[size_t(k)];
         e.FormName = readName;
         e.LockFlag = 0;
         s.gAppFileOrder.Forms[size_t(k)] = e;
-        s.doc.lstForms << FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType);
+        s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));
         s.gApp.NumForms = k;
         s.gAppFileOrder.NumForms = k;
         UpdateButtonState();
         WriteApplicationFile();
-        mainWindowState().lstFormsListIndex = k - 1;
+        g().win.SetFormListIndex(k - 1);
         btnModifyForm_Click();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnAddForm_Click"), {}, ERR_REPORT);
@@ -425,18 +419,18 @@ void btnAddForm_Click() {
 void btnModifyForm_Click() {
     try {
         DesignerState& s = g();
-        MainWindowState& w = mainWindowState();
-        if (w.lstFormsListIndex < 0 || w.lstFormsListIndex >= s.doc.lstForms.size()) {
+        const MainWindowState& w = s.win;
+        if (w.lstFormsListIndex() < 0 || w.lstFormsListIndex() >= w.lstForms().size()) {
             Warn(QStringLiteral("No form currently selected!"));
             return;
         }
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
         // The pointer tool is armed.
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         s.glCurrCtlType = 0;
         s.sel.SetCurrent(0);
-        s.giCurrFormIndex = int16_t(w.lstFormsListIndex + 1);
+        s.giCurrFormIndex = int16_t(w.lstFormsListIndex() + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;
         if (!ReadFormFile(path, GetApplPath())) return;
         SetMainFormCaption();
@@ -451,9 +445,9 @@ void btnModifyForm_Click() {
 void btnDeleteForm_Click() {
     try {
         DesignerState& s = g();
-        MainWindowState& w = mainWindowState();
-        const int sel = w.lstFormsListIndex;
-        if (sel < 0 || sel >= s.doc.lstForms.size() || sel >= s.gApp.NumForms) {
+        MainWindowState& w = s.win;
+        const int sel = w.lstFormsListIndex();
+        if (sel < 0 || sel >= w.lstForms().size() || sel >= s.gApp.NumForms) {
             Warn(QStringLiteral("No form currently selected!"));
             return;
         }
@@ -499,19 +493,19 @@ void btnDeleteForm_Click() {
         removeFrom(s.gAppFileOrder);
         s.gApp.NumForms = int16_t(s.gApp.NumForms - 1);
         s.gAppFileOrder.NumForms = s.gApp.NumForms;
-        s.doc.lstForms.removeAt(sel);
+        s.win.RemoveForm(sel);
         UpdateButtonState();
         WriteApplicationFile();
         if (isOpen) {
             ResetFormInfo();
             s.gbFormSaved = kTrue;
-            FormClosedFlag() = true;
+            g().win.SetFormClosed(true);
             s.giCurrFormIndex = 0;
         } else if (s.giCurrFormIndex > sel + 1) {
             s.giCurrFormIndex = int16_t(s.giCurrFormIndex - 1);
         }
-        w.lstFormsListIndex = sel - 1;
-        if (w.lstFormsListIndex >= 0) btnModifyForm_Click();
+        w.SetFormListIndex(sel - 1);
+        if (w.lstFormsListIndex() >= 0) btnModifyForm_Click();
         SetMainFormCaption();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnDeleteForm_Click"), {}, ERR_REPORT);
@@ -545,8 +539,7 @@ namespace {
 void SetLock(bool locked) {
     try {
         DesignerState& s = g();
-        mainWindowState().gbControlsLocked = locked;
-        if (appCommandHooks().LockChanged) appCommandHooks().LockChanged(locked);
+        g().win.SetControlsLocked(locked);
         if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
         FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
         e.LockFlag = locked ? kTrue : kFalse;
@@ -565,7 +558,7 @@ void mnuShowFormType_Click() {
     try {
         DesignerState& s = g();
         s.settings.SetShowFormType(s.settings.gbShowFormType() == 0);
-        QStringList& list = s.doc.lstForms;
+        QStringList list = s.win.lstForms();
         for (int p = 0; p < list.size() && p + 1 <= kMaxForms; ++p) {
             const FormEntry& e = s.gApp.Forms[size_t(p + 1)];
             QString name = e.FormName;
@@ -573,6 +566,7 @@ void mnuShowFormType_Click() {
             if (s.settings.gbShowFormType()) name += QStringLiteral(" - ") + ModelName(e.TermType);
             list[p] = name;
         }
+        s.win.SetFormList(list);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuShowFormType_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
@@ -582,20 +576,20 @@ void mnuShowFormType_Click() {
 void SortFormList(SortItem item, bool bToggle) {
     try {
         DesignerState& s = g();
-        MainWindowState& w = mainWindowState();
+        MainWindowState& w = s.win;
         const int n = s.gApp.NumForms;
         if (n == 0) return;
-        QStringList& list = s.doc.lstForms;
-        const int selPos = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size()) ? w.lstFormsListIndex : 0;
-        const QString selName = (w.lstFormsListIndex >= 0 && w.lstFormsListIndex < list.size())
-                                    ? list[w.lstFormsListIndex].section(QStringLiteral(" - "), 0, 0)
-                                    : QString();
+        QStringList list = w.lstForms();
+        const int shown = w.lstFormsListIndex();
+        const int selPos = (shown >= 0 && shown < list.size()) ? shown : 0;
+        const QString selName =
+            (shown >= 0 && shown < list.size()) ? list[shown].section(QStringLiteral(" - "), 0, 0) : QString();
         QString currentName;
         if (s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= n)
             currentName = FormDisplayName(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
         if (bToggle) {
-            bool& mark = item == SortItem::ByModel ? w.mnuSortFormsByModel : w.mnuSortFormsByName;
-            mark = !mark;
+            if (item == SortItem::ByModel) w.SetSortMarks(!w.mnuSortFormsByModel(), w.mnuSortFormsByName());
+            else w.SetSortMarks(w.mnuSortFormsByModel(), !w.mnuSortFormsByName());
         }
         const AppRecord before = s.gApp;
         AppRecord copy = s.gApp;
@@ -604,14 +598,14 @@ void SortFormList(SortItem item, bool bToggle) {
         // Each form's key; the sorted keys are matched back to the forms they
         // came from, so a form keeps its own path whatever its folder.
         std::vector<int> order;
-        if (w.mnuSortFormsByModel || w.mnuSortFormsByName) {
+        if (w.mnuSortFormsByModel() || w.mnuSortFormsByName()) {
             QStringList keys;
             for (int k = 1; k <= n; ++k) {
                 const FormEntry& e = before.Forms[size_t(k)];
                 const QString name = FormDisplayName(e.FormName);
                 const QString model = ModelName(e.TermType);
                 const QString lock = e.LockFlag ? QStringLiteral("True") : QStringLiteral("False");
-                keys << (w.mnuSortFormsByModel ? model + QLatin1Char(':') + name : name + QLatin1Char(':') + model) +
+                keys << (w.mnuSortFormsByModel() ? model + QLatin1Char(':') + name : name + QLatin1Char(':') + model) +
                             QLatin1Char(':') + lock;
             }
             QStringList sorted = keys;
@@ -646,7 +640,8 @@ void SortFormList(SortItem item, bool bToggle) {
         }
         s.gApp = copy;
         if (newCurrent > 0) s.giCurrFormIndex = int16_t(newCurrent);
-        w.lstFormsListIndex = newSel >= 0 ? newSel : std::min(selPos, n - 1);
+        w.SetFormList(list);
+        w.SetFormListIndex(newSel >= 0 ? newSel : std::min(selPos, n - 1));
         btnModifyForm_Click();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuSortFormsByModel_Click"), {}, ERR_REPORT);

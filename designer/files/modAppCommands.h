@@ -4,8 +4,8 @@
 // the form list's texts, the show-form-type switch and the two sorts; the
 // window caption; the lock flag of the open form.
 //
-// The commands change the designer's tables and the window state below; the
-// window shows that state after each command. Dialogs are reached through
+// The commands change the designer's tables and the main window's state
+// (g().win); the window follows that state's changed signal. Dialogs are reached through
 // the hooks, so the commands run without a window in tests.
 #include <QString>
 #include <QStringList>
@@ -14,20 +14,8 @@
 
 namespace pw {
 
-// Window state that the commands keep (the widgets mirror it).
-struct MainWindowState {
-    QString caption;                 // the window's caption
-    int lstFormsListIndex = -1;      // selected entry of the form list
-    bool mnuSortFormsByModel = false;
-    bool mnuSortFormsByName = false;
-    // mnuAppSave, mnuGenerate, btnSave, btnGrid, btnLockControls, fraHiddenCtls
-    bool appControlsEnabled = false;
-    bool gbControlsLocked = false;   // the open form's controls are locked
-    // The folder of the application last opened, made or saved under another
-    // name ("" before any): New Application proposes it.
-    QString lastApplFolder;
-};
-MainWindowState& mainWindowState();
+// The window state the commands change is the designer state's MainWindowState
+// (g().win, designer/core/MainWindowState.h). Puts it back to its start values.
 void ResetMainWindowState();
 
 // Dialogs and window steps that the commands need; each left empty does nothing
@@ -36,8 +24,6 @@ struct AppCommandHooks {
     // frmApplicationInfo, shown modally with the folder field preset; its OK
     // fills the application path, terminal type and size.
     std::function<void(const QString& startFolder)> ShowApplicationInfo;
-    // The lock state changed (the window colours the sizing boxes).
-    std::function<void(bool locked)> LockChanged;
 };
 AppCommandHooks& appCommandHooks();
 void ResetAppCommandHooks();

@@ -19,10 +19,8 @@ void CopyFormTable(FormTable& dest, const FormTable& src) {
 
 void UpdateButtonState() {
     try {
-        FormDocument& w = g().doc;
-        const bool any = !w.lstForms.isEmpty();
-        w.btnModifyFormEnabled = any;
-        w.btnDeleteFormEnabled = any;
+        MainWindowState& w = g().win;
+        w.SetFormButtonsEnabled(!w.lstForms().isEmpty());
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.UpdateButtonState"), {}, ERR_RERAISE);
     }
@@ -163,8 +161,7 @@ bool ReadApplicationFile(QString& strApplName) {
         s.gApp.NumForms = app.NumForms;
         s.gApp.Forms = app.Forms;
         s.gApp.CustomColors = app.CustomColors;
-        SetCanvasSizeForTermType(app.TermType);
-        s.doc.lstForms = list;
+        s.win.SetFormList(list);
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = app.NumForms;
         UpdateButtonState();

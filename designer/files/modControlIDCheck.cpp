@@ -10,7 +10,6 @@
 #include "platform/MessageService.h"
 
 #include <QCoreApplication>
-#include <exception>
 #include <utility>
 #include <vector>
 
@@ -33,40 +32,19 @@ bool LoadForm(int form) {
     QString name = s.gApp.Forms[size_t(form)].FormName;
     return ReadFormFile(name, GetApplPath());
 }
-
-void ShowCanvasAgain(bool enable) {
-    FormDocument& w = g().doc;
-    if (enable) w.picCanvasEnabled = true;
-    w.picCanvasVisible = true;
-    w.fraHiddenCtlsVisible = true;
-}
 } // namespace
 
 bool bValidateControlIDs() {
     DesignerState& s = g();
-    FormDocument& w = s.doc;
     const QString crlf = QStringLiteral("\r\n");
-    w.picCanvasVisible = false;
-    w.picCanvasEnabled = false;
-    w.fraHiddenCtlsVisible = false;
-    // A form that cannot be read ends the check with its error; the canvas
-    // is shown again all the same.
-    struct ShowOnError {
-        ~ShowOnError() {
-            if (std::uncaught_exceptions()) ShowCanvasAgain(true);
-        }
-    } showOnError;
     const int numForms = std::min<int>(s.gApp.NumForms, kMaxForms);
     for (int i = 1; i <= numForms; ++i) {
         QCoreApplication::processEvents();
-        w.lblGenerate = crlf.repeated(6) + QStringLiteral("VALIDATING FORM ") + QString::number(i) +
-                        QLatin1Char('/') + QString::number(numForms) + QStringLiteral(" . . .");
         const QString pathI = CompiledFormPath(i);
         WriteLog(QStringLiteral("bValidateControlIDs - Form# ") + QString::number(i) +
                      QStringLiteral(", FormName = ") + pathI,
                  kTrue);
         if (!LoadForm(i)) {
-            ShowCanvasAgain(false);
             return false;
         }
         std::vector<std::pair<QString, int16_t>> noted;
@@ -76,8 +54,7 @@ bool bValidateControlIDs() {
         }
         for (int f = i + 1; f <= numForms; ++f) {
             if (!LoadForm(f)) {
-                ShowCanvasAgain(false);
-                return false;
+                    return false;
             }
             for (int k = 1; k <= kMaxControlSlot; ++k) {
                 const ControlSlot& c = s.ControlArray[size_t(k)];
@@ -90,13 +67,11 @@ bool bValidateControlIDs() {
                                          QStringLiteral("ID=[") + QString::number(c.iControlID) + QStringLiteral("]") +
                                          QStringLiteral("on form [") + CompiledFormPath(f) + QStringLiteral("]"),
                                      platform::vbInformation, kProgramTitle);
-                    ShowCanvasAgain(false);
-                    return false;
+                            return false;
                 }
             }
         }
     }
-    ShowCanvasAgain(true);
     return true;
 }
 

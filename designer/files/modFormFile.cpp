@@ -94,22 +94,15 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
     return false;
 }
 
-bool& FormClosedFlag() {
-    static bool closed = false;
-    return closed;
-}
-
 namespace {
 // A form that could not be read is not open: what was read of it leaves the
 // canvas, and nothing is left that could be saved over its source.
 void AbandonFormRead() {
     DesignerState& s = g();
-    s.doc.mousePointer = 0;
-    s.doc.picCanvasEnabled = true;
     s.doc.FormLoadEnded(false);
     ResetFormInfo();
     s.gbFormSaved = kTrue;
-    FormClosedFlag() = true;
+    g().win.SetFormClosed(true);
 }
 } // namespace
 
@@ -122,7 +115,6 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
     w.FormLoadStarted();
     const ApplFolderScope folder(strApplFolderName);
     try {
-        w.mousePointer = 11;
         QString path;
         if (!EndsWithExt(strCurrFormFileName, QStringLiteral(".SCR"))) {
             StripPathName(strCurrFormFileName);
@@ -164,7 +156,6 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         }
         s.gApp.TermType = row->code;
         e.TermType = row->code;
-        SetCanvasSizeForTermType(row->code);
         s.gApp.MaxWidth = row->width;
         s.gApp.MaxHeight = row->height;
 
@@ -178,8 +169,7 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         int16_t wd = 0, ht = 0;
         QString name;
         GetTermTypeInfo(e.TermType, wd, ht, name);
-        w.canvasScaleWidth = wd;
-        w.canvasScaleHeight = ht;
+        s.win.SetCanvasScale(wd, ht);
         e.MaxWidth = wd;
         e.MaxHeight = ht;
 
@@ -188,8 +178,7 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         if (n > kMaxControlSlot)
             RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + where(QStringLiteral("NumControls")) +
                                          QStringLiteral(" is more than 101"));
-        w.lstHiddenCtls.clear();
-        w.lstHiddenCtlsItemData.clear();
+        s.win.ClearHiddenCtls();
 
         if (s.glProcessingMode != 3) s.glProcessingMode = 2;
         // The texts that name a field in an error are made only for an error.
@@ -238,16 +227,14 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         }
         SetMaxControlIndex(n > 0 ? n : int16_t(0));
 
-        w.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         s.sel.SetCurrent(0);
         s.glCurrCtlType = 0;
         s.gbFormSaved = kTrue;
-        w.lblDebug.clear();
+        s.win.SetDebugText(QString());
 
-        w.mousePointer = 0;
-        w.picCanvasEnabled = true;
         s.glProcessingMode = savedMode;
-        FormClosedFlag() = false;
+        g().win.SetFormClosed(false);
         w.FormLoadEnded(true);
         return true;
     } catch (...) {

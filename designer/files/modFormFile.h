@@ -24,8 +24,4 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName);
 // file raises an error. Either way no form is left open.
 bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName);
 
-// True after Close Form until a form is read or saved again: the save
-// commands then do nothing, so an empty canvas never replaces a source.
-bool& FormClosedFlag();
-
 } // namespace pw

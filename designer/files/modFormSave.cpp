@@ -31,7 +31,7 @@ bool SaveFormInfo(int32_t& eSaveMode, QString& strFormName) {
         if (written) {
             WriteApplicationFile();
             g().gbFormSaved = kTrue;
-            FormClosedFlag() = false;
+            g().win.SetFormClosed(false);
         }
         return written;
     } catch (...) {
@@ -102,7 +102,7 @@ void GetFormName(int32_t eSaveMode) {
 
 void btnSave_Click() {
     try {
-        if (FormClosedFlag() || CurrentEntry().FormName.isEmpty()) return;  // no form open
+        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return;  // no form open
         int32_t mode = 1;
         SaveFormInfo(mode, CurrentEntry().FormName);
     } catch (...) {
@@ -113,7 +113,7 @@ void btnSave_Click() {
 
 void btnSaveAs_Click() {
     try {
-        if (FormClosedFlag() || CurrentEntry().FormName.isEmpty()) return;  // no form open
+        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return;  // no form open
         DesignerState& s = g();
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Please select a form file");
@@ -142,8 +142,11 @@ void btnSaveAs_Click() {
             }
         const QString entry = BareName(target) + QStringLiteral(" - ") + GetTermTypeName(e.TermType);
         const int row = s.giCurrFormIndex - 1;
-        QStringList& list = s.doc.lstForms;
-        if (row >= 0 && row < list.size()) list[row] = entry;
+        QStringList list = s.win.lstForms();
+        if (row >= 0 && row < list.size()) {
+            list[row] = entry;
+            s.win.SetFormList(list);
+        }
         int32_t mode = 2;
         SaveFormInfo(mode, e.FormName);
         if (fileLayerHooks().SetMainFormCaption) fileLayerHooks().SetMainFormCaption();
@@ -155,7 +158,7 @@ void btnSaveAs_Click() {
 
 void btnClose_Click() {
     try {
-        if (bCloseForm()) FormClosedFlag() = true;
+        if (bCloseForm()) g().win.SetFormClosed(true);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnClose_Click"), {}, ERR_REPORT);
         ShowErrorMessage();

@@ -1,7 +1,7 @@
 #pragma once
 // Saving, saving under another name and closing the form being edited
 // (frmMain's Save Form, Save Form As and Close Form), and the form lookup.
-#include "designer/files/modFormFile.h"  // FormClosedFlag
+#include "designer/files/modFormFile.h"
 
 #include <QString>
 #include <cstdint>

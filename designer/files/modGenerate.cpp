@@ -13,6 +13,7 @@
 #include "designer/core/modConsole.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerUtil.h"
+#include "designer/files/InfoDialogModels.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modFormSave.h"
@@ -333,6 +334,19 @@ GenerateOptions GenerateOptionsFromSettings() {
     return o;
 }
 
+bool Jq6xxPackageWanted(const GenerateOptions& o) { return o.jq6xx && (o.packagesFromSwitches || o.zipFile); }
+
+FieldCheck CheckJq6xxPackageTexts(const GenerateOptions& o) {
+    if (!Jq6xxPackageWanted(o)) return std::nullopt;
+    FormDeckOptionsEdit e;
+    e.chkGenerateJq4xxFormDeck = o.jq4xx;
+    e.chkGenerateJq6xxFormDeck = true;
+    e.txtPackageName = o.pkgName;
+    e.txtPackageVersion = o.pkgVersion;
+    e.cmbPackageUser = o.pkgUser;
+    return ValidateFormDeckOptions(e);
+}
+
 GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions& o) {
     DesignerState& s = g();
     GenerateResult result;
@@ -340,6 +354,12 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     if (!o.jq4xx && !o.jq6xx) {
         platform::MsgBox(QStringLiteral("At least one formdeck generate option MUST be checked!"),
                          platform::vbExclamation, title);
+        return result;
+    }
+    // A control file without a package name or version is no package a
+    // terminal takes: nothing is generated.
+    if (const FieldCheck missing = CheckJq6xxPackageTexts(o)) {
+        platform::MsgBox(missing->message, platform::vbExclamation, title);
         return result;
     }
     if (!bCloseForm()) {

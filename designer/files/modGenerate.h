@@ -1,4 +1,5 @@
 #pragma once
+#include "designer/core/DialogEdit.h"
 // The Generate command: compiled forms, C fragments, download list, font
 // table, generation log and packages of an application.
 #include <QString>
@@ -16,6 +17,14 @@ struct GenerateOptions {
     // How long to wait for another run on the same application folder.
     int lockTimeoutMs = 120000;
 };
+
+// The Jq6xx package is made by this run: batch runs follow the series
+// switch, the menu command also the zip switch.
+bool Jq6xxPackageWanted(const GenerateOptions& options);
+// A package control file needs a name and a version: with the Jq6xx package
+// wanted, the first of the two that is empty, as the form deck options
+// dialog refuses it (field and message); nothing otherwise.
+FieldCheck CheckJq6xxPackageTexts(const GenerateOptions& options);
 
 // The outcome of a run.
 struct GenerateResult {

@@ -50,14 +50,6 @@ void GetTermTypeInfo(int32_t lTermType, int16_t& iWidth, int16_t& iHeight, QStri
     strTermType = QString::fromLatin1(r->model);
 }
 
-void SetCanvasSizeForTermType(int32_t lTermType) {
-    const TermTypeRow* r = FindTermType(lTermType);
-    if (!r) return;
-    FormDocument& w = g().doc;
-    w.picCanvasWidthTwips = r->twipsWidth;
-    w.picCanvasHeightTwips = r->twipsHeight;
-}
-
 void SetFormTermType(const QString& strTermType, int16_t& iFormNum) {
     try {
         if (iFormNum < 0 || iFormNum > kMaxForms) RaiseError(errSubscript);
@@ -68,13 +60,10 @@ void SetFormTermType(const QString& strTermType, int16_t& iFormNum) {
                 e.TermType = r->code;
                 e.MaxWidth = r->width;
                 e.MaxHeight = r->height;
-                SetCanvasSizeForTermType(code);
                 break;
             }
         }
-        FormDocument& w = g().doc;
-        w.canvasScaleWidth = e.MaxWidth;
-        w.canvasScaleHeight = e.MaxHeight;
+        g().win.SetCanvasScale(e.MaxWidth, e.MaxHeight);
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.SetFormTermType(strTermType,iFormNum)"), {strTermType, iFormNum},
                 ERR_RERAISE);

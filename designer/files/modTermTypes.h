@@ -32,7 +32,4 @@ void SetFormTermType(const QString& strTermType, int16_t& iFormNum);
 // The model name on the first line of a form source, or "<UNKNOWN>".
 QString ReadSCRTermType(QString& strFileName, const QString& strApplFolderName);
 
-// Sets the canvas to the design size of a code (no change for an unknown one).
-void SetCanvasSizeForTermType(int32_t lTermType);
-
 } // namespace pw

@@ -4,10 +4,14 @@
 #include "fixtures/generation/GoldenExpected.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +96,78 @@ TEST_F(PanelwrightCli, RefusedPackageValues) {
     }
 }
 
+// The Jq6xx package asked for without its name or version: the line is
+// refused with exit code 2 before anything is read or made.
+TEST_F(PanelwrightCli, Jq6xxPackageWithoutNameOrVersionIsRefused) {
+    const QString app = pwtest::freshDir(QStringLiteral("nopkg"));
+    pwtest::writeFile(app + QStringLiteral("/DECK.APP"),
+                      ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n;\r\n"
+                      "Form1=MAIN.SCR;0;JQ440\r\n");
+    pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
+                      "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+    struct Case { QStringList args; const char* missing; };
+    const Case cases[] = {
+        {{"-APP", app + "/DECK.APP", "-Jq4xx", "-Jq6xx"}, "PKGNAME"},
+        {{"-APP", app + "/DECK.APP", "-Jq6xx", "-pkgname", "deck"}, "PKGVER"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run(c.args);
+        ASSERT_TRUE(r.finished) << c.missing;
+        EXPECT_EQ(r.exitCode, 2) << c.missing;
+        const QByteArray message = QByteArray("Missing ") + c.missing + " option: -Jq6xx needs -pkgname and -pkgver!";
+        EXPECT_EQ(r.out, message + "\n\n" + kUsage);
+        EXPECT_TRUE(r.err.contains(message));
+        const QStringList made = QDir(app).entryList(QDir::Files);
+        EXPECT_EQ(made, QStringList({"DECK.APP", "MAIN.SCR"})) << made.join(' ').toStdString();
+    }
+}
+
+// "-help" is no option of the designer: the window opens and the word is
+// reported once on the console. The console is a terminal here, so every line
+// reaches it at once, also when the program is ended.
+TEST_F(PanelwrightCli, HelpWordIsReportedOnce) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PW_USER_DATA_DIR"), data);
+    env.insert(QStringLiteral("PW_USER_CONFIG_DIR"), config);
+    env.insert(QStringLiteral("PW_MACHINE_CONFIG_DIR"), config + QStringLiteral("/machine"));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([slave] { ::dup2(slave, STDOUT_FILENO); });
+    p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), {QStringLiteral("-help")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ::close(slave);
+    p.closeWriteChannel();
+    // The window runs until it is closed: the program is ended once its
+    // window has been up for a while.
+    QByteArray out;
+    auto drain = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            pollfd fd{master, POLLIN, 0};
+            if (::poll(&fd, 1, 50) <= 0) continue;
+            char buf[512];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, n);
+        }
+    };
+    const QString log = data + QStringLiteral("/panelwright/PANELWRIGHT.LOG");
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(log) && t.elapsed() < 20000) drain(100);
+    drain(2000);
+    p.kill();
+    p.waitForFinished(5000);
+    drain(200);
+    ::close(master);
+    EXPECT_EQ(out.count("Invalid argument: -help"), 1) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(log));  // the window was started
+}
+
 TEST_F(PanelwrightCli, MissingValuePrintsOnlyUsage) {
     const ProgramRun r = run({"-Jq4xx", "-Jq6xx", "-APP"});
     ASSERT_TRUE(r.finished);
@@ -103,7 +179,7 @@ TEST_F(PanelwrightCli, MissingApplicationEndsNonZeroWithoutBlocking) {
     const QString settingsFile = config + QStringLiteral("/Panelwright.ini");
     pwtest::writeFile(settingsFile, "[Settings]\nGenerateJq4xxFormDeck=False\nGridSize=8\n");
     const ProgramRun r = run({"-APP", pwtest::freshDir(QStringLiteral("app")) + QStringLiteral("/MISSING.APP"), "-Jq4xx",
-                       "-Jq6xx", "stray"});
+                       "-Jq6xx", "-pkgname", "deck", "-pkgver", "1.0", "stray"});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Invalid argument: stray\n"));

@@ -38,7 +38,7 @@ protected:
         s.gApp.MaxWidth = 320;
         s.gApp.MaxHeight = 240;
         s.settings.SetGridSize(4);
-        s.doc.picCanvasTag = QStringLiteral("<default>");
+        s.win.SetCanvasTag(QStringLiteral("<default>"));
         snap = false;
         formProps = 0;
         gestures = std::make_unique<CanvasGestures>(Host());
@@ -50,7 +50,7 @@ protected:
         h.controlsLocked = [this] { return locked; };
         h.stickyTool = [] { return false; };
         h.setDefaultSelection = [] {
-            g().doc.picCanvasTag = QStringLiteral("<default>");
+            g().win.SetCanvasTag(QStringLiteral("<default>"));
             g().glCurrCtlType = 0;
             g().giCurrControlIndex = 0;
         };
@@ -58,7 +58,7 @@ protected:
         return h;
     }
     void Arm(const char* tag) {
-        g().doc.picCanvasTag = QLatin1String(tag);
+        g().win.SetCanvasTag(QLatin1String(tag));
         g().glCurrCtlType = ControlTypeByTag(QLatin1String(tag))->ctlType;
         g().giCurrControlIndex = 0;
     }
@@ -113,15 +113,15 @@ TEST_F(CanvasGesturesTest, PlacingTable) {
         Drag(c.ax, c.ay, c.bx, c.by);
         if (c.rect.isEmpty()) {
             EXPECT_FALSE(g().ControlArray[1].bInUse);
-            EXPECT_EQ(g().doc.picCanvasTag, QLatin1String(c.tool));  // the tool stays armed
+            EXPECT_EQ(g().win.picCanvasTag(), QLatin1String(c.tool));  // the tool stays armed
         } else {
             ASSERT_TRUE(g().ControlArray[1].bInUse);
             EXPECT_EQ(Rect(1), c.rect);
             EXPECT_EQ(g().giCurrControlIndex, 1);
             EXPECT_TRUE(g().sel.handlesShown());
-            EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+            EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
         }
-        EXPECT_EQ(g().doc.lblDebug, QLatin1String(c.status));
+        EXPECT_EQ(g().win.lblDebug(), QLatin1String(c.status));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(CanvasGesturesTest, APlacementOverAControlIsRefused) {
     EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_FALSE(g().ControlArray[2].bInUse);
     EXPECT_EQ(g().gbFormSaved, kTrue);
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("picCanvas_MouseUp - current control ControlID=0 () [L,T]=30,30; "
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("picCanvas_MouseUp - current control ControlID=0 () [L,T]=30,30; "
                                                "[W,H]=40,30 overlaps with another control, ControlID=1 (") +
                                     g().ControlArray[1].strName + QStringLiteral(") [L,T]=50,50; [W,H]=40,20"));
 }
@@ -174,15 +174,15 @@ TEST_F(CanvasGesturesTest, SavingChangesNothingOfTheSelectionOrTheArmedTool) {
     save();
     EXPECT_EQ(g().sel.current(), 0);
     EXPECT_EQ(g().glCurrCtlType, CTL_LABEL);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("label"));
     Drag(250, 150, 255, 157);
     EXPECT_FALSE(g().ControlArray[1].bInUse);
     EXPECT_FALSE(g().ControlArray[4].bInUse);
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Control too small: Left,Top=[250,150] Width,Height=[5,7]"));
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("Control too small: Left,Top=[250,150] Width,Height=[5,7]"));
     // And a band over the button is refused as an overlap.
     Drag(90, 5, 150, 40);
     EXPECT_FALSE(g().ControlArray[1].bInUse);
-    EXPECT_TRUE(g().doc.lblDebug.contains(QStringLiteral("overlaps with another control, ControlID=2")));
+    EXPECT_TRUE(g().win.lblDebug().contains(QStringLiteral("overlaps with another control, ControlID=2")));
 }
 
 // A control just placed is drawn from the record that will be saved: the
@@ -285,7 +285,7 @@ TEST_F(CanvasGesturesTest, DropTable) {
         const CanvasElement* el = g().ControlArray[1].ctlCanvas;
         EXPECT_EQ((QList<int>{el->left, el->top}), c.rect.mid(0, 2));
         EXPECT_EQ(g().gbFormSaved, kFalse);
-        EXPECT_EQ(g().doc.lblDebug, QLatin1String(c.status));
+        EXPECT_EQ(g().win.lblDebug(), QLatin1String(c.status));
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(CanvasGesturesTest, AnOverlappingDropLeavesTheTablesAndTheSavedFlag) {
     EXPECT_EQ(g().ControlArray[1].ctlCanvas->left, 10);
     EXPECT_EQ(g().gbFormSaved, kTrue);
     const QString n1 = g().ControlArray[1].strName, n2 = g().ControlArray[2].strName;
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Control_DragDrop - current control ControlID=1 (") + n1 +
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("Control_DragDrop - current control ControlID=1 (") + n1 +
                                     QStringLiteral(") [L,T]=105,10; [W,H]=40,20 overlaps with another control, "
                                                    "ControlID=2 (") +
                                     n2 + QStringLiteral(") [L,T]=100,10; [W,H]=40,20"));
@@ -329,7 +329,7 @@ TEST_F(CanvasGesturesTest, LassoSelectsAsItMovesAndTheToolbarAligns) {
     Run({{'p', 40, 40}, {'m', 100, 80}});
     EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{1}));
     EXPECT_FALSE(g().sel.alignEnabled());
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top=[40,40] Width,Height=[60,40]"));
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("Left,Top=[40,40] Width,Height=[60,40]"));
     Run({{'m', 200, 90}});
     EXPECT_EQ(g().sel.members(), (std::vector<int16_t>{1, 2}));
     EXPECT_TRUE(g().sel.alignEnabled());
@@ -354,7 +354,7 @@ TEST_F(CanvasGesturesTest, ResizeFromTheTopLeftIgnoresMovesBelowTheMinimum) {
     EXPECT_EQ(Rect(1), (QList<int>{100, 100, 40, 30}));
     Run({{'r', 125, 94}});
     EXPECT_EQ(Rect(1), (QList<int>{120, 101, 20, 29}));
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top = [120,101]  Width,Height = [20,29]"));
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("Left,Top = [120,101]  Width,Height = [20,29]"));
 }
 
 TEST_F(CanvasGesturesTest, ASnappedResizeNeverStoresLessThanTheMinimum) {
@@ -383,7 +383,7 @@ TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
     g().gbFormSaved = kTrue;
     // A press within a pixel of the line drags it; the status shows the band.
     Run({{'p', 55, 30}, {'m', 65, 35}});
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("Left,Top = [20,15] Right,Bottom = [110,55]"));
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("Left,Top = [20,15] Right,Bottom = [110,55]"));
     EXPECT_EQ(Rect(1), (QList<int>{10, 10, 100, 50}));  // stored at the release
     Run({{'r', 65, 35}});
     EXPECT_EQ(Rect(1), (QList<int>{20, 15, 110, 55}));
@@ -459,11 +459,11 @@ TEST_F(CanvasGesturesTest, AResizeIntoAnotherControlIsRefusedWithItsTextAndTheHa
     EXPECT_FALSE(gestures->handles().stretchNow());
     EXPECT_TRUE(g().sel.handlesShown());
     EXPECT_EQ(g().giCurrControlIndex, 1);
-    EXPECT_TRUE(g().doc.lblDebug.startsWith(QStringLiteral("picSizingBox_MouseMove - current control ControlID=")))
-        << g().doc.lblDebug.toStdString();
+    EXPECT_TRUE(g().win.lblDebug().startsWith(QStringLiteral("picSizingBox_MouseMove - current control ControlID=")))
+        << g().win.lblDebug().toStdString();
     Run({{'r', box.center().x() + 40, box.center().y()}});
     EXPECT_EQ(Rect(1), (QList<int>{50, 50, 40, 20}));
-    EXPECT_TRUE(g().doc.lblDebug.startsWith(QStringLiteral("picSizingBox_MouseMove")));
+    EXPECT_TRUE(g().win.lblDebug().startsWith(QStringLiteral("picSizingBox_MouseMove")));
 }
 
 TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {

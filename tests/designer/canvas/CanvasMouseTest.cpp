@@ -87,7 +87,7 @@ TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
     EXPECT_EQ(g().ControlArray[18].ctlType, CTL_LABEL);
     EXPECT_EQ(Rect(18), (QList<int>{300, 340, 60, 32}));
     EXPECT_EQ(g().gbFormSaved, kFalse);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     EXPECT_EQ(w->lblDebug->text(), QStringLiteral("Left,Top = [300,340]  Width,Height = [60,32]"));
     // Its handles are drawn: box 4 at (359, 371).
     EXPECT_EQ(Canvas().pixel(361, 373), qRgb(0, 255, 0));

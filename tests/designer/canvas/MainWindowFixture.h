@@ -16,7 +16,7 @@ namespace pwtest {
 inline void ResetDesignerWindow() {
     pw::ResetDesignerState();
     pw::ResetMainWindowState();
-    pw::FormClosedFlag() = false;
+    pw::g().win.SetFormClosed(false);
     resetMessages();
     platform::DeleteSetting(pw::kSettingsAppName, pw::kSettingsSection);
 }

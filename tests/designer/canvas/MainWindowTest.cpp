@@ -8,6 +8,7 @@
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modFormSave.h"
 #include "platform/FileDialogService.h"
+#include "platform/ProcessRunner.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include "MainWindowFixture.h"
@@ -17,6 +18,8 @@
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QApplication>
@@ -203,13 +206,13 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QToolButton* box = w->toolButtons.at(QStringLiteral("btnBox"));
     QToolButton* pointer = w->toolButtons.at(QStringLiteral("btnDefault"));
     QTest::mousePress(label, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("label"));
     EXPECT_EQ(g().glCurrCtlType, 1);
     EXPECT_FALSE(w->gbStickyTool);
     EXPECT_FALSE(label->isEnabled());
     EXPECT_TRUE(pointer->isEnabled());
     QTest::mousePress(box, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("box"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("box"));
     EXPECT_EQ(g().glCurrCtlType, 5);
     EXPECT_TRUE(w->gbStickyTool);
     EXPECT_TRUE(label->isEnabled());
@@ -217,7 +220,7 @@ TEST_F(MainWindowTest, ToolboxArmsStickyAndNonStickyTools) {
     QTest::mousePress(box->isEnabled() ? box : label, Qt::LeftButton);
     EXPECT_FALSE(w->gbStickyTool);
     QTest::mousePress(pointer, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     EXPECT_EQ(g().glCurrCtlType, 0);
     EXPECT_FALSE(pointer->isEnabled());
     // Closing the form disables the toolbox.
@@ -232,7 +235,7 @@ TEST_F(MainWindowTest, LockTurnsHandlesRedAndIsSavedWithTheApplication) {
     QTest::mouseClick(w->btnLockControls, Qt::LeftButton);
     EXPECT_EQ(w->btnLockControls->text(), QStringLiteral("&Unlock Controls"));
     EXPECT_EQ(w->picCanvas->sizingBoxColor(), QColor(255, 0, 0));
-    EXPECT_TRUE(mainWindowState().gbControlsLocked);
+    EXPECT_TRUE(g().win.gbControlsLocked());
     EXPECT_EQ(g().gApp.Forms[1].LockFlag, kTrue);
     EXPECT_EQ(g().gAppFileOrder.Forms[1].LockFlag, kTrue);
     // The handles of the box are drawn red.
@@ -336,6 +339,8 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
 
 TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
     auto w = OpenDemo();
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
     w->lstForms->setCurrentRow(1);
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 2);
@@ -349,6 +354,69 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->fraToolbox->isEnabled());
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// The Jq6xx package wanted while its name and version were never set: Generate
+// asks for them in the form deck options first. Cancel generates nothing;
+// OK with the two texts typed makes the package with them.
+TEST_F(MainWindowTest, GenerateAsksForTheJq6xxPackageNameAndVersionWhenTheyAreEmpty) {
+    auto w = OpenDemo();
+    w->show();
+    DesignerState& s = g();
+    s.settings.SetGenerateZipFile(true);
+    s.settings.SetGenerateJq4xxFormDeck(true);
+    s.settings.SetGenerateJq6xxFormDeck(true);
+    s.settings.SetJq6xxFormDeckPackageName(QString());
+    s.settings.SetJq6xxFormDeckPackageVersion(QString());
+
+    // Cancel: nothing is generated, and the run says so.
+    QString focused;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("frmFormDeckOptions")) return;
+        asked = true;
+        if (d->focusWidget()) focused = d->focusWidget()->objectName();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        if (d->isVisible()) d->close();
+    });
+    w->item("mnuGenerate")->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(focused, QStringLiteral("txtPackageName"));
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Generate operation cancelled!"));
+    for (const char* f : {"/MAIN.FRM", "/ctrlids.h", "/DEMO.DWN", "/DEMO_files.tgz", "/dl-JQ6XX_DEMO_files.tgz"})
+        EXPECT_FALSE(QFile::exists(demo_ + QLatin1String(f))) << f;
+
+    // OK with the name and version typed: the package carries them.
+    pwtest::resetMessages();
+    asked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("frmFormDeckOptions")) return;
+        asked = true;
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtPackageName")), QStringLiteral("demo-deck"));
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtPackageVersion")), QStringLiteral("2.1"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (d->isVisible()) d->close();
+    });
+    w->item("mnuGenerate")->trigger();
+    EXPECT_TRUE(asked);
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("demo-deck"));
+    ASSERT_TRUE(QFile::exists(demo_ + QStringLiteral("/dl-JQ6XX_DEMO_files.tgz")));
+    const QString unpack = pwtest::freshDir(QStringLiteral("unpack"));
+    const auto outer = platform::runProcess(QStringLiteral("/usr/bin/tar"),
+                                            {QStringLiteral("-xzf"), demo_ + QStringLiteral("/dl-JQ6XX_DEMO_files.tgz")},
+                                            30000, unpack);
+    ASSERT_TRUE(outer.finished && outer.exitCode == 0);
+    const auto control = platform::runProcess(
+        QStringLiteral("/usr/bin/tar"),
+        {QStringLiteral("-xzOf"), unpack + QStringLiteral("/JQ6XX_DEMO_files.tgz"), QStringLiteral("CONTROL/control")},
+        30000, unpack);
+    ASSERT_TRUE(control.finished && control.exitCode == 0);
+    EXPECT_EQ(control.standardOutput,
+              QByteArray("Package: demo-deck\r\nVersion: 2.1\r\nUser: usr1\r\nType: unsigned\r\n"));
 }
 
 TEST_F(MainWindowTest, AnimationBordersAreSwitchedAndKeptInTheSettings) {
@@ -399,14 +467,14 @@ TEST_F(MainWindowTest, ArmingAToolIsRefusedOnlyWhenEverySlotIsUsed) {
     // 100 controls with slot 101 free: arming succeeds.
     for (int i = 18; i <= 100; ++i) g().ControlArray[size_t(i)].bInUse = kTrue;
     QTest::mousePress(label, Qt::LeftButton);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("label"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("label"));
     EXPECT_TRUE(pwtest::messages().shown().empty());
     QTest::mousePress(w->toolButtons.at(QStringLiteral("btnDefault")), Qt::LeftButton);
     g().ControlArray[101].bInUse = kTrue;
     QTest::mousePress(label, Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Cannot add more controls to the form!"));
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     for (int i = 18; i <= 101; ++i) g().ControlArray[size_t(i)].bInUse = kFalse;
 }
 
@@ -443,4 +511,39 @@ TEST_F(MainWindowTest, OptionsMenuCheckMarksFollowTheSettings) {
         EXPECT_EQ((s.*r.get)(), kTrue);
         EXPECT_TRUE(a->isChecked());
     }
+}
+
+TEST_F(MainWindowTest, TheWidgetsFollowTheMainWindowState) {
+    frmMain w;
+    MainWindowState& s = g().win;
+    // Changed without the window's knowledge: each widget follows at once.
+    s.SetFormList({"MAIN - JQ620", "PINPAD - JQ430"});
+    ASSERT_EQ(w.lstForms->count(), 2);
+    EXPECT_EQ(w.lstForms->item(1)->text(), QStringLiteral("PINPAD - JQ430"));
+    s.SetFormListIndex(1);
+    EXPECT_EQ(w.lstForms->currentRow(), 1);
+    s.SetFormButtonsEnabled(true);
+    EXPECT_TRUE(w.btnModifyForm->isEnabled());
+    EXPECT_TRUE(w.btnDeleteForm->isEnabled());
+    s.SetCaption(QStringLiteral("Panelwright - (DESIGNER) - X.APP - "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - X.APP - "));
+    s.SetAppControlsEnabled(true);
+    EXPECT_TRUE(w.item("mnuGenerate")->isEnabled());
+    EXPECT_TRUE(w.btnGrid->isEnabled());
+    s.SetControlsLocked(true);
+    EXPECT_EQ(w.btnLockControls->text(), QStringLiteral("&Unlock Controls"));
+    EXPECT_EQ(w.picCanvas->sizingBoxColor(), QColor(255, 0, 0));
+    s.SetSortMarks(false, true);
+    EXPECT_TRUE(w.item("mnuSortFormsByName")->isChecked());
+    s.SetCanvasScale(480, 272);
+    EXPECT_EQ(w.picCanvas->size(), QSize(481, 273));
+    s.SetDebugText(QStringLiteral("Out of bounds!"));
+    EXPECT_EQ(w.lblDebug->text(), QStringLiteral("Out of bounds!"));
+    s.SetHiddenCtl(QStringLiteral("ID=3,NAME=MAIN_C_3"), 3);
+    ASSERT_EQ(w.lstHiddenCtls->count(), 1);
+    EXPECT_EQ(w.lstHiddenCtls->item(0)->data(Qt::UserRole).toInt(), 3);
+    // Chosen in the list: the state follows the widget.
+    QTest::mouseClick(w.lstForms->viewport(), Qt::LeftButton, {},
+                      w.lstForms->visualItemRect(w.lstForms->item(0)).center());
+    EXPECT_EQ(s.lstFormsListIndex(), 0);
 }

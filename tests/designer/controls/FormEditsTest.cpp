@@ -164,7 +164,7 @@ TEST_F(FormEditsTest, PasteWithNoFreePlaceIsRefusedWithTheOverlapText) {
     EXPECT_EQ(g().gbFormSaved, kTrue);
     EXPECT_FALSE(C(3).bInUse);
     // The last place tried before the form's bottom edge: (240,190).
-    EXPECT_EQ(g().doc.lblDebug, QStringLiteral("btnPaste_Click - current control ControlID=3 () [L,T]=240,190; "
+    EXPECT_EQ(g().win.lblDebug(), QStringLiteral("btnPaste_Click - current control ControlID=3 () [L,T]=240,190; "
                                                "[W,H]=66,48 overlaps with another control, ControlID=1 (") +
                                     C(1).strName + QStringLiteral(") [L,T]=270,200; [W,H]=48,38"));
 }
@@ -203,10 +203,10 @@ TEST_F(FormEditsTest, DeleteTakesAHiddenControlOffTheListAndASecondDeleteBeeps) 
     ASSERT_EQ(Place("label", 60, 10, 40, 20), 2);
     g().LabelProps[K(1)].bVisible = kFalse;
     H(1).UpdateControl(1, K(1));
-    ASSERT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    ASSERT_EQ(g().win.lstHiddenCtls().size(), 1);
     g().giCurrControlIndex = 1;
     EXPECT_TRUE(bDeleteControl());
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_EQ(g().doc.Element(QStringLiteral("LabelTemplate"), 1), nullptr);
     EXPECT_EQ(g().LabelProps[1].bInUse, kFalse);
     const int beeps = BeepCount();

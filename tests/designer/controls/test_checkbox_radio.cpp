@@ -123,7 +123,7 @@ TEST_F(CheckBoxTest, HiddenCheckBoxIsListedAndClearsTheOptionBit) {
     g().CheckBoxProps[1].bVisible = kFalse;
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_CHK_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_CHK_1"});
     EXPECT_EQ(Compile(slot).mid(20, 2), pwtest::hex("00 00"));
 }
 
@@ -211,7 +211,6 @@ TEST_F(RadioTest, ReadingKeepsTheGroupTable) {
     EXPECT_EQ(g().gRadioGroups[2].bSelected, kTrue);
     EXPECT_EQ(g().gRadioGroups[2].iSelectedIndex, rb);
     EXPECT_EQ(g().doc.Element("optRB", K(rb))->value, 1);
-    EXPECT_FALSE(g().doc.optionClickGuard);
     // Deleting the named button leaves no entry.
     int16_t k = K(rb);
     H(rb).DeleteArraySlot(k);

@@ -167,7 +167,7 @@ TEST_F(InputControlTest, TextBoxSourceOrderPutsTheScrollJumpFirst) {
     int i = back, k = 1;
     g().TextBoxProps[1].bVisible = kFalse;
     H(back).UpdateControl(i, k);
-    EXPECT_EQ(g().doc.lstHiddenCtlsItemData, QList<int>{back});
+    EXPECT_EQ(g().win.lstHiddenCtlsItemData(), QList<int>{back});
 }
 
 // ---- Hardware keypad -----------------------------------------------------------------
@@ -280,7 +280,7 @@ TEST_F(InputControlTest, EditFieldFlagsReachRecordAndCanvas) {
     H(slot).UpdateControl(i, k);
     EXPECT_FALSE(el->visible);
     EXPECT_FALSE(H(slot).bVisible(i, k));
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
 }
 
 TEST_F(InputControlTest, EditFieldSourceRoundTripAndPaste) {

@@ -245,11 +245,11 @@ TEST_F(KeyPadTest, DrawingFontSizeZeroAndHiding) {
     EXPECT_FALSE(lbl->visible);
     EXPECT_FALSE(g().ControlArray[1].ctlCanvas->visible);
     EXPECT_EQ(lbl->foreColor, 0xFF);
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
     r.bVisible = kTrue;
     H(slot).UpdateControl(i, k);
     EXPECT_TRUE(lbl->visible);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
 }
 
 TEST_F(KeyPadTest, RightToLeftEntryAlignsTheTextBoxRight) {

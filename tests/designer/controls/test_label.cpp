@@ -116,12 +116,12 @@ TEST_F(LabelTest, UpdateControlDrawsTheRecordAndKeepsTheHiddenList) {
     EXPECT_EQ(el->alignment, 2);  // centred
     EXPECT_EQ(el->borderStyle, 0);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LBL_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_LBL_1"});
     EXPECT_FALSE(H(slot).bVisible(i, k));
     r.bVisible = kTrue;
     H(slot).UpdateControl(i, k);
     EXPECT_TRUE(el->visible);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     // The hidden label's record clears option bit 1.
     r.bVisible = kFalse;
     EXPECT_EQ(static_cast<uint8_t>(Compile(slot)[16]) & 1, 0);

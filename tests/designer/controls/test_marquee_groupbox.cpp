@@ -80,7 +80,7 @@ TEST_F(MarqueeTest, RoundTripAndHiddenList) {
     const CanvasElement* el = g().ControlArray[size_t(back)].ctlCanvas;
     EXPECT_EQ(el->caption, "News && more");
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_MRQ_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_MRQ_1"});
     EXPECT_EQ(Scr(back), Scr(slot));
 }
 
@@ -131,7 +131,7 @@ TEST_F(GroupBoxTest, HiddenGroupBoxIsSavedAndLoadedHidden) {
     EXPECT_FALSE(el->visible);
     EXPECT_EQ(el->caption, "A&&B");
     EXPECT_EQ(g().GroupBoxProps[K(back)].strCaption, "A&B");
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
 }
 
 TEST_F(GroupBoxTest, PasteTakesTheSourceCaptionToo) {

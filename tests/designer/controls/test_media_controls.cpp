@@ -67,7 +67,7 @@ TEST_F(MediaControlTest, HiddenBoxWithSpareWordAndColourRoundTrips) {
     const CanvasElement* el = g().ControlArray[1].ctlCanvas;
     EXPECT_FALSE(el->visible);
     EXPECT_EQ(el->backColor, 0x00112233);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_BOX_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_BOX_1"});
     EXPECT_EQ(Scr(slot), "-2" + s + "False" + s + "1122867");
     EXPECT_EQ(Compile(slot).toHex(' '),
               Bytes().h("05 01 00 0A 00 0A 00 28 00 1E 00").h("FE FF").h("00 00").h("33 22 11 00").bytes().toHex(' '));
@@ -82,7 +82,7 @@ TEST_F(MediaControlTest, HiddenBoxWithSpareWordAndColourRoundTrips) {
     EXPECT_EQ(g().BoxProps[1].bVisible, kTrue);
     EXPECT_EQ(g().BoxProps[1].lColor, -1);
     EXPECT_TRUE(g().ControlArray[size_t(back)].ctlCanvas->visible);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
 }
 
 TEST_F(MediaControlTest, ReusedLineRecordIsClearedAndPasteCopiesTheRecord) {
@@ -221,7 +221,7 @@ TEST_F(MediaControlTest, ScalingSizesTheElementAndTheSlot) {
     EXPECT_EQ(c.ctlCanvas->width, 80);
     EXPECT_FALSE(c.ctlCanvas->visible);
     EXPECT_TRUE(PaintedPicture(c.ctlCanvas).isNull());
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
 }
 
 TEST_F(MediaControlTest, MissingImageIsReportedAndChangesNothing) {
@@ -390,13 +390,11 @@ TEST_F(MediaControlTest, RepeatingVideoAndItsPlayer) {
     r.bRepeatMedia = kTrue;
     r.iRunMode = 1;
     r.strVideoFile = appDir + "/clip.MPEG";
-    g().doc.videoTimerEnabled = true;
     int i = slot, k = 1;
     H(slot).UpdateControl(i, k);
     const CanvasElement* el = g().ControlArray[1].ctlCanvas;
     EXPECT_EQ(el->videoUrl, r.strVideoFile);
     EXPECT_EQ(el->playState, VideoPlayState::Stopped);
-    EXPECT_FALSE(g().doc.videoTimerEnabled);
     EXPECT_EQ(Scr(slot).split(QChar(28)).mid(3, 2), QStringList({"1", "True"}));
     const QByteArray rec = Compile(slot);
     EXPECT_EQ(rec.mid(15).toHex(' '), Bytes().h("01 80 01 01").text("clip.MPEG", 33).bytes().toHex(' '));

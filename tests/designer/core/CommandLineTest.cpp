@@ -142,7 +142,7 @@ TEST_F(CommandLine, StartModes) {
 TEST_F(CommandLine, StartupShowsWindowOnlyOutsideBatch) {
     int shown = 0;
     bool modal = false;
-    auto show = [&](bool m) { ++shown; modal = m; return 0; };
+    auto show = [&](bool m, const CommandLineState&) { ++shown; modal = m; return 0; };
 
     EXPECT_EQ(Startup({}, show), 0);
     EXPECT_EQ(shown, 1);
@@ -169,18 +169,69 @@ TEST_F(CommandLine, BatchRunGetsTheOptionsReadAndItsExitCodeIsTheProgramsCode) {
     CommandLineState seen;
     int runs = 0;
     auto batch = [&](const CommandLineState& c) { ++runs; seen = c; return 7; };
-    EXPECT_EQ(Startup({"-APP", "My.APP", "-jq6xx", "-pkgname", "deck", "-pkguser", "usr3"}, {}, batch), 7);
+    EXPECT_EQ(Startup({"-APP", "My.APP", "-jq6xx", "-pkgname", "deck", "-pkgver", "2.0", "-pkguser", "usr3"}, {}, batch),
+              7);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen.gstrCmdAppName, QStringLiteral("My.APP"));
     EXPECT_EQ(seen.gbCmdJq4xx, kFalse);
     EXPECT_EQ(seen.gbCmdJq6xx, kTrue);
     EXPECT_EQ(seen.gstrCmdPkgName, QStringLiteral("deck"));
-    EXPECT_EQ(seen.gstrCmdPkgVer, QString());
+    EXPECT_EQ(seen.gstrCmdPkgVer, QStringLiteral("2.0"));
     EXPECT_EQ(seen.gstrCmdPkgUser, QStringLiteral("usr3"));
     EXPECT_EQ(g().gbBatchMode, kTrue);
     // A refused line never reaches the batch run.
     EXPECT_EQ(Startup({"-APP", "x.TXT", "-Jq4xx"}, {}, batch), kExitCommandLine);
     EXPECT_EQ(runs, 1);
+}
+
+// The Jq6xx package's control file needs a name and a version: a batch line
+// that asks for the package without them is refused before anything is made,
+// naming the option missing first.
+TEST_F(CommandLine, BatchJq6xxWithoutPackageNameOrVersionIsRefused) {
+    struct Case {
+        QStringList words;
+        const char* missing;  // "" when the line is taken
+    };
+    const Case cases[] = {
+        {{"-APP", "a.APP", "-Jq6xx"}, "PKGNAME"},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgver", "1.0"}, "PKGNAME"},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgname", "deck"}, "PKGVER"},
+        {{"-APP", "a.APP", "-Jq4xx", "-Jq6xx", "-pkgname", "deck", "-pkguser", "usr2"}, "PKGVER"},
+        {{"-APP", "a.APP", "-Jq6xx", "-pkgname", "deck", "-pkgver", "1.0"}, ""},
+        // Without the Jq6xx package nothing is needed.
+        {{"-APP", "a.APP", "-Jq4xx"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char(' ')).toStdString());
+        console.clear();
+        pwtest::resetMessages();
+        int runs = 0;
+        auto batch = [&](const CommandLineState&) { ++runs; return 0; };
+        const int code = Startup(c.words, {}, batch);
+        if (*c.missing) {
+            const QByteArray message =
+                QByteArray("Missing ") + c.missing + " option: -Jq6xx needs -pkgname and -pkgver!";
+            EXPECT_EQ(code, kExitCommandLine);
+            EXPECT_EQ(runs, 0);
+            EXPECT_EQ(console, message + "\n\n" + kUsage);
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(runs, 1);
+        }
+    }
+}
+
+// A modal start reads the options once and hands them to the window: an
+// unknown word is reported once.
+TEST_F(CommandLine, ModalStartReadsTheOptionsOnceAndHandsThemToTheWindow) {
+    CommandLineState seen;
+    auto show = [&](bool, const CommandLineState& c) { seen = c; return 0; };
+    EXPECT_EQ(Startup({"-APP", "b.APP"}, show), 0);
+    EXPECT_EQ(seen.gstrCmdAppName, QStringLiteral("b.APP"));
+    console.clear();
+    EXPECT_EQ(Startup({"-help"}, show), 0);
+    EXPECT_EQ(console, QByteArray("Invalid argument: -help\n"));
+    EXPECT_EQ(seen.gstrCmdAppName, QString());
 }
 
 TEST_F(CommandLine, BatchWithoutBatchRunFails) {

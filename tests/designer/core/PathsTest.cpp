@@ -315,15 +315,25 @@ TEST_F(CopyFileTest, MissingSourceLeavesTheDestinationIntactAndCountsInGeneratio
     EXPECT_EQ(pwtest::messages().shown().size(), 2u);
 }
 
-TEST_F(CopyFileTest, BareNameResolvesAgainstCurrentFolder) {
+// A bare name is a file of the application folder, wherever the process
+// runs; without an application it names no file.
+TEST_F(CopyFileTest, BareNameResolvesAgainstTheApplicationFolder) {
     pwtest::writeFile(src + QStringLiteral("/bare.png"), "bare");
-    const QString old = QDir::currentPath();
-    QDir::setCurrent(src);
+    ASSERT_NE(QDir::currentPath(), src);
+    g().gApp.strAppFile = src + QStringLiteral("/A.APP");
     QString source = QStringLiteral("bare.png");
     CopyFile(dst, source);
-    QDir::setCurrent(old);
     EXPECT_EQ(source, src + QStringLiteral("/bare.png"));
     EXPECT_EQ(pwtest::readFile(dst + QStringLiteral("/bare.png")), QByteArray("bare"));
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+
+    g().gApp.strAppFile.clear();
+    QFile::remove(dst + QStringLiteral("/bare.png"));
+    source = QStringLiteral("bare.png");
+    CopyFile(dst, source);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("File bare.png does not exist!"));
+    EXPECT_FALSE(QFile::exists(dst + QStringLiteral("/bare.png")));
 }
 
 TEST_F(CopyFileTest, OntoItselfDoesNothing) {
@@ -530,4 +540,26 @@ TEST_F(Paths, MediaDurationRoundsSecondsHalfToEven) {
         pwtest::writeFile(f, wavOfMs(c.ms));
         EXPECT_EQ(GetMediaDuration(f), c.expected) << c.ms;
     }
+}
+
+// The length of a video named by its bare stored name is read from the
+// application folder, as the player finds the file, while the process runs
+// in another folder; a generation's folder (ApplFolderScope) wins over the
+// open application's. Without an application folder a bare name is no file.
+TEST_F(Paths, MediaDurationOfABareNameIsReadFromTheApplicationFolder) {
+    const QString appl = pwtest::freshDir(QStringLiteral("applvideo"));
+    const QString other = pwtest::freshDir(QStringLiteral("othervideo"));
+    ASSERT_NE(QDir::currentPath(), appl);
+    pwtest::writeFile(appl + QStringLiteral("/clip.wav"), wavOfMs(3500));
+    pwtest::writeFile(other + QStringLiteral("/clip.wav"), wavOfMs(1600));
+    g().gApp.strAppFile = appl + QStringLiteral("/V.APP");
+    EXPECT_EQ(GetMediaDuration(QStringLiteral("clip.wav")), 4000);
+    EXPECT_EQ(GetMediaDuration(QStringLiteral("CLIP.WAV")), 4000);  // found without regard to case
+    {
+        const ApplFolderScope scope(other);
+        EXPECT_EQ(GetMediaDuration(QStringLiteral("clip.wav")), 2000);
+    }
+    g().gApp.strAppFile.clear();
+    EXPECT_EQ(GetMediaDuration(QStringLiteral("clip.wav")), 0);
+    EXPECT_EQ(GetMediaDuration(appl + QStringLiteral("/clip.wav")), 4000);
 }

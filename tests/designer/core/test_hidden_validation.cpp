@@ -18,22 +18,22 @@ TEST_F(HiddenListTest, EntriesBySlotInOrderOfAdding) {
     g().ControlArray[7].strName = "FORM1_LBL_3";
     AddHiddenCtlListItem(7, CTL_LABEL, 3);
     AddHiddenCtlListItem(2);
-    EXPECT_EQ(g().doc.lstHiddenCtls, (QStringList{"ID=7,NAME=FORM1_LBL_3", "ID=2,NAME=FORM1_C_2"}));
+    EXPECT_EQ(g().win.lstHiddenCtls(), (QStringList{"ID=7,NAME=FORM1_LBL_3", "ID=2,NAME=FORM1_C_2"}));
     // Adding again refreshes the text in place.
     g().ControlArray[7].strName = "FORM1_TOTAL";
     AddHiddenCtlListItem(7);
-    EXPECT_EQ(g().doc.lstHiddenCtls, (QStringList{"ID=7,NAME=FORM1_TOTAL", "ID=2,NAME=FORM1_C_2"}));
+    EXPECT_EQ(g().win.lstHiddenCtls(), (QStringList{"ID=7,NAME=FORM1_TOTAL", "ID=2,NAME=FORM1_C_2"}));
     // Removing a slot without an entry does nothing.
     RemoveHiddenCtlListItem(5);
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 2);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 2);
     // Hidden, shown, hidden again: last.
     RemoveHiddenCtlListItem(7);
     AddHiddenCtlListItem(7);
-    EXPECT_EQ(g().doc.lstHiddenCtls, (QStringList{"ID=2,NAME=FORM1_C_2", "ID=7,NAME=FORM1_TOTAL"}));
-    EXPECT_EQ(g().doc.lstHiddenCtlsItemData, (QList<int>{2, 7}));
+    EXPECT_EQ(g().win.lstHiddenCtls(), (QStringList{"ID=2,NAME=FORM1_C_2", "ID=7,NAME=FORM1_TOTAL"}));
+    EXPECT_EQ(g().win.lstHiddenCtlsItemData(), (QList<int>{2, 7}));
     ResetFormInfo();
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
-    EXPECT_TRUE(g().doc.lstHiddenCtlsItemData.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtlsItemData().isEmpty());
 }
 
 class ValidationTest : public pwtest::CoreTest {

@@ -99,7 +99,7 @@ TEST_F(PlacementTest, ANewKeypadIsTestedWithoutBecomingTheCurrentControl) {
     g().giCurrControlIndex = 1;
     g().glCurrCtlType = CTL_LABEL;
     EXPECT_FALSE(bOKToCreateControl(5, CTL_KEYPAD, "keypad", TRect16{10, 10, 100, 100}));
-    EXPECT_TRUE(g().doc.lblDebug.contains("overlaps with another control, ControlID=1"));
+    EXPECT_TRUE(g().win.lblDebug().contains("overlaps with another control, ControlID=1"));
     EXPECT_TRUE(bOKToCreateControl(5, CTL_KEYPAD, "keypad", TRect16{60, 60, 100, 100}));
     EXPECT_EQ(g().giCurrControlIndex, 1);
     EXPECT_EQ(g().glCurrCtlType, CTL_LABEL);
@@ -119,7 +119,7 @@ TEST_F(PlacementTest, OncePerFormTypes) {
         const int beeps = BeepCount();
         EXPECT_FALSE(bOKToCreateControl(3, c.type, c.tag, TRect16{200, 200, 10, 10})) << c.tag;
         const QString msg = QString("Only one [") + c.tag + "] control allowed per form!";
-        EXPECT_EQ(g().doc.lblDebug, msg);
+        EXPECT_EQ(g().win.lblDebug(), msg);
         ASSERT_EQ(pwtest::messages().shown().size(), 1u);
         EXPECT_EQ(pwtest::messages().shown()[0].text, msg);
         EXPECT_EQ(pwtest::messages().shown()[0].title, "Panelwright - (DESIGNER)");
@@ -129,8 +129,6 @@ TEST_F(PlacementTest, OncePerFormTypes) {
     SetUp();
     Put(1, CTL_LABEL, 0, 0, 10, 10);
     EXPECT_TRUE(bOKToCreateControl(2, CTL_LABEL, "label", TRect16{3, 4, 10, 10}));
-    EXPECT_EQ(g().doc.giBandLeft, 3);
-    EXPECT_EQ(g().doc.giBandTop, 4);
 }
 
 TEST_F(PlacementTest, NewKeypadOverAControlIsRefusedQuietly) {
@@ -138,10 +136,9 @@ TEST_F(PlacementTest, NewKeypadOverAControlIsRefusedQuietly) {
     pwtest::messages().clear();
     EXPECT_FALSE(bOKToCreateControl(2, CTL_KEYPAD, "keypad", TRect16{0, 0, 100, 100}));
     EXPECT_TRUE(pwtest::messages().shown().empty());
-    EXPECT_EQ(g().doc.lblDebug,
+    EXPECT_EQ(g().win.lblDebug(),
               "bOKToCreateControl - current control ControlID=2 () [L,T]=0,0; [W,H]=100,100 overlaps with another "
               "control, ControlID=1 (FORM1_C_1) [L,T]=10,10; [W,H]=50,20");
-    EXPECT_EQ(g().doc.giBandRight, 100);
     g().glProcessingMode = 3;
     EXPECT_TRUE(bOKToCreateControl(2, CTL_KEYPAD, "keypad", TRect16{0, 0, 100, 100}));
 }

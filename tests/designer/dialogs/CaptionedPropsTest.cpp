@@ -66,7 +66,7 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
     EXPECT_EQ(el->appearance, 0);
     EXPECT_EQ(el->foreColor, 0x336699);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_CHK_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_CHK_1"});
 }
 
 class RadioPropsTest : public PropsDialogTest {
@@ -183,7 +183,7 @@ TEST_F(CaptionedPropsTest, GroupBoxChecksAndWriteBack) {
     EXPECT_EQ(r.bUnderline, kTrue);
     EXPECT_EQ(r.bVisible, kFalse);
     EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->caption, "Pay && Play");
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_GRP_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_GRP_1"});
 }
 
 TEST_F(CaptionedPropsTest, MarqueeTimerIntervals) {

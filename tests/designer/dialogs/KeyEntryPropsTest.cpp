@@ -3,6 +3,7 @@
 // and the windows with real clicks.
 #include "PropsDialogFixture.h"
 #include "designer/core/KeyEntryPropsEdits.h"
+#include "designer/core/modSettings.h"
 #include "designer/core/props/KeyPadProps.h"
 #include "designer/dialogs/PropertyDialogWindows.h"
 #include "designer/dialogs/frmEditFieldProps.h"
@@ -10,6 +11,7 @@
 #include "designer/dialogs/frmKeyPadProps.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
 #include <functional>
@@ -183,7 +185,7 @@ TEST_F(KeyEntryPropsTest, EditFieldWriteBackReachesRecordAndCanvas) {
     EXPECT_EQ(el->fontName, "Serif");
     EXPECT_EQ(el->foreColor, 0x0000FF);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_EDT_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=2,NAME=FORM1_EDT_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 }
 
@@ -248,7 +250,7 @@ TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
     EXPECT_TRUE(g().ControlArray[size_t(field)].ctlCanvas->visible);
     EXPECT_EQ(g().HardKeyPadProps[K(keys)].lFlags, hk.lFlags);
     EXPECT_EQ(g().HardKeyPadProps[1].strActiveKeys, hk.strActiveKeys);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 
@@ -342,6 +344,7 @@ protected:
 };
 
 TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
+    const QString mhs = WriteMhs();
     const QString alpha =
         kNumericFormat + "\r\nA = Entered character must be alpha (A..Z)\r\nX = Entered character may be any character";
     RunCheckCases<KeyPadEdit>(pad, {
@@ -366,9 +369,9 @@ TEST_F(KeyPadPropsTest, ChecksRunInTheirOrder) {
          },
          "txtImageFilename", "No custom keypad image filename specified!"},
         {"custom with any format",
-         [](KeyPadEdit& e) {
+         [&](KeyPadEdit& e) {
              e.keyPadType = KP_CUSTOM;
-             e.mhsFile = "pad.mhs";
+             e.mhsFile = mhs;
              e.formatString = "zz";
          },
          nullptr, {}},
@@ -494,6 +497,99 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     g().doc.ApplyControlEdit(pad, *numeric);
     EXPECT_EQ(r.strImageFile, "keypad_numeric_normal.png");
     EXPECT_TRUE(QFileInfo(appDir + "/keypad_numeric_pressed.png").isFile());
+}
+
+TEST_F(KeyPadPropsTest, AHotspotFilesPicturesAreTakenBesideItByBareNameAndMustBePictures) {
+    const QString dir = pwtest::freshDir(QStringLiteral("mhs hostile"));
+    const QString elsewhere = pwtest::freshDir(QStringLiteral("elsewhere"));
+    WritePng(dir + "/kp.png", 60, 40);
+    WritePng(dir + "/kp_p.png", 60, 40);
+    WritePng(elsewhere + "/far.png", 60, 40);
+    pwtest::writeFile(elsewhere + "/hostname", "terminal-7\n");
+    pwtest::writeFile(dir + "/text.png", "not a picture");
+    const QString tail = "\r\nPosition=0,0,60,40\r\nNumHotSpots=0\r\n";
+    auto mhs = [&](const char* name, const QString& pictures) {
+        pwtest::writeFile(dir + "/" + name, (pictures + tail).toLatin1());
+        return dir + "/" + name;
+    };
+    auto named = [&](const QString& picture, const QString& file) {
+        return "ERROR: KeyPad image file [" + dir + "/" + picture + "] named by MHS file " + file;
+    };
+    const QString absolute = mhs("absolute.mhs", "ImageFile=" + elsewhere + "/hostname\r\nPressedImageFile=kp_p.png");
+    const QString up =
+        mhs("up.mhs", "ImageFile=" + QDir(dir).relativeFilePath(elsewhere + "/far.png") + "\r\nPressedImageFile=kp_p.png");
+    const QString text = mhs("text.mhs", "ImageFile=kp.png\r\nPressedImageFile=text.png");
+    const QString pressedMissing = mhs("nopressed.mhs", "ImageFile=kp.png\r\nPressedImageFile=gone.png");
+    pwtest::writeFile(dir + "/none.mhs", ";only a comment\r\n");
+    const QString none = dir + "/none.mhs";
+    const QString sub = mhs("sub.mhs", "ImageFile=pictures\\kp.png\r\nPressedImageFile=pictures/kp_p.png");
+    const struct {
+        QString file;
+        QString message; // "" accepted
+    } cases[] = {
+        {absolute, named("hostname", absolute) + " does not exist!"},
+        {up, named("far.png", up) + " does not exist!"},
+        {text, named("text.png", text) + " is not a readable picture!"},
+        {pressedMissing, named("gone.png", pressedMissing) + " does not exist!"},
+        {none, "ERROR: MHS file " + none + " names no KeyPad image file!"},
+        {dir + "/missing.mhs", "ERROR: MHS file " + dir + "/missing.mhs does not exist!"},
+        // A folder the file names is not looked in: the pictures beside it are taken.
+        {sub, ""},
+    };
+    const QStringList before = QDir(appDir).entryList(QDir::Files);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        auto e = EditOf<KeyPadEdit>(pad);
+        e->keyPadType = KP_CUSTOM;
+        e->mhsFile = c.file;
+        const DialogOutcome o = e->Validate();
+        if (c.message.isEmpty()) {
+            ASSERT_TRUE(o.Accepted()) << o.refusal->message.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(o.Accepted());
+        EXPECT_EQ(o.refusal->field, "txtImageFilename");
+        EXPECT_EQ(o.refusal->message, c.message);
+        EXPECT_TRUE(o.refusal->logged);
+    }
+    EXPECT_EQ(QDir(appDir).entryList(QDir::Files), before);
+
+    // The accepted file: its pictures are copied from its own folder, by
+    // bare name. (The canvas and generation read the names as the file
+    // writes them: generation refuses a name with a folder.)
+    auto e = EditOf<KeyPadEdit>(pad);
+    e->keyPadType = KP_CUSTOM;
+    e->mhsFile = sub;
+    g().doc.ApplyControlEdit(pad, *e);
+    EXPECT_EQ(pwtest::readFile(appDir + "/kp.png"), pwtest::readFile(dir + "/kp.png"));
+    EXPECT_EQ(pwtest::readFile(appDir + "/kp_p.png"), pwtest::readFile(dir + "/kp_p.png"));
+    EXPECT_EQ(pwtest::readFile(appDir + "/sub.mhs"), pwtest::readFile(sub));
+}
+
+TEST_F(KeyPadPropsTest, TheWindowRefusesAHotspotFileNamingAFileElsewhereAndCopiesNothing) {
+    g().KeyPadProps[K(pad)].iKeyPadType = KP_CUSTOM;
+    const QString dir = pwtest::freshDir(QStringLiteral("mhs window"));
+    const QString text = pwtest::freshDir(QStringLiteral("etc")) + "/hostname";
+    pwtest::writeFile(text, "terminal-7\n");
+    pwtest::writeFile(dir + "/pad.mhs", ("ImageFile=" + text + "\r\nPressedImageFile=" + text +
+                                         "\r\nPosition=0,0,60,40\r\nNumHotSpots=0\r\n").toLatin1());
+    const QStringList before = QDir(appDir).entryList(QDir::Files);
+    QStringList log;
+    SetProgressSink([&](const QString& line, bool, int32_t) { log << line; });
+    frmKeyPadProps dlg(*EditOf<KeyPadEdit>(pad));
+    ShowAndActivate(&dlg);
+    Retype(Text(&dlg, "txtImageFilename"), dir + "/pad.mhs");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    SetProgressSink(nullptr);
+    const QString message =
+        "ERROR: KeyPad image file [" + dir + "/hostname] named by MHS file " + dir + "/pad.mhs does not exist!";
+    EXPECT_EQ(Shown(), QStringList{message});
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(message));
+    EXPECT_FALSE(dlg.applied());
+    EXPECT_EQ(QDir(appDir).entryList(QDir::Files), before);
+    const ControlSlot& c = g().ControlArray[size_t(pad)];
+    EXPECT_GT(c.iWidth, 0);
 }
 
 TEST_F(KeyPadPropsTest, BrowseTakesTheChosenHotspotFile) {

@@ -134,7 +134,7 @@ TEST_F(LabelPropsTest, AFullEditIsWrittenToTheTablesAndTheCanvasAtOnce) {
     EXPECT_EQ(el->left, 20);
     EXPECT_EQ(el->width, 120);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LBL_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_LBL_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 
     // Visible again: off the hidden list.
@@ -143,7 +143,7 @@ TEST_F(LabelPropsTest, AFullEditIsWrittenToTheTablesAndTheCanvasAtOnce) {
     EXPECT_EQ(back->justification, "Right");
     back->visible = true;
     g().doc.ApplyControlEdit(slot, *back);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_TRUE(c.ctlCanvas->visible);
 }
 
@@ -211,7 +211,7 @@ TEST_F(LabelPropsTest, CancelChangesNothingNotEvenAChosenColour) {
     EXPECT_EQ(r.bVisible, kTrue);
     EXPECT_EQ(g().ControlArray[size_t(slot)].iLeft, 10);
     EXPECT_EQ(g().ControlArray[size_t(slot)].ctlCanvas->backColor, elBefore.backColor);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 

@@ -146,7 +146,7 @@ TEST_F(MediaPropsTest, ImageWriteBackAndZOrder) {
     EXPECT_EQ(el->borderStyle, 1);
     EXPECT_EQ(el->left, 5);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_IMG_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=2,NAME=FORM1_IMG_1"});
     for (int16_t other : {int16_t(1), animation, video})
         EXPECT_LT(el->zOrder, g().ControlArray[size_t(other)].ctlCanvas->zOrder) << other;
     EXPECT_EQ(g().gbFormSaved, kFalse);
@@ -395,7 +395,6 @@ TEST_F(MediaPropsTest, VideoWriteBackCopiesTheFile) {
 TEST_F(MediaPropsTest, OpeningTheVideoDialogStopsThePreviewAndCancelKeepsItStopped) {
     CanvasElement* el = g().ControlArray[size_t(video)].ctlCanvas;
     el->playState = VideoPlayState::Playing;
-    g().doc.videoTimerEnabled = true;
     gbVideoPlaying() = -1;
     QSignalSpy stopped(&g().doc, &FormDocument::videoPreviewStopped);
     frmVideoProps dlg(*EditOf<VideoEdit>(video));
@@ -405,13 +404,11 @@ TEST_F(MediaPropsTest, OpeningTheVideoDialogStopsThePreviewAndCancelKeepsItStopp
     ASSERT_EQ(stopped.count(), 1);
     EXPECT_EQ(stopped.at(0).at(0).toInt(), video);
     EXPECT_EQ(el->playState, VideoPlayState::Closed);
-    EXPECT_FALSE(g().doc.videoTimerEnabled);
     EXPECT_EQ(gbVideoPlaying(), 0);
     EXPECT_FALSE(W<QPushButton>(&dlg, "btnOK")->isDefault());
     QTest::mouseClick(W<QPushButton>(&dlg, "btnCancel"), Qt::LeftButton);
     EXPECT_FALSE(dlg.applied());
     EXPECT_EQ(el->playState, VideoPlayState::Closed);
-    EXPECT_FALSE(g().doc.videoTimerEnabled);
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 

@@ -85,7 +85,7 @@ TEST_F(ScrollListPropsTest, ListBoxWriteBackIncludesTheSelectEvent) {
     const CanvasElement* el = g().ControlArray[size_t(slot)].ctlCanvas;
     EXPECT_TRUE(el->verticalScrollBar);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=1,NAME=FORM1_LST_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=1,NAME=FORM1_LST_1"});
 }
 
 TEST_F(ScrollListPropsTest, TextBoxWriteBack) {
@@ -154,7 +154,7 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         ASSERT_GT(slot, 0);
         g().gbFormSaved = kTrue;
         const QString before = Snapshot(slot);
-        const QStringList hidden = g().doc.lstHiddenCtls;
+        const QStringList hidden = g().win.lstHiddenCtls();
         auto e = EditOf<ControlEdit>(slot);
         std::unique_ptr<PropsDialog> dlg = CreatePropsDialog(*e);
         ASSERT_NE(dlg, nullptr);
@@ -170,7 +170,7 @@ TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_FALSE(dlg->applied());
         EXPECT_EQ(Snapshot(slot), before);
-        EXPECT_EQ(g().doc.lstHiddenCtls, hidden);
+        EXPECT_EQ(g().win.lstHiddenCtls(), hidden);
         EXPECT_EQ(g().gbFormSaved, kTrue);
     }
 }

@@ -106,14 +106,14 @@ TEST_F(ShapePropsTest, LineEditWritesEndPointsColourAndVisibleToTablesAndCanvas)
     EXPECT_EQ((QList<int>{el->left, el->top, el->width, el->height}), (QList<int>{15, 200, 5, 30}));
     EXPECT_EQ(el->foreColor, 0x0000FF);
     EXPECT_FALSE(el->visible);
-    EXPECT_EQ(g().doc.lstHiddenCtls, QStringList{"ID=2,NAME=FORM1_LIN_1"});
+    EXPECT_EQ(g().win.lstHiddenCtls(), QStringList{"ID=2,NAME=FORM1_LIN_1"});
     EXPECT_EQ(g().gbFormSaved, kFalse);
 
     auto back = EditOf<LineShapeEdit>(line);
     EXPECT_EQ(back->backColor, 0x0000FF);
     back->visible = true;
     g().doc.ApplyControlEdit(line, *back);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_TRUE(el->visible);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ShapePropsTest, CancelLeavesColourVisibleAndSavedFlag) {
     EXPECT_EQ(g().BoxProps[K(box)].bVisible, kTrue);
     EXPECT_EQ(g().ControlArray[size_t(box)].iLeft, 10);
     EXPECT_EQ(g().ControlArray[size_t(box)].ctlCanvas->backColor, shown);
-    EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+    EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     EXPECT_EQ(g().gbFormSaved, kTrue);
 }
 

@@ -47,7 +47,7 @@ protected:
         s.gAppFileOrder = s.gApp;
         s.giCurrFormIndex = 1;
         s.gbFormSaved = kTrue;
-        s.doc.lstForms = {QStringLiteral("MAIN - JQ440")};
+        s.win.SetFormList({QStringLiteral("MAIN - JQ440")});
     }
     void TearDown() override { SetColorChooser(nullptr); }
     const FormEntry& Form() { return g().gApp.Forms[1]; }

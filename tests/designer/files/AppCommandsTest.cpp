@@ -23,7 +23,7 @@ protected:
         ResetMainWindowState();
         ResetFileLayerHooks();
         ResetAppCommandHooks();
-        FormClosedFlag() = true;
+        g().win.SetFormClosed(true);
         g().gbFormSaved = kTrue;  // as the main window's start-up leaves it
         pwtest::resetMessages();
         dialogs_ = new platform::ScriptedFileDialogService();
@@ -54,19 +54,19 @@ protected:
 TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
     mnuAppNew_Click();
     ASSERT_EQ(g().gApp.strAppFile, dir_ + QStringLiteral("/SHOP.APP"));
-    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP"));
-    EXPECT_TRUE(mainWindowState().appControlsEnabled);
+    EXPECT_EQ(g().win.caption(), QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP"));
+    EXPECT_TRUE(g().win.appControlsEnabled());
     EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=0\r\n")));
 
     formAnswers_ = {{QStringLiteral("MAIN"), QStringLiteral("JQ620")}, {QStringLiteral("PAY.SCR"), QStringLiteral("JQ410")},
                     {QStringLiteral("END"), QStringLiteral("JQ430")}};
     for (int i = 0; i < 3; ++i) btnNewForm_Click();
     EXPECT_TRUE(pwtest::messages().shown().empty());
-    EXPECT_EQ(g().doc.lstForms,
+    EXPECT_EQ(g().win.lstForms(),
               QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
     EXPECT_EQ(g().gApp.NumForms, 3);
     EXPECT_EQ(g().gAppFileOrder.NumForms, 3);
-    EXPECT_EQ(mainWindowState().lstFormsListIndex, 2);
+    EXPECT_EQ(g().win.lstFormsListIndex(), 2);
     const QByteArray src = pwtest::readFile(dir_ + QStringLiteral("/PAY.SCR"));
     EXPECT_EQ(src, QByteArray("TermType=JQ410\r\nBackgroundType=1\r\nBackgroundValue=16777215\r\nNumControls=0\r\n"));
     QString app = AppText();
@@ -82,12 +82,12 @@ TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
     EXPECT_EQ(g().gApp.NumForms, 3);
 
     // Open PAY, lock it, then delete MAIN: PAY stays open as entry 1.
-    mainWindowState().lstFormsListIndex = 1;
+    g().win.SetFormListIndex(1);
     btnModifyForm_Click();
     ASSERT_EQ(g().giCurrFormIndex, 2);
     ControlLock();
     pwtest::resetMessages();
-    mainWindowState().lstFormsListIndex = 0;
+    g().win.SetFormListIndex(0);
     pwtest::messages().queueAnswer(platform::vbYes);  // remove from the application
     pwtest::messages().queueAnswer(platform::vbYes);  // and from disk
     btnDeleteForm_Click();
@@ -96,7 +96,7 @@ TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
               QStringLiteral("Remove the following files from disk as well?\r\n[") + dir_ + QStringLiteral("/MAIN.SCR]\r\n[") +
                   dir_ + QStringLiteral("/MAIN.FRM]"));
     EXPECT_FALSE(QFile::exists(dir_ + QStringLiteral("/MAIN.SCR")));
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("PAY - JQ410"), QStringLiteral("END - JQ430")}));
     EXPECT_EQ(g().gApp.NumForms, 2);
     EXPECT_EQ(g().giCurrFormIndex, 1);
     app = AppText();
@@ -110,7 +110,7 @@ TEST_F(AppCommands, DeletingTheOpenUnsavedFormAsksAndCancelKeepsEverything) {
     formAnswers_ = {{QStringLiteral("ONE"), QStringLiteral("JQ620")}, {QStringLiteral("TWO"), QStringLiteral("JQ620")}};
     btnNewForm_Click();
     btnNewForm_Click();
-    mainWindowState().lstFormsListIndex = 1;
+    g().win.SetFormListIndex(1);
     btnModifyForm_Click();
     ASSERT_EQ(g().giCurrFormIndex, 2);
     g().gbFormSaved = kFalse;  // an unsaved change
@@ -122,7 +122,7 @@ TEST_F(AppCommands, DeletingTheOpenUnsavedFormAsksAndCancelKeepsEverything) {
     EXPECT_EQ(pwtest::messages().shown()[1].text,
               QStringLiteral("Form [TWO] not saved after modification!\r\nSave Form?"));
     EXPECT_EQ(g().gApp.NumForms, 2);
-    EXPECT_EQ(g().doc.lstForms.size(), 2);
+    EXPECT_EQ(g().win.lstForms().size(), 2);
     EXPECT_EQ(g().gbFormSaved, kFalse);
     EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/TWO.SCR")));
     EXPECT_TRUE(AppText().contains(QStringLiteral("NumForms=2\r\n")));
@@ -151,20 +151,20 @@ TEST_F(AppCommands, SortsByModelAndByNameAndBackToFileOrder) {
                     {QStringLiteral("MID"), QStringLiteral("JQ410")}};
     for (int i = 0; i < 3; ++i) btnNewForm_Click();
     SortFormList(SortItem::ByModel, true);
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("MID - JQ410"), QStringLiteral("ZED - JQ410"),
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("MID - JQ410"), QStringLiteral("ZED - JQ410"),
                                                  QStringLiteral("ALPHA - JQ620")}));
     SortFormList(SortItem::ByModel, true);  // cleared: the order of the file
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ZED - JQ410"), QStringLiteral("ALPHA - JQ620"),
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("ZED - JQ410"), QStringLiteral("ALPHA - JQ620"),
                                                  QStringLiteral("MID - JQ410")}));
     SortFormList(SortItem::ByName, true);
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA - JQ620"), QStringLiteral("MID - JQ410"),
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("ALPHA - JQ620"), QStringLiteral("MID - JQ410"),
                                                  QStringLiteral("ZED - JQ410")}));
-    EXPECT_TRUE(mainWindowState().mnuSortFormsByName);
+    EXPECT_TRUE(g().win.mnuSortFormsByName());
     // The file keeps the order in which the forms were added.
     mnuAppSave_Click();
     EXPECT_TRUE(AppText().contains(QStringLiteral("Form1=ZED.SCR;0;JQ410\r\nForm2=ALPHA.SCR;0;JQ620\r\nForm3=MID.SCR;0;JQ410")));
     mnuShowFormType_Click();
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("ALPHA"), QStringLiteral("MID"), QStringLiteral("ZED")}));
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("ALPHA"), QStringLiteral("MID"), QStringLiteral("ZED")}));
 }
 
 TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
@@ -172,11 +172,11 @@ TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
     EXPECT_EQ(FormDisplayName(QStringLiteral("/x/y/Main.scr")), QStringLiteral("Main"));
     EXPECT_EQ(FormDisplayName(QStringLiteral("/x/y/MAIN.TXT")), QStringLiteral("MAIN.TXT"));
     SetMainFormCaption();
-    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+    EXPECT_EQ(g().win.caption(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
     g().gApp.strAppFile = QStringLiteral("/a/SHOP.APP");
     g().giCurrFormIndex = 0;
     SetMainFormCaption();
-    EXPECT_EQ(mainWindowState().caption, QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP - "));
+    EXPECT_EQ(g().win.caption(), QStringLiteral("Panelwright - (DESIGNER) - SHOP.APP - "));
     struct Row { int32_t before; int16_t w, h; int32_t after; };
     for (const Row& r : {Row{3, 320, 234, 3}, Row{4, 320, 240, 4}, Row{5, 320, 240, 5}, Row{6, 480, 272, 6},
                          Row{8, 480, 272, 8}, Row{9, 800, 480, 9}, Row{7, 320, 234, 3}, Row{0, 320, 234, 3}}) {
@@ -221,7 +221,7 @@ TEST_F(AppCommands, AddFormCopiesTheSourceAndTheSavedApplicationReadsBack) {
     btnAddForm_Click();
     EXPECT_TRUE(pwtest::messages().shown().empty());
     EXPECT_TRUE(QFile::exists(dir_ + QStringLiteral("/EXTRA.SCR")));
-    EXPECT_EQ(g().doc.lstForms, QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("EXTRA - JQ430")}));
+    EXPECT_EQ(g().win.lstForms(), QStringList({QStringLiteral("MAIN - JQ620"), QStringLiteral("EXTRA - JQ430")}));
     EXPECT_EQ(g().giCurrFormIndex, 2);
     EXPECT_EQ(GetNumControls(), 1);
     EXPECT_EQ(g().gApp.Forms[2].BackgroundValue, QStringLiteral("255"));
@@ -236,12 +236,12 @@ TEST_F(AppCommands, AddFormCopiesTheSourceAndTheSavedApplicationReadsBack) {
     EXPECT_EQ(g().gApp.NumForms, 2);
 
     // Read back, the saved application lists the same forms.
-    const QStringList before = g().doc.lstForms;
+    const QStringList before = g().win.lstForms();
     ResetDesignerState();
     g().gbFormSaved = kTrue;
     g().gstrLogFile = dir_ + QStringLiteral("/designer.log");  // as the start-up sets it
     OpenApplicationFile(dir_ + QStringLiteral("/SHOP.APP"));
-    EXPECT_EQ(g().doc.lstForms, before);
+    EXPECT_EQ(g().win.lstForms(), before);
     EXPECT_EQ(g().gApp.NumForms, 2);
     EXPECT_EQ(GetNumControls(), 0);  // MAIN, the first form, is open and empty
 }

@@ -101,11 +101,10 @@ TEST_F(AppFile, ReadsBackWhatItWrote) {
         EXPECT_EQ(a.Forms[size_t(n)].LockFlag, n == 2 ? kTrue : kFalse);
         EXPECT_EQ(g().gAppFileOrder.Forms[size_t(n)].FormName, a.Forms[size_t(n)].FormName);
     }
-    EXPECT_EQ(g().doc.lstForms,
+    EXPECT_EQ(g().win.lstForms(),
               QStringList({"MAIN - JQ430", "Second - JQ4xx", "Third - JQ430"}));
-    EXPECT_TRUE(g().doc.btnModifyFormEnabled);
-    EXPECT_TRUE(g().doc.btnDeleteFormEnabled);
-    EXPECT_EQ(g().doc.picCanvasWidthTwips, 7500);
+    EXPECT_TRUE(g().win.btnModifyFormEnabled());
+    EXPECT_TRUE(g().win.btnDeleteFormEnabled());
     EXPECT_TRUE(messages().shown().empty());
     // And writes the same bytes again.
     QFile::remove(app + "/FORMDECK.APP");
@@ -132,7 +131,7 @@ TEST_F(AppFile, ReadsAHandWrittenFileWithBackslashesAndLowerCaseNames) {
     EXPECT_EQ(a.Forms[2].FormName, dir + "/Forms/second.scr");
     EXPECT_EQ(a.Forms[2].TermType, 7);
     for (int32_t c : a.CustomColors) EXPECT_EQ(c, 0);
-    EXPECT_EQ(g().doc.lstForms, QStringList({"main - JQ620", "SECOND - JQ4xx"}));
+    EXPECT_EQ(g().win.lstForms(), QStringList({"main - JQ620", "SECOND - JQ4xx"}));
     EXPECT_TRUE(messages().shown().empty());
 }
 
@@ -143,7 +142,7 @@ TEST_F(AppFile, FormListWithoutModelsAndMissingForms) {
               "; Format\r\nForm1=GONE.SCR;0;JQ440\r\nCustomColors=\r\n");
     QString name = dir + "/FORMDECK.APP";
     ASSERT_TRUE(ReadApplicationFile(name));
-    EXPECT_EQ(g().doc.lstForms, QStringList({"GONE"}));
+    EXPECT_EQ(g().win.lstForms(), QStringList({"GONE"}));
     EXPECT_EQ(g().gApp.Forms[1].TermType, 0);
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Form file GONE.SCR does not exist!"));
@@ -158,8 +157,8 @@ TEST_F(AppFile, ZeroFormsStillReadsTheFormatLineAndTheColours) {
     EXPECT_EQ(g().gApp.NumForms, 0);
     EXPECT_EQ(g().gApp.TermType, 7);
     EXPECT_EQ(g().gApp.CustomColors[0], 0x0C0B0A);
-    EXPECT_TRUE(g().doc.lstForms.isEmpty());
-    EXPECT_FALSE(g().doc.btnModifyFormEnabled);
+    EXPECT_TRUE(g().win.lstForms().isEmpty());
+    EXPECT_FALSE(g().win.btnModifyFormEnabled());
 }
 
 TEST_F(AppFile, DefaultModelLine) {
@@ -178,12 +177,12 @@ TEST_F(AppFile, DefaultModelLine) {
 
 TEST_F(AppFile, AMissingFileIsFalseWithoutAMessage) {
     g().gApp.NumForms = 4;
-    g().doc.lstForms = QStringList({"a", "b"});
+    g().win.SetFormList(QStringList({"a", "b"}));
     QString name = dir + "/NONE.APP";
     EXPECT_FALSE(ReadApplicationFile(name));
     EXPECT_TRUE(messages().shown().empty());
     EXPECT_EQ(g().gApp.NumForms, 4);
-    EXPECT_EQ(g().doc.lstForms.size(), 2);
+    EXPECT_EQ(g().win.lstForms().size(), 2);
 }
 
 TEST_F(AppFile, MalformedFilesRaiseAndChangeNothing) {
@@ -213,7 +212,7 @@ TEST_F(AppFile, MalformedFilesRaiseAndChangeNothing) {
         g().gApp.NumForms = 1;
         g().gApp.Forms[1].FormName = QStringLiteral("KEEP.SCR");
         g().gApp.CustomColors[3] = 77;
-        g().doc.lstForms = QStringList({"KEEP - JQ420"});
+        g().win.SetFormList(QStringList({"KEEP - JQ420"}));
         writeFile(dir + "/FORMDECK.APP", c.text);
         QString name = dir + "/FORMDECK.APP";
         EXPECT_EQ(ErrorNumberOf([&] { ReadApplicationFile(name); }), c.error);
@@ -224,7 +223,7 @@ TEST_F(AppFile, MalformedFilesRaiseAndChangeNothing) {
         EXPECT_EQ(g().gApp.NumForms, 1);
         EXPECT_EQ(g().gApp.Forms[1].FormName, QStringLiteral("KEEP.SCR"));
         EXPECT_EQ(g().gApp.CustomColors[3], 77);
-        EXPECT_EQ(g().doc.lstForms, QStringList({"KEEP - JQ420"}));
+        EXPECT_EQ(g().win.lstForms(), QStringList({"KEEP - JQ420"}));
         EXPECT_EQ(readFile(dir + "/FORMDECK.APP"), c.text);
         ResetTraceState();
     }

@@ -43,10 +43,6 @@ TEST_F(ControlIDCheck, OneFormIsReadAndPasses) {
     EXPECT_TRUE(bValidateControlIDs());
     EXPECT_TRUE(messages().shown().empty());
     EXPECT_EQ(logged, std::vector<QString>({"bValidateControlIDs - Form# 1, FormName = " + dir + "/ONE.FRM|bold"}));
-    EXPECT_EQ(g().doc.lblGenerate, QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\nVALIDATING FORM 1/1 . . ."));
-    EXPECT_TRUE(g().doc.picCanvasVisible);
-    EXPECT_TRUE(g().doc.picCanvasEnabled);
-    EXPECT_TRUE(g().doc.fraHiddenCtlsVisible);
     EXPECT_EQ(g().giCurrFormIndex, 1);
     EXPECT_EQ(GetNumControls(), 2);
 }
@@ -75,8 +71,6 @@ TEST_F(ControlIDCheck, TheFirstConflictIsReportedAndEndsTheCheck) {
                   dir + "/Three.old.FRM]");
     EXPECT_EQ(messages().shown()[0].flags, platform::vbInformation);
     EXPECT_EQ(messages().shown()[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
-    EXPECT_TRUE(g().doc.picCanvasVisible);
-    EXPECT_TRUE(g().doc.fraHiddenCtlsVisible);
     EXPECT_EQ(logged.size(), 1u);
 }
 
@@ -101,8 +95,6 @@ TEST_F(ControlIDCheck, ABadFormIsPassedToTheCaller) {
     AddForm("ONE.SCR", {"1:A"});
     writeFile(dir + "/ONE.SCR", "TermType=JQ440\r\n");
     EXPECT_EQ(ErrorNumberOf([] { bValidateControlIDs(); }), errInputPastEnd);
-    EXPECT_TRUE(g().doc.picCanvasVisible);
-    EXPECT_TRUE(g().doc.fraHiddenCtlsVisible);
 }
 
 } // namespace

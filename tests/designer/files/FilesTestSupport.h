@@ -121,7 +121,7 @@ protected:
         pw::ResetDesignerState();
         pw::ResetTraceState();
         pw::ResetFileLayerHooks();
-        pw::FormClosedFlag() = false;
+        pw::g().win.SetFormClosed(false);
         resetMessages();
         dir = freshDir(QStringLiteral("app"));
         pw::g().gApp.strAppFile = dir + QStringLiteral("/FORMDECK.APP");

@@ -109,12 +109,10 @@ TEST_F(FormFile, ReadsEveryControlTypeBackThroughTheFactoryAndWritesTheSameBytes
     EXPECT_EQ(e.MaxHeight, 480);
     EXPECT_EQ(e.BackgroundType, 2);
     EXPECT_EQ(e.BackgroundValue, QStringLiteral("bg.png"));
-    EXPECT_EQ(g().doc.picCanvasWidthTwips, 12000);
-    EXPECT_EQ(g().doc.picCanvasHeightTwips, 7800);
-    EXPECT_EQ(g().doc.canvasScaleWidth, 800);
+    EXPECT_EQ(g().win.canvasScaleWidth(), 800);
     EXPECT_EQ(g().gbFormSaved, kTrue);
     EXPECT_EQ(g().glProcessingMode, 0);
-    EXPECT_EQ(g().doc.picCanvasTag, QStringLiteral("<default>"));
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
     EXPECT_EQ(GetNumControls(), 18);
 
     const int32_t types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 17, 18, 19, 20, 21, 1};
@@ -331,7 +329,6 @@ TEST_F(FormFile, AnUnknownModelIsRefused) {
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Invalid TermType:[BREVO250]!"));
     EXPECT_EQ(messages().shown()[0].flags, platform::vbExclamation);
     EXPECT_EQ(g().gApp.Forms[1].TermType, 9);
-    EXPECT_EQ(g().doc.mousePointer, 0);
 }
 
 TEST_F(FormFile, AMissingSourceIsFalseAndCountsWhileGenerating) {
@@ -382,7 +379,6 @@ TEST_F(FormFile, MalformedSourcesRaiseAClearErrorAndRestoreTheMode) {
             << traceState().gstrErrReport.toStdString();
         EXPECT_TRUE(traceState().gstrErrReport.contains("modGeneral.ReadFormFile(strCurrFormFileName="));
         EXPECT_EQ(g().glProcessingMode, 0);
-        EXPECT_TRUE(g().doc.picCanvasEnabled);
         EXPECT_EQ(readFile(dir + "/BAD.SCR"), c.text);
     }
 }

@@ -38,7 +38,7 @@ protected:
         s.giCurrFormIndex = 1;
         s.settings.SetShowFormType(true);
         s.gbFormSaved = kTrue;
-        s.doc.lstForms = {QStringLiteral("MAIN - JQ430")};
+        s.win.SetFormList({QStringLiteral("MAIN - JQ430")});
     }
     void Place(int slot, int32_t type, const char* name, int l, int t, int w, int h) {
         ControlSlot& c = g().ControlArray[size_t(slot)];
@@ -83,7 +83,7 @@ TEST_F(FormProps, OpensWithTheFormsModelAndBackground) {
 
 TEST_F(FormProps, LargerModelAsksAndApplyChangesEverythingTogether) {
     g().gApp.Forms[1].TermType = 3;  // JQ440
-    g().doc.lstForms = {QStringLiteral("MAIN - JQ440")};
+    g().win.SetFormList({QStringLiteral("MAIN - JQ440")});
     Place(1, CTL_LABEL, "Label1", 300, 10, 20, 20);
     FormPropsEdit e = MakeFormPropsEdit(1);
     e.model = QStringLiteral("JQ610");
@@ -101,8 +101,8 @@ TEST_F(FormProps, LargerModelAsksAndApplyChangesEverythingTogether) {
     EXPECT_EQ(Form().TermType, 8);
     EXPECT_EQ(Form().MaxWidth, 480);
     EXPECT_EQ(Form().MaxHeight, 272);
-    EXPECT_EQ(g().doc.canvasScaleWidth, 480);
-    EXPECT_EQ(g().doc.lstForms, QStringList({"MAIN - JQ610"}));
+    EXPECT_EQ(g().win.canvasScaleWidth(), 480);
+    EXPECT_EQ(g().win.lstForms(), QStringList({"MAIN - JQ610"}));
     EXPECT_EQ(Form().BackgroundType, 1);
     EXPECT_EQ(Form().BackgroundValue, "255");
     EXPECT_EQ(g().gAppFileOrder.Forms[1].BackgroundValue, "255");

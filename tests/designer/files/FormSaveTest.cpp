@@ -25,7 +25,7 @@ protected:
         a.Forms[2].FormName = dir + "/SECOND.SCR";
         a.Forms[2].TermType = 6;
         g().gAppFileOrder = a;
-        g().doc.lstForms = QStringList({"MAIN - JQ440", "SECOND - JQ430"});
+        g().win.SetFormList(QStringList({"MAIN - JQ440", "SECOND - JQ430"}));
         g().giCurrFormIndex = 1;
         PlaceControl(1, 1, "MAIN_LBL_1", CTL_LABEL, 0, 0, 50, 20, "Hi");
         g().gbFormSaved = kFalse;
@@ -120,7 +120,7 @@ TEST_F(FormSave, SaveAsWritesTheNewFileAndNamesItEverywhere) {
     EXPECT_TRUE(messages().shown().empty());
     EXPECT_EQ(g().gApp.Forms[1].FormName, dir + "/RENAMED.SCR");
     EXPECT_EQ(g().gAppFileOrder.Forms[1].FormName, dir + "/RENAMED.SCR");
-    EXPECT_EQ(g().doc.lstForms[0], QStringLiteral("RENAMED - JQ440"));
+    EXPECT_EQ(g().win.lstForms()[0], QStringLiteral("RENAMED - JQ440"));
     EXPECT_TRUE(readFile(dir + "/RENAMED.SCR").contains("MAIN_LBL_1"));
     EXPECT_EQ(readFile(dir + "/MAIN.SCR"), QByteArray("old main"));
     EXPECT_TRUE(readFile(appFile()).contains("Form1=RENAMED.SCR;0;JQ440\r\n"));
@@ -144,7 +144,7 @@ TEST_F(FormSave, SaveAsAsksBeforeReplacingAnExistingFile) {
     EXPECT_EQ(messages().shown()[0].flags, platform::vbYesNo | platform::vbExclamation);
     EXPECT_EQ(readFile(dir + "/second.scr"), QByteArray("keep me"));
     EXPECT_EQ(g().gApp.Forms[1].FormName, dir + "/MAIN.SCR");
-    EXPECT_EQ(g().doc.lstForms[0], QStringLiteral("MAIN - JQ440"));
+    EXPECT_EQ(g().win.lstForms()[0], QStringLiteral("MAIN - JQ440"));
     EXPECT_FALSE(QFileInfo::exists(appFile()));
 
     messages().queueAnswer(platform::vbYes);

@@ -21,9 +21,9 @@ protected:
         SetProgressSink([this](const QString& line, bool bold, int32_t color) {
             if (bold && color == 255) logLines.append(line);
         });
-        oldCwd = QDir::currentPath();
         dir = pwtest::freshDir(QStringLiteral("mhs"));
-        QDir::setCurrent(dir);
+        // Names in the file are files of the application folder.
+        g().gApp.strAppFile = dir + QStringLiteral("/KP.APP");
         pwtest::writeFile(dir + "/kp.png", "png");
         pwtest::writeFile(dir + "/kp_p.png", "png");
         g().KeyPadProps.TakeFreeRecord();
@@ -32,10 +32,7 @@ protected:
         g().ControlArray[5].iWidth = 11;
         g().ControlArray[5].iHeight = 12;
     }
-    void TearDown() override {
-        QDir::setCurrent(oldCwd);
-        SetProgressSink(nullptr);
-    }
+    void TearDown() override { SetProgressSink(nullptr); }
     QStringList logLines;
     TKeyPadProps& rec() { return g().KeyPadProps[1]; }
     void load(const QByteArray& text, const QString& name = "pad.mhs") {
@@ -44,7 +41,7 @@ protected:
         int16_t k = 1;
         LoadMHSInfo(n, k);
     }
-    QString oldCwd, dir;
+    QString dir;
 };
 
 const QByteArray kHead =

@@ -47,10 +47,8 @@ TEST_F(TermTypes, EveryRowMapsBothWaysAndSetsTheFormEntryAndCanvas) {
         EXPECT_EQ(e.TermType, r.code);
         EXPECT_EQ(e.MaxWidth, r.w);
         EXPECT_EQ(e.MaxHeight, r.h);
-        EXPECT_EQ(g().doc.picCanvasWidthTwips, r.twW);
-        EXPECT_EQ(g().doc.picCanvasHeightTwips, r.twH);
-        EXPECT_EQ(g().doc.canvasScaleWidth, r.w);
-        EXPECT_EQ(g().doc.canvasScaleHeight, r.h);
+        EXPECT_EQ(g().win.canvasScaleWidth(), r.w);
+        EXPECT_EQ(g().win.canvasScaleHeight(), r.h);
     }
 }
 
@@ -88,8 +86,8 @@ TEST_F(TermTypes, SetFormTermTypeWithAnUnknownNameKeepsTheEntryButScalesTheCanva
     int16_t form = 2;
     SetFormTermType(QStringLiteral("Common (all JQ400 platforms)"), form);
     EXPECT_EQ(e.TermType, 6);
-    EXPECT_EQ(g().doc.canvasScaleWidth, 480);
-    EXPECT_EQ(g().doc.canvasScaleHeight, 272);
+    EXPECT_EQ(g().win.canvasScaleWidth(), 480);
+    EXPECT_EQ(g().win.canvasScaleHeight(), 272);
     // The lookup of the dialogs' names is exact.
     SetFormTermType(QStringLiteral("jq620"), form);
     EXPECT_EQ(e.TermType, 6);

@@ -1,0 +1,99 @@
+#include "designer/core/MainWindowState.h"
+
+namespace pw {
+
+void MainWindowState::AppendForm(const QString& text) {
+    lstForms_.append(text);
+    emit changed();
+}
+
+void MainWindowState::RemoveForm(int row) {
+    if (row < 0 || row >= lstForms_.size()) return;
+    lstForms_.removeAt(row);
+    emit changed();
+}
+
+void MainWindowState::SetFormButtonsEnabled(bool on) {
+    if (btnModifyFormEnabled_ == on && btnDeleteFormEnabled_ == on) return;
+    btnModifyFormEnabled_ = btnDeleteFormEnabled_ = on;
+    emit changed();
+}
+
+void MainWindowState::SetSortMarks(bool byModel, bool byName) {
+    if (mnuSortFormsByModel_ == byModel && mnuSortFormsByName_ == byName) return;
+    mnuSortFormsByModel_ = byModel;
+    mnuSortFormsByName_ = byName;
+    emit changed();
+}
+
+void MainWindowState::SetCanvasScale(int width, int height) {
+    if (canvasScaleWidth_ == width && canvasScaleHeight_ == height) return;
+    canvasScaleWidth_ = width;
+    canvasScaleHeight_ = height;
+    emit changed();
+}
+
+void MainWindowState::SetHiddenCtl(const QString& text, int slot) {
+    const int i = int(lstHiddenCtlsItemData_.indexOf(slot));
+    if (i < 0) {
+        lstHiddenCtls_.append(text);
+        lstHiddenCtlsItemData_.append(slot);
+    } else if (lstHiddenCtls_[i] != text) {
+        lstHiddenCtls_[i] = text;
+    } else {
+        return;
+    }
+    emit changed();
+}
+
+void MainWindowState::RemoveHiddenCtl(int slot) {
+    const int i = int(lstHiddenCtlsItemData_.indexOf(slot));
+    if (i < 0) return;
+    lstHiddenCtls_.removeAt(i);
+    lstHiddenCtlsItemData_.removeAt(i);
+    emit changed();
+}
+
+void MainWindowState::ClearHiddenCtls() {
+    if (lstHiddenCtls_.isEmpty()) return;
+    lstHiddenCtls_.clear();
+    lstHiddenCtlsItemData_.clear();
+    emit changed();
+}
+
+bool MainWindowState::ImageListHasKey(const QString& key) const {
+    for (const auto& [k, img] : ImageList1_)
+        if (k == key) return true;
+    return false;
+}
+
+void MainWindowState::ImageListAdd(const QString& key, const QImage& image) {
+    if (!ImageListHasKey(key)) ImageList1_.emplace_back(key, image);
+}
+
+void MainWindowState::Reset() {
+    const bool same = caption_.isEmpty() && !appControlsEnabled_ && lastApplFolder_.isEmpty() &&
+                      lstForms_.isEmpty() && lstFormsListIndex_ == -1 && !btnModifyFormEnabled_ &&
+                      !btnDeleteFormEnabled_ && !mnuSortFormsByModel_ && !mnuSortFormsByName_ && !formClosed_ &&
+                      !gbControlsLocked_ && picCanvasTag_.isEmpty() && canvasScaleWidth_ == 320 &&
+                      canvasScaleHeight_ == 240 && lblDebug_.isEmpty() && lstHiddenCtls_.isEmpty();
+    caption_.clear();
+    appControlsEnabled_ = false;
+    lastApplFolder_.clear();
+    lstForms_.clear();
+    lstFormsListIndex_ = -1;
+    btnModifyFormEnabled_ = btnDeleteFormEnabled_ = false;
+    mnuSortFormsByModel_ = mnuSortFormsByName_ = false;
+    formClosed_ = false;
+    gbControlsLocked_ = false;
+    picCanvasTag_.clear();
+    canvasScaleWidth_ = 320;
+    canvasScaleHeight_ = 240;
+    lblDebug_.clear();
+    lstHiddenCtls_.clear();
+    lstHiddenCtlsItemData_.clear();
+    ImageList1_.clear();
+    if (!same) emit changed();
+}
+
+} // namespace pw

@@ -1,0 +1,122 @@
+#pragma once
+// What the main window shows that the rest of the designer decides, kept
+// without a widget: the caption, the form list with its selection and
+// buttons, the application controls, the sort marks, the lock, the armed
+// tool, the canvas's scale, the status line and the hidden-controls list.
+// The commands and the canvas change it through the setters below; every
+// setter that changes something emits `changed` once (setting what is
+// already there emits nothing), and the window redraws its widgets from
+// the getters when it hears it. Batch runs and tests use it without a window.
+//
+// The object lives in the designer's state (g().win) for the whole run;
+// ResetDesignerState replaces it, so connect after it. Reset() puts the
+// values back without replacing the object.
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace pw {
+
+class MainWindowState : public QObject {
+    Q_OBJECT
+public:
+    MainWindowState() = default;
+
+    // ---- caption and application -------------------------------------------
+    const QString& caption() const { return caption_; }
+    void SetCaption(const QString& v) { Set(caption_, v); }
+    // mnuAppSave, mnuGenerate, btnSave, btnGrid, btnLockControls, fraHiddenCtls
+    bool appControlsEnabled() const { return appControlsEnabled_; }
+    void SetAppControlsEnabled(bool on) { Set(appControlsEnabled_, on); }
+    // The folder of the application last opened, made or saved under another
+    // name ("" before any): New Application proposes it.
+    const QString& lastApplFolder() const { return lastApplFolder_; }
+    void SetLastApplFolder(const QString& v) { Set(lastApplFolder_, v); }
+
+    // ---- the form list ------------------------------------------------------
+    const QStringList& lstForms() const { return lstForms_; }
+    void SetFormList(const QStringList& v) { Set(lstForms_, v); }
+    void AppendForm(const QString& text);
+    void RemoveForm(int row);
+    int lstFormsListIndex() const { return lstFormsListIndex_; }  // -1: none
+    void SetFormListIndex(int row) { Set(lstFormsListIndex_, row); }
+    bool btnModifyFormEnabled() const { return btnModifyFormEnabled_; }
+    bool btnDeleteFormEnabled() const { return btnDeleteFormEnabled_; }
+    void SetFormButtonsEnabled(bool on);
+    bool mnuSortFormsByModel() const { return mnuSortFormsByModel_; }
+    bool mnuSortFormsByName() const { return mnuSortFormsByName_; }
+    void SetSortMarks(bool byModel, bool byName);
+
+    // ---- the open form ------------------------------------------------------
+    // True after Close Form (or a failed read, or the open form's deletion)
+    // until a form is read or saved again: the save commands then do
+    // nothing, so an empty canvas never replaces a source.
+    bool formClosed() const { return formClosed_; }
+    void SetFormClosed(bool closed) { Set(formClosed_, closed); }
+    bool gbControlsLocked() const { return gbControlsLocked_; }
+    void SetControlsLocked(bool on) { Set(gbControlsLocked_, on); }
+
+    // ---- the canvas -----------------------------------------------------------
+    // The armed control type tag ("<default>" for the pointer).
+    const QString& picCanvasTag() const { return picCanvasTag_; }
+    void SetCanvasTag(const QString& v) { Set(picCanvasTag_, v); }
+    // The canvas's scale in terminal pixels.
+    int canvasScaleWidth() const { return canvasScaleWidth_; }
+    int canvasScaleHeight() const { return canvasScaleHeight_; }
+    void SetCanvasScale(int width, int height);
+    // The status line.
+    const QString& lblDebug() const { return lblDebug_; }
+    void SetDebugText(const QString& v) { Set(lblDebug_, v); }
+
+    // ---- the hidden-controls list ---------------------------------------------
+    // Its entries and, per entry, the ControlArray slot (item data).
+    const QStringList& lstHiddenCtls() const { return lstHiddenCtls_; }
+    const QList<int>& lstHiddenCtlsItemData() const { return lstHiddenCtlsItemData_; }
+    // Appends an entry, or rewrites the one of the same slot in its place.
+    void SetHiddenCtl(const QString& text, int slot);
+    void RemoveHiddenCtl(int slot);
+    void ClearHiddenCtls();
+
+    // ---- the button image list (ImageList1) -------------------------------------
+    // Pictures kept for the button faces by key; nothing shows the list, so
+    // it sends no signal.
+    bool ImageListHasKey(const QString& key) const;
+    void ImageListAdd(const QString& key, const QImage& image);
+    void ImageListClear() { ImageList1_.clear(); }
+    const std::vector<std::pair<QString, QImage>>& ImageList1() const { return ImageList1_; }
+
+    // Everything back to its start value (one `changed` when anything moved).
+    void Reset();
+
+signals:
+    void changed();
+
+private:
+    template <class T> void Set(T& field, const T& v) {
+        if (field == v) return;
+        field = v;
+        emit changed();
+    }
+
+    QString caption_;
+    bool appControlsEnabled_ = false;
+    QString lastApplFolder_;
+    QStringList lstForms_;
+    int lstFormsListIndex_ = -1;
+    bool btnModifyFormEnabled_ = false, btnDeleteFormEnabled_ = false;
+    bool mnuSortFormsByModel_ = false, mnuSortFormsByName_ = false;
+    bool formClosed_ = false;
+    bool gbControlsLocked_ = false;
+    QString picCanvasTag_;
+    int canvasScaleWidth_ = 320, canvasScaleHeight_ = 240;
+    QString lblDebug_;
+    QStringList lstHiddenCtls_;
+    QList<int> lstHiddenCtlsItemData_;
+    std::vector<std::pair<QString, QImage>> ImageList1_;
+};
+
+} // namespace pw
