@@ -18,6 +18,7 @@ namespace platform {
 struct FileDialogRequest {
     QString title;
     QString filter;          // "Form Files (*.FRM)|*.FRM"
+    int filterIndex = 0;     // the filter pair shown first, from 1; 0 the first
     QString defaultExt;      // ".FRM"
     QString fileName;        // initial file name
     QString initialDir;

@@ -1174,7 +1174,7 @@ QString frmMain::openFileDialog(const QString& title, const QString& startFolder
     r.title = title;
     r.initialDir = startFolder;
     r.filter = filter;
-    Q_UNUSED(filterIndex);
+    r.filterIndex = filterIndex;
     return platform::fileDialogService().showOpen(r);
 }
 

@@ -66,7 +66,11 @@ namespace {
 void prepare(QFileDialog& dlg, const FileDialogRequest& request) {
     dlg.setWindowTitle(request.title);
     if (!request.initialDir.isEmpty()) dlg.setDirectory(request.initialDir);
-    dlg.setNameFilter(qtFilterOf(request.filter));
+    const QString filters = qtFilterOf(request.filter);
+    dlg.setNameFilter(filters);
+    const QStringList list = filters.split(QStringLiteral(";;"));
+    if (request.filterIndex >= 1 && request.filterIndex <= list.size())
+        dlg.selectNameFilter(list[request.filterIndex - 1]);
     dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     if (!request.defaultExt.isEmpty())
         dlg.setDefaultSuffix(request.defaultExt.mid(request.defaultExt.startsWith('.') ? 1 : 0));

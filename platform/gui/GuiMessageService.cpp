@@ -1,10 +1,32 @@
 #include "platform/gui/GuiMessageService.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace platform {
+
+void keepTitleWhole(QMessageBox& box) {
+    // The title bar shows the title in the window manager's font (often bold)
+    // beside its icon and buttons; a short text would make the box narrower
+    // than that, and the title would be cut.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    // Never wider than the screen.
+    if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) {
+        box.setMinimumWidth(width);
+        return;
+    }
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 int GuiMessageService::show(const QString& text, int flags, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
@@ -34,6 +56,7 @@ int GuiMessageService::show(const QString& text, int flags, const QString& title
     QMessageBox::StandardButtons set;
     for (const B& b : buttons) set |= b.b;
     box.setStandardButtons(set);
+    keepTitleWhole(box);
     size_t def = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
     int clicked = box.exec();

@@ -232,13 +232,13 @@ TEST_F(CanvasGesturesTest, HandlesFollowVisibilityAfterADialog) {
         edit->visible = false;
         g().doc.ApplyControlEdit(slot, *edit);
         EXPECT_FALSE(g().sel.handlesShown());
-        EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+        EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
         edit = t.makeEdit(slot);
         edit->visible = true;
         g().doc.ApplyControlEdit(slot, *edit);
         EXPECT_TRUE(g().sel.handlesShown());
         EXPECT_EQ(g().sel.current(), slot);
-        EXPECT_TRUE(g().doc.lstHiddenCtls.isEmpty());
+        EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
     }
 }
 

@@ -128,7 +128,7 @@ TEST_F(CanvasMouseTest, AHiddenKeypadIsNeitherDrawnNorHit) {
     ASSERT_EQ(dialogs->edits[0]->ctlType, CTL_KEYPAD);
     dialogs->edits[0]->visible = false;
     g().doc.ApplyControlEdit(2, *dialogs->edits[0]);
-    EXPECT_EQ(g().doc.lstHiddenCtls.size(), 1);
+    EXPECT_EQ(g().win.lstHiddenCtls().size(), 1);
     EXPECT_FALSE(g().sel.handlesShown());
     EXPECT_EQ(Canvas().pixel(at), back.pixel(at));
 

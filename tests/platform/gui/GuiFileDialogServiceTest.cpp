@@ -96,6 +96,30 @@ TEST(GuiFileDialogService, FiltersOfSeveralPatternsListEveryMatchingFile) {
     }
 }
 
+TEST(GuiFileDialogService, TheRequestedFilterIsShownFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    touch(dir.filePath(QStringLiteral("a.tar")));
+    touch(dir.filePath(QStringLiteral("noext")));
+    FileDialogRequest request;
+    request.title = QStringLiteral("Select Tar File");
+    request.filter = QStringLiteral("TAR File (*.tar)|*.tar|GZIP Compressed (*.tgz)|*.tgz|All files (*.*)|*.*|");
+    request.filterIndex = 3;
+    request.initialDir = dir.path();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->selectedNameFilter();
+        dlg->reject();
+    });
+    GuiFileDialogService service;
+    service.showOpen(request);
+    EXPECT_EQ(shown.toStdString(), "All files (*)");
+    // The listing follows it.
+    EXPECT_EQ(showAndList(request, {"a.tar", "noext"}).names.join(QLatin1Char(',')).toStdString(), "a.tar,noext");
+}
+
 TEST(GuiFileDialogService, FilterTextsAsQtReadsThem) {
     const struct {
         const char* request;
