@@ -83,10 +83,10 @@ void VideoPreview::ControlSelected(int16_t slot) {
 }
 
 bool VideoPreview::bIsVideoControlSelected() {
-    DesignerState& s = g();
+    const DesignerState& s = g();
     if (!bIsVideoPropsDimensioned()) return false;
     const int16_t slot = VideoSlot();
-    s.sel.SetCurrent(slot);
+    g().sel.SetCurrent(slot);
     const int32_t type = slot >= 1 && slot <= kMaxControlSlot ? s.ControlArray[size_t(slot)].ctlType : 0;
     if (type == CTL_VIDEO && s.ControlArray[size_t(slot)].bInUse) return true;
     platform::MsgBox(type > 0 && s.ControlArray[size_t(slot)].bInUse

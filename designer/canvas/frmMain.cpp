@@ -215,7 +215,7 @@ void CanvasWidget::SetScale(int maxWidth, int maxHeight) {
 }
 
 void CanvasWidget::SetFormBackground() {
-    DesignerState& s = g();
+    const DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
     // Whatever the form names, nothing of the previous form stays.
@@ -945,7 +945,7 @@ void frmMain::FlushProgress() {
 void frmMain::Form_Load() {
     HandleEvent("frmMain.Form_Load", {}, [&] {
         LoadDesignerCore(windowInfo());
-        DesignerState& s = g();
+        const DesignerState& s = g();
         layoutWindow_ = std::make_unique<WindowLayout>(centralWidget());
         layout_ = std::make_unique<clsLayout>();
         layout_->SetLayout(*layoutWindow_);
@@ -963,19 +963,12 @@ void frmMain::Form_Load() {
         }
         ShowSettings();
         item("mnuGenerate")->setEnabled(false);
-        s.win.SetCanvasTag(QStringLiteral("<default>"));
-        s.glCurrCtlType = 0;
-        s.giCurrFormIndex = 0;
-        s.gbFormSaved = kTrue;
-        g().win.SetFormClosed(true);
-        // The canvas of the application's terminal type; any other type becomes 9.
-        switch (s.gApp.TermType) {
-        case 4: case 5: s.gApp.MaxWidth = 320; s.gApp.MaxHeight = 240; break;
-        case 6: case 8: s.gApp.MaxWidth = 480; s.gApp.MaxHeight = 272; break;
-        case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        }
-        s.win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
+        MainWindowState& win = g().win;
+        win.SetCanvasTag(QStringLiteral("<default>"));
+        win.SetFormClosed(true);
+        // The canvas of the application's terminal type.
+        StartWithoutForm();
+        win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         SetMainFormCaption();
         DrawGrid();
@@ -1211,13 +1204,13 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
                 {ErrValue::object(QStringLiteral("CommandButton")), ctlString, ctlType, 1, shiftState}, [&] {
         if (!bCanAddControl()) return;
         gbStickyTool = (shiftState & 1) != 0;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
+        sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
-        s.win.SetCanvasTag(ctlString);
-        s.glCurrCtlType = ctlType;
+        g().win.SetCanvasTag(ctlString);
+        sel.SetCurrentType(ctlType);
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
     });
@@ -1225,11 +1218,11 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
 
 void frmMain::SetDefaultSelection() {
     HandleEvent("frmMain.SetDefaultSelection", {}, [&] {
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
-        s.glCurrCtlType = 0;
-        s.win.SetCanvasTag(QStringLiteral("<default>"));
+        sel.SetCurrent(0);
+        sel.SetCurrentType(0);
+        g().win.SetCanvasTag(QStringLiteral("<default>"));
         gbStickyTool = false;
         UpdateToolboxState();
     });
@@ -1293,10 +1286,10 @@ void frmMain::btnGrid_Click() {
 
 void frmMain::mnuShowGrid_Click() {
     HandleEvent("frmMain.mnuShowGrid_Click", {}, [&] {
-        DesignerState& s = g();
-        s.settings.SetShowGrid(item("mnuShowGrid")->isChecked());
+        DesignerSettings& settings = g().settings;
+        settings.SetShowGrid(item("mnuShowGrid")->isChecked());
         if (FormIsOpen()) RedrawForm();
-        picCanvas->SetGridVisible(s.settings.gbShowGrid() != 0);
+        picCanvas->SetGridVisible(settings.gbShowGrid() != 0);
     });
 }
 
@@ -1311,11 +1304,11 @@ void frmMain::lstHiddenCtls_MouseDown(int button) {
     HandleEvent("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)", {}, [&] {
         const int row = lstHiddenCtls->currentRow();
         if (row < 0) return;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         const int slot = lstHiddenCtls->item(row)->data(Qt::UserRole).toInt();
         if (slot < 1 || slot > kMaxControlSlot) return;
-        s.sel.SetCurrent(int16_t(slot));
-        s.sel.ShowHandles(int16_t(slot));
+        sel.SetCurrent(int16_t(slot));
+        sel.ShowHandles(int16_t(slot));
         if (button & 2) {
             Control_DisplayProps(int16_t(slot));
             Form_Activate();
