@@ -990,6 +990,15 @@ void frmMain::FitToWorkArea(const QRect& area) {
     // The frame, title bar included, lies inside the work area: the client
     // area is the work area less the frame (known once the window is shown).
     const QRect frame = frameGeometry(), client = geometry();
+    if (frame == client && !isVisible()) {
+        // Not framed yet: the window's outer corner is placed at the work
+        // area's, so the title bar is on the screen from the first showing
+        // (a report shown while the application opens keeps the window from
+        // being activated, and so from being fitted again, until it closes).
+        resize(area.size());
+        move(area.topLeft());
+        return;
+    }
     const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                      frame.bottom() - client.bottom());
     setGeometry(area.marginsRemoved(m));
