@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -12,6 +13,10 @@ std::unique_ptr<MessageService>& current() {
 TerminateHook& hook() {
     static TerminateHook h;
     return h;
+}
+std::vector<std::function<void()>>& cleanups() {
+    static std::vector<std::function<void()>> c;
+    return c;
 }
 } // namespace
 
@@ -68,7 +73,17 @@ void playSound(Sound s) { messageService().sound(s); }
 
 void setTerminateHook(TerminateHook h) { hook() = std::move(h); }
 
+void addTerminateCleanup(std::function<void()> cleanup) { cleanups().push_back(std::move(cleanup)); }
+
 void terminateProgram(int exitCode) {
+    const std::vector<std::function<void()>> pending = std::move(cleanups());
+    cleanups().clear();
+    for (const auto& c : pending) {
+        try {
+            c();
+        } catch (...) {
+        }
+    }
     std::fflush(nullptr);
     if (hook()) hook()(exitCode);
     std::_Exit(exitCode);

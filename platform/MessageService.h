@@ -92,5 +92,9 @@ void playSound(Sound s);
 [[noreturn]] void terminateProgram(int exitCode);
 using TerminateHook = std::function<void(int)>;  // must not return normally
 void setTerminateHook(TerminateHook hook);
+// Work that must be done however the program ends, also when it ends at once
+// through terminateProgram (which runs no destructors): each cleanup runs
+// once, in the order added, before the program ends or the hook is called.
+void addTerminateCleanup(std::function<void()> cleanup);
 
 } // namespace platform

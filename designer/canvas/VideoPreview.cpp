@@ -83,10 +83,10 @@ void VideoPreview::ControlSelected(int16_t slot) {
 }
 
 bool VideoPreview::bIsVideoControlSelected() {
-    DesignerState& s = g();
+    const DesignerState& s = g();
     if (!bIsVideoPropsDimensioned()) return false;
     const int16_t slot = VideoSlot();
-    s.sel.SetCurrent(slot);
+    g().sel.SetCurrent(slot);
     const int32_t type = slot >= 1 && slot <= kMaxControlSlot ? s.ControlArray[size_t(slot)].ctlType : 0;
     if (type == CTL_VIDEO && s.ControlArray[size_t(slot)].bInUse) return true;
     platform::MsgBox(type > 0 && s.ControlArray[size_t(slot)].bInUse
@@ -146,6 +146,18 @@ void VideoPreview::btnVideoGotoLast_Click() {
     SetTimeText(durationText_ + QLatin1Char('/') + durationText_);
 }
 
+void VideoPreview::MediaEnded() {
+    if (playing_) UpdateVideoTimeDisplay();
+}
+
+void VideoPreview::FormClosed() {
+    StopTimer();
+    player_->Stop();
+    player_->Close();
+    playing_ = false;
+    SetFace(Face::Play);
+}
+
 void VideoPreview::UpdateVideoTimeDisplay() {
     // The control may have gone since the preview started (deleted, or
     // another form opened): the preview stops.
@@ -161,7 +173,7 @@ void VideoPreview::UpdateVideoTimeDisplay() {
         return;
     }
     const int64_t t = static_cast<int64_t>(std::nearbyint(player_->Position() * 1000.0));
-    if (t == 0) {
+    if (t == 0 || player_->AtEnd()) {
         playing_ = false;
         StopTimer();
         SetFace(Face::Play);

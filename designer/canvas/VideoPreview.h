@@ -25,6 +25,8 @@ public:
     // controls.currentPosition, in seconds.
     virtual double Position() const = 0;
     virtual void SetPosition(double seconds) = 0;
+    // The media has played to its end (the player rests on its last frame).
+    virtual bool AtEnd() const { return false; }
 };
 
 class VideoPreview : public QObject {
@@ -44,8 +46,16 @@ public:
     void btnVideoStop_Click();
     void btnVideoGotoFirst_Click();
     void btnVideoGotoLast_Click();
-    // VideoTemplateTimer_Timer: UpdateVideoTimeDisplay.
+    // VideoTemplateTimer_Timer: UpdateVideoTimeDisplay. The preview stops
+    // when the position reads 0 or the media has reached its end.
     void UpdateVideoTimeDisplay();
+    // The player reached the end of the media: a playing preview takes the
+    // tick at once.
+    void MediaEnded();
+    // The form's controls are gone (another form opened, the canvas reset): a
+    // running preview stops and the player lets go of its media, so no frame
+    // of it stays drawn over the next form.
+    void FormClosed();
 
     bool frameVisible() const { return frameVisible_; }
     Face face() const { return face_; }

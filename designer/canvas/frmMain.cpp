@@ -129,7 +129,12 @@ public:
             PreferMediaBackend();
             player_ = std::make_unique<QMediaPlayer>();
             widget_ = new QVideoWidget(canvas_);
+            widget_->setObjectName(QStringLiteral("VideoTemplate"));
             player_->setVideoOutput(widget_);
+            QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, widget_,
+                             [this](QMediaPlayer::MediaStatus st) {
+                                 if (st == QMediaPlayer::EndOfMedia && ended_) ended_();
+                             });
         }
         widget_->setGeometry(el->left, el->top, el->width, el->height);
         widget_->show();
@@ -151,6 +156,9 @@ public:
         if (widget_) widget_->hide();
     }
     double Position() const override { return player_ ? player_->position() / 1000.0 : 0.0; }
+    bool AtEnd() const override { return player_ && player_->mediaStatus() == QMediaPlayer::EndOfMedia; }
+    // Called when the media reaches its end.
+    void SetEndedHandler(std::function<void()> f) { ended_ = std::move(f); }
     void SetPosition(double seconds) override {
         if (player_) player_->setPosition(qint64(std::llround(seconds * 1000)));
     }
@@ -159,6 +167,7 @@ private:
     QPointer<QWidget> canvas_;
     std::unique_ptr<QMediaPlayer> player_;
     QPointer<QVideoWidget> widget_;
+    std::function<void()> ended_;
 };
 
 const std::vector<ToolButtonInfo>& ToolButtons() {
@@ -206,7 +215,7 @@ void CanvasWidget::SetScale(int maxWidth, int maxHeight) {
 }
 
 void CanvasWidget::SetFormBackground() {
-    DesignerState& s = g();
+    const DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     const FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
     // Whatever the form names, nothing of the previous form stays.
@@ -621,8 +630,15 @@ void frmMain::BuildWidgets() {
         narrow.setPointSizeF(8);
         lblVideoTimeLeft->setFont(narrow);
     }
-    videoPlayer_ = std::make_unique<QtVideoPlayer>(picCanvas);
-    videoPreview_ = std::make_unique<VideoPreview>(videoPlayer_.get());
+    auto player = std::make_unique<QtVideoPlayer>(picCanvas);
+    videoPreview_ = std::make_unique<VideoPreview>(player.get());
+    // The end of the clip ends a playing preview at once.
+    player->SetEndedHandler([preview = QPointer<VideoPreview>(videoPreview_.get())] {
+        if (preview) preview->MediaEnded();
+    });
+    videoPlayer_ = std::move(player);
+    // Another form: nothing of the last one's video stays on the canvas.
+    connect(&g().doc, &FormDocument::formReset, videoPreview_.get(), &VideoPreview::FormClosed);
     connect(videoPreview_.get(), &VideoPreview::changed, this, [this] { ShowVideoFrame(); });
     // The video's property dialog stops a running or paused preview.
     connect(&g().doc, &FormDocument::videoPreviewStopped, videoPreview_.get(), &VideoPreview::PreviewStopped);
@@ -929,7 +945,7 @@ void frmMain::FlushProgress() {
 void frmMain::Form_Load() {
     HandleEvent("frmMain.Form_Load", {}, [&] {
         LoadDesignerCore(windowInfo());
-        DesignerState& s = g();
+        const DesignerState& s = g();
         layoutWindow_ = std::make_unique<WindowLayout>(centralWidget());
         layout_ = std::make_unique<clsLayout>();
         layout_->SetLayout(*layoutWindow_);
@@ -947,19 +963,12 @@ void frmMain::Form_Load() {
         }
         ShowSettings();
         item("mnuGenerate")->setEnabled(false);
-        s.win.SetCanvasTag(QStringLiteral("<default>"));
-        s.glCurrCtlType = 0;
-        s.giCurrFormIndex = 0;
-        s.gbFormSaved = kTrue;
-        g().win.SetFormClosed(true);
-        // The canvas of the application's terminal type; any other type becomes 9.
-        switch (s.gApp.TermType) {
-        case 4: case 5: s.gApp.MaxWidth = 320; s.gApp.MaxHeight = 240; break;
-        case 6: case 8: s.gApp.MaxWidth = 480; s.gApp.MaxHeight = 272; break;
-        case 9: s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        default: s.gApp.TermType = 9; s.gApp.MaxWidth = 800; s.gApp.MaxHeight = 480; break;
-        }
-        s.win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
+        MainWindowState& win = g().win;
+        win.SetCanvasTag(QStringLiteral("<default>"));
+        win.SetFormClosed(true);
+        // The canvas of the application's terminal type.
+        StartWithoutForm();
+        win.SetCanvasScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         picCanvas->SetScale(s.gApp.MaxWidth, s.gApp.MaxHeight);
         SetMainFormCaption();
         DrawGrid();
@@ -981,6 +990,15 @@ void frmMain::FitToWorkArea(const QRect& area) {
     // The frame, title bar included, lies inside the work area: the client
     // area is the work area less the frame (known once the window is shown).
     const QRect frame = frameGeometry(), client = geometry();
+    if (frame == client && !isVisible()) {
+        // Not framed yet: the window's outer corner is placed at the work
+        // area's, so the title bar is on the screen from the first showing
+        // (a report shown while the application opens keeps the window from
+        // being activated, and so from being fitted again, until it closes).
+        resize(area.size());
+        move(area.topLeft());
+        return;
+    }
     const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                      frame.bottom() - client.bottom());
     setGeometry(area.marginsRemoved(m));
@@ -1195,13 +1213,13 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
                 {ErrValue::object(QStringLiteral("CommandButton")), ctlString, ctlType, 1, shiftState}, [&] {
         if (!bCanAddControl()) return;
         gbStickyTool = (shiftState & 1) != 0;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
+        sel.SetCurrent(0);
         // The pressed button shows disabled as the armed tool (btn).
         (void)btn;
-        s.win.SetCanvasTag(ctlString);
-        s.glCurrCtlType = ctlType;
+        g().win.SetCanvasTag(ctlString);
+        sel.SetCurrentType(ctlType);
         picCanvas->setCursor(Qt::CrossCursor);
         UpdateToolboxState();
     });
@@ -1209,11 +1227,11 @@ void frmMain::ToolBoxControlSelection(QToolButton* btn, const QString& ctlString
 
 void frmMain::SetDefaultSelection() {
     HandleEvent("frmMain.SetDefaultSelection", {}, [&] {
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         picCanvas->setCursor(Qt::ArrowCursor);
-        s.sel.SetCurrent(0);
-        s.glCurrCtlType = 0;
-        s.win.SetCanvasTag(QStringLiteral("<default>"));
+        sel.SetCurrent(0);
+        sel.SetCurrentType(0);
+        g().win.SetCanvasTag(QStringLiteral("<default>"));
         gbStickyTool = false;
         UpdateToolboxState();
     });
@@ -1277,10 +1295,10 @@ void frmMain::btnGrid_Click() {
 
 void frmMain::mnuShowGrid_Click() {
     HandleEvent("frmMain.mnuShowGrid_Click", {}, [&] {
-        DesignerState& s = g();
-        s.settings.SetShowGrid(item("mnuShowGrid")->isChecked());
+        DesignerSettings& settings = g().settings;
+        settings.SetShowGrid(item("mnuShowGrid")->isChecked());
         if (FormIsOpen()) RedrawForm();
-        picCanvas->SetGridVisible(s.settings.gbShowGrid() != 0);
+        picCanvas->SetGridVisible(settings.gbShowGrid() != 0);
     });
 }
 
@@ -1295,11 +1313,11 @@ void frmMain::lstHiddenCtls_MouseDown(int button) {
     HandleEvent("frmMain.lstHiddenCtls_MouseDown(Button,Shift,X,Y)", {}, [&] {
         const int row = lstHiddenCtls->currentRow();
         if (row < 0) return;
-        DesignerState& s = g();
+        Selection& sel = g().sel;
         const int slot = lstHiddenCtls->item(row)->data(Qt::UserRole).toInt();
         if (slot < 1 || slot > kMaxControlSlot) return;
-        s.sel.SetCurrent(int16_t(slot));
-        s.sel.ShowHandles(int16_t(slot));
+        sel.SetCurrent(int16_t(slot));
+        sel.ShowHandles(int16_t(slot));
         if (button & 2) {
             Control_DisplayProps(int16_t(slot));
             Form_Activate();

@@ -160,6 +160,20 @@ void SetMaxControlIndex(int16_t iMaxControlIndex) {
     }
 }
 
+void StartWithoutForm() {
+    DesignerState& s = g();
+    s.sel.SetCurrentType(0);
+    s.giCurrFormIndex = 0;
+    s.gbFormSaved = kTrue;
+    AppRecord& a = s.gApp;
+    switch (a.TermType) {
+    case 4: case 5: a.MaxWidth = 320; a.MaxHeight = 240; break;
+    case 6: case 8: a.MaxWidth = 480; a.MaxHeight = 272; break;
+    case 9: a.MaxWidth = 800; a.MaxHeight = 480; break;
+    default: a.TermType = 9; a.MaxWidth = 800; a.MaxHeight = 480; break;
+    }
+}
+
 QString GetCurrentFormName() {
     try {
         DesignerState& s = g();

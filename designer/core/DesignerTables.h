@@ -210,6 +210,11 @@ void ResetDesignerState();
 
 // Procedures on the tables (modGeneral).
 void ResetFormInfo();
+// The main window's start: no form current and nothing to save, no control
+// type armed (the selection's current type 0), and the screen size of the
+// application's terminal type (320 x 240 for types 4 and 5, 480 x 272 for 6
+// and 8, 800 x 480 for 9; any other type becomes 9).
+void StartWithoutForm();
 int16_t GetNumControls();
 int16_t GetEmptyControlIndex();
 QString SetControlTypeTag(int32_t ctlType);

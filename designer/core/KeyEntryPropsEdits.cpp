@@ -50,7 +50,10 @@ QString MHSPicturePath(const QString& mhsSource, const QString& named) {
 
 // A custom keypad's .MHS file, before anything is copied: it must be there
 // and name a picture and a pressed picture that are readable pictures in its
-// own folder. The refusal names the file at fault; it is logged as well.
+// own folder. A name holding a folder is refused: the copied .MHS file keeps
+// its names, and the canvas and generation read them as written from the
+// application folder, where only bare names are copied. The refusal names
+// the file at fault; it is logged as well.
 FieldCheck ValidateCustomKeyPadFile(const QString& mhsSource) {
     const QString field = QStringLiteral("txtImageFilename");
     auto refuse = [&](const QString& message) {
@@ -65,6 +68,9 @@ FieldCheck ValidateCustomKeyPadFile(const QString& mhsSource) {
         const QString path = MHSPicturePath(mhsSource, named);
         if (path.isEmpty())
             return refuse(QStringLiteral("ERROR: MHS file ") + mhsSource + QStringLiteral(" names no KeyPad image file!"));
+        if (platform::baseName(named) != named)
+            return refuse(QStringLiteral("ERROR: KeyPad image file [") + named + QStringLiteral("] named by MHS file ") +
+                          mhsSource + QStringLiteral(" is not in the MHS file's folder!"));
         if (!QFileInfo(path).isFile())
             return refuse(QStringLiteral("ERROR: KeyPad image file [") + path + QStringLiteral("] named by MHS file ") +
                           mhsSource + QStringLiteral(" does not exist!"));

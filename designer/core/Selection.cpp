@@ -15,6 +15,15 @@ void Selection::SetCurrent(int16_t slot) {
     emit selectionChanged();
 }
 
+int32_t Selection::currentType() const { return g().glCurrCtlType; }
+
+void Selection::SetCurrentType(int32_t ctlType) {
+    DesignerState& s = g();
+    if (s.glCurrCtlType == ctlType) return;
+    s.glCurrCtlType = ctlType;
+    emit selectionChanged();
+}
+
 void Selection::ShowHandles(int16_t slot) {
     DesignerState& s = g();
     if (slot == 0) return;  // DisplaySizingHandles(0) does nothing

@@ -1,7 +1,9 @@
 #pragma once
 // What the canvas has selected: the current control (the designer state's
-// giCurrControlIndex, kept there once), the multi-control selection and the
-// designer's own clipboard. Every change is announced by selectionChanged;
+// giCurrControlIndex, kept there once) and the current control type
+// (glCurrCtlType: the armed tool's type, or the type of the line picked on
+// the bare canvas), the multi-control selection and the designer's own
+// clipboard. Every change is announced by selectionChanged;
 // the canvas paints the handles and marks from this object.
 //
 // The multi-control selection keeps ControlArray slots in the order they
@@ -38,6 +40,9 @@ public:
     // ---- the current control (giCurrControlIndex) ----
     int16_t current() const;
     void SetCurrent(int16_t slot);
+    // ---- the current control type (glCurrCtlType) ----
+    int32_t currentType() const;
+    void SetCurrentType(int32_t ctlType);
     // The handles of the current control are shown (DisplaySizingHandles)
     // or hidden (HideSizingHandles).
     bool handlesShown() const { return handles_; }

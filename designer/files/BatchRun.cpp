@@ -58,8 +58,23 @@ int RunBatch(const CommandLineState& c) {
         if (read) s.gApp.strAppFile = appFile;
         else
             WriteLog(QStringLiteral("Unable to read application file [") + c.gstrCmdAppName + QStringLiteral("]"));
+    } catch (const VbError& e) {
+        // A file the reader refused: the line and the reason, on the
+        // console and in the log.
+        read = false;
+        try {
+            WriteLog(QStringLiteral("Unable to read application file [") + c.gstrCmdAppName + QStringLiteral("]: ") +
+                         e.err().description,
+                     kTrue, -1, 255);
+        } catch (...) {
+        }
     } catch (...) {
         read = false;
+        try {
+            WriteLog(QStringLiteral("Unable to read application file [") + c.gstrCmdAppName + QStringLiteral("]"),
+                     kTrue, -1, 255);
+        } catch (...) {
+        }
     }
     try {
         s.giCurrFormIndex = 1;

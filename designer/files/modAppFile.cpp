@@ -106,10 +106,15 @@ bool ReadApplicationFile(QString& strApplName) {
         else if (model == QLatin1String("JQ610")) app.TermType = 8;
         else if (model == QLatin1String("JQ620")) app.TermType = 9;
         else app.TermType = 3;
-        app.MaxWidth = ToInt16(header(QStringLiteral("MaxWidth")), where(QStringLiteral("MaxWidth")));
-        app.MaxHeight = ToInt16(header(QStringLiteral("MaxHeight")), where(QStringLiteral("MaxHeight")));
+        // Each number is read before its line is named (the line just read).
+        auto number = [&](const QString& key) {
+            const QString value = header(key);
+            return ToInt16(value, where(key));
+        };
+        app.MaxWidth = number(QStringLiteral("MaxWidth"));
+        app.MaxHeight = number(QStringLiteral("MaxHeight"));
         app.NumForms = 0;
-        const int16_t numForms = ToInt16(header(QStringLiteral("NumForms")), where(QStringLiteral("NumForms")));
+        const int16_t numForms = number(QStringLiteral("NumForms"));
         if (numForms < 0 || numForms > kMaxForms)
             RaiseError(errSubscript, QStringLiteral("Subscript out of range: ") + where(QStringLiteral("NumForms")) +
                                          QStringLiteral(" must be 0 to 512"));

@@ -2,6 +2,7 @@
 
 #include "designer/shared/HuntERR31.h"
 #include "platform/FileWrite.h"
+#include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 
 #include <QDir>
@@ -58,6 +59,9 @@ QString EetTempFolder() {
     if (!dir || !dir->isValid()) {
         dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/panelwright-eet-XXXXXX"));
         if (!dir->isValid()) RaiseError(errPathNotFound, QStringLiteral("Path not found"));
+        // The folder goes with the process also when it ends at once (the
+        // error report answered No); a normal end removes it with the holder.
+        platform::addTerminateCleanup([] { tempDirHolder().reset(); });
     }
     return dir->path();
 }

@@ -208,6 +208,32 @@ TEST_F(PanelwrightCli, BatchReadsTheApplicationFile) {
     EXPECT_TRUE(r.out.endsWith("\nDONE. Please press ENTER to continue...\n"));
 }
 
+// An application file whose header lines are not what the reader expects:
+// the run fails and says which line it refused, on the console and in the log.
+TEST_F(PanelwrightCli, RefusedApplicationHeaderLineIsNamed) {
+    struct Case { const char* name; QByteArray header; const char* said; };
+    const Case cases[] = {
+        {"width", "TermType=JQ440\r\nMaxWidth=wide\r\nMaxHeight=234\r\nNumForms=0\r\n", "MaxWidth (line 5 of "},
+        {"noequals", "TermType=JQ440\r\nMaxWidth 320\r\nMaxHeight=234\r\nNumForms=0\r\n", "(line 5 of "},
+        {"height", "TermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=-\r\nNumForms=0\r\n", "MaxHeight (line 6 of "},
+        {"short", "TermType=JQ440\r\nMaxWidth=320\r\n", "MaxHeight line missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString app = pwtest::freshDir(QStringLiteral("badapp"));
+        pwtest::writeFile(app + QStringLiteral("/BAD.APP"), ";\r\n;\r\n;\r\n" + c.header);
+        const ProgramRun r = run({"-APP", app + QStringLiteral("/BAD.APP"), "-Jq4xx"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1);
+        const QByteArray line = "Unable to read application file [" + (app + QStringLiteral("/BAD.APP")).toLocal8Bit() + "]: ";
+        EXPECT_TRUE(r.out.contains(line)) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.said)) << r.out.toStdString();
+        const QByteArray log = pwtest::readFile(data + QStringLiteral("/panelwright/PANELWRIGHT.LOG"));
+        EXPECT_TRUE(log.contains(line)) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.said)) << log.toStdString();
+    }
+}
+
 namespace {
 QString copyGoldFixture() {
     const QString to = pwtest::freshDir(QStringLiteral("gold"));

@@ -33,6 +33,25 @@ QString freshDir(const QString& name) {
     return d;
 }
 
+QByteArray wavOfMs(int ms) {
+    const quint32 samples = quint32(8000LL * ms / 1000);
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        b[0] = char(v & 0xFF);
+        b[1] = char(v >> 8);
+        return b;
+    };
+    QByteArray w = "RIFF" + le32(36 + samples) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
+                   le16(1) + le16(8) + "data" + le32(samples);
+    w.append(QByteArray(int(samples), char(0x80)));
+    return w;
+}
+
 QByteArray readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();

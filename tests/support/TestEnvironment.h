@@ -28,6 +28,9 @@ QString freshDir(const QString& name);
 // Reads a whole file; writes bytes to a file (creating folders).
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// A PCM WAV file of the given length (8000 samples a second, 8-bit mono): a
+// small clip that the media player reads.
+QByteArray wavOfMs(int ms);
 // "41 42 0A" -> bytes.
 QByteArray hex(const char* spaced);
 

@@ -395,6 +395,77 @@ TEST_F(CanvasGesturesTest, LinesAreDraggedByThemselvesAndByTheirEnds) {
     EXPECT_EQ(Rect(1), (QList<int>{20, 12, 320, 240}));
 }
 
+TEST_F(CanvasGesturesTest, APressGoesToTheToolOfTheElementUnderThePointer) {
+    using Kind = CanvasHit::Kind;
+    struct Case {
+        const char* what;
+        const char* armed;
+        bool handles;  // the label's handles shown
+        Step press;
+        Kind kind;
+        int slot;
+        int box;
+        std::function<bool(const CanvasGestures&)> toolHolds;  // nullptr: no tool holds the pointer
+    };
+    const auto pointerDrags = [](const CanvasGestures& g) { return g.pointer().dragNow(); };
+    const auto lasso = [](const CanvasGestures& g) { return g.pointer().lassoActive(); };
+    const auto line = [](const CanvasGestures& g) { return g.line().dragNow(); };
+    const auto band = [](const CanvasGestures& g) { return g.placing().drawing(); };
+    const auto sizing = [](const CanvasGestures& g) { return g.handles().stretchNow(); };
+    const std::vector<Case> cases = {
+        {"a control", "<default>", false, {'p', 60, 55}, Kind::Control, 1, 0, pointerDrags},
+        {"a control, a tool armed", "button", false, {'p', 60, 55}, Kind::Control, 1, 0, pointerDrags},
+        {"a line", "<default>", false, {'p', 50, 150}, Kind::Line, 2, 0, line},
+        {"the bare canvas", "<default>", false, {'p', 200, 100}, Kind::Canvas, 0, 0, lasso},
+        {"the bare canvas, a tool armed", "button", false, {'p', 200, 100}, Kind::Band, 0, 0, band},
+        {"a line, a tool armed", "button", false, {'p', 50, 150}, Kind::Band, 0, 0, band},
+        {"a right press on a line", "button", false, {'p', 50, 150, 2}, Kind::Canvas, 2, 0, nullptr},
+        {"a Ctrl press on the bare canvas", "<default>", false, {'p', 200, 100, 1, 2}, Kind::Canvas, 0, 0, nullptr},
+        {"a handle box over the control", "<default>", true, {'p', 89.5, 69.5}, Kind::Handle, 1, 4, sizing},
+        {"the control beside its boxes", "<default>", true, {'p', 60, 55}, Kind::Control, 1, 0, pointerDrags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
+        ASSERT_EQ(Place("line", 10, 150, 100, 150), 2);
+        g().giCurrControlIndex = 0;
+        g().sel.HideHandles();
+        if (c.handles) g().sel.ShowHandles(1);
+        if (QLatin1String(c.armed) != QLatin1String("<default>")) Arm(c.armed);
+        const PointerEvent e{c.press.button, c.press.shift, c.press.x, c.press.y};
+        const CanvasHit hit = gestures->HitAt(e);
+        EXPECT_EQ(int(hit.kind), int(c.kind));
+        EXPECT_EQ(hit.slot, c.slot);
+        EXPECT_EQ(hit.box, c.box);
+        gestures->Press(e);
+        EXPECT_EQ(gestures->busy(), bool(c.toolHolds));
+        if (c.toolHolds) EXPECT_TRUE(c.toolHolds(*gestures));
+        gestures->Release(e);
+        EXPECT_FALSE(gestures->busy());
+    }
+}
+
+TEST_F(CanvasGesturesTest, AResizeIntoAnotherControlIsRefusedWithItsTextAndTheHandlesBack) {
+    ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
+    ASSERT_EQ(Place("label", 120, 50, 40, 20), 2);
+    Run({{'p', 60, 55}, {'r', 60, 55}});
+    ASSERT_TRUE(g().sel.handlesShown());
+    const int beeps = BeepCount();
+    // Box 8 (the right middle one) dragged into the second label.
+    const QRectF box = HandleBoxes(1, gestures->scale)[8];
+    Run({{'p', box.center().x(), box.center().y()}, {'m', box.center().x() + 40, box.center().y()}});
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_FALSE(gestures->handles().stretchNow());
+    EXPECT_TRUE(g().sel.handlesShown());
+    EXPECT_EQ(g().giCurrControlIndex, 1);
+    EXPECT_TRUE(g().win.lblDebug().startsWith(QStringLiteral("picSizingBox_MouseMove - current control ControlID=")))
+        << g().win.lblDebug().toStdString();
+    Run({{'r', box.center().x() + 40, box.center().y()}});
+    EXPECT_EQ(Rect(1), (QList<int>{50, 50, 40, 20}));
+    EXPECT_TRUE(g().win.lblDebug().startsWith(QStringLiteral("picSizingBox_MouseMove")));
+}
+
 TEST_F(CanvasGesturesTest, RightClickOrCtrlClickOpensTheProperties) {
     ASSERT_EQ(Place("label", 50, 50, 40, 20), 1);
     ASSERT_EQ(Place("line", 10, 200, 100, 200), 2);

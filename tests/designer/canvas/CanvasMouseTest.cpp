@@ -317,6 +317,30 @@ TEST_F(CanvasMouseTest, TheVideoButtonsShowPictures) {
     }
 }
 
+// A video played on MAIN, then another form opened: the player lets go of
+// the clip and its picture is no longer laid over the canvas; the preview
+// shows the play face with its timer stopped.
+TEST_F(CanvasMouseTest, AnotherFormClearsAPlayedVideo) {
+    pwtest::writeFile(dir + QStringLiteral("/clip.wav"), pwtest::wavOfMs(3000));
+    Click({600, 440});
+    ASSERT_EQ(g().ControlArray[size_t(g().giCurrControlIndex)].ctlType, CTL_VIDEO);
+    g().VideoProps[1].strVideoFile = QStringLiteral("clip.wav");
+    QTest::mouseClick(w->btnVideoPlayPause, Qt::LeftButton);
+    ASSERT_TRUE(w->videoPreview().playing());
+    auto* picture = w->picCanvas->findChild<QWidget*>(QStringLiteral("VideoTemplate"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+
+    g().gbFormSaved = kTrue;
+    w->lstForms->setCurrentRow(2);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ASSERT_EQ(g().giCurrFormIndex, 3);
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(w->videoPreview().playing());
+    EXPECT_FALSE(w->videoPreview().timerEnabled());
+    EXPECT_EQ(w->videoPreview().face(), VideoPreview::Face::Play);
+}
+
 TEST_F(CanvasMouseTest, TheHardKeypadButtonIsRightClickedAndDeleted) {
     ASSERT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
     // A raised button in the canvas's top-left corner, over the title label.

@@ -6,6 +6,8 @@
 #include "designer/controls/FormEdits.h"
 #include "designer/core/FontRegistry.h"
 
+#include <QDir>
+
 using namespace pw;
 using namespace pwtest;
 
@@ -23,8 +25,10 @@ public:
     void Close() override { calls << QStringLiteral("close"); }
     double Position() const override { return position; }
     void SetPosition(double s) override { calls << QStringLiteral("position %1").arg(s); }
+    bool AtEnd() const override { return atEnd; }
     QStringList calls;
     double position = 0;
+    bool atEnd = false;
 };
 
 class VideoPreviewTest : public HandlerTest {
@@ -79,6 +83,59 @@ TEST_F(VideoPreviewTest, PlayPausePlayAndTheTimer) {
     EXPECT_FALSE(preview.playing());
     EXPECT_FALSE(preview.timerEnabled());
     EXPECT_EQ(preview.face(), VideoPreview::Face::Play);
+}
+
+// The clip played to its end: the preview stops and shows the play face, as
+// when a tick reads the start; the next press plays again. The clip's length
+// is read from the application folder, wherever the process runs.
+TEST_F(VideoPreviewTest, TheEndOfTheClipStopsThePreview) {
+    const QString appl = freshDir(QStringLiteral("videoappl"));
+    ASSERT_NE(QDir::currentPath(), appl);
+    writeFile(appl + QStringLiteral("/clip.wav"), wavOfMs(3500));
+    g().gApp.strAppFile = appl + QStringLiteral("/V.APP");
+    g().VideoProps[1].strVideoFile = QStringLiteral("clip.wav");
+    preview.GetAndDisplayVideoDuration();
+    EXPECT_EQ(preview.timeText(), QStringLiteral("00:00:00/00:00:04"));
+
+    // Through the tick and through the player's own report of the end.
+    for (const bool byTick : {true, false}) {
+        SCOPED_TRACE(byTick ? "tick" : "end of media");
+        player.atEnd = false;
+        player.position = 0.5;
+        preview.btnVideoPlayPause_Click();
+        ASSERT_TRUE(preview.playing());
+        preview.UpdateVideoTimeDisplay();
+        EXPECT_TRUE(preview.playing());
+        player.position = 3.5;
+        player.atEnd = true;
+        if (byTick) preview.UpdateVideoTimeDisplay();
+        else preview.MediaEnded();
+        EXPECT_FALSE(preview.playing());
+        EXPECT_FALSE(preview.timerEnabled());
+        EXPECT_EQ(preview.face(), VideoPreview::Face::Play);
+        EXPECT_EQ(preview.timeText(), QStringLiteral("00:00:03/00:00:04"));
+    }
+    player.calls.clear();
+    preview.btnVideoPlayPause_Click();
+    EXPECT_TRUE(preview.playing());
+    EXPECT_EQ(player.calls.last(), QStringLiteral("play"));
+    // The end reported while nothing plays changes nothing.
+    preview.btnVideoPlayPause_Click();
+    player.calls.clear();
+    preview.MediaEnded();
+    EXPECT_TRUE(player.calls.isEmpty());
+}
+
+// Another form: a playing or paused preview stops and its media is closed.
+TEST_F(VideoPreviewTest, AFormClosedStopsThePreviewAndClosesItsMedia) {
+    preview.btnVideoPlayPause_Click();
+    ASSERT_TRUE(preview.playing());
+    player.calls.clear();
+    preview.FormClosed();
+    EXPECT_FALSE(preview.playing());
+    EXPECT_FALSE(preview.timerEnabled());
+    EXPECT_EQ(preview.face(), VideoPreview::Face::Play);
+    EXPECT_EQ(player.calls, (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
 }
 
 TEST_F(VideoPreviewTest, GoToLastDuringPlayKeepsThePauseFace) {

@@ -96,6 +96,23 @@ TEST_F(FormEditsTest, EachEditSendsExactlyOneSignalAndClearsTheSavedFlag) {
     }
 }
 
+TEST_F(FormEditsTest, BringToFrontRaisesTheElementWithOneSignalAndLeavesTheSavedForm) {
+    ASSERT_EQ(Place("label", 10, 10, 40, 20), 1);
+    ASSERT_EQ(Place("label", 100, 50, 40, 20), 2);
+    C(2).ctlCanvas->zOrder = 5;
+    g().gbFormSaved = kTrue;
+    Spies spy(g().doc);
+    BringToFront(1);
+    EXPECT_EQ(C(1).ctlCanvas->zOrder, 6);
+    EXPECT_EQ(spy.changed, 1);
+    EXPECT_EQ(spy.total(), 1);
+    EXPECT_EQ(g().gbFormSaved, kTrue);  // the stacking is not part of the form's source
+    // Already in front: nothing changes, nothing is announced.
+    BringToFront(1);
+    EXPECT_EQ(C(1).ctlCanvas->zOrder, 6);
+    EXPECT_EQ(spy.total(), 1);
+}
+
 TEST_F(FormEditsTest, MovingAVideoClearsTheSavedFlagToo) {
     const int16_t v = Place("video", 16, 16, 64, 48);
     ASSERT_GT(v, 0);

@@ -266,3 +266,38 @@ TEST_F(Tables, DictionaryKeepsInsertionOrderAndRefusesDuplicates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartWithoutForm, NoFormCurrentNothingArmedAndTheScreenOfTheTerminalType) {
+    struct Case {
+        int32_t termType;
+        int32_t termTypeAfter;
+        int16_t width, height;
+    };
+    const std::vector<Case> cases = {
+        {4, 4, 320, 240}, {5, 5, 320, 240}, {6, 6, 480, 272}, {8, 8, 480, 272},
+        {9, 9, 800, 480}, {0, 9, 800, 480}, {3, 9, 800, 480}, {7, 9, 800, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.termType);
+        ResetDesignerState();
+        DesignerState& s = g();
+        s.gApp.TermType = c.termType;
+        s.giCurrFormIndex = 2;
+        s.gbFormSaved = kFalse;
+        s.glCurrCtlType = CTL_BUTTON;
+        int announced = 0;
+        QObject::connect(&s.sel, &Selection::selectionChanged, [&] { ++announced; });
+        StartWithoutForm();
+        EXPECT_EQ(s.gApp.TermType, c.termTypeAfter);
+        EXPECT_EQ(s.gApp.MaxWidth, c.width);
+        EXPECT_EQ(s.gApp.MaxHeight, c.height);
+        EXPECT_EQ(s.giCurrFormIndex, 0);
+        EXPECT_EQ(s.gbFormSaved, kTrue);
+        EXPECT_EQ(s.glCurrCtlType, 0);
+        EXPECT_EQ(announced, 1);  // the armed type went, through the selection
+    }
+}
+
+} // namespace

@@ -499,7 +499,7 @@ TEST_F(KeyPadPropsTest, ACustomKeypadCopiesItsHotspotFileAndPictures) {
     EXPECT_TRUE(QFileInfo(appDir + "/keypad_numeric_pressed.png").isFile());
 }
 
-TEST_F(KeyPadPropsTest, AHotspotFilesPicturesAreTakenBesideItByBareNameAndMustBePictures) {
+TEST_F(KeyPadPropsTest, AHotspotFilesPicturesMustBePicturesBesideIt) {
     const QString dir = pwtest::freshDir(QStringLiteral("mhs hostile"));
     const QString elsewhere = pwtest::freshDir(QStringLiteral("elsewhere"));
     WritePng(dir + "/kp.png", 60, 40);
@@ -522,19 +522,29 @@ TEST_F(KeyPadPropsTest, AHotspotFilesPicturesAreTakenBesideItByBareNameAndMustBe
     const QString pressedMissing = mhs("nopressed.mhs", "ImageFile=kp.png\r\nPressedImageFile=gone.png");
     pwtest::writeFile(dir + "/none.mhs", ";only a comment\r\n");
     const QString none = dir + "/none.mhs";
-    const QString sub = mhs("sub.mhs", "ImageFile=pictures\\kp.png\r\nPressedImageFile=pictures/kp_p.png");
+    const QString sub = mhs("sub.mhs", "ImageFile=pictures\\kp.png\r\nPressedImageFile=kp_p.png");
+    const QString subPressed = mhs("subpressed.mhs", "ImageFile=kp.png\r\nPressedImageFile=pictures/kp_p.png");
+    const QString good = mhs("good.mhs", "ImageFile=kp.png\r\nPressedImageFile=kp_p.png");
+    auto elsewhereNamed = [&](const QString& picture, const QString& file) {
+        return "ERROR: KeyPad image file [" + picture + "] named by MHS file " + file +
+               " is not in the MHS file's folder!";
+    };
     const struct {
         QString file;
         QString message; // "" accepted
     } cases[] = {
-        {absolute, named("hostname", absolute) + " does not exist!"},
-        {up, named("far.png", up) + " does not exist!"},
+        {absolute, elsewhereNamed(elsewhere + "/hostname", absolute)},
+        {up, elsewhereNamed(QDir(dir).relativeFilePath(elsewhere + "/far.png"), up)},
         {text, named("text.png", text) + " is not a readable picture!"},
         {pressedMissing, named("gone.png", pressedMissing) + " does not exist!"},
         {none, "ERROR: MHS file " + none + " names no KeyPad image file!"},
         {dir + "/missing.mhs", "ERROR: MHS file " + dir + "/missing.mhs does not exist!"},
-        // A folder the file names is not looked in: the pictures beside it are taken.
-        {sub, ""},
+        // A name holding a folder is refused even when a picture of that
+        // name lies beside the file: the copied file would name a picture
+        // that is not in the application folder.
+        {sub, elsewhereNamed("pictures\\kp.png", sub)},
+        {subPressed, elsewhereNamed("pictures/kp_p.png", subPressed)},
+        {good, ""},
     };
     const QStringList before = QDir(appDir).entryList(QDir::Files);
     for (const auto& c : cases) {
@@ -554,16 +564,14 @@ TEST_F(KeyPadPropsTest, AHotspotFilesPicturesAreTakenBesideItByBareNameAndMustBe
     }
     EXPECT_EQ(QDir(appDir).entryList(QDir::Files), before);
 
-    // The accepted file: its pictures are copied from its own folder, by
-    // bare name. (The canvas and generation read the names as the file
-    // writes them: generation refuses a name with a folder.)
+    // The accepted file: its pictures are copied from its own folder.
     auto e = EditOf<KeyPadEdit>(pad);
     e->keyPadType = KP_CUSTOM;
-    e->mhsFile = sub;
+    e->mhsFile = good;
     g().doc.ApplyControlEdit(pad, *e);
     EXPECT_EQ(pwtest::readFile(appDir + "/kp.png"), pwtest::readFile(dir + "/kp.png"));
     EXPECT_EQ(pwtest::readFile(appDir + "/kp_p.png"), pwtest::readFile(dir + "/kp_p.png"));
-    EXPECT_EQ(pwtest::readFile(appDir + "/sub.mhs"), pwtest::readFile(sub));
+    EXPECT_EQ(pwtest::readFile(appDir + "/good.mhs"), pwtest::readFile(good));
 }
 
 TEST_F(KeyPadPropsTest, TheWindowRefusesAHotspotFileNamingAFileElsewhereAndCopiesNothing) {
@@ -582,7 +590,7 @@ TEST_F(KeyPadPropsTest, TheWindowRefusesAHotspotFileNamingAFileElsewhereAndCopie
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     SetProgressSink(nullptr);
     const QString message =
-        "ERROR: KeyPad image file [" + dir + "/hostname] named by MHS file " + dir + "/pad.mhs does not exist!";
+        "ERROR: KeyPad image file [" + text + "] named by MHS file " + dir + "/pad.mhs is not in the MHS file's folder!";
     EXPECT_EQ(Shown(), QStringList{message});
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].endsWith(message));

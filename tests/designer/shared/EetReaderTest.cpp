@@ -5,6 +5,7 @@
 #include "designer/shared/HuntERR31.h"
 #include "support/EetFiles.h"
 #include "support/TestEnvironment.h"
+#include "platform/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -216,3 +217,19 @@ TEST_F(EetReaderTest, CleanupEmptiesOnlyThePrivateFolder) {
 }
 
 } // namespace
+
+// The program ended at once (the error report answered No, as a batch run
+// without a console does): the private frame folder goes with it, and a
+// later use makes a new one.
+TEST(EetTempFolderTest, IsRemovedWhenTheProgramEndsAtOnce) {
+    const QString first = EetTempFolder();
+    ASSERT_TRUE(QFileInfo(first).isDir());
+    pwtest::writeFile(first + QStringLiteral("/frame1.png"), "frame");
+    EXPECT_THROW(platform::terminateProgram(1), pwtest::TerminateRequested);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    const QString second = EetTempFolder();
+    EXPECT_TRUE(QFileInfo(second).isDir());
+    EXPECT_NE(second, first);
+    EXPECT_THROW(platform::terminateProgram(1), pwtest::TerminateRequested);
+    EXPECT_FALSE(QFileInfo::exists(second));
+}
