@@ -681,6 +681,19 @@ void frmMain::BuildWidgets() {
     lblDebug->setGeometry(0, px(9690), px(12555), px(270));
     lblDebug->setVisible(false);
 
+    // The generation's progress caption, laid over the canvas in its place
+    // while a run lasts.
+    lblGenerate = new QLabel(central);
+    lblGenerate->setObjectName(QStringLiteral("lblGenerate"));
+    lblGenerate->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    {
+        QFont bold = lblGenerate->font();
+        bold.setBold(true);
+        bold.setPointSize(12);
+        lblGenerate->setFont(bold);
+    }
+    lblGenerate->setVisible(false);
+
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
@@ -897,8 +910,10 @@ void frmMain::InstallHooks() {
     // The Options menu's check marks show the settings, whoever changed them.
     connect(&g().settings, &DesignerSettings::changed, this, [this] { ShowSettings(); });
     // The widgets show the main window state, whoever changed it; a
-    // generation shows it once it has ended.
+    // generation shows it once it has ended, all but its progress caption,
+    // which is shown while it runs.
     connect(&g().win, &MainWindowState::changed, this, [this] {
+        ShowGenerateCaption();
         if (!gbGenerating) RefreshFromModel();
     });
     // A deleted control that showed no handles (a hard keypad) changes no
@@ -1140,6 +1155,23 @@ void frmMain::RefreshFromModel() {
     refreshing_ = false;
 }
 
+void frmMain::ShowGenerateCaption() {
+    const MainWindowState& w = g().win;
+    lblGenerate->setText(w.lblGenerate());
+    const bool shown = w.lblGenerateVisible();
+    if (shown == generateCaptionShown_) return;
+    generateCaptionShown_ = shown;
+    if (shown) {
+        // The canvas's size, on the canvas's place.
+        lblGenerate->setGeometry(picCanvas->geometry());
+        lblGenerate->raise();
+    }
+    picCanvas->setEnabled(!shown);
+    picCanvas->setVisible(!shown);
+    fraHiddenCtls->setVisible(!shown);
+    lblGenerate->setVisible(shown);
+}
+
 void frmMain::RefreshHiddenList() {
     const MainWindowState& m = g().win;
     bool same = lstHiddenCtls->count() == m.lstHiddenCtls().size();
@@ -1358,12 +1390,16 @@ void frmMain::mnuGenerate_Click() {
     }
     // The window takes no commands while the forms are generated; afterwards
     // the selected form is opened again (the run leaves the canvas empty).
+    // The run lets the window's events run once per form: the window must
+    // still be there when it ends.
     canvasReset_ = false;
     gbGenerating = true;
     setEnabled(false);
+    const QPointer<frmMain> self(this);
     HandleEvent("frmMain.mnuGenerate_Click", {}, [&] {
         modGenerate::mnuGenerate_Click();
     });
+    if (!self) return;
     setEnabled(true);
     gbGenerating = false;
     if (canvasReset_) {

@@ -170,6 +170,7 @@ public:
     QLabel* lblVideoTimeLeft = nullptr;
     VideoPreview& videoPreview() { return *videoPreview_; }
     QLabel *lblCurrX = nullptr, *lblCurrY = nullptr, *lblDebug = nullptr;
+    QLabel* lblGenerate = nullptr;  // the generation's progress caption over the canvas
     LogPane* rtxtProgress = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QFrame *Line1 = nullptr, *Line2 = nullptr;
@@ -196,6 +197,9 @@ private:
     void Form_Unload();
     void InstallHooks();
     void RefreshHiddenList();
+    // lblGenerate as the window state says; while it is shown the canvas and
+    // the hidden-controls frame are hidden.
+    void ShowGenerateCaption();
     // The Options menu's check marks as the settings say.
     void ShowSettings();
     void UpdateToolboxState();
@@ -221,6 +225,7 @@ private:
     QElapsedTimer progressFlushed_;
     bool activatedOnce_ = false;        // the first showing ran Form_Activate
     bool activateAfterDialog_ = false;  // a designer dialog closed
+    bool generateCaptionShown_ = false;  // lblGenerate is laid over the canvas
     bool canvasReset_ = false;          // the form document was reset (formReset)
     QStringList shownForms_;            // the form list's texts as last shown
 };

@@ -72,11 +72,11 @@ void MainWindowState::ImageListAdd(const QString& key, const QImage& image) {
 }
 
 void MainWindowState::Reset() {
-    const bool same = caption_.isEmpty() && !appControlsEnabled_ && lastApplFolder_.isEmpty() &&
-                      lstForms_.isEmpty() && lstFormsListIndex_ == -1 && !btnModifyFormEnabled_ &&
-                      !btnDeleteFormEnabled_ && !mnuSortFormsByModel_ && !mnuSortFormsByName_ && !formClosed_ &&
-                      !gbControlsLocked_ && picCanvasTag_.isEmpty() && canvasScaleWidth_ == 320 &&
-                      canvasScaleHeight_ == 240 && lblDebug_.isEmpty() && lstHiddenCtls_.isEmpty();
+    const bool same = caption_.isEmpty() && !appControlsEnabled_ && lastApplFolder_.isEmpty() && lstForms_.isEmpty() &&
+                      lstFormsListIndex_ == -1 && !btnModifyFormEnabled_ && !btnDeleteFormEnabled_ &&
+                      !mnuSortFormsByModel_ && !mnuSortFormsByName_ && !formClosed_ && !gbControlsLocked_ &&
+                      picCanvasTag_.isEmpty() && canvasScaleWidth_ == 320 && canvasScaleHeight_ == 240 &&
+                      lblDebug_.isEmpty() && lblGenerate_.isEmpty() && !lblGenerateVisible_ && lstHiddenCtls_.isEmpty();
     caption_.clear();
     appControlsEnabled_ = false;
     lastApplFolder_.clear();
@@ -90,6 +90,8 @@ void MainWindowState::Reset() {
     canvasScaleWidth_ = 320;
     canvasScaleHeight_ = 240;
     lblDebug_.clear();
+    lblGenerate_.clear();
+    lblGenerateVisible_ = false;
     lstHiddenCtls_.clear();
     lstHiddenCtlsItemData_.clear();
     ImageList1_.clear();

@@ -2,7 +2,8 @@
 // What the main window shows that the rest of the designer decides, kept
 // without a widget: the caption, the form list with its selection and
 // buttons, the application controls, the sort marks, the lock, the armed
-// tool, the canvas's scale, the status line and the hidden-controls list.
+// tool, the canvas's scale, the status line, the generation's progress
+// caption and the hidden-controls list.
 // The commands and the canvas change it through the setters below; every
 // setter that changes something emits `changed` once (setting what is
 // already there emits nothing), and the window redraws its widgets from
@@ -71,6 +72,12 @@ public:
     // The status line.
     const QString& lblDebug() const { return lblDebug_; }
     void SetDebugText(const QString& v) { Set(lblDebug_, v); }
+    // The generation's progress caption, laid over the canvas while it is
+    // shown (the canvas and the hidden-controls frame are hidden meanwhile).
+    const QString& lblGenerate() const { return lblGenerate_; }
+    void SetGenerateCaption(const QString& v) { Set(lblGenerate_, v); }
+    bool lblGenerateVisible() const { return lblGenerateVisible_; }
+    void SetGenerateShown(bool on) { Set(lblGenerateVisible_, on); }
 
     // ---- the hidden-controls list ---------------------------------------------
     // Its entries and, per entry, the ControlArray slot (item data).
@@ -114,6 +121,8 @@ private:
     QString picCanvasTag_;
     int canvasScaleWidth_ = 320, canvasScaleHeight_ = 240;
     QString lblDebug_;
+    QString lblGenerate_;
+    bool lblGenerateVisible_ = false;
     QStringList lstHiddenCtls_;
     QList<int> lstHiddenCtlsItemData_;
     std::vector<std::pair<QString, QImage>> ImageList1_;

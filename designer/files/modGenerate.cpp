@@ -25,6 +25,7 @@
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -457,6 +458,13 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         std::optional<FileStatusMemoScope> fileStatuses(std::in_place);
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
+            // The progress caption over the canvas; the window's events run
+            // once per form so that it and the progress box repaint (the
+            // window takes no commands meanwhile).
+            s.win.SetGenerateCaption(QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\nGENERATING FORM ") + QString::number(i) +
+                                     QStringLiteral("/") + QString::number(s.gApp.NumForms) + QStringLiteral(" . . ."));
+            s.win.SetGenerateShown(true);
+            QCoreApplication::processEvents();
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
             const int dot = int(formName.indexOf(QLatin1Char('.')));
             if (dot >= 0) formName = formName.left(dot);
@@ -521,6 +529,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
 
         fileStatuses.reset();
         writer.Finish();
+        s.win.SetGenerateCaption(QStringLiteral("\r\n\r\n\r\n\r\n\r\nWRITING FILES . . ."));
         WriteCB_FNS_H_Closing(cbH);
         WriteCB_FNS_C_Closing(cbC);
         WriteCTRLIDS_H_Closing(ctrlIds);
@@ -608,6 +617,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         s.gApp.NumForms = savedNumForms;
         WriteLog(QStringLiteral("Generate - deleted FileSystemObject"));
         s.glProcessingMode = 0;
+        s.win.SetGenerateShown(false);
         countError();
         result.errors = s.giGenerateErrorCount;
         ErrorIn(QStringLiteral("frmMain.mnuGenerate_Click"), {}, ERR_REPORT);
@@ -636,6 +646,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             platform::MsgBox(report + QStringLiteral("\r\n\r\nSee log for details."), platform::vbCritical, title);
     }
     ResetFormInfo();
+    s.win.SetGenerateShown(false);
     s.glProcessingMode = 0;
     CloseLogFile();
     result.errors = s.giGenerateErrorCount;

@@ -356,6 +356,43 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
 }
 
+// While Generate runs, the progress caption lies over the canvas in its place
+// and the canvas and the hidden-controls frame are hidden; afterwards the
+// canvas is back and the caption gone.
+TEST_F(MainWindowTest, GenerateShowsItsProgressCaptionOverTheCanvasWhileItRuns) {
+    auto w = OpenDemo();
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("lblGenerate"));
+    ASSERT_NE(label, nullptr);
+    const QRect canvas = w->picCanvas->geometry();
+    // What the window shows each time the state changes while the caption is up.
+    QStringList captions;
+    QObject context;
+    QObject::connect(&g().win, &MainWindowState::changed, &context, [&] {
+        if (!label->isVisible()) return;
+        if (captions.isEmpty() || captions.last() != label->text()) captions.append(label->text());
+        EXPECT_EQ(label->geometry(), canvas);
+        EXPECT_EQ(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        EXPECT_FALSE(w->picCanvas->isVisible());
+        EXPECT_FALSE(w->picCanvas->isEnabled());
+        EXPECT_FALSE(w->fraHiddenCtls->isVisible());
+    });
+    w->item("mnuGenerate")->trigger();
+    const QString six = QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(captions, QStringList({six + QStringLiteral("GENERATING FORM 1/3 . . ."),
+                                     six + QStringLiteral("GENERATING FORM 2/3 . . ."),
+                                     six + QStringLiteral("GENERATING FORM 3/3 . . ."),
+                                     QStringLiteral("\r\n\r\n\r\n\r\n\r\nWRITING FILES . . .")}));
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(w->picCanvas->isVisible());
+    EXPECT_TRUE(w->picCanvas->isEnabled());
+    EXPECT_TRUE(w->fraHiddenCtls->isVisible());
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // The Jq6xx package wanted while its name and version were never set: Generate
 // asks for them in the form deck options first. Cancel generates nothing;
 // OK with the two texts typed makes the package with them.

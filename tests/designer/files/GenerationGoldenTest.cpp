@@ -31,6 +31,32 @@ TEST_F(GenerationGolden, OutputsMatchTheHandWorkedBytes) {
     EXPECT_EQ(g().glProcessingMode, 0);
 }
 
+// The caption laid over the canvas names each form in turn, then the writing
+// of the files, and is gone when the run has ended, whether it succeeded or
+// counted errors.
+TEST_F(GenerationGolden, TheProgressCaptionNamesEachFormThenTheFilesAndGoesAtTheEnd) {
+    const QString six = QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n");
+    const QString five = QStringLiteral("\r\n\r\n\r\n\r\n\r\n");
+    const QStringList expected = {six + QStringLiteral("GENERATING FORM 1/2 . . ."),
+                                  six + QStringLiteral("GENERATING FORM 2/2 . . ."),
+                                  five + QStringLiteral("WRITING FILES . . ."), QStringLiteral("hidden")};
+    struct Case {
+        const char* name;
+        bool removeMainSource; // a counted error: the run ends with its report
+        bool ok;
+    };
+    const Case cases[] = {{"successful run", false, true}, {"run with a missing form source", true, false}};
+    for (const Case& c : cases) {
+        if (c.removeMainSource) {
+            ASSERT_TRUE(QFile::remove(dir + "/MAIN.SCR"));
+        }
+        CaptionRecorder captions;
+        EXPECT_EQ(Generate(), c.ok) << c.name;
+        EXPECT_EQ(captions.shown, expected) << c.name;
+        EXPECT_FALSE(g().win.lblGenerateVisible()) << c.name;
+    }
+}
+
 TEST_F(GenerationGolden, SecondRunGivesIdenticalOutputs) {
     ASSERT_TRUE(Generate());
     ExpectGoldenOutputs();

@@ -116,7 +116,13 @@ TEST_F(GenerationSafety, ACompiledFormThatCannotBeWrittenEndsTheRun) {
     // ends the run through its error report, and no package is made.
     QDir().mkpath(dir + "/EMPTY.FRM/in-the-way");
     messages().queueAnswer(platform::vbYes);
+    CaptionRecorder captions;
     EXPECT_FALSE(Generate());
+    // The progress caption over the canvas was shown and is gone again.
+    ASSERT_FALSE(captions.shown.isEmpty());
+    EXPECT_TRUE(captions.shown.first().endsWith(QStringLiteral("GENERATING FORM 1/2 . . .")));
+    EXPECT_EQ(captions.shown.last(), QStringLiteral("hidden"));
+    EXPECT_FALSE(g().win.lblGenerateVisible());
     bool reported = false;
     for (const auto& m : messages().shown())
         reported = reported || (m.text.contains("cannot write") && m.text.contains("EMPTY.FRM"));

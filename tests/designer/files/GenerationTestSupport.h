@@ -38,6 +38,26 @@ inline QByteArray tarMember(const QString& archive, const QString& member, const
     return r.standardOutput;
 }
 
+// The progress caption over the canvas as the window state shows it, one
+// entry per shown caption or hiding: the caption while it is shown, "hidden"
+// when it is not (an entry only when what is shown changes).
+class CaptionRecorder {
+public:
+    CaptionRecorder() {
+        QObject::connect(&g().win, &MainWindowState::changed, &context_, [this] {
+            const MainWindowState& w = g().win;
+            const QString now = w.lblGenerateVisible() ? w.lblGenerate() : QStringLiteral("hidden");
+            if (now != last_) shown.append(now);
+            last_ = now;
+        });
+    }
+    QStringList shown;
+
+private:
+    QObject context_;
+    QString last_ = QStringLiteral("hidden");
+};
+
 class GenerationGolden : public FilesTest {
 protected:
     void SetUp() override {
