@@ -272,9 +272,12 @@ private:
             if (next_ >= jobs_.size()) return;  // stopping, nothing left
             const size_t i = next_++;
             Job& job = jobs_[i];
+            // Once a form failed the rest are not written; the flag is read
+            // under the lock, since another worker may be setting it.
+            const bool write = failed_.isEmpty();
             lock.unlock();
             QString why;
-            const bool ok = failed_.isEmpty() && platform::writeFileWhole(job.path, job.bytes, &why);
+            const bool ok = write && platform::writeFileWhole(job.path, job.bytes, &why);
             lock.lock();
             job.bytes = QByteArray();
             job.done = true;
