@@ -69,6 +69,15 @@ protected:
     QString data, config;
 };
 
+// DECK.APP naming one empty JQ440 form, MAIN.SCR, in the folder app.
+void WriteOneFormApplication(const QString& app) {
+    pwtest::writeFile(app + QStringLiteral("/DECK.APP"),
+                      ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n;\r\n"
+                      "Form1=MAIN.SCR;0;JQ440\r\n");
+    pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
+                      "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+}
+
 } // namespace
 
 TEST_F(PanelwrightCli, InvalidAppOptionPrintsMessageAndUsage) {
@@ -100,11 +109,7 @@ TEST_F(PanelwrightCli, RefusedPackageValues) {
 // refused with exit code 2 before anything is read or made.
 TEST_F(PanelwrightCli, Jq6xxPackageWithoutNameOrVersionIsRefused) {
     const QString app = pwtest::freshDir(QStringLiteral("nopkg"));
-    pwtest::writeFile(app + QStringLiteral("/DECK.APP"),
-                      ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n;\r\n"
-                      "Form1=MAIN.SCR;0;JQ440\r\n");
-    pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
-                      "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+    WriteOneFormApplication(app);
     struct Case { QStringList args; const char* missing; };
     const Case cases[] = {
         {{"-APP", app + "/DECK.APP", "-Jq4xx", "-Jq6xx"}, "PKGNAME"},
@@ -194,11 +199,7 @@ TEST_F(PanelwrightCli, MissingApplicationEndsNonZeroWithoutBlocking) {
 
 TEST_F(PanelwrightCli, BatchReadsTheApplicationFile) {
     const QString app = pwtest::freshDir(QStringLiteral("app"));
-    pwtest::writeFile(app + QStringLiteral("/DECK.APP"),
-                      ";\r\n;\r\n;\r\nTermType=JQ440\r\nMaxWidth=320\r\nMaxHeight=234\r\nNumForms=1\r\n;\r\n"
-                      "Form1=MAIN.SCR;0;JQ440\r\n");
-    pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
-                      "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=0\r\n");
+    WriteOneFormApplication(app);
     const ProgramRun missing = run({"-APP", app + QStringLiteral("/NONE.APP"), "-Jq4xx"});
     ASSERT_TRUE(missing.finished);
     EXPECT_TRUE(missing.out.contains("Unable to read application file ["));
