@@ -1098,6 +1098,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // The window takes no commands while the forms are generated: the run
+    // lets its events run, and unloading under it would take its tables away.
+    if (gbGenerating) {
+        event->ignore();
+        return;
+    }
     // Form_QueryUnload: an unsaved form is asked about; Cancel keeps the window.
     bool cancel = false;
     if (!HandleEvent("frmMain.Form_QueryUnload(Cancel,UnloadMode)", {}, [&] { cancel = !bCloseForm(); })) {

@@ -393,6 +393,31 @@ TEST_F(MainWindowTest, GenerateShowsItsProgressCaptionOverTheCanvasWhileItRuns) 
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
 }
 
+// Closing the window while Generate runs (its events run once per form) is
+// refused: the run ends, writes its files and the window stays.
+TEST_F(MainWindowTest, ClosingTheWindowWhileGenerateRunsIsRefused) {
+    auto w = OpenDemo();
+    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    bool closed = true, tried = false;
+    QObject context;
+    QObject::connect(&g().win, &MainWindowState::changed, &context, [&] {
+        if (tried || !g().win.lblGenerateVisible()) return;
+        tried = true;
+        closed = w->close();
+    });
+    w->item("mnuGenerate")->trigger();
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(w->isVisible());
+    for (const char* f : {"/MAIN.FRM", "/PINPAD.FRM", "/DONE.FRM", "/ctrlids.h", "/cb_fns.c"})
+        EXPECT_TRUE(QFile::exists(demo_ + QLatin1String(f))) << f;
+    EXPECT_TRUE(w->isEnabled());
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // The Jq6xx package wanted while its name and version were never set: Generate
 // asks for them in the form deck options first. Cancel generates nothing;
 // OK with the two texts typed makes the package with them.
