@@ -1,5 +1,6 @@
 #include "designer/canvas/frmMain.h"
 
+#include "designer/canvas/CanvasToolSupport.h"
 #include "designer/controls/ControlCommon.h"
 #include "designer/controls/FormEdits.h"
 #include "designer/controls/PropertyDialogs.h"
@@ -1197,7 +1198,7 @@ void frmMain::UpdateToolboxState() {
     // the pointer's) shows disabled.
     const bool open = FormIsOpen();
     fraToolbox->setEnabled(open);
-    const QString word = g().win.picCanvasTag().isEmpty() ? QStringLiteral("<default>") : g().win.picCanvasTag();
+    const QString word = canvastools::ArmedWord();
     for (const ToolButtonInfo& t : ToolButtons()) {
         QToolButton* b = toolButtons[QLatin1String(t.name)];
         b->setEnabled(open && !(t.word && word == QLatin1String(t.word)));
