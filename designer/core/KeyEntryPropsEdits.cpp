@@ -98,7 +98,7 @@ void ReadCustomKeyPad(TKeyPadProps& r, int16_t k, const QString& mhsSource) {
 // names, taken by its bare name from the .MHS file's folder (the canvas
 // sizes the keypad by its picture); invalid when the picture cannot be read.
 QSize CustomKeyPadSize(const QString& mhsSource) {
-    const QString picture = MHSPicturePath(mhsSource, MHSImageFileName(mhsSource));
+    const QString picture = MHSPicturePath(mhsSource, ReadMHSPictureNames(mhsSource).image);
     if (picture.isEmpty()) return QSize();
     return PictureControlSize(picture);
 }

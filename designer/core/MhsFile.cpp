@@ -91,8 +91,6 @@ MHSPictureNames ReadMHSPictureNames(const QString& strMHSPath) {
     return names;
 }
 
-QString MHSImageFileName(const QString& strMHSPath) { return ReadMHSPictureNames(strMHSPath).image; }
-
 namespace {
 
 void LoadMHS(QString& strMHSFileName, int16_t& iPropIndex, bool bPicturesByBareName) {

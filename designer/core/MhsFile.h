@@ -30,8 +30,6 @@ struct MHSPictureNames {
     QString pressed;
 };
 MHSPictureNames ReadMHSPictureNames(const QString& strMHSPath);
-// The picture alone.
-QString MHSImageFileName(const QString& strMHSPath);
 
 // The designer-wide option texts of the last .MHS file read.
 QString& gstrImageFileAfterOnePress();

@@ -92,7 +92,7 @@ bool FormTableFull() {
 
 bool FormIsOpen() {
     const DesignerState& s = g();
-    return !g().win.formClosed() && s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= s.gApp.NumForms &&
+    return !s.win.formClosed() && s.giCurrFormIndex >= 1 && s.giCurrFormIndex <= s.gApp.NumForms &&
            !s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName.isEmpty();
 }
 
@@ -175,9 +175,9 @@ void mnuAppNew_Click() {
         }
         SetFormCaption(AfterFolder(path));
         s.win.SetFormList({});
-        g().win.SetFormListIndex(-1);
+        s.win.SetFormListIndex(-1);
         // No form is open: nothing is locked.
-        g().win.SetControlsLocked(false);
+        s.win.SetControlsLocked(false);
         s.giCurrFormIndex = 0;
         EnableAppControls();
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
@@ -214,16 +214,16 @@ void OpenApplicationFile(const QString& chosen) {
         return;
     }
     RememberApplicationFolder(s.gApp.strAppFile);
-    g().win.SetFormListIndex(-1);
-    g().win.SetControlsLocked(false);
+    s.win.SetFormListIndex(-1);
+    s.win.SetControlsLocked(false);
     s.giCurrFormIndex = 0;
-    if (g().win.mnuSortFormsByModel()) SortFormList(SortItem::ByModel, false);
-    if (g().win.mnuSortFormsByName()) SortFormList(SortItem::ByName, false);
+    if (s.win.mnuSortFormsByModel()) SortFormList(SortItem::ByModel, false);
+    if (s.win.mnuSortFormsByName()) SortFormList(SortItem::ByName, false);
     SetFormCaption(AfterFolder(s.gApp.strAppFile));
     EnableAppControls();
     if (s.gApp.NumForms > 0) {
         s.giCurrFormIndex = 1;
-        g().win.SetFormListIndex(0);
+        s.win.SetFormListIndex(0);
         btnModifyForm_Click();
     }
 }
@@ -350,13 +350,13 @@ void btnNewForm_Click() {
             e = FormEntry{};
             s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
             s.giCurrFormIndex = remembered;
-            g().win.SetFormClosed(true);
+            s.win.SetFormClosed(true);
             throw;
         }
         // Both tables hold the completed path, so later look-ups by path agree.
         s.gAppFileOrder.Forms[size_t(k)].FormName = e.FormName;
         ResetFormInfo();
-        g().win.SetFormListIndex(k - 1);
+        s.win.SetFormListIndex(k - 1);
         UpdateButtonState();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnNewForm_Click"), {}, ERR_REPORT);
@@ -396,7 +396,7 @@ void btnAddForm_Click() {
         if (!ReadFormFile(readName, GetApplPath())) {
             s.gApp.Forms[size_t(k)].FormName.clear();
             s.giCurrFormIndex = remembered;
-            g().win.SetFormClosed(true);
+            s.win.SetFormClosed(true);
             return;
         }
         FormEntry& e = s.gApp.Forms[size_t(k)];
@@ -408,7 +408,7 @@ void btnAddForm_Click() {
         s.gAppFileOrder.NumForms = k;
         UpdateButtonState();
         WriteApplicationFile();
-        g().win.SetFormListIndex(k - 1);
+        s.win.SetFormListIndex(k - 1);
         btnModifyForm_Click();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnAddForm_Click"), {}, ERR_REPORT);
@@ -499,7 +499,7 @@ void btnDeleteForm_Click() {
         if (isOpen) {
             ResetFormInfo();
             s.gbFormSaved = kTrue;
-            g().win.SetFormClosed(true);
+            s.win.SetFormClosed(true);
             s.giCurrFormIndex = 0;
         } else if (s.giCurrFormIndex > sel + 1) {
             s.giCurrFormIndex = int16_t(s.giCurrFormIndex - 1);
@@ -539,7 +539,7 @@ namespace {
 void SetLock(bool locked) {
     try {
         DesignerState& s = g();
-        g().win.SetControlsLocked(locked);
+        s.win.SetControlsLocked(locked);
         if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
         FormEntry& e = s.gApp.Forms[size_t(s.giCurrFormIndex)];
         e.LockFlag = locked ? kTrue : kFalse;

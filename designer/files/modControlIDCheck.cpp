@@ -44,18 +44,14 @@ bool bValidateControlIDs() {
         WriteLog(QStringLiteral("bValidateControlIDs - Form# ") + QString::number(i) +
                      QStringLiteral(", FormName = ") + pathI,
                  kTrue);
-        if (!LoadForm(i)) {
-            return false;
-        }
+        if (!LoadForm(i)) return false;
         std::vector<std::pair<QString, int16_t>> noted;
         for (int k = 1; k <= kMaxControlSlot; ++k) {
             const ControlSlot& c = s.ControlArray[size_t(k)];
             if (c.bInUse) noted.emplace_back(c.strName, c.iControlID);
         }
         for (int f = i + 1; f <= numForms; ++f) {
-            if (!LoadForm(f)) {
-                    return false;
-            }
+            if (!LoadForm(f)) return false;
             for (int k = 1; k <= kMaxControlSlot; ++k) {
                 const ControlSlot& c = s.ControlArray[size_t(k)];
                 if (!c.bInUse) continue;
@@ -67,7 +63,7 @@ bool bValidateControlIDs() {
                                          QStringLiteral("ID=[") + QString::number(c.iControlID) + QStringLiteral("]") +
                                          QStringLiteral("on form [") + CompiledFormPath(f) + QStringLiteral("]"),
                                      platform::vbInformation, kProgramTitle);
-                            return false;
+                    return false;
                 }
             }
         }

@@ -102,7 +102,7 @@ void AbandonFormRead() {
     s.doc.FormLoadEnded(false);
     ResetFormInfo();
     s.gbFormSaved = kTrue;
-    g().win.SetFormClosed(true);
+    s.win.SetFormClosed(true);
 }
 } // namespace
 
@@ -234,7 +234,7 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
         s.win.SetDebugText(QString());
 
         s.glProcessingMode = savedMode;
-        g().win.SetFormClosed(false);
+        s.win.SetFormClosed(false);
         w.FormLoadEnded(true);
         return true;
     } catch (...) {

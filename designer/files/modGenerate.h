@@ -1,7 +1,8 @@
 #pragma once
-#include "designer/core/DialogEdit.h"
 // The Generate command: compiled forms, C fragments, download list, font
 // table, generation log and packages of an application.
+#include "designer/core/DialogEdit.h"
+
 #include <QString>
 
 namespace pw {

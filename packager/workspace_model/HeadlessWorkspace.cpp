@@ -3,6 +3,7 @@
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "packager/workspace_model/FileClass.h"
+#include "packager/workspace_model/WorkspaceModel.h"
 #include "packager/workspace_model/modListing.h"
 #include "packager/workspace_model/modPaths.h"
 
@@ -65,9 +66,7 @@ QString HeadlessWorkspace::selectionSummary() const {
     int folders = 0;
     for (const QString& p : selection_)
         if (FileClass::FolderExists(p)) ++folders;
-    return QString::number(selection_.size()) + QStringLiteral(" items (") +
-           QString::number(selection_.size() - folders) + QStringLiteral(" files, ") + QString::number(folders) +
-           QStringLiteral(" folders)");
+    return selectionSummaryText(int(selection_.size()), int(selection_.size()) - folders, folders);
 }
 
 QString HeadlessWorkspace::currentFolder() const { return withSlash(folder_); }
