@@ -440,7 +440,9 @@ TEST_F(CanvasGesturesTest, APressGoesToTheToolOfTheElementUnderThePointer) {
         EXPECT_EQ(hit.box, c.box);
         gestures->Press(e);
         EXPECT_EQ(gestures->busy(), bool(c.toolHolds));
-        if (c.toolHolds) EXPECT_TRUE(c.toolHolds(*gestures));
+        if (c.toolHolds) {
+            EXPECT_TRUE(c.toolHolds(*gestures));
+        }
         gestures->Release(e);
         EXPECT_FALSE(gestures->busy());
     }
