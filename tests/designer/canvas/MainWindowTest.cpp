@@ -52,6 +52,11 @@ protected:
         w->RefreshFromModel();
         return w;
     }
+    // The Jq6xx package's name and version, without which Generate asks for them.
+    static void SetPackageTexts() {
+        g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
+        g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    }
     QImage Canvas(frmMain& w) { return w.picCanvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     platform::ScriptedFileDialogService* dialogs_ = nullptr;
     QString demo_;
@@ -339,8 +344,7 @@ TEST_F(MainWindowTest, HelpWithoutItsFileWritesARedLogLine) {
 
 TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedForm) {
     auto w = OpenDemo();
-    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
-    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    SetPackageTexts();
     w->lstForms->setCurrentRow(1);
     QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
     ASSERT_EQ(g().giCurrFormIndex, 2);
@@ -361,8 +365,7 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
 // canvas is back and the caption gone.
 TEST_F(MainWindowTest, GenerateShowsItsProgressCaptionOverTheCanvasWhileItRuns) {
     auto w = OpenDemo();
-    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
-    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    SetPackageTexts();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto* label = w->findChild<QLabel*>(QStringLiteral("lblGenerate"));
@@ -397,8 +400,7 @@ TEST_F(MainWindowTest, GenerateShowsItsProgressCaptionOverTheCanvasWhileItRuns) 
 // refused: the run ends, writes its files and the window stays.
 TEST_F(MainWindowTest, ClosingTheWindowWhileGenerateRunsIsRefused) {
     auto w = OpenDemo();
-    g().settings.SetJq6xxFormDeckPackageName(QStringLiteral("demo-formdeck"));
-    g().settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("1.0.0"));
+    SetPackageTexts();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     bool closed = true, tried = false;
