@@ -460,8 +460,9 @@ TEST_F(MainWindowTest, GeneratePaintsItsCaptionAtTheFirstAndLastFormWhileTheCloc
 
     w->item("mnuGenerate")->trigger();
     const QString six = QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n");
-    EXPECT_EQ(paints.captions, QStringList({six + QStringLiteral("GENERATING FORM 1/12 . . ."),
-                                            six + QStringLiteral("GENERATING FORM 12/12 . . .")}));
+    EXPECT_EQ(paints.captions.join(QLatin1Char('|')).toStdString(),
+              (six + QStringLiteral("GENERATING FORM 1/12 . . .|") + six + QStringLiteral("GENERATING FORM 12/12 . . ."))
+                  .toStdString());
     // The state still names every form, in order.
     ASSERT_EQ(stateCaptions.size(), 13);
     for (int i = 1; i <= 12; ++i)
