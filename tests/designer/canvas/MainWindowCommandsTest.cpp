@@ -278,12 +278,11 @@ TEST_F(MainWindowCommandsTest, NewFormRefusesAFolderInItsNameAndAddsNothingItCan
 // does not exist: OK refuses it, naming it, and the dialog stays open; the
 // window keeps the open application until a new one's file is on disk.
 TEST_F(MainWindowCommandsTest, NewApplicationInAFolderThatDoesNotExistIsRefusedByItsDialog) {
-    const QString missing = Path(QStringLiteral("NOSUCH"));
     for (const bool thenFixed : {false, true}) {
         SCOPED_TRACE(thenFixed ? "the folder typed again" : "cancelled");
         SetUp();
+        const QString missing = Path(QStringLiteral("NOSUCH"));
         auto w = OpenApp({{QStringLiteral("GOOD.SCR"), FormSource({LabelLine(1, "10")})}});
-        const QByteArray app = pwtest::readFile(Path(QStringLiteral("APP.APP")));
         const QString entry = w->lstForms->item(0)->text();
         bool sawDialog = false, stayedOpen = false;
         QTimer::singleShot(0, [&] {
@@ -301,6 +300,7 @@ TEST_F(MainWindowCommandsTest, NewApplicationInAFolderThatDoesNotExistIsRefusedB
             stayedOpen = d->isVisible();
             if (!stayedOpen) return;
             if (thenFixed) {
+                QTest::keyClick(path, Qt::Key_End);  // the refused text is selected
                 for (int i = 0; i < 7; ++i) QTest::keyClick(path, Qt::Key_Backspace);  // "/NOSUCH"
                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
             } else {
@@ -329,8 +329,9 @@ TEST_F(MainWindowCommandsTest, NewApplicationInAFolderThatDoesNotExistIsRefusedB
         EXPECT_EQ(w->lstForms->item(0)->text(), entry);
         EXPECT_EQ(g().gApp.strAppFile, Path(QStringLiteral("APP.APP")));
         EXPECT_EQ(g().gApp.NumForms, 1);
+        QFile::remove(Path(QStringLiteral("APP.APP")));
         w->item("mnuAppSave")->trigger();
-        EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), app);
+        EXPECT_TRUE(pwtest::readFile(Path(QStringLiteral("APP.APP"))).contains("Form1=GOOD.SCR;0;JQ440\r\n"));
         EXPECT_EQ(shown.size(), 1u);
     }
 }

@@ -118,7 +118,10 @@ TEST(ApplicationInfoDialog, OkRefusesAFolderThatDoesNotExist) {
     EXPECT_EQ(dlg.focusWidget(), path);
     EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(missing));
-    // Backspace over the last part leaves the folder that exists.
+    // The refused text is selected; End, then Backspace over the last part
+    // leaves the folder that exists.
+    ASSERT_EQ(path->selectedText(), missing);
+    QTest::keyClick(path, Qt::Key_End);
     for (int i = 0; i < 7; ++i) QTest::keyClick(path, Qt::Key_Backspace);
     ASSERT_EQ(path->text(), folder);
     QTest::mouseClick(ok, Qt::LeftButton);
