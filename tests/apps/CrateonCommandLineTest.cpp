@@ -345,6 +345,7 @@ TEST(CrateonCommandLine, TerminationSignalsRemoveThePrivateTemporaryFolder) {
             // tar was stopped, not left running on its own.
             const char state = processState(tarPid);
             EXPECT_TRUE(state == '\0' || state == 'Z') << state;
+            if (state != '\0' && state != 'Z') ::kill(pid_t(tarPid), SIGKILL);  // left running: not by this test
             EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
         }
     }

@@ -101,9 +101,11 @@ TEST_F(StartUpRouting, FormsOpenTheirFolderAndRunTheirCommand) {
         EXPECT_EQ(fresh.selectionList(), expected);
         EXPECT_EQ(calls, c.calls);
         // The command sees the selection it is for.
-        for (int i = 0; i < calls.size(); ++i)
-            if (calls.at(i) == "extract" || calls.at(i) == "pack" || calls.at(i) == "permissions")
+        for (int i = 0; i < calls.size(); ++i) {
+            if (calls.at(i) == "extract" || calls.at(i) == "pack" || calls.at(i) == "permissions") {
                 EXPECT_EQ(seen.at(i), expected) << calls.at(i).toStdString();
+            }
+        }
         EXPECT_FALSE(fresh.formLoading());
         EXPECT_TRUE(pwtest::messages().shown().empty());
         current = &ws;
