@@ -62,6 +62,17 @@ QString ControlFontBlockName(int32_t ctlType, int16_t k) {
     return FontBlockName(platform::baseName(file));
 }
 
+// A text that a control's compiled record holds cut (the run goes on): a
+// bold line in the log and on the console.
+void WarnTextCut(const QString& formName, const QString& controlName, const TextCut& cut) {
+    const QString unit = cut.utf8 ? QStringLiteral(" UTF-8 bytes") : QStringLiteral(" characters");
+    WriteLog(QStringLiteral("Generate - WARNING: form [") % formName % QStringLiteral("] control [") % controlName %
+                 QStringLiteral("]: ") % (cut.field.isEmpty() ? QStringLiteral("a text") : cut.field) %
+                 QStringLiteral(" of ") % QString::number(cut.length) % unit % QStringLiteral(" is cut to the ") %
+                 QString::number(cut.limit) % unit % QStringLiteral(" its compiled field holds"),
+             kTrue);
+}
+
 // Compiles the form in memory: header, records, font block, callback block,
 // trailer. C lines go to the three streams.
 QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QString& folder, TextStream& h,
@@ -78,6 +89,8 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     QByteArray frm = BuildFrmHeader(form.BackgroundType, form.BackgroundValue, n);
     WriteLog(QStringLiteral("Generate - wrote number of form controls"));
 
+    // The texts the records cut, named after each control's line.
+    TextCutNotes cuts;
     for (int slot = 1; slot <= kMaxControlSlot; ++slot) {
         ControlSlot& cs = s.ControlArray[size_t(slot)];
         if (!cs.bInUse || !cs.objHandler) continue;
@@ -92,6 +105,7 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
                  cs.objHandler->GetTag() % QStringLiteral(", RecordSize=") % QString::number(len) %
                  QStringLiteral(", ControlID=") % QString::number(cs.iControlID) % QStringLiteral(", ControlName=") %
                  cs.strName);
+        for (const TextCut& cut : cuts.Take()) WarnTextCut(formName, cs.strName, cut);
     }
 
     QByteArray fonts(kFrmBlockBufferSize, '\0');

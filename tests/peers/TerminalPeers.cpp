@@ -9,7 +9,10 @@
 #include <QUdpSocket>
 
 #include <fcntl.h>
+#include <memory>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +49,10 @@ struct QuaylinkdPeer::Session {
     bool inData = false;
     qint64 remaining = 0;
     bool closing = false;
+    bool stopped = false; // reads nothing more
+    // A "DLD:" request that ended with its group field: whether a type
+    // field is still on its way is decided by a moment without more bytes.
+    bool typeWaitPending = false, typeWaitOver = false;
 };
 
 QuaylinkdPeer::QuaylinkdPeer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this)) {
@@ -75,10 +82,16 @@ void QuaylinkdPeer::onConnection() {
         Session* raw = s.get();
         sessions_.push_back(std::move(s));
         connect(sock, &QTcpSocket::readyRead, this, [this, raw] {
+            if (raw->stopped) return;
             const QByteArray bytes = raw->socket->readAll();
             if (recordReceived) connections_[raw->index].received += bytes;
             raw->buffer += bytes;
             process(*raw);
+            // A terminal that stops reading takes no more from the system
+            // than the bytes it reads.
+            if (script.stopReadingAfterDataBytes >= 0 && !raw->stopped)
+                raw->socket->setReadBufferSize(
+                    std::max<qint64>(1, script.stopReadingAfterDataBytes - connections_[raw->index].dataBytes));
         });
     }
 }
@@ -111,7 +124,9 @@ void QuaylinkdPeer::process(Session& s) {
     while (!s.closing) {
         if (s.inData) {
             if (s.buffer.isEmpty() && s.remaining > 0) return;
-            const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            if (script.stopReadingAfterDataBytes >= 0)
+                n = std::min<qint64>(n, std::max<qint64>(0, script.stopReadingAfterDataBytes - conn.dataBytes));
             if (conn.dataFirstNs < 0) conn.dataFirstNs = clock_.nsecsElapsed();
             if (keepData) conn.data += s.buffer.left(n);
             conn.dataBytes += n;
@@ -121,6 +136,11 @@ void QuaylinkdPeer::process(Session& s) {
             if (script.closeAfterDataBytes >= 0 && conn.dataBytes >= script.closeAfterDataBytes) {
                 s.socket->abort();
                 s.closing = true;
+                return;
+            }
+            if (s.remaining > 0 && script.stopReadingAfterDataBytes >= 0 &&
+                conn.dataBytes >= script.stopReadingAfterDataBytes) {
+                stopReading(s);
                 return;
             }
             if (s.remaining > 0) return;
@@ -151,13 +171,35 @@ void QuaylinkdPeer::process(Session& s) {
             answer = script.rtc;
         } else if (cmd == "DLD:") {
             const bool oldLoader = script.version.isEmpty() || script.version.startsWith("BADARGS");
-            const int fields = oldLoader ? 5 : 6;
             qsizetype pos = 4;
-            for (int i = 0; i < fields; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 pos = s.buffer.indexOf('\0', pos);
                 if (pos < 0) return;  // the request is still on its way
                 ++pos;
             }
+            // A current loader takes a type field after the group; a client
+            // that sends none (the packager's download) sends nothing more
+            // before the reply, so a moment without more bytes decides.
+            if (!oldLoader) {
+                if (pos < s.buffer.size()) {
+                    const qsizetype end = s.buffer.indexOf('\0', pos);
+                    if (end < 0) return;  // the type field is still on its way
+                    pos = end + 1;
+                } else if (!s.typeWaitOver) {
+                    if (!s.typeWaitPending) {
+                        s.typeWaitPending = true;
+                        Session* raw = &s;
+                        QTimer::singleShot(50, this, [this, raw] {
+                            if (!raw->typeWaitPending) return;
+                            raw->typeWaitPending = false;
+                            raw->typeWaitOver = true;
+                            process(*raw);
+                        });
+                    }
+                    return;
+                }
+            }
+            s.typeWaitPending = s.typeWaitOver = false;
             const QByteArray request = s.buffer.left(pos);
             s.buffer.remove(0, pos);
             conn.commands << request;
@@ -196,6 +238,45 @@ void QuaylinkdPeer::process(Session& s) {
         reply(s, answer);
         if (closeAfter) closeSoon();
     }
+}
+
+void QuaylinkdPeer::stopReading(Session& s) {
+    s.stopped = true;
+    s.closing = true;
+    // Nothing more is taken off the system's buffer: what the client still
+    // sends stays unread there.
+    s.socket->setReadBufferSize(1);
+    QPointer<QTcpSocket> sock = s.socket;
+    const PeerEnd end = script.endAfterStop;
+    auto* poll = new QTimer(this);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto last = std::make_shared<int>(-1);
+    auto steady = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [poll, sock, end, waited, last, steady] {
+        if (!sock || sock->state() != QAbstractSocket::ConnectedState) {
+            poll->deleteLater();
+            return;
+        }
+        // The end comes once unread bytes wait and no more arrive (the
+        // client has handed over all it could), or after two seconds.
+        const int fd = static_cast<int>(sock->socketDescriptor());
+        int unread = 0;
+        ::ioctl(fd, FIONREAD, &unread);
+        *steady = (unread > 0 && unread == *last) ? *steady + 1 : 0;
+        *last = unread;
+        if (*steady < 3 && waited->elapsed() < 2000) return;
+        poll->stop();
+        poll->deleteLater();
+        if (end == PeerEnd::Reset) {
+            const linger abortive{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            sock->abort();
+        } else {
+            sock->disconnectFromHost();
+        }
+    });
+    poll->start(10);
 }
 
 // --- Screen Runner ---------------------------------------------------------------
