@@ -1213,8 +1213,12 @@ void frmMain::ShowVideoFrame() {
     const VideoPreview& v = *videoPreview_;
     fraVideoControls->setVisible(v.frameVisible());
     lblVideoTimeLeft->setText(v.timeText());
-    // The faces are the program's own pictures, loaded at every change.
+    // The faces are the program's own pictures, loaded when the face changes:
+    // the preview reports a change for every form a generation reads, and
+    // loading a picture there cost more than reading the form.
     const bool play = v.face() == VideoPreview::Face::Play;
+    if (shownFace_ == int(v.face())) return;
+    shownFace_ = int(v.face());
     const QString file = ProgramDataFolder() + (play ? QStringLiteral("/PlayBtn.bmp") : QStringLiteral("/PauseBtn.bmp"));
     const QPixmap face(file);
     btnVideoPlayPause->setIcon(face.isNull()

@@ -221,6 +221,7 @@ private:
     bool refreshing_ = false;
     bool loaded_ = false;
     std::vector<LogPane::Line> pendingProgress_;
+    int shownFace_ = -1;  // the play/pause face the button shows (a VideoPreview::Face), -1 none yet
     QTimer* progressTimer_ = nullptr;
     QElapsedTimer progressFlushed_;
     bool activatedOnce_ = false;        // the first showing ran Form_Activate

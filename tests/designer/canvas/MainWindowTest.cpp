@@ -361,6 +361,21 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
 }
 
+// Generate reads every form, and each read tells the video frame that it may
+// have changed; the play/pause face is the same throughout, so the button
+// keeps the picture it has (loading it again for every form cost more than
+// reading the form).
+TEST_F(MainWindowTest, GenerateKeepsTheVideoFaceItShowsForEveryForm) {
+    auto w = OpenDemo();
+    SetPackageTexts();
+    const qint64 face = w->btnVideoPlayPause->icon().cacheKey();
+    ASSERT_FALSE(w->btnVideoPlayPause->icon().isNull());
+    w->item("mnuGenerate")->trigger();
+    ASSERT_TRUE(QFile::exists(demo_ + QStringLiteral("/DONE.FRM")));
+    EXPECT_EQ(w->btnVideoPlayPause->icon().cacheKey(), face);
+    for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // While Generate runs, the progress caption lies over the canvas in its place
 // and the canvas and the hidden-controls frame are hidden; afterwards the
 // canvas is back and the caption gone.
