@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -247,16 +248,24 @@ void BcastListener::updateDeviceCount() {
     emit changed();
 }
 
-bool BcastListener::waitFor(const std::function<bool()>& done, int maxMs) {
+BcastListener::Wait BcastListener::waitFor(const std::function<bool()>& done, int maxMs) {
+    const QPointer<BcastListener> alive(this);
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (maxMs >= 0 && t.elapsed() >= maxMs) return false;
+        if (maxMs >= 0 && t.elapsed() >= maxMs) return Wait::timedOut;
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
+        if (!alive) return Wait::gone; // `done` reads this listener: not asked again
     }
-    return true;
+    return Wait::done;
+}
+
+bool BcastListener::letEventsRun() {
+    const QPointer<BcastListener> alive(this);
+    QCoreApplication::processEvents();
+    return !alive.isNull();
 }
 
 void BcastListener::load() {
@@ -286,7 +295,7 @@ bool BcastListener::startBcastListener() {
         panel1 = QStringLiteral("Listening");
         visible = true;
         emit changed();
-        QCoreApplication::processEvents();
+        if (!letEventsRun()) return true; // the window was closed meanwhile
         readBcastList();
         refreshAll();
     } else {
@@ -329,13 +338,15 @@ void BcastListener::readDatagrams() {
 }
 
 void BcastListener::checkAddBcast() {
+    const QPointer<BcastListener> alive(this);
     addingBcast = true;
     readDatagrams();
     while (!queue_.isEmpty()) {
         const auto entry = queue_.first();
         addBcast(entry.first, entry.second);
+        if (!alive) return;
         if (!queue_.isEmpty()) queue_.removeFirst();
-        QCoreApplication::processEvents();
+        if (!letEventsRun()) return;
         readDatagrams();
     }
     addingBcast = false;
@@ -373,7 +384,10 @@ void BcastListener::addBcast(const QString& ip, const QString& record) {
     const int id = row.id;
     if (sortOrder != 0 && !chkAuto) sortRows();
     updateDeviceCount();
-    setStatusOf(id, queryDeviceStatus(ip, sn));
+    const QPointer<BcastListener> alive(this);
+    const QString status = queryDeviceStatus(ip, sn);
+    if (!alive) return;
+    setStatusOf(id, status);
 }
 
 void BcastListener::setStatusOf(int id, const QString& status) {
@@ -385,10 +399,10 @@ void BcastListener::setStatusOf(int id, const QString& status) {
 
 // --- status query ------------------------------------------------------------------
 
-QString BcastListener::queryDeviceStatus(const QString& ip, const QString& serial) {
-    waitFor([this] { return !queryBusy; }, -1);
-    queryBusy = true;
+QString BcastListener::queryDeviceStatus(QString ip, QString serial) {
     QString result = kStatusDisconnected;
+    if (waitFor([this] { return !queryBusy; }, -1) == Wait::gone) return result;
+    queryBusy = true;
     const quint16 port = static_cast<quint16>(main_.ui.txtPort.trimmed().toUInt());
     auto connecting = [this] {
         const auto s = tcp_->state();
@@ -399,11 +413,12 @@ QString BcastListener::queryDeviceStatus(const QString& ip, const QString& seria
     tcp_->connectToHost(ip, port);
     int attempts = 0;
     for (;;) {
-        const bool settled = waitFor([&] { return !connecting() || stopRefresh; }, connectAttemptMs);
-        if (settled) break;
+        const Wait settled = waitFor([&] { return !connecting() || stopRefresh; }, connectAttemptMs);
+        if (settled == Wait::gone) return result;
+        if (settled == Wait::done) break;
         if (++attempts > 3) break;
         tcp_->abort();
-        QCoreApplication::processEvents();
+        if (!letEventsRun()) return result;
         tcp_->connectToHost(ip, port);
     }
     if (!stopRefresh && tcp_->state() == QAbstractSocket::ConnectedState) {
@@ -413,8 +428,10 @@ QString BcastListener::queryDeviceStatus(const QString& ip, const QString& seria
             replySerial_.clear();
             tcp_->write("WHO:");
             tcp_->flush();
-            waitFor([this] { return replyReceived || stopRefresh || tcp_->state() != QAbstractSocket::ConnectedState; },
-                    25 * whoRoundMs);
+            if (waitFor(
+                    [this] { return replyReceived || stopRefresh || tcp_->state() != QAbstractSocket::ConnectedState; },
+                    25 * whoRoundMs) == Wait::gone)
+                return result;
             if (!replyReceived && !whoBuffer_.isEmpty()) takeWhoReply();
             // Only the terminal the row names is ready for a download.
             if (!stopRefresh && replyReceived) result = replySerial_ == serial ? kStatusWaiting : kStatusBusy;
@@ -467,6 +484,7 @@ void BcastListener::takeWhoReply() {
 }
 
 void BcastListener::refreshAll() {
+    const QPointer<BcastListener> alive(this);
     stopRefresh = false;
     panel1 = QStringLiteral("Refreshing");
     refreshCaption = QStringLiteral("Refreshing..");
@@ -479,13 +497,14 @@ void BcastListener::refreshAll() {
         if (i < 0) continue;
         rows[i].status = kStatusRefreshing;
         emit changed();
-        const QString ip = rows[i].ip, sn = rows[i].serial;
-        setStatusOf(ids[n], queryDeviceStatus(ip, sn));
+        const QString status = queryDeviceStatus(rows[i].ip, rows[i].serial);
+        if (!alive) return;
+        setStatusOf(ids[n], status);
         progress = rows.isEmpty() ? 0 : static_cast<int>((n + 1) * 100 / std::max<qsizetype>(rows.size(), 1));
         emit changed();
-        QCoreApplication::processEvents();
+        if (!letEventsRun()) return;
     }
-    if (!stopRefresh) waitFor([] { return false; }, refreshPauseMs);
+    if (!stopRefresh && waitFor([] { return false; }, refreshPauseMs) == Wait::gone) return;
     progress = 0;
     panel1 = QStringLiteral("Listening");
     refreshCaption = QStringLiteral("Refresh");
@@ -503,18 +522,24 @@ void BcastListener::setTargetIP() {
 
 void BcastListener::removeSelected() {
     if (selectedRow < 0 || selectedRow >= rows.size()) return;
+    const QPointer<BcastListener> alive(this);
     if (MsgBox(QStringLiteral("Are you sure you want to remove S/N ") + rows[selectedRow].serial +
                    QStringLiteral(" from the list?"),
                platform::vbYesNo | platform::vbQuestion, QStringLiteral("Confirm Remove")) != platform::vbYes)
         return;
+    // The box let events run: the selection follows its terminal, but the
+    // listener may have gone.
+    if (!alive || selectedRow < 0 || selectedRow >= rows.size()) return;
     rows.removeAt(selectedRow);
     selectedRow = -1;
     updateDeviceCount();
 }
 
 void BcastListener::clearList() {
-    if (MsgBox(QStringLiteral("Are you sure you want to clear the Bcast list?"), platform::vbYesNo | platform::vbQuestion,
-               QStringLiteral("Clear List?")) != platform::vbYes)
+    const QPointer<BcastListener> alive(this);
+    if (MsgBox(QStringLiteral("Are you sure you want to clear the Bcast list?"),
+               platform::vbYesNo | platform::vbQuestion, QStringLiteral("Clear List?")) != platform::vbYes ||
+        !alive)
         return;
     rows.clear();
     selectedRow = -1;
@@ -523,8 +548,11 @@ void BcastListener::clearList() {
 }
 
 void BcastListener::clearDisconnected() {
+    const QPointer<BcastListener> alive(this);
     if (MsgBox(QStringLiteral("Are you sure you want to remove all Disconnected S/N's from the list?"),
-               platform::vbYesNo | platform::vbQuestion, QStringLiteral("Confirm Clear Disconnected")) != platform::vbYes)
+               platform::vbYesNo | platform::vbQuestion,
+               QStringLiteral("Confirm Clear Disconnected")) != platform::vbYes ||
+        !alive)
         return;
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const BcastRow& r) { return r.status == kStatusDisconnected; }),
                rows.end());
@@ -620,14 +648,14 @@ void BcastListener::writeBcastList() {
     saveSetting("bCastListOrder", order.join(QLatin1Char(',')));
 }
 
-void BcastListener::requestClose() {
+bool BcastListener::requestClose() {
     stopRefresh = true;
     tcp_->abort();
-    QCoreApplication::processEvents();
+    return letEventsRun();
 }
 
 void BcastListener::unload() {
-    requestClose();
+    if (!requestClose()) return;
     tmrAuto_.stop();
     if (listening()) writeBcastList();
     udp_->close();
@@ -647,8 +675,10 @@ void BcastListener::setAuto(bool on) {
     if (on) {
         const QString file = main_.ui.txtfilen;
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            const QPointer<BcastListener> alive(this);
             MsgBox(QStringLiteral("Please select a valid file to send first"), platform::vbCritical,
                    QStringLiteral("Unable to Send"));
+            if (!alive) return;
             chkAuto = false;
             main_.ui.chkAuto = false;
             emit changed();
@@ -715,6 +745,7 @@ void BcastListener::moveOn() {
 
 void BcastListener::tick() {
     if (tickRunning_ || !chkAuto) return;  // one tick at a time
+    const QPointer<BcastListener> alive(this);
     tickRunning_ = true;
     int& code = main_.downloadResultCode;
     try {
@@ -735,6 +766,7 @@ void BcastListener::tick() {
         switch (code) {
         case kResultIdle: {
             checkAddBcast();
+            if (!alive) return;
             if (autoIndex > rows.size()) {
                 if (deviceLog_.isOpen()) deviceLog_.close();
                 break;
@@ -747,6 +779,7 @@ void BcastListener::tick() {
                 rows[row].status = kStatusRefreshing;
                 emit changed();
                 const QString status = queryDeviceStatus(rows[row].ip, rows[row].serial);
+                if (!alive) return;
                 row = findId(id);
                 if (row < 0 || !chkAuto) break;
                 if (status != kStatusWaiting) {
@@ -776,11 +809,11 @@ void BcastListener::tick() {
             if (row >= 0) bookOutcome(row, kStatusSuccessful);
             moveOn();
             code = kResultBooked;
-            QCoreApplication::processEvents();
+            if (!letEventsRun()) return;
             break;
         case kResultCancelled:
             if (row >= 0) bookOutcome(row, kStatusCancelled);
-            QCoreApplication::processEvents();
+            if (!letEventsRun()) return;
             moveOn();
             code = kResultIdle;
             break;
@@ -796,11 +829,13 @@ void BcastListener::tick() {
                 const int id = rows[row].id;
                 rows[row].status = kStatusRefreshing;
                 emit changed();
-                setStatusOf(id, queryDeviceStatus(rows[row].ip, rows[row].serial));
+                const QString status = queryDeviceStatus(rows[row].ip, rows[row].serial);
+                if (!alive) return;
+                setStatusOf(id, status);
                 code = kResultIdle;
             } else {
                 bookOutcome(row, kStatusFailed);
-                QCoreApplication::processEvents();
+                if (!letEventsRun()) return;
                 moveOn();
                 code = kResultIdle;
             }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QUdpSocket;
@@ -106,8 +107,9 @@ public:
     void checkAddBcast();
     void addBcast(const QString& ip, const QString& record);
     // The terminal at ip: "Waiting for download" when it answers "WHO:"
-    // with the serial number `serial`.
-    QString queryDeviceStatus(const QString& ip, const QString& serial);
+    // with the serial number `serial`. Both are taken by value: the query's
+    // waits can change the rows a caller's texts come from.
+    QString queryDeviceStatus(QString ip, QString serial);
     void refreshAll();
     void setTargetIP();
     // Row commands; the questions go through the message service.
@@ -119,7 +121,9 @@ public:
     void escape() { stopRefresh = true; }
     void readBcastList();
     void writeBcastList();
-    void requestClose();
+    // Stops the refresh and the query; false when the events it lets run
+    // deleted this listener.
+    bool requestClose();
     void unload();
     int findKey(const QString& key) const;
     int findId(int id) const;
@@ -143,7 +147,13 @@ private:
     void readDatagrams();
     void onWhoData();
     void takeWhoReply();
-    bool waitFor(const std::function<bool()>& done, int maxMs);
+    // The waits let pending events run, among them the closing of the
+    // listener's window, which deletes this listener with it. After a wait
+    // that says `gone` (or a false letEventsRun) the caller touches nothing
+    // of this object and returns; its own callers check with a QPointer.
+    enum class Wait { done, timedOut, gone };
+    Wait waitFor(const std::function<bool()>& done, int maxMs);
+    bool letEventsRun();
     void sortRows();
     void setStatusOf(int id, const QString& status);
     void bookOutcome(int row, const QString& outcome);

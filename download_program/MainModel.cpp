@@ -157,6 +157,7 @@ void MainModel::doExitProcess(int exitCode) {
     } else if (tcpClient_->state() != QAbstractSocket::UnconnectedState) {
         tcpClient_->abort();
     }
+    witness_.drop();
     throw ProcessExit{exitCode_};
 }
 
@@ -288,6 +289,7 @@ void MainModel::closeConnection() {
         }
     }
     tcpClient_->abort();
+    witness_.drop();
     closingOurselves_ = was;
     writeLog(QStringLiteral("Connection closed"));
 }

@@ -8,6 +8,7 @@
 // A road is sequential code; its waits run the event loop until one of the
 // state record's flags changes, so socket, serial and timer events (and a
 // window's buttons) run inside them. Nothing here needs a display.
+#include "download_program/ConnectionWitness.h"
 #include "download_program/Quaylink.h"
 #include "download_program/SrFrame.h"
 
@@ -320,8 +321,9 @@ private:
     // The connection is gone (or a block timed out): reported once, the
     // download fails with the exit code of a lost connection.
     void connectionLost(const QString& reason);
-    // The connection closed while the terminal installs: the terminal
-    // restarts, the download is complete.
+    // The connection closed while the terminal installs: when the terminal
+    // took every byte and closed in order it restarts and the download is
+    // complete; a reset, or bytes it never acknowledged, fail the download.
     void installConnectionClosed();
     // A download ends complete: the exit code in command-line use, else the
     // window back to idle with the status and the log line.
@@ -354,6 +356,10 @@ private:
     std::function<void(int)> exitHandler_;
     std::function<void(const QByteArray&)> outputHandler_;
     QTcpSocket* tcpClient_ = nullptr;
+    // Holds the connection from the start of a file transfer until it ends,
+    // so that a close by the terminal can be told apart from a reset.
+    ConnectionWitness witness_;
+    ConnectionEnding connectionEnding_; // how the terminal last ended it
     QSerialPort* MSComm_ = nullptr;
     QSerialPort* MSCommSFL_ = nullptr;
     QTimer tmrTimeout_, tmrNetSendTimeout_, tmrTime_, tmrCmdSendNetwork_, tmrCmdSendSerial_, resultTimer_;

@@ -378,6 +378,10 @@ void MainModel::sendRuntimeError(const QString& description) {
 }
 
 bool MainModel::beginTransfer(QFile& file, const QString& logLine) {
+    // From here on a close by the terminal is read from the connection
+    // itself: only a terminal that took every byte may end it.
+    connectionEnding_ = {};
+    if (tcpConnected()) witness_.watch(tcpClient_->socketDescriptor());
     st.bytesSent = st.prevBytesSent = 0;
     st.fileLength = QFileInfo(file.fileName()).size();
     status(QStringLiteral("Sending.."));
@@ -418,8 +422,24 @@ void MainModel::awaitResult() {
 }
 
 void MainModel::installConnectionClosed() {
-    // A terminal that closes the connection while installing restarts to
-    // finish the installation.
+    if (witness_.watching()) connectionEnding_ = witness_.release();
+    if (!connectionEnding_.tookEverything()) {
+        // The data went no further than the system's buffers: the terminal
+        // reset the connection or left bytes unacknowledged.
+        const QString how = !connectionEnding_.known     ? QStringLiteral("connection state unknown")
+                            : !connectionEnding_.orderly ? QStringLiteral("connection reset")
+                                                         : QString::number(connectionEnding_.unacknowledged) +
+                                                               QStringLiteral(" bytes not acknowledged");
+        failDownload(kExitTransfer,
+                     QStringLiteral("Unable to complete file transfer") + kCR +
+                         QStringLiteral("The terminal ended the connection before it had taken the whole file"),
+                     QStringLiteral("Connection to Jq Lost"),
+                     QStringLiteral("ERROR: the terminal ended the connection before it had taken the whole file (") +
+                         how + QStringLiteral(")"));
+        return;
+    }
+    // A terminal that takes every byte and closes the connection while
+    // installing restarts to finish the installation.
     resultTimer_.stop();
     downloadComplete(kExitRebooting, QStringLiteral("Install Complete (Terminal Rebooting)"),
                      QStringLiteral("Install complete (terminal rebooting)"));
@@ -775,13 +795,22 @@ void MainModel::dispatchScreenRunner(const sr::Unit& unit) {
 }
 
 void MainModel::onDisconnected() {
+    // The socket's own descriptor is closed by now; how the connection ended
+    // is read before the witness lets it go.
+    if (witness_.watching()) connectionEnding_ = witness_.release();
     if (closingOurselves_) return;
     // Whatever came with the close is read first: a result followed at once
     // by the close is still a result.
     onReadyRead();
     dispatchPending();
     if (st.loaderState == kInstalling) {
-        installConnectionClosed();
+        // Judged from the event loop: a failure shows a box, which must not
+        // run inside the socket's own close notification.
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                if (st.loaderState == kInstalling && !tcpConnected()) installConnectionClosed();
+            });
+        });
         return;
     }
     if (st.loaderState == kTransferring) {

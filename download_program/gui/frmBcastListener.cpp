@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -116,7 +117,11 @@ void frmBcastListener::place() {
 }
 
 bool frmBcastListener::start() {
+    const QPointer<frmBcastListener> alive(this);
     const bool ok = m_->startBcastListener();
+    // The start's refresh lets events run: the window may have been closed
+    // (a double-click on the main window's box) and deleted meanwhile.
+    if (!alive) return ok;
     if (ok && m_->listening()) {
         QHeaderView* h = lvBcast->header();
         for (int c = 0; c < m_->columns.size(); ++c) {

@@ -459,3 +459,23 @@ TEST_F(BcastTest, APassedTerminalBroadcastingAgainGetsANewRow) {
     EXPECT_EQ(listener->rows[1].key, "S1");
     EXPECT_EQ(listener->rows[1].status, "Waiting for download");
 }
+
+// The automatic download asks the terminal of its row; the terminal answers
+// as one the list does not hold yet, whose new row the reply appends while
+// the query still runs. The query keeps comparing with its own row's serial
+// number (the list it came from has grown and moved meanwhile).
+TEST_F(AutoDownloadTest, AnAnswerThatAddsARowLeavesTheQueriedRowBusy) {
+    quaylinkd.script.who = record("NEW").toLatin1();
+    BcastRow r;
+    r.id = 7;
+    r.key = r.serial = "S1";
+    r.ip = "127.0.0.1";
+    r.status = fieldcast::kStatusWaiting;
+    listener->rows << r;
+    listener->rows.squeeze(); // the next row moves the list
+    listener->setAuto(true);
+    ASSERT_TRUE(waitUntil([&] { return listener->rows.size() == 2 && listener->rows[0].status == "Busy"; }));
+    EXPECT_EQ(listener->rows[1].serial, "NEW");
+    EXPECT_EQ(dldCount(), 0);
+    listener->setAuto(false);
+}

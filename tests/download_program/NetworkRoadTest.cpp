@@ -3,6 +3,8 @@
 
 #include "download_program/SrFrame.h"
 
+#include <QFile>
+
 using namespace fctest;
 using fieldcast::MainModel;
 
@@ -134,6 +136,53 @@ TEST_F(DownloadTest, SilentTerminalTimesOut) {
         qputenv("FIELDCAST_NET_PORT", QByteArray::number(port));
     }
     EXPECT_EQ(run("-n " + file("a.tgz", "abc") + " -ip 127.0.0.1 -silent"), -4);
+}
+
+// A package of a few hundred KB sits whole in the system's socket buffers,
+// so the last block is "sent" before the terminal has read much of it; the
+// terminal's end during the install wait then decides the outcome.
+TEST_F(DownloadTest, AnEndWhileInstallingIsARestartOnlyWhenTheTerminalTookEveryByte) {
+    using peers::PeerEnd;
+    constexpr int kSize = 600 * 1024;
+    struct Case {
+        const char* name;
+        std::function<void(peers::QuaylinkdScript&)> script;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"reset after 64 KB",
+         [](auto& s) {
+             s.stopReadingAfterDataBytes = 64 * 1024;
+             s.endAfterStop = PeerEnd::Reset;
+         },
+         -6},
+        {"closed over unread bytes after 64 KB",
+         [](auto& s) {
+             s.stopReadingAfterDataBytes = 64 * 1024;
+             s.endAfterStop = PeerEnd::Close;
+         },
+         -6},
+        {"read whole, then closed", [](auto& s) { s.closeInsteadOfResult = true; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peers::QuaylinkdPeer peer;
+        peer.keepData = false;
+        c.script(peer.script);
+        useQuaylinkd(peer);
+        const QString log = dir + "/install.log";
+        QFile::remove(log);
+        EXPECT_EQ(run("-n " + file("pkg.tgz", randomBytes(kSize)) + " -ip 127.0.0.1 -silent -log " + log, 15000),
+                  c.exitCode);
+        ASSERT_EQ(peer.connections().size(), 1);
+        if (c.exitCode == 2) {
+            EXPECT_EQ(peer.connections()[0].dataBytes, kSize);
+        } else {
+            EXPECT_EQ(peer.connections()[0].dataBytes, 64 * 1024);
+            // The road had handed over every block and waited for the result.
+            EXPECT_TRUE(pwtest::readFile(log).contains("Send complete, installing files..."));
+        }
+    }
 }
 
 TEST_F(DownloadTest, ATerminalThatEndsTheConnectionInsteadOfAnsweringTheRequestEndsTheRun) {

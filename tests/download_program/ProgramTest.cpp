@@ -55,6 +55,17 @@ TEST_F(DownloadTest, ProgramExitStatuses) {
     EXPECT_EQ(peer.connections().size(), 3);
 }
 
+TEST_F(DownloadTest, ProgramFailsATransferTheTerminalResetWhileInstalling) {
+    peers::QuaylinkdPeer peer;
+    peer.keepData = false;
+    peer.script.stopReadingAfterDataBytes = 64 * 1024;
+    peer.script.endAfterStop = peers::PeerEnd::Reset;
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::number(peer.port())}};
+    const QString path = file("pkg.tgz", randomBytes(600 * 1024));
+    EXPECT_EQ(runProgram({"-n", path, "-ip", "127.0.0.1", "-silent"}, env).status, 250); // -6
+    EXPECT_EQ(peer.connections().value(0).dataBytes, 64 * 1024);
+}
+
 TEST_F(DownloadTest, ProgramQueryWritesStandardOutput) {
     peers::ScreenRunnerSerialPeer peer;
     ASSERT_TRUE(peer.ok());

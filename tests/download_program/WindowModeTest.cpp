@@ -27,6 +27,7 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
         const char* box;  // "" for none
         const char* status;
         int result;
+        int fileSize = 6000;
     };
     const Case cases[] = {
         {"complete", {}, "", "Download Complete", fieldcast::kResultComplete},
@@ -36,6 +37,13 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
          "The download failed on the terminal side: timeout", "Download FAILED", fieldcast::kResultFailed},
         {"closed while installing", [](auto& s) { s.closeInsteadOfResult = true; }, "",
          "Install Complete (Terminal Rebooting)", fieldcast::kResultComplete},
+        {"reset while installing, 64 KB of 600 KB read",
+         [](auto& s) {
+             s.stopReadingAfterDataBytes = 64 * 1024;
+             s.endAfterStop = peers::PeerEnd::Reset;
+         },
+         "Unable to complete file transfer\rThe terminal ended the connection before it had taken the whole file",
+         "Download FAILED", fieldcast::kResultFailed, 600 * 1024},
         {"closed instead of accepting", [](auto& s) { s.afterRequest = peers::PeerEnd::Close; },
          "Unable to complete file transfer\rThe connection was closed unexpectedly", "Download FAILED",
          fieldcast::kResultFailed},
@@ -54,7 +62,7 @@ TEST_F(DownloadTest, WindowModeReportsInBoxesAndStatus) {
         MainModel m;
         m.setExitHandler([](int code) { ADD_FAILURE() << "the window mode ended the process with " << code; });
         m.startUp();
-        m.setTxtfilen(file("pkg.tgz", randomBytes(6000)));
+        m.setTxtfilen(file("pkg.tgz", randomBytes(c.fileSize)));
         m.ui.comboIP = "127.0.0.1";
         m.ui.txtPort = QString::number(peer.port());
         m.cmdSend_Click();

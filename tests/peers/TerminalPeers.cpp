@@ -9,7 +9,10 @@
 #include <QUdpSocket>
 
 #include <fcntl.h>
+#include <memory>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,6 +49,7 @@ struct QuaylinkdPeer::Session {
     bool inData = false;
     qint64 remaining = 0;
     bool closing = false;
+    bool stopped = false; // reads nothing more
 };
 
 QuaylinkdPeer::QuaylinkdPeer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this)) {
@@ -75,10 +79,16 @@ void QuaylinkdPeer::onConnection() {
         Session* raw = s.get();
         sessions_.push_back(std::move(s));
         connect(sock, &QTcpSocket::readyRead, this, [this, raw] {
+            if (raw->stopped) return;
             const QByteArray bytes = raw->socket->readAll();
             if (recordReceived) connections_[raw->index].received += bytes;
             raw->buffer += bytes;
             process(*raw);
+            // A terminal that stops reading takes no more from the system
+            // than the bytes it reads.
+            if (script.stopReadingAfterDataBytes >= 0 && !raw->stopped)
+                raw->socket->setReadBufferSize(
+                    std::max<qint64>(1, script.stopReadingAfterDataBytes - connections_[raw->index].dataBytes));
         });
     }
 }
@@ -111,7 +121,9 @@ void QuaylinkdPeer::process(Session& s) {
     while (!s.closing) {
         if (s.inData) {
             if (s.buffer.isEmpty() && s.remaining > 0) return;
-            const qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            qint64 n = std::min<qint64>(s.remaining, s.buffer.size());
+            if (script.stopReadingAfterDataBytes >= 0)
+                n = std::min<qint64>(n, std::max<qint64>(0, script.stopReadingAfterDataBytes - conn.dataBytes));
             if (conn.dataFirstNs < 0) conn.dataFirstNs = clock_.nsecsElapsed();
             if (keepData) conn.data += s.buffer.left(n);
             conn.dataBytes += n;
@@ -121,6 +133,11 @@ void QuaylinkdPeer::process(Session& s) {
             if (script.closeAfterDataBytes >= 0 && conn.dataBytes >= script.closeAfterDataBytes) {
                 s.socket->abort();
                 s.closing = true;
+                return;
+            }
+            if (s.remaining > 0 && script.stopReadingAfterDataBytes >= 0 &&
+                conn.dataBytes >= script.stopReadingAfterDataBytes) {
+                stopReading(s);
                 return;
             }
             if (s.remaining > 0) return;
@@ -196,6 +213,45 @@ void QuaylinkdPeer::process(Session& s) {
         reply(s, answer);
         if (closeAfter) closeSoon();
     }
+}
+
+void QuaylinkdPeer::stopReading(Session& s) {
+    s.stopped = true;
+    s.closing = true;
+    // Nothing more is taken off the system's buffer: what the client still
+    // sends stays unread there.
+    s.socket->setReadBufferSize(1);
+    QPointer<QTcpSocket> sock = s.socket;
+    const PeerEnd end = script.endAfterStop;
+    auto* poll = new QTimer(this);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto last = std::make_shared<int>(-1);
+    auto steady = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [poll, sock, end, waited, last, steady] {
+        if (!sock || sock->state() != QAbstractSocket::ConnectedState) {
+            poll->deleteLater();
+            return;
+        }
+        // The end comes once unread bytes wait and no more arrive (the
+        // client has handed over all it could), or after two seconds.
+        const int fd = static_cast<int>(sock->socketDescriptor());
+        int unread = 0;
+        ::ioctl(fd, FIONREAD, &unread);
+        *steady = (unread > 0 && unread == *last) ? *steady + 1 : 0;
+        *last = unread;
+        if (*steady < 3 && waited->elapsed() < 2000) return;
+        poll->stop();
+        poll->deleteLater();
+        if (end == PeerEnd::Reset) {
+            const linger abortive{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            sock->abort();
+        } else {
+            sock->disconnectFromHost();
+        }
+    });
+    poll->start(10);
 }
 
 // --- Screen Runner ---------------------------------------------------------------

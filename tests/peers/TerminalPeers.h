@@ -37,6 +37,13 @@ struct QuaylinkdScript {
     bool closeInsteadOfResult = false;  // close the connection after the data
     int closeAfterResultMs = -1;        // close this long after the result
     int closeAfterDataBytes = -1;       // close once this many data bytes came
+    // The terminal stops reading once this many data bytes came (-1: never)
+    // and, once the rest has stopped arriving and bytes wait unread on its
+    // socket, ends the connection as `endAfterStop` says: Close, an ordinary
+    // close over the unread bytes (which the system answers with a reset),
+    // or Reset, an abortive close.
+    qint64 stopReadingAfterDataBytes = -1;
+    PeerEnd endAfterStop = PeerEnd::Close;
     PeerEnd afterRequest = PeerEnd::Answer; // DLD: answered, or the connection closed or reset
     QByteArray rtc = "OK", asp = "OK", rst = "OK", art = "OK";
     QByteArray who;              // reply to "WHO:" (a broadcast record)
@@ -73,6 +80,7 @@ private:
     void onConnection();
     void process(Session& s);
     void reply(Session& s, const QByteArray& text);
+    void stopReading(Session& s);
     QTcpServer* server_;
     QElapsedTimer clock_;
     QList<QuaylinkdConnection> connections_;
