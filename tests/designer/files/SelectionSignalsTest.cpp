@@ -48,14 +48,15 @@ protected:
 };
 
 TEST_F(SelectionSignals, PuttingTheCurrentTypeBackIsAnnounced) {
-    Selection& sel = g().sel;
+    // (each case starts from a fresh state: the selection is reached anew)
+    auto sel = [] () -> Selection& { return g().sel; };
     // The label tool armed over a selected label without handles: the
     // operation changes the type alone.
     auto armedOverALabel = [&] {
         const int16_t slot = PlaceLabel();
-        sel.SetCurrent(slot);
-        sel.HideHandles();
-        sel.SetCurrentType(CTL_LABEL);
+        sel().SetCurrent(slot);
+        sel().HideHandles();
+        sel().SetCurrentType(CTL_LABEL);
     };
     struct Case {
         const char* what;
@@ -67,17 +68,17 @@ TEST_F(SelectionSignals, PuttingTheCurrentTypeBackIsAnnounced) {
         {"Cut", armedOverALabel, [] { ASSERT_TRUE(CutControl()); }},
         {"Paste",
          [&] {
-             sel.SetCurrent(PlaceLabel());
+             sel().SetCurrent(PlaceLabel());
              ASSERT_TRUE(CopyControl());
-             sel.SetCurrent(0);
-             sel.HideHandles();
-             sel.SetCurrentType(CTL_LABEL);
+             sel().SetCurrent(0);
+             sel().HideHandles();
+             sel().SetCurrentType(CTL_LABEL);
          },
          [] { ASSERT_TRUE(PasteControl()); }},
         {"reading a form",
          [&] {
              ResetFormInfo();
-             sel.SetCurrentType(CTL_LABEL);
+             sel().SetCurrentType(CTL_LABEL);
          },
          [&] {
              QString name = dir + "/MAIN.SCR";
@@ -86,7 +87,7 @@ TEST_F(SelectionSignals, PuttingTheCurrentTypeBackIsAnnounced) {
         {"opening a form from the list",
          [&] {
              g().gbFormSaved = kTrue;
-             sel.SetCurrentType(CTL_LABEL);
+             sel().SetCurrentType(CTL_LABEL);
          },
          [] { btnModifyForm_Click(); }},
     };
@@ -94,13 +95,13 @@ TEST_F(SelectionSignals, PuttingTheCurrentTypeBackIsAnnounced) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.prepare();
-        ASSERT_EQ(sel.currentType(), CTL_LABEL);
-        int32_t seen = sel.currentType();
+        ASSERT_EQ(sel().currentType(), CTL_LABEL);
+        int32_t seen = sel().currentType();
         const QMetaObject::Connection heard =
-            QObject::connect(&sel, &Selection::selectionChanged, [&] { seen = sel.currentType(); });
+            QObject::connect(&sel(), &Selection::selectionChanged, [&] { seen = sel().currentType(); });
         c.run();
         QObject::disconnect(heard);
-        EXPECT_EQ(sel.currentType(), 0);
+        EXPECT_EQ(sel().currentType(), 0);
         EXPECT_EQ(seen, 0);
         EXPECT_TRUE(messages().shown().empty());
     }
