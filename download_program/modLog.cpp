@@ -2,8 +2,10 @@
 
 #include "platform/WinCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace fieldcast {
 namespace {
@@ -21,6 +23,19 @@ std::function<void(const QString&)>& logWindowSink() {
 TraceSink& traceSink() {
     static TraceSink s;
     return s;
+}
+
+// A log file that cannot be written loses its lines without a word to the
+// caller; standard error says so once for each log file path, so that an
+// unattended run does not go without its log unnoticed.
+void reportUnwritableLog(const QString& path, const QString& reason) {
+    static QString reported;
+    if (path == reported) return;
+    reported = path;
+    const QString text = QStringLiteral("Fieldcast: cannot write the log file ") + QDir::toNativeSeparators(path) +
+                         QStringLiteral(": ") + reason + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -71,9 +86,12 @@ void writeLog(const QString& text) {
         QFile::rename(s.logFilePath, backup);
     }
     QFile f(s.logFilePath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write(platform::toWindows1252(line));
-    f.write("\r\n", 2);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        reportUnwritableLog(s.logFilePath, f.errorString());
+        return;
+    }
+    if (f.write(platform::toWindows1252(line) + "\r\n") < 0 || !f.flush())
+        reportUnwritableLog(s.logFilePath, f.errorString());
 }
 
 void setLogWindowSink(std::function<void(const QString&)> sink) { logWindowSink() = std::move(sink); }

@@ -32,7 +32,8 @@ QString formatTraceLine(const QDateTime& when, const QString& data, bool isRecei
 
 // Appends one line to the log file (rotating it first when it has reached
 // the limit) and hands it to the log window. Does nothing while logging is
-// off; never reports a failure.
+// off; never reports a failure to its caller. A log file that cannot be
+// written is named on standard error, with the reason, once for its path.
 void writeLog(const QString& text);
 
 // The log window's addLog, while a log window is shown (empty to detach).

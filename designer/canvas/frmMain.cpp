@@ -693,6 +693,10 @@ void frmMain::BuildWidgets() {
         bold.setPointSize(12);
         lblGenerate->setFont(bold);
     }
+    // Opaque: a new caption repaints the label alone, never the widgets it
+    // covers (on a small screen the canvas's place reaches under the form
+    // list and the buttons).
+    lblGenerate->setAutoFillBackground(true);
     lblGenerate->setVisible(false);
 
     StatusBar1 = new QStatusBar(this);

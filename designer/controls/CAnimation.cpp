@@ -49,7 +49,7 @@ int16_t CAnimation::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
     pos = AppendInteger(byRecord, r.iRunMode, pos);
     if (r.lPresEffect < 0 || r.lPresEffect > 255) RaiseError(errOverflow);
     pos = AppendByte(byRecord, uint8_t(r.lPresEffect), pos);
-    pos = AppendMediaFileField(byRecord, pos, r.strEETFile, strApplFolderName, QStringLiteral("EET"));
+    pos = AppendMediaFileField(byRecord, pos, r.strEETFile, strApplFolderName, QStringLiteral("EET"), "EET Filename");
     return pos;
 }
 

@@ -108,8 +108,10 @@ int16_t CButton::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendInteger(byRecord, r.iAlignFlags, pos);
     pos = AppendInteger(byRecord, GetButtonOptions(r), pos);
     pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
-    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
+    pos =
+        AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"), "Image filename");
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"),
+                               "Image filename when pressed");
     pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
     pos = AppendBoolean(byRecord, r.bStayPressed, pos);
     pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

@@ -98,8 +98,10 @@ int16_t CCheckBox::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInde
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);
     pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-    pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
-    pos = AppendMediaFileField(byRecord, pos, r.strCheckedImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos = AppendMediaFileField(byRecord, pos, r.strUncheckedImageFile, strApplFolderName, QStringLiteral("BMP"),
+                               "Unchecked Image");
+    pos = AppendMediaFileField(byRecord, pos, r.strCheckedImageFile, strApplFolderName, QStringLiteral("BMP"),
+                               "Checked Image");
     pos = AppendBoolean(byRecord, r.bBorderVisible, pos);
     pos = AppendBoolean(byRecord, r.bSelected, pos);
     pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);

@@ -45,8 +45,8 @@ int16_t CEditField::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     // A string as long as its field or longer is cut so that the field
     // keeps its terminating zero; the later fields never shift.
-    pos = AppendString(byRecord, r.strDisplayString, pos, 65);
-    pos = AppendString(byRecord, r.strFormatString, pos, 65);
+    pos = AppendString(byRecord, r.strDisplayString, pos, 65, "Display String");
+    pos = AppendString(byRecord, r.strFormatString, pos, 65, "Format String");
     pos = AppendLong(byRecord, r.lColor, pos);
     return pos;
 }

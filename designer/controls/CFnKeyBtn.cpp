@@ -143,8 +143,10 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInde
     pos = AppendInteger(byRecord, r.iSpare, pos);
     pos = AppendInteger(byRecord, GetFnKeyButtonOptions(r), pos);
     pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
-    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
-    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"));
+    pos =
+        AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"), "Image filename");
+    pos = AppendMediaFileField(byRecord, pos, r.strImageFilePressed, strApplFolderName, QStringLiteral("BMP"),
+                               "Image filename when pressed");
     pos = AppendBoolean(byRecord, r.bBeepOnPress, pos);
     pos = AppendBoolean(byRecord, r.bStayPressed, pos);
     pos = AppendBoolean(byRecord, r.bBorderVisible, pos);

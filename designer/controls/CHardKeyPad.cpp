@@ -46,7 +46,7 @@ int16_t CHardKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIn
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, GetHardKeyPadOptions(r), pos);
     pos = AppendInteger(byRecord, r.iExtraWord, pos);
-    pos = AppendString(byRecord, r.strActiveKeys, pos, 17);
+    pos = AppendString(byRecord, r.strActiveKeys, pos, 17, "Active Keys");
     return pos;
 }
 

@@ -57,7 +57,8 @@ int16_t CImage::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, 
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, GetImageOptions(r), pos);
     pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
-    pos = AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"));
+    pos =
+        AppendMediaFileField(byRecord, pos, r.strImageFile, strApplFolderName, QStringLiteral("BMP"), "Image Filename");
     return pos;
 }
 

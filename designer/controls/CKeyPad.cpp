@@ -86,11 +86,11 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, c.iLeft, pos);
     pos = AppendInteger(byRecord, c.iTop, pos);
-    pos = AppendString(byRecord, r.strDisplayString, pos, 65);
-    pos = AppendString(byRecord, r.strFormatString, pos, 65);
+    pos = AppendString(byRecord, r.strDisplayString, pos, 65, "Display String");
+    pos = AppendString(byRecord, r.strFormatString, pos, 65, "Format String");
     switch (r.iKeyPadType) {
     case KP_CUSTOM:
-        pos = AppendString(byRecord, BareName(r.strImageFile), pos, 33);
+        pos = AppendString(byRecord, BareName(r.strImageFile), pos, 33, "KeyPad image");
         AddMedia(r.strImageFile, QStringLiteral("BMP"));
         break;
     case KP_NUMERIC:
@@ -111,7 +111,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendLong(byRecord, 0, pos);
     if (r.iKeyPadType != KP_CUSTOM) return pos;
 
-    pos = AppendString(byRecord, BareName(r.strPressedImageFile), pos, 33);
+    pos = AppendString(byRecord, BareName(r.strPressedImageFile), pos, 33, "KeyPad pressed image");
     AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
     AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
     AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
@@ -131,8 +131,8 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
             const TExtHotSpot& e = t.Entries.at(size_t(i));
             appendHotSpotHead(e);
             pos = AppendByte(byRecord, e.ShiftedRetVal, pos);
-            pos = AppendString(byRecord, e.UTF8String, pos, 17);
-            pos = AppendString(byRecord, e.ShiftUTF8String, pos, 17);
+            pos = AppendString(byRecord, e.UTF8String, pos, 17, "Hotspot text");
+            pos = AppendString(byRecord, e.ShiftUTF8String, pos, 17, "Hotspot shifted text");
             pos = AppendByte(byRecord, e.Modifier, pos);
         }
     } else {

@@ -37,7 +37,8 @@ int16_t CVideo::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, 
     if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
     pos = AppendByte(byRecord, uint8_t(r.iRunMode), pos);
     pos = AppendBoolean(byRecord, r.bRepeatMedia != 0, pos);
-    pos = AppendMediaFileField(byRecord, pos, r.strVideoFile, strApplFolderName, QStringLiteral("AVI"));
+    pos =
+        AppendMediaFileField(byRecord, pos, r.strVideoFile, strApplFolderName, QStringLiteral("AVI"), "Media Filename");
     return pos;
 }
 

@@ -272,15 +272,15 @@ int16_t AppendCallbackPair(QByteArray& byRecord, int16_t pos, const QString& str
 }
 
 int16_t AppendCaptionField(QByteArray& byRecord, int16_t pos, const QString& caption, int16_t width) {
-    if (GenerateUTF8Text()) return AppendBytes(byRecord, StringToUTF8Bytes(caption), pos, width);
-    return AppendString(byRecord, caption, pos, width);
+    if (GenerateUTF8Text()) return AppendBytes(byRecord, StringToUTF8Bytes(caption), pos, width, "Caption");
+    return AppendString(byRecord, caption, pos, width, "Caption");
 }
 
 int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& storedName,
-                             const QString& strApplFolderName, const QString& kind) {
+                             const QString& strApplFolderName, const QString& kind, const char* field) {
     const QString bare = BareName(storedName);
     if (bare.isEmpty()) return AppendString(byRecord, QString(), pos, 33);
-    pos = AppendString(byRecord, bare, pos, 33);
+    pos = AppendString(byRecord, bare, pos, 33, field);
     CopyMediaFile(storedName, strApplFolderName, kind);
     return pos;
 }

@@ -144,13 +144,15 @@ int16_t AppendCallbackPair(QByteArray& byRecord, int16_t pos, const QString& str
                            TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C);
 QString CallbackDeclarationLine(const QString& strCallback);  // cb_fns.h
 QString CallbackTableLine(const QString& strCallback);        // cb_fns.c
-// UTF-8 bytes when gbGenerateUTF8Text, else one byte per character.
+// UTF-8 bytes when gbGenerateUTF8Text, else one byte per character; a cut
+// is noted as the field "Caption".
 int16_t AppendCaptionField(QByteArray& byRecord, int16_t pos, const QString& caption, int16_t width);
 // 33-byte file name field: the bare name, the file copied into the
 // application folder and entered in the media dictionary with its kind; 33
-// NUL bytes for "". The stored name is not changed.
+// NUL bytes for "". The stored name is not changed. A cut name is noted
+// under the field's name, `field`.
 int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& storedName,
-                             const QString& strApplFolderName, const QString& kind);
+                             const QString& strApplFolderName, const QString& kind, const char* field);
 
 // ---- Media files --------------------------------------------------------------------
 

@@ -481,7 +481,7 @@ DialogOutcome ScrollListEdit::Validate() const {
             return o;
     for (const Event& ev : events)
         if (o.Refuse(ValidateChangedCallbackNotName(ev.cb.function, ev.stored, storedName, {}))) return o;
-    if (ValidateCommonNumbers(*this, o, true, false, false)) return o;
+    if (ValidateCommonNumbers(*this, o, true, false, false) || numbersHidden) return o;
     for (const Event& ev : events) {
         const QLatin1String n(ev.name);
         if (o.Refuse(ValidateWholeNumber(ev.cb.index, QStringLiteral("txtCBIndex_") + n, QStringLiteral("Callback Index"),
@@ -496,7 +496,10 @@ DialogOutcome ScrollListEdit::Validate() const {
 
 std::unique_ptr<ControlEdit> MakeListBoxEdit(int16_t iControlIndex) {
     return MakeEdit<ListBoxEdit>(iControlIndex, &DesignerState::ListBoxProps,
-                                 [](ListBoxEdit& e, const TListBoxProps& r) { ReadScrollList(e, r); });
+                                 [](ListBoxEdit& e, const TListBoxProps& r) {
+                                     ReadScrollList(e, r);
+                                     e.numbersHidden = true;
+                                 });
 }
 
 std::vector<int16_t> ListBoxEdit::WriteRecord() const {

@@ -5,6 +5,9 @@
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pw {
 namespace {
 
@@ -26,7 +29,23 @@ int Utf8CutLength(const QByteArray& bytes, int maxLen) {
     return i;
 }
 
+thread_local TextCutNotes* tlTextCutNotes = nullptr;
+
+// Notes a cut on the thread's innermost notes, if any.
+void NoteTextCut(const char* field, int length, int16_t iMaxLen, bool utf8) {
+    if (TextCutNotes* notes = TextCutNotes::Current())
+        notes->Note({field ? QString::fromLatin1(field) : QString(), length, std::max(0, iMaxLen - 1), utf8});
+}
+
 } // namespace
+
+TextCutNotes::TextCutNotes() : outer_(tlTextCutNotes) { tlTextCutNotes = this; }
+
+TextCutNotes::~TextCutNotes() { tlTextCutNotes = outer_; }
+
+std::vector<TextCut> TextCutNotes::Take() { return std::exchange(cuts_, {}); }
+
+TextCutNotes* TextCutNotes::Current() { return tlTextCutNotes; }
 
 int16_t AppendBoolean(QByteArray& byRecord, long long boolValue, int16_t iStartPosn) {
     try {
@@ -79,11 +98,15 @@ int16_t AppendLong(QByteArray& byRecord, int32_t longValue, int16_t iStartPosn) 
     return iStartPosn;
 }
 
-int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen) {
+int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
+                     const char* strField) {
     try {
         CheckRange(byRecord, iStartPosn, iMaxLen);
         int n = int(strValue.size());
-        if (n > iMaxLen) n = std::max(0, iMaxLen - 1);  // keep the terminating NUL
+        if (n > iMaxLen) {
+            n = std::max(0, iMaxLen - 1); // keep the terminating NUL
+            NoteTextCut(strField, int(strValue.size()), iMaxLen, false);
+        }
         for (int i = 0; i < n; ++i) byRecord[iStartPosn + i] = char(strValue[i].unicode() & 0xFF);
         for (int i = n; i < iMaxLen; ++i) byRecord[iStartPosn + i] = '\0';
         return int16_t(iStartPosn + iMaxLen);
@@ -94,11 +117,15 @@ int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iSta
     return iStartPosn;
 }
 
-int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen) {
+int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen,
+                    const char* strField) {
     try {
         CheckRange(byRecord, iStartPosn, iMaxLen);
         int n = int(baUTF8Sequence.size());
-        if (n > iMaxLen) n = Utf8CutLength(baUTF8Sequence, std::max(0, iMaxLen - 1));
+        if (n > iMaxLen) {
+            n = Utf8CutLength(baUTF8Sequence, std::max(0, iMaxLen - 1));
+            NoteTextCut(strField, int(baUTF8Sequence.size()), iMaxLen, true);
+        }
         for (int i = 0; i < n; ++i) byRecord[iStartPosn + i] = baUTF8Sequence[i];
         for (int i = n; i < iMaxLen; ++i) byRecord[iStartPosn + i] = '\0';
         return int16_t(iStartPosn + iMaxLen);

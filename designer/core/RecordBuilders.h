@@ -4,19 +4,56 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace pw {
+
+// A text that AppendString or AppendBytes cut to fit its field: the field as
+// the record builder names it ("" when it gives no name), the text's length
+// (characters; UTF-8 bytes for AppendBytes) and the most its field holds of a
+// cut text (the field's width less the terminating NUL).
+struct TextCut {
+    QString field;
+    int length = 0;
+    int limit = 0;
+    bool utf8 = false;
+};
+
+// While one lives, the builders note on it every text they cut on its
+// thread (on the innermost one where they nest), so that the generation can
+// name each cut; the bytes written are the same with or without it.
+class TextCutNotes {
+public:
+    TextCutNotes();
+    ~TextCutNotes();
+    TextCutNotes(const TextCutNotes&) = delete;
+    TextCutNotes& operator=(const TextCutNotes&) = delete;
+    // The cuts noted since the last call, in order.
+    std::vector<TextCut> Take();
+    // The innermost notes of this thread, or null.
+    static TextCutNotes* Current();
+    void Note(TextCut cut) { cuts_.push_back(std::move(cut)); }
+
+private:
+    TextCutNotes* outer_;
+    std::vector<TextCut> cuts_;
+};
 
 int16_t AppendBoolean(QByteArray& byRecord, long long boolValue, int16_t iStartPosn);
 int16_t AppendByte(QByteArray& byRecord, uint8_t byteValue, int16_t iStartPosn);
 int16_t AppendInteger(QByteArray& byRecord, int16_t intValue, int16_t iStartPosn);
 int16_t AppendLong(QByteArray& byRecord, int32_t longValue, int16_t iStartPosn);
 // Fixed-width text field, one byte per code unit (its low 8 bits). A text
-// longer than the field is cut so that the field ends in a NUL byte.
-int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen);
+// longer than the field is cut so that the field ends in a NUL byte, and the
+// cut is noted (TextCutNotes) under the name strField.
+int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
+                     const char* strField = nullptr);
 // Fixed-width field from bytes (UTF-8). A longer sequence is cut at a
-// character boundary so that the field ends in a NUL byte.
-int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen);
+// character boundary so that the field ends in a NUL byte, and the cut is
+// noted as AppendString notes its.
+int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen,
+                    const char* strField = nullptr);
 
 QByteArray CodePointToUTF8Bytes(long u);
 QByteArray StringToUTF8Bytes(const QString& text);

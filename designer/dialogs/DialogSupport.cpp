@@ -42,21 +42,26 @@ bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome) {
 
 namespace {
 
-// The typing limits of one dialog's line edits (KeepTypingLimits).
+// The typing limits of one dialog's line edits (KeepTypingLimits). An
+// editable combo box's keys come to the combo box, which hands them to its
+// editor past the editor's event filters: there the combo box is watched.
 class TypingLimits : public QObject {
 public:
     explicit TypingLimits(QObject* parent) : QObject(parent) {}
     void Add(QLineEdit* field, int limit) {
-        limits_.insert(field, limit);
-        field->installEventFilter(this);
+        Watch(field, field, limit);
+        if (auto* combo = qobject_cast<QComboBox*>(field->parentWidget()); combo && combo->lineEdit() == field)
+            Watch(combo, field, limit);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        if (!field || field->isReadOnly() || !limits_.contains(field)) return false;
-        const int limit = limits_.value(field);
+        const auto it = limits_.constFind(watched);
+        if (it == limits_.constEnd()) return false;
+        QLineEdit* field = it->field;
+        if (!field || field->isReadOnly()) return false;
+        const int limit = it->limit;
         // What stays of the text when the selection is replaced.
         const qsizetype kept = field->text().size() - field->selectedText().size();
         auto* key = static_cast<QKeyEvent*>(event);
@@ -66,13 +71,25 @@ protected:
             if (kept < limit) field->insert(clip.left(limit - kept));
             return true;
         }
+        // Only a key that types its text counts (a shortcut with Ctrl types
+        // nothing, whatever text the event carries).
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
         const QString typed = key->text();
         if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
         return kept + typed.size() > limit;
     }
 
 private:
-    QHash<QLineEdit*, int> limits_;
+    struct Limit {
+        QLineEdit* field;
+        int limit;
+    };
+    void Watch(QObject* watched, QLineEdit* field, int limit) {
+        limits_.insert(watched, {field, limit});
+        watched->installEventFilter(this);
+    }
+    QHash<QObject*, Limit> limits_;
 };
 
 } // namespace

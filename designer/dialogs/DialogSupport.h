@@ -27,7 +27,9 @@ void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID,
 // the maximum length of every line edit of the dialog (those without an input
 // mask) into a key filter: a typed character, or a pasted text, that would
 // make the text longer than the limit is refused (a paste is cut to what
-// fits). Deleting always works. Called before the dialog fills its fields.
+// fits). Deleting always works. An editable combo box's editor is limited
+// the same way by its maximum length; its keys are met where they arrive, at
+// the combo box. Called before the dialog fills its fields.
 void KeepTypingLimits(QWidget* dialog);
 // The common Open dialog (the file dialog service) with an empty file name:
 // the chosen full path, "" when cancelled.

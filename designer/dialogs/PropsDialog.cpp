@@ -64,19 +64,29 @@ T* PropsDialog::Find(const char* name) const {
 QStringList PropsDialog::FontNames() const { return DialogFontNames(edit_->ctlType, edit_->propIndex); }
 
 void PropsDialog::Open() {
+    // The combo digit filter: up to two digits. The length is a typing
+    // limit like those of the line edits (a stored size of three digits is
+    // shown whole, and typing cannot make it longer); that digits only are
+    // typed is the editor's validator.
+    auto* size = Find<QComboBox>("cboFontSize");
+    if (size) {
+        size->setEditable(true);
+        size->lineEdit()->setMaxLength(2);
+    }
     // The fields show stored and computed values whole; their lengths limit typing only.
     KeepTypingLimits(this);
     for (const char* name : {"txtControlID", "txtLeft", "txtTop", "txtWidth", "txtHeight", "txtHotSpotID"})
         if (auto* f = Find<QLineEdit>(name)) AddDigitFilter(f);
-    if (auto* size = Find<QComboBox>("cboFontSize")) {
-        size->setEditable(true);
+    if (size) {
         size->setCompleter(nullptr); // no inline completion past the filter
         size->clear();
         size->addItems(FontSizes());
-        // The combo digit filter: up to two digits. Keys reach the editor
-        // through the combo box, so the filter is the editor's validator
-        // (an event filter on the editor would never see them).
-        size->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), size));
+        // Keys reach the editor through the combo box, so the digit test is
+        // the editor's validator (an event filter on the editor would never
+        // see them). It takes any number of digits: the editor reverts a
+        // refused key only while its text passes, and a stored size of three
+        // digits must.
+        size->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), size));
     }
     if (auto* font = Find<QComboBox>("cboFontName")) {
         font->clear();

@@ -7,7 +7,8 @@
 // The base finds the common widgets by name where the dialog has them and
 // wires them: the digit filters of txtControlID, txtLeft, txtTop, txtWidth,
 // txtHeight and txtHotSpotID (and of any field the dialog adds), the combo
-// digit filter of cboFontSize (its editor's validator), the typing limits of
+// digit filter of cboFontSize (digits: its editor's validator; two of them: a
+// typing limit like the fields'), the typing limits of
 // the fields (values are shown whole, KeepTypingLimits), the font list and the style boxes that follow
 // the chosen face, the colour buttons and their swatches (a colour chosen
 // stays pending in the edit until OK; btnChooseColor and lblColor of a

@@ -10,6 +10,7 @@
 #include "designer/core/modFonts.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/ProgressPacer.h"
 #include "designer/core/modConsole.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerUtil.h"
@@ -62,6 +63,17 @@ QString ControlFontBlockName(int32_t ctlType, int16_t k) {
     return FontBlockName(platform::baseName(file));
 }
 
+// A text that a control's compiled record holds cut (the run goes on): a
+// bold line in the log and on the console.
+void WarnTextCut(const QString& formName, const QString& controlName, const TextCut& cut) {
+    const QString unit = cut.utf8 ? QStringLiteral(" UTF-8 bytes") : QStringLiteral(" characters");
+    WriteLog(QStringLiteral("Generate - WARNING: form [") % formName % QStringLiteral("] control [") % controlName %
+                 QStringLiteral("]: ") % (cut.field.isEmpty() ? QStringLiteral("a text") : cut.field) %
+                 QStringLiteral(" of ") % QString::number(cut.length) % unit % QStringLiteral(" is cut to the ") %
+                 QString::number(cut.limit) % unit % QStringLiteral(" its compiled field holds"),
+             kTrue);
+}
+
 // Compiles the form in memory: header, records, font block, callback block,
 // trailer. C lines go to the three streams.
 QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QString& folder, TextStream& h,
@@ -78,6 +90,8 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     QByteArray frm = BuildFrmHeader(form.BackgroundType, form.BackgroundValue, n);
     WriteLog(QStringLiteral("Generate - wrote number of form controls"));
 
+    // The texts the records cut, named after each control's line.
+    TextCutNotes cuts;
     for (int slot = 1; slot <= kMaxControlSlot; ++slot) {
         ControlSlot& cs = s.ControlArray[size_t(slot)];
         if (!cs.bInUse || !cs.objHandler) continue;
@@ -92,6 +106,7 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
                  cs.objHandler->GetTag() % QStringLiteral(", RecordSize=") % QString::number(len) %
                  QStringLiteral(", ControlID=") % QString::number(cs.iControlID) % QStringLiteral(", ControlName=") %
                  cs.strName);
+        for (const TextCut& cut : cuts.Take()) WarnTextCut(formName, cs.strName, cut);
     }
 
     QByteArray fonts(kFrmBlockBufferSize, '\0');
@@ -418,6 +433,10 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     // when the run ends without errors.
     StreamedPackages streamed;
     bool streaming = false;
+    // Most controls share a font: each face is looked up once per style in
+    // this run (a run starts afresh, so it sees a font installed since the
+    // last one).
+    const FontFileMemoScope fontFiles;
     try {
         s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
         if (s.settings.gbGenerateLog()) ReopenLogFile();
@@ -459,15 +478,17 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         // The forms ask for the same pictures control after control: while
         // they are read and compiled, a file's status is read once.
         std::optional<FileStatusMemoScope> fileStatuses(std::in_place);
+        ProgressPacer progress;
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
-            // The progress caption over the canvas; the window's events run
-            // once per form so that it and the progress box repaint (the
-            // window takes no commands meanwhile).
+            // The progress caption over the canvas names every form; the
+            // window's events run so that it and the progress box repaint at
+            // the first and the last form and at most every 50 ms between
+            // them (the window takes no commands meanwhile).
             s.win.SetGenerateCaption(QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\nGENERATING FORM ") + QString::number(i) +
                                      QStringLiteral("/") + QString::number(s.gApp.NumForms) + QStringLiteral(" . . ."));
             s.win.SetGenerateShown(true);
-            QCoreApplication::processEvents();
+            if (progress.Due(i == 1 || i == s.gApp.NumForms)) QCoreApplication::processEvents();
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
             const int dot = int(formName.indexOf(QLatin1Char('.')));
             if (dot >= 0) formName = formName.left(dot);

@@ -36,6 +36,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +61,28 @@ QListWidget* oneItemList(const QStringList& items, QWidget* parent) {
     l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("usr8 ")) +
                      l->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
     return l;
+}
+
+// A port field shows the longest port number whole in its own font, however
+// narrow the window: it is at least as wide as the style's line edit around
+// that text, the line edit's own margin on either side (2 pixels) and the
+// cursor.
+void fitPortField(QLineEdit* e) {
+    e->ensurePolished();
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    opt.features = QStyleOptionFrame::None;
+    const QMargins margins = e->textMargins();
+    const int cursor = e->style()->pixelMetric(QStyle::PM_TextCursorWidth, &opt, e);
+    const int text = e->fontMetrics().horizontalAdvance(QStringLiteral("65535")) + 2 * 2 + margins.left() +
+                     margins.right() + std::max(cursor, 1);
+    const int width =
+        e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, e->sizeHint().height()), e).width();
+    e->setMinimumWidth(std::max(e->minimumWidth(), width));
+    e->setMaximumWidth(std::max(e->maximumWidth(), e->minimumWidth()));
 }
 
 // The item at the top is the list's current item; scrolling moves both.
@@ -282,6 +305,7 @@ void frmmain::build() {
     txtSFLPort = new QLineEdit(net);
     txtSFLPort->setToolTip(QStringLiteral("TCPIP port for sending SFL command to device (default: 9001)"));
     txtSFLPort->setMaximumWidth(70);
+    fitPortField(txtSFLPort);
     chkSFLStreamN = new QCheckBox(QStringLiteral("Stream"), net);
     chkSFLStreamN->setToolTip(QStringLiteral("Enable SFL streaming"));
     chkSFLXDATN = new QCheckBox(QStringLiteral("XDAT"), net);
@@ -329,6 +353,7 @@ void frmmain::build() {
     txtPort->setToolTip(QStringLiteral("Quaylink TCPIP Port (default: 5142)"));
     txtPort->setMinimumWidth(60);
     txtPort->setMaximumWidth(80);
+    fitPortField(txtPort);
     pl->addWidget(lblPort, 0, 0);
     pl->addWidget(txtPort, 0, 1);
     pl->addWidget(new QLabel(QStringLiteral("Permissions:"), framePerms), 0, 2);

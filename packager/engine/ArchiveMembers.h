@@ -34,7 +34,10 @@ struct MemberList {
 // Reads every member header of a tar archive (plain or compressed: the
 // compression is recognised from the bytes, as tar does when reading) or an
 // .ipk package (an ar archive). Like tar's -i, a tar archive is read past
-// end-of-archive blocks, so members hidden behind them are seen too.
+// end-of-archive blocks, so members hidden behind them are seen too. An
+// .ipk reads only when it is whole: every ar member header complete and
+// its data all there, the members debian-binary, control.tar.gz and
+// data.tar.gz present, and the two tar members readable to their end.
 MemberList readArchiveMembers(const QString& path, ArchiveKind kind);
 
 } // namespace crateon

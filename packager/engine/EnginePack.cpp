@@ -169,13 +169,19 @@ bool ArchiveEngine::packTar(TarOptions& o) {
             base = dir.left(dir.size() - 5) + QLatin1Char('/');
             base = withSlash(noSlash(base));
         } else {
-            const QDir d(dir);
-            const auto filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-            for (const QString& f : d.entryList(QDir::Dirs | filters, QDir::Unsorted)) {
-                if (f == QLatin1String("usr8") && o.usr8Support) usr8 = true;
-                else items << f;
+            // Each entry of the folder once: its sub-folders (a link to a
+            // folder among them) first, then everything else. An entry that
+            // is neither file nor folder (a FIFO, a socket, a link that
+            // leads nowhere or round in a loop) goes with the files; tar
+            // packs each name as it finds it, a link as the link.
+            QStringList files;
+            const auto all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+            for (const QFileInfo& f : QDir(dir).entryInfoList(all, QDir::Unsorted)) {
+                if (!f.isDir()) files << f.fileName();
+                else if (f.fileName() == QLatin1String("usr8") && o.usr8Support) usr8 = true;
+                else items << f.fileName();
             }
-            for (const QString& f : d.entryList(QDir::Files | filters, QDir::Unsorted)) items << f;
+            items << files;
         }
     } else {
         emptyForm = true;

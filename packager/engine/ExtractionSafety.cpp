@@ -56,16 +56,25 @@ public:
         canonOut_ = canon.isEmpty() ? out_ : canon;
     }
 
+    // Where a path leads: into the folder, out of it, or round a loop of
+    // links that never ends (the system gives up on it as well: it leads to
+    // nothing, like a link to a name that does not exist).
+    enum class Reach { Inside, Outside, Loop };
+
     // Resolves `parts` (relative to the output folder), following links in
     // every component when followLast, else in all but the last. False when
     // the path leaves the folder (or loops).
-    bool inside(const QStringList& parts, bool followLast, int depth = 0) {
-        if (depth > 40) return false;
+    bool inside(const QStringList& parts, bool followLast) { return reach(parts, followLast) == Reach::Inside; }
+
+    // The same, telling a loop from a way out. Every step is checked on the
+    // way, so a loop has left the folder nowhere.
+    Reach reach(const QStringList& parts, bool followLast, int depth = 0) {
+        if (depth > 40) return Reach::Loop;
         QStringList done;
         for (int i = 0; i < parts.size(); ++i) {
             const QString& c = parts[i];
             if (c == QLatin1String("..")) {
-                if (done.isEmpty()) return false;
+                if (done.isEmpty()) return Reach::Outside;
                 done.removeLast();
                 continue;
             }
@@ -76,15 +85,15 @@ public:
             const auto it = links_.constFind(key);
             if (it != links_.constEnd()) {
                 const QString& target = it.value();
-                if (target.isEmpty() || target.startsWith(QLatin1Char('/'))) return false;
+                if (target.isEmpty() || target.startsWith(QLatin1Char('/'))) return Reach::Outside;
                 QStringList next = done.mid(0, done.size() - 1);
                 next << target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
                 next << parts.mid(i + 1);
-                return inside(next, followLast, depth + 1);
+                return reach(next, followLast, depth + 1);
             }
-            if (!diskInside(key)) return false;
+            if (!diskInside(key)) return Reach::Outside;
         }
-        return true;
+        return Reach::Inside;
     }
 
 private:
@@ -158,7 +167,12 @@ std::vector<Refusal> judgeMembers(const std::vector<ArchiveMember>& members, con
                 // hard link's from the output folder.
                 QStringList from = hard ? QStringList() : parts.mid(0, parts.size() - 1);
                 from << t.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-                if (!resolver.inside(from, true)) why = linkOut;
+                // A symbolic link that runs round a loop (a -> b, b -> a)
+                // leads nowhere and is made as it is; a hard link is only
+                // made to a member that resolves.
+                const LinkResolver::Reach r = resolver.reach(from, true);
+                if (r == LinkResolver::Reach::Outside) why = linkOut;
+                else if (r == LinkResolver::Reach::Loop && hard) why = QStringLiteral("link leads round a loop of links");
             }
             if (!why.isEmpty() && hard) why = QStringLiteral("hard ") + why;
         }

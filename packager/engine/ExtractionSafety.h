@@ -8,7 +8,9 @@
 // a name that cannot be handed to the tool exactly (not UTF-8, a line
 // break, empty), is a device node, FIFO or socket, is a symbolic or hard
 // link whose target leaves the folder, or lies on a path that runs through
-// a link (made by the archive or already on disk) leading outside.
+// a link (made by the archive or already on disk) leading outside. A
+// symbolic link that leads nowhere (to a name that does not exist, or round
+// a loop of links) leaves nothing and is made as it is.
 #include "packager/engine/ArchiveMembers.h"
 
 #include <QString>

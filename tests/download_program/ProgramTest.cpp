@@ -2,6 +2,8 @@
 #include "DownloadFixture.h"
 
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 
 using namespace fctest;
 
@@ -84,4 +86,44 @@ TEST_F(DownloadTest, ProgramHelpAndWindowModes) {
     // Without -silent the network mode opens the main window and waits for
     // the user (still running when it is ended here).
     EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}, {{"QT_QPA_PLATFORM", "offscreen"}}, 2500).status, -1);
+}
+
+// "-log" naming a file in a folder that does not exist: the download goes on
+// as without a log and ends with its own exit status; standard error says
+// once that the log cannot be written, naming the file and the reason.
+TEST_F(DownloadTest, ProgramSaysOnceWhenItsLogCannotBeWritten) {
+    peers::QuaylinkdPeer peer;
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::number(peer.port())}};
+    const QByteArray content = randomBytes(9000);
+    const QString path = file("app.tgz", content);
+    struct Case {
+        const char* name;
+        QString log;
+        int status;
+    };
+    const QString missing = dir + "/no such folder/x.log";
+    for (const Case& c :
+         {Case{"writable log", dir + "/fc.log", 0}, Case{"log in a missing folder", missing, 0},
+          Case{"writable log, reboot", dir + "/fc.log", 2}, Case{"log in a missing folder, reboot", missing, 2}}) {
+        SCOPED_TRACE(c.name);
+        QStringList args{"-n", path, "-ip", "127.0.0.1", "-silent", "-log", c.log};
+        if (c.status == 2) args << "-reboot";
+        const qsizetype before = peer.connections().size();
+        const ProgramRun r = runProgram(args, env);
+        EXPECT_EQ(r.status, c.status);
+        ASSERT_EQ(peer.connections().size(), before + 1);
+        EXPECT_EQ(peer.connections().last().data, content);
+        QList<QByteArray> logLines;
+        for (const QByteArray& line : r.err.split('\n'))
+            if (line.contains("log file")) logLines << line;
+        if (c.log == missing) {
+            ASSERT_EQ(logLines.size(), 1) << r.err.constData();
+            EXPECT_EQ(logLines[0], "Fieldcast: cannot write the log file " + missing.toLocal8Bit() + ": " +
+                                       QByteArray(std::strerror(ENOENT)));
+            EXPECT_FALSE(QFileInfo::exists(dir + "/no such folder"));
+        } else {
+            EXPECT_TRUE(logLines.isEmpty()) << r.err.constData();
+            EXPECT_TRUE(pwtest::readFile(c.log).contains("Sending command: "));
+        }
+    }
 }

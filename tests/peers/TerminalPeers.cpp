@@ -50,6 +50,9 @@ struct QuaylinkdPeer::Session {
     qint64 remaining = 0;
     bool closing = false;
     bool stopped = false; // reads nothing more
+    // A "DLD:" request that ended with its group field: whether a type
+    // field is still on its way is decided by a moment without more bytes.
+    bool typeWaitPending = false, typeWaitOver = false;
 };
 
 QuaylinkdPeer::QuaylinkdPeer(QObject* parent, quint16 port) : QObject(parent), server_(new QTcpServer(this)) {
@@ -168,13 +171,35 @@ void QuaylinkdPeer::process(Session& s) {
             answer = script.rtc;
         } else if (cmd == "DLD:") {
             const bool oldLoader = script.version.isEmpty() || script.version.startsWith("BADARGS");
-            const int fields = oldLoader ? 5 : 6;
             qsizetype pos = 4;
-            for (int i = 0; i < fields; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 pos = s.buffer.indexOf('\0', pos);
                 if (pos < 0) return;  // the request is still on its way
                 ++pos;
             }
+            // A current loader takes a type field after the group; a client
+            // that sends none (the packager's download) sends nothing more
+            // before the reply, so a moment without more bytes decides.
+            if (!oldLoader) {
+                if (pos < s.buffer.size()) {
+                    const qsizetype end = s.buffer.indexOf('\0', pos);
+                    if (end < 0) return;  // the type field is still on its way
+                    pos = end + 1;
+                } else if (!s.typeWaitOver) {
+                    if (!s.typeWaitPending) {
+                        s.typeWaitPending = true;
+                        Session* raw = &s;
+                        QTimer::singleShot(50, this, [this, raw] {
+                            if (!raw->typeWaitPending) return;
+                            raw->typeWaitPending = false;
+                            raw->typeWaitOver = true;
+                            process(*raw);
+                        });
+                    }
+                    return;
+                }
+            }
+            s.typeWaitPending = s.typeWaitOver = false;
             const QByteArray request = s.buffer.left(pos);
             s.buffer.remove(0, pos);
             conn.commands << request;

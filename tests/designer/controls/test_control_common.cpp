@@ -132,18 +132,18 @@ TEST_F(CommonTest, MediaFieldWritesTheBareNameAndCopiesIntoTheApplicationFolder)
     pwtest::writeFile(pics + "/ok.png", "PNGDATA");
     QByteArray buf(40, '\0');
     const QString stored = pics + "/ok.png";
-    const int16_t pos = AppendMediaFileField(buf, 0, stored, appDir, "BMP");
+    const int16_t pos = AppendMediaFileField(buf, 0, stored, appDir, "BMP", "Image");
     EXPECT_EQ(pos, 33);
     EXPECT_EQ(buf.left(33), pwtest::Bytes().text("ok.png", 33).bytes());
     EXPECT_EQ(pwtest::readFile(appDir + "/ok.png"), "PNGDATA");
     EXPECT_EQ(g().gdicMediaFiles.Keys(), QStringList{"ok.png"});
     EXPECT_EQ(g().gdicMediaFiles.Value("ok.png").toString(), "BMP");
     // The same file again: one dictionary entry.
-    AppendMediaFileField(buf, 0, stored, appDir, "BMP");
+    AppendMediaFileField(buf, 0, stored, appDir, "BMP", "Image");
     EXPECT_EQ(g().gdicMediaFiles.Count(), 1);
     // An empty name: 33 NUL bytes, nothing copied.
     QByteArray z(33, 'x');
-    AppendMediaFileField(z, 0, "", appDir, "BMP");
+    AppendMediaFileField(z, 0, "", appDir, "BMP", "Image");
     EXPECT_EQ(z, QByteArray(33, '\0'));
     EXPECT_EQ(g().gdicMediaFiles.Count(), 1);
 }

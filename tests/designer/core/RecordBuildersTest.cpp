@@ -86,6 +86,40 @@ TEST_F(RecordBuilders, AppendBytesCutsAtCharacterBoundaryAndKeepsNul) {
     EXPECT_EQ(buf.mid(200, 65), QByteArray(63, 'a') + QByteArray(2, '\0'));
 }
 
+// Each text cut to its field is noted on the innermost notes of the thread,
+// with its field's name, its length and what the field holds of it; a text
+// that fits (even one that fills the field) is not. The bytes are as above.
+TEST_F(RecordBuilders, CutTextsAreNotedWhereNotesAreKept) {
+    AppendString(buf, QStringLiteral("ABCDEFG"), 0, 4, "Caption"); // no notes: nothing to note on
+    TextCutNotes outer;
+    AppendString(buf, QStringLiteral("ABCDEFG"), 0, 4, "Caption");
+    AppendString(buf, QStringLiteral("ABCD"), 10, 4, "Caption");
+    AppendBytes(buf, QByteArray(63, 'a') + hex("E2 82 AC"), 20, 65, "Text");
+    AppendString(buf, QStringLiteral("ABCDE"), 100, 4);
+    {
+        TextCutNotes inner;
+        AppendBytes(buf, QByteArray(70, 'x'), 200, 65, "Inner");
+        const std::vector<TextCut> cuts = inner.Take();
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(cuts[0].field, "Inner");
+    }
+    EXPECT_EQ(buf.left(4), QByteArray("ABC\0", 4));
+    EXPECT_EQ(buf.mid(20, 65), QByteArray(63, 'a') + QByteArray(2, '\0'));
+    const std::vector<TextCut> cuts = outer.Take();
+    ASSERT_EQ(cuts.size(), 3u);
+    EXPECT_EQ(cuts[0].field, "Caption");
+    EXPECT_EQ(cuts[0].length, 7);
+    EXPECT_EQ(cuts[0].limit, 3);
+    EXPECT_FALSE(cuts[0].utf8);
+    EXPECT_EQ(cuts[1].field, "Text");
+    EXPECT_EQ(cuts[1].length, 66);
+    EXPECT_EQ(cuts[1].limit, 64);
+    EXPECT_TRUE(cuts[1].utf8);
+    EXPECT_EQ(cuts[2].field, "");
+    EXPECT_EQ(cuts[2].length, 5);
+    EXPECT_TRUE(outer.Take().empty());
+}
+
 TEST_F(RecordBuilders, PositionOutsideBufferIsTracedAndRaised) {
     try {
         AppendInteger(buf, 1, 4096);

@@ -135,6 +135,23 @@ TEST_F(DialogValuesTest, StoredValuesLongerThanTheirFieldsAreShownCheckedAndKept
     cases.push_back({"marquee", "interval 10000",
                      [this](int16_t s) { g().MarqueeProps[K(s)].iTimerInterval = 10000; }, "txtTimerInterval", "10000",
                      {"Timer interval should be between 1 and 1000 milliseconds!"}, true});
+    // A scroll jump value of three digits in a field of two: the text box
+    // shows it and checks it whole; the list box's field is never shown, so
+    // it is not checked and stays as stored.
+    const QString scrollRange = "The Scroll jump value field must hold a whole number from 0 to 99!";
+    cases.push_back({"textbox",
+                     "scroll jump 150",
+                     [this](int16_t s) { g().TextBoxProps[K(s)].iScrollJumpValue = 150; },
+                     "mtxtScrollValue",
+                     "150",
+                     {scrollRange},
+                     true});
+    cases.push_back({"listbox",
+                     "hidden scroll jump 150",
+                     [this](int16_t s) { g().ListBoxProps[K(s)].iScrollJumpValue = 150; },
+                     "mtxtScrollValue",
+                     "150",
+                     {}});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + ": " + c.what);
@@ -191,6 +208,40 @@ TEST_F(DialogValuesTest, TheFontSizeFilterTakesTheKeysTheComboBoxGets) {
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().LabelProps[K(label)].iFontSize, 14);
+}
+
+// A stored size longer than the combo box's two digits is shown whole, and
+// keys typed into the combo box cannot make it longer: End then "5" leaves
+// it as it was; once shortened, the two-digit limit holds.
+TEST_F(DialogValuesTest, TypingCannotMakeAStoredFontSizeLonger) {
+    const int16_t label = PlaceReady("label");
+    g().LabelProps[K(label)].iFontSize = 100;
+    frmLabelProps dlg(*EditOf<LabelEdit>(label));
+    ShowAndActivate(&dlg);
+    QComboBox* size = W<QComboBox>(&dlg, "cboFontSize");
+    EXPECT_EQ(size->currentText(), "100");
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_End);
+    QTest::keyClicks(size, "5");
+    EXPECT_EQ(size->currentText(), "100");
+    QTest::keyClick(size, Qt::Key_Home);
+    QTest::keyClicks(size, "5x");
+    EXPECT_EQ(size->currentText(), "100");
+    QTest::keyClick(size, Qt::Key_End);
+    QTest::keyClick(size, Qt::Key_Backspace);
+    EXPECT_EQ(size->currentText(), "10");
+    QTest::keyClicks(size, "5");
+    EXPECT_EQ(size->currentText(), "10");
+    QTest::keyClick(size, Qt::Key_Backspace);
+    QTest::keyClicks(size, "6");
+    EXPECT_EQ(size->currentText(), "16");
+    // A selection typed over is replaced within the limit.
+    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size, "2a47");
+    EXPECT_EQ(size->currentText(), "24");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
+    EXPECT_EQ(g().LabelProps[K(label)].iFontSize, 24);
 }
 
 // A refused fit leaves the focus in the position field where Enter was

@@ -65,6 +65,50 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.formatString = "NNCnn";
          },
          "txtControlID", IDTaken("FORM1_LBL_1")},
+        // Each string fills 64 bytes of its compiled record: checked as a
+        // label's caption, after the unique ID and before the format checks.
+        {"ID taken before a long display string",
+         [](EditFieldEdit& e) {
+             e.controlID = "1";
+             e.displayString = QString(65, QLatin1Char('_'));
+         },
+         "txtControlID", IDTaken("FORM1_LBL_1")},
+        {"display string of 65 before a bad format",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(65, QLatin1Char('_'));
+             e.formatString = "NNCnn";
+         },
+         "txtDisplayString", kCaption64},
+        {"display string before the format string",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(100, QLatin1Char('_'));
+             e.formatString = QString(100, QLatin1Char('N'));
+         },
+         "txtDisplayString", kCaption64},
+        {"format string of 65 before the format grammar",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(64, QLatin1Char('_'));
+             e.formatString = QString(64, QLatin1Char('N')) + "n";
+         },
+         "txtFormatString", kCaption64},
+        {"strings of 64 pass",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(64, QLatin1Char('_'));
+             e.formatString = QString(64, QLatin1Char('N'));
+         },
+         nullptr, {}},
+        {"63 characters and an e acute are 65 bytes",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(63, QLatin1Char('_')) + QChar(0xE9);
+             e.formatString = QString(64, QLatin1Char('C'));
+         },
+         "txtDisplayString", kCaption64},
+        {"App control leaves the greyed strings unchecked",
+         [](EditFieldEdit& e) {
+             e.options.appControl = true;
+             e.displayString = QString(100, QLatin1Char('_'));
+         },
+         nullptr, {}},
         {"numeric NNCnn", [](EditFieldEdit& e) { e.formatString = "NNCnn"; }, "txtFormatString", kNumericFormat},
         {"empty format", [](EditFieldEdit& e) { e.formatString = ""; }, "txtFormatString", kNumericFormat},
         {"alphanumeric AAXN with four", [](EditFieldEdit& e) {
@@ -220,6 +264,39 @@ TEST_F(KeyEntryPropsTest, EditFieldWindowGreysStringsWithAppControlAndOffersFixe
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied());
     EXPECT_EQ(g().EditFieldProps[K(field)].lFlags, 16 + 64 + 512 + 16384 + 1);
+}
+
+// Strings of 100 characters stored by a source: OK in the window a
+// right-click opens refuses the display string with the caption's message and
+// the focus on it, its text selected; shortened by keys, both pass.
+TEST_F(KeyEntryPropsTest, EditFieldWindowRefusesStringsLongerThanTheirCompiledField) {
+    InstallPropertyDialogWindows();
+    TEditFieldProps& stored = g().EditFieldProps[K(field)];
+    stored.strDisplayString = QString(100, QLatin1Char('_'));
+    stored.strFormatString = QString(100, QLatin1Char('N'));
+    QStringList firstOK;
+    bool focusedAndSelected = false, stayedOpen = false, closed = false;
+    DisplayPropsDriving(field, [&](QWidget* dlg) {
+        QApplication::setActiveWindow(dlg);
+        QLineEdit* display = Text(dlg, "txtDisplayString");
+        EXPECT_EQ(display->text().size(), 100);
+        QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        firstOK = Shown();
+        stayedOpen = dlg->isVisible();
+        focusedAndSelected = QApplication::focusWidget() == display && display->selectedText() == display->text();
+        messages().clear();
+        QTest::keyClicks(display, "____"); // typed over the selection
+        Retype(Text(dlg, "txtFormatString"), "NNNN");
+        QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        closed = !dlg->isVisible();
+        if (!closed) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(firstOK, QStringList{kCaption64});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focusedAndSelected);
+    EXPECT_TRUE(closed) << Shown().join("|").toStdString();
+    EXPECT_EQ(stored.strDisplayString, "____");
+    EXPECT_EQ(stored.strFormatString, "NNNN");
 }
 
 TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {

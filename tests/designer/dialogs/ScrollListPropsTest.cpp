@@ -56,14 +56,59 @@ TEST_F(ScrollListPropsTest, ListBoxChecksInTheirOrder) {
              e.onDown.function = "";
          },
          nullptr, {}},
-        {"hotspot text", [](ListBoxEdit& e) { e.onUp.hotSpot = ""; }, "txtHotSpotID_OnUp",
-         "The Hotspot ID field must hold a whole number from 0 to 32767!"},
-        {"empty scroll jump value", [](ListBoxEdit& e) { e.scrollJumpValue = ""; }, "mtxtScrollValue",
-         "The Scroll jump value field must hold a whole number from 0 to 99!"},
+        // The rows the list box dialog never shows are not checked.
+        {"hidden hotspot ID", [](ListBoxEdit& e) { e.onUp.hotSpot = "-5"; }, nullptr, {}},
+        {"hidden callback index", [](ListBoxEdit& e) { e.onSelect.index = "x"; }, nullptr, {}},
+        {"hidden scroll jump value of 150", [](ListBoxEdit& e) { e.scrollJumpValue = "150"; }, nullptr, {}},
     });
     // Stored callbacks equal to the name still let the control be edited.
     g().ListBoxProps[K(slot)].strCB_OnUp = "FORM1_LST_1";
     EXPECT_TRUE(EditOf<ListBoxEdit>(slot)->Validate().Accepted());
+}
+
+// The text box dialog shows its hotspot IDs and scroll jump value: they are
+// checked.
+TEST_F(ScrollListPropsTest, TextBoxChecksItsShownNumbers) {
+    const int16_t slot = Place("textbox", 10, 10, 100, 80);
+    const QString scrollRange = "The Scroll jump value field must hold a whole number from 0 to 99!";
+    RunCheckCases<TextBoxEdit>(slot, {
+        {"hotspot text", [](TextBoxEdit& e) { e.onUp.hotSpot = ""; }, "txtHotSpotID_OnUp",
+         "The Hotspot ID field must hold a whole number from 0 to 32767!"},
+        {"empty scroll jump value", [](TextBoxEdit& e) { e.scrollJumpValue = ""; }, "mtxtScrollValue", scrollRange},
+        {"scroll jump value of 150", [](TextBoxEdit& e) { e.scrollJumpValue = "150"; }, "mtxtScrollValue",
+         scrollRange},
+        {"scroll jump value of 99", [](TextBoxEdit& e) { e.scrollJumpValue = "99"; }, nullptr, {}},
+    });
+}
+
+// A list box stored with values its dialog fills but never shows, out of the
+// range the text box's visible fields take (a hand-made source): OK clicked
+// in the window a right-click opens closes it, and they stay as stored.
+TEST_F(ScrollListPropsTest, AListBoxWithHiddenValuesOutOfRangeIsConfirmedAndKeepsThem) {
+    InstallPropertyDialogWindows();
+    const int16_t slot = Place("listbox", 10, 10, 100, 80);
+    TListBoxProps& stored = g().ListBoxProps[K(slot)];
+    stored.iScrollJumpValue = 150;
+    stored.iHotSpotID_OnDown = -5;
+    stored.bHideScrollBar = kFalse;
+    g().gbFormSaved = kTrue;
+    resetMessages();
+    bool closed = false;
+    DisplayPropsDriving(slot, [&](QWidget* dlg) {
+        EXPECT_FALSE(Text(dlg, "mtxtScrollValue")->isVisibleTo(dlg));
+        EXPECT_EQ(Text(dlg, "mtxtScrollValue")->text(), "150");
+        W<QCheckBox>(dlg, "chkHideScrollBar")->setChecked(true); // a change the user can make
+        QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        closed = !dlg->isVisible();
+        if (!closed) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Shown(), QStringList{});
+    const TListBoxProps& r = g().ListBoxProps[K(slot)];
+    EXPECT_EQ(r.iScrollJumpValue, 150);
+    EXPECT_EQ(r.iHotSpotID_OnDown, -5);
+    EXPECT_EQ(r.bHideScrollBar, kTrue);
+    EXPECT_EQ(g().gbFormSaved, kFalse);
 }
 
 TEST_F(ScrollListPropsTest, ListBoxWriteBackIncludesTheSelectEvent) {

@@ -4,6 +4,7 @@
 // Each fixture is built in the test's own copy of GOLD.
 #include "GenerationTestSupport.h"
 
+#include "designer/core/modConsole.h"
 #include "designer/files/BatchRun.h"
 #include "designer/files/modPackages.h"
 
@@ -310,6 +311,98 @@ TEST_F(GenerationSafety, AMediaNameLongerThanItsFieldIsAnError) {
     writeFile(dir + "/MAIN.SCR", src);
     EXPECT_FALSE(Generate());
     EXPECT_TRUE(log().contains(QStringLiteral("media file name [") + longName + "] is longer than")) << log().toStdString();
+}
+
+// Texts longer than their compiled fields (a hand-made source): the records
+// hold them cut as before, the run ends well, and each cut is named in the
+// log and on the console with its form, control, field, length and limit. A
+// list box's scroll jump value of 150 (which its dialog never shows) compiles
+// as the byte 150.
+TEST_F(GenerationSafety, TextsCutToTheirFieldsAreNamedAndTheBytesStayAsTheyWere) {
+    QByteArray console;
+    SetConsoleSink([&console](const QByteArray& b) { console += b; });
+    struct RestoreConsole {
+        ~RestoreConsole() { SetConsoleSink({}); }
+    } restoreConsole;
+    const QByteArray caption = QByteArray("0123456789").repeated(10); // 100 characters
+    const QByteArray display = QByteArray("_").repeated(100);
+    const QByteArray format = QByteArray("N").repeated(99) + "C";
+    QByteArray src = readFile(dir + "/MAIN.SCR");
+    src.replace("NumControls=4", "NumControls=5");
+    src.replace("\x1cHello\x1c", "\x1c" + caption + "\x1c");
+    src.replace(
+        "\x1c"
+        "3\x1c"
+        "16777215\x1c"
+        "255\r\n",
+        "\x1c"
+        "150\x1c"
+        "16777215\x1c"
+        "255\r\n");
+    // An edit field at 300,10, 200x20: flags 513, no callback.
+    src +=
+        "5\x1cMAIN_EDT_1\x1c"
+        "19\x1c"
+        "300\x1c"
+        "10\x1c"
+        "200\x1c"
+        "20\x1c"
+        "Bitstream Vera Sans Mono\x1c"
+        "10\x1c"
+        "False\x1c"
+        "False\x1c"
+        "False\x1c"
+        "513\x1c"
+        "0\x1c"
+        "2\x1c\x1c"
+        "0\x1c"
+        "0\x1c" +
+        display + "\x1c" + format +
+        "\x1c"
+        "0\r\n";
+    writeFile(dir + "/MAIN.SCR", src);
+    ASSERT_TRUE(Generate()) << log().toStdString();
+    EXPECT_EQ(g().giGenerateErrorCount, 0);
+
+    // The label's caption: its first 64 characters and the field's NUL.
+    const QByteArray label = pwtest::hex("01 01 00 0A 00 0A 00 C8 00 1E 00 00 00 0C 00 00 03 00") + caption.left(64) +
+                             pwgold::zeros(1) + pwtest::hex("01 01 00 FF FF FF 00 00 00 00 00");
+    // The list box as GOLD's, with scroll jump 150 (96 hex).
+    const QByteArray listBox = pwtest::hex(
+        "07 03 00 0A 00 64 00 C8 00 64 00 00 00 0A 00 00 01 00 02 00 02 00 03 00"
+        " 03 00 04 00 03 00 01 00 96 FF FF FF 00 FF 00 00 00");
+    // The edit field, ControlID 5: font 0 size 10, options 513, minimum 0,
+    // type 2, no callback, then each string's first 64 characters and a NUL.
+    const QByteArray editField = pwtest::hex(
+                                     "12 05 00 2C 01 0A 00 C8 00 14 00 00 00 0A 00 00 01 02 00 00 02 00"
+                                     " 00 00 00 00") +
+                                 display.left(64) + pwgold::zeros(1) + format.left(64) + pwgold::zeros(1) +
+                                 pwtest::hex("00 00 00 00");
+    ASSERT_EQ(editField.size(), 160);
+    const QByteArray expected = pwtest::hex("01") + QByteArray("16777215") + pwgold::spaces(24) + pwtest::hex("05 00") +
+                                label + pwgold::buttonRecord() + listBox + pwgold::lineRecord() + editField +
+                                pwgold::fontEntry("01 00", "VeraMono") + pwgold::fontEntry("02 00", "VeraMoBd") +
+                                pwgold::fontEntry("03 00", "VeraMono") + pwgold::fontEntry("05 00", "VeraMono") +
+                                pwgold::callbackEntry("02 00", 1, "MAIN_BTN_1_OnClick") +
+                                pwgold::callbackEntry("03 00", 1, "MAIN_LST_1_OnSelect") +
+                                pwgold::callbackEntry("03 00", 2, "MAIN_LST_1_OnUp") +
+                                pwgold::callbackEntry("03 00", 3, "MAIN_LST_1_OnDown") + pwgold::trailer();
+    EXPECT_EQ(readFile(dir + "/MAIN.FRM").toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+
+    const QStringList warnings = {
+        "Generate - WARNING: form [MAIN] control [MAIN_LBL_1]: Caption of 100 characters is cut to the 64 "
+        "characters its compiled field holds",
+        "Generate - WARNING: form [MAIN] control [MAIN_EDT_1]: Display String of 100 characters is cut to the 64 "
+        "characters its compiled field holds",
+        "Generate - WARNING: form [MAIN] control [MAIN_EDT_1]: Format String of 100 characters is cut to the 64 "
+        "characters its compiled field holds",
+    };
+    const QString shown = QString::fromLocal8Bit(console);
+    for (const QString& w : warnings) {
+        EXPECT_EQ(log().count(" " + w + "\r\n"), 1) << w.toStdString() << "\n" << log().toStdString();
+        EXPECT_EQ(shown.count(w), 1) << w.toStdString();
+    }
+    EXPECT_EQ(log().count("WARNING"), 3);
 }
 
 TEST_F(GenerationSafety, AFormNameTheListCannotHoldIsNamed) {

@@ -82,6 +82,17 @@ QByteArray arBytes(const std::vector<std::pair<QByteArray, QByteArray>>& members
     return out;
 }
 
+QByteArray ipkControl() { return gzipped(tarBytes({{"./control", '0', "Package: app\nVersion: 1\n"}})); }
+
+QByteArray ipkData() { return gzipped(tarBytes({{"./app", '0', "#!/bin/sh\n", {}, 0755}})); }
+
+QByteArray ipkBytes(const std::vector<std::pair<QByteArray, QByteArray>>& more) {
+    std::vector<std::pair<QByteArray, QByteArray>> members = {
+        {"debian-binary", "2.0\n"}, {"control.tar.gz", ipkControl()}, {"data.tar.gz", ipkData()}};
+    members.insert(members.end(), more.begin(), more.end());
+    return arBytes(members);
+}
+
 namespace {
 void walk(const QByteArray& root, const QByteArray& rel, QStringList& out) {
     DIR* d = opendir((root + rel).constData());

@@ -25,6 +25,12 @@ QByteArray tarBytes(const std::vector<TarEntry>& entries, bool end = true);
 QByteArray gzipped(const QByteArray& bytes);
 // An ar archive ("!<arch>") of the members, names in the GNU short form.
 QByteArray arBytes(const std::vector<std::pair<QByteArray, QByteArray>>& members);
+// The two tar members of an .ipk: a control file, and a program "./app".
+QByteArray ipkControl();
+QByteArray ipkData();
+// A whole .ipk (debian-binary "2.0\n", control.tar.gz, data.tar.gz) with
+// `more` members after them.
+QByteArray ipkBytes(const std::vector<std::pair<QByteArray, QByteArray>>& more = {});
 
 // Every entry below a folder, links not followed: relative path, type, mode,
 // link target or contents. Two snapshots are equal when nothing changed.

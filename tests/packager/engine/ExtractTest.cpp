@@ -351,6 +351,10 @@ TEST(ExtractionSafety, LinkChainsAndLinksOnDisk) {
         {{sym("l", "sub"), member("l/f")}, true},
         {{sym("l", ".."), member("l/f")}, false},       // written through a link that leads out
         {{sym("a", "b"), sym("b", "a"), member("a/f")}, false},  // a loop
+        {{sym("a", "b"), sym("b", "a")}, true},                  // a loop alone leads nowhere
+        {{sym("a", "b/x"), sym("b", "a")}, true},
+        {{sym("a", "b"), sym("b", "a"), hard("h", "a")}, false}, // a hard link to it is refused
+        {{sym("a", "b"), sym("b", "../x")}, false},              // a chain out is no loop
         {{hard("h", "../etc/passwd")}, false},
         {{hard("h", "/etc/passwd")}, false},
         {{hard("h", "sub/file")}, true},
@@ -400,10 +404,12 @@ TEST_F(ExtractTest, IpkListingAndExtraction) {
     const QString parts = pwtest::freshDir("ipkparts");
     pwtest::writeFile(parts + "/debian-binary", "2.0\n");
     pwtest::writeFile(parts + "/packageSize", "512\n");
+    pwtest::writeFile(parts + "/control", "Package: app\n");
+    runReal("/usr/bin/tar", {"-C", parts, "-czf", parts + "/control.tar.gz", "./control"});
     runReal("/usr/bin/tar", {"-C", src, "-czf", parts + "/data.tar.gz", "./top.txt"});
     pkg = pwtest::freshDir("ipk") + "/app.ipk";
     int code = 0;
-    runReal("/usr/bin/ar", {"-rc", pkg, "debian-binary", "data.tar.gz", "packageSize"}, parts, &code);
+    runReal("/usr/bin/ar", {"-rc", pkg, "debian-binary", "control.tar.gz", "data.tar.gz", "packageSize"}, parts, &code);
     ASSERT_EQ(code, 0);
     list();
     EXPECT_EQ(tools.callsOf("ar").at(0), (QStringList{"-t", pkg}));

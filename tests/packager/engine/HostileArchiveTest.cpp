@@ -79,12 +79,10 @@ const HostileRow kHostile[] = {
     {"tar exits 0 without making the members (new folder)", "fine.tar", "These members were not extracted:\r\na\r\nb/\r\nb/c",
      [](const Sandbox&) { return tarOf({file("a"), folder("b/"), file("b/c")}); }, false, {}, nullptr,
      "[ \"$4\" = -xv ] && exit 0; exec /usr/bin/tar \"$@\""},
-    {".ipk member with '..'", "bad.ipk", "../evil: '..' in the name", [](const Sandbox&) { return arBytes({{"debian-binary", "2.0\n"}, {"../evil", "x"}}); }},
+    {".ipk member with '..'", "bad.ipk", "../evil: '..' in the name", [](const Sandbox&) { return ipkBytes({{"../evil", "x"}}); }},
     // ar unpacks every member and then fails.
     {".ipk whose tool fails after unpacking (new folder)", "bad.ipk", "exit code 1",
-     [](const Sandbox&) {
-         return arBytes({{"debian-binary", "2.0\n"}, {"control.tar.gz", "c"}, {"data.tar.gz", "d"}});
-     },
+     [](const Sandbox&) { return ipkBytes(); },
      false, {}, "[ \"$1\" = -x ] && { /usr/bin/ar \"$@\"; exit 1; }; exec /usr/bin/ar \"$@\""},
 };
 
@@ -194,11 +192,29 @@ TEST(ArchiveMembers, HeadersAsStored) {
     pwtest::writeFile(root + "/cut.tgz", pwtest::readFile(root + "/a.tgz").left(30));
     EXPECT_FALSE(readArchiveMembers(root + "/cut.tgz", ArchiveKind::Gzip).ok);
     // An .ipk is read as an ar archive.
-    pwtest::writeFile(root + "/p.ipk", arBytes({{"debian-binary", "2.0\n"}, {"-dash", "d"}}));
+    const QByteArray whole = ipkBytes({{"-dash", "d"}});
+    pwtest::writeFile(root + "/p.ipk", whole);
     const MemberList ipk = readArchiveMembers(root + "/p.ipk", ArchiveKind::Ipk);
     ASSERT_TRUE(ipk.ok) << ipk.error.toStdString();
-    ASSERT_EQ(ipk.members.size(), 2u);
-    EXPECT_EQ(ipk.members[1].name, QStringLiteral("-dash"));
+    ASSERT_EQ(ipk.members.size(), 4u);
+    EXPECT_EQ(ipk.members[3].name, QStringLiteral("-dash"));
+    // ... only when whole: "!<arch>\n" (8 bytes) and debian-binary's header
+    // (60) and data (4) put control.tar.gz's header at 72 to 131.
+    ASSERT_EQ(whole.mid(72, 16), QByteArray("control.tar.gz/ "));
+    for (const int cut : {80, 131}) {
+        pwtest::writeFile(root + "/cut.ipk", whole.left(cut));
+        const MemberList c = readArchiveMembers(root + "/cut.ipk", ArchiveKind::Ipk);
+        EXPECT_FALSE(c.ok) << cut;
+        EXPECT_EQ(c.error, QStringLiteral("the package is cut short inside the header of member 2 (%1 of its 60 bytes)")
+                               .arg(cut - 72));
+    }
+    // ... and holding its three members, the tar members readable.
+    pwtest::writeFile(root + "/two.ipk", arBytes({{"debian-binary", "2.0\n"}, {"data.tar.gz", ipkData()}}));
+    EXPECT_EQ(readArchiveMembers(root + "/two.ipk", ArchiveKind::Ipk).error,
+              QStringLiteral("the package has no control.tar.gz member"));
+    pwtest::writeFile(root + "/bad.ipk",
+                      arBytes({{"debian-binary", "2.0\n"}, {"control.tar.gz", ipkControl()}, {"data.tar.gz", "data"}}));
+    EXPECT_TRUE(readArchiveMembers(root + "/bad.ipk", ArchiveKind::Ipk).error.startsWith("data.tar.gz cannot be read: "));
 }
 
 TEST(ExtractionModes, SetuidAndSetgidBitsAreDropped) {
@@ -227,7 +243,7 @@ TEST(ExtractionModes, SetuidAndSetgidBitsAreDropped) {
 TEST(ExtractionModes, IpkMemberReplacesAPlantedLink) {
     pwtest::resetMessages();
     const QString root = pwtest::freshDir("planted");
-    pwtest::writeFile(root + "/p/app.ipk", arBytes({{"debian-binary", "2.0\n"}, {"data.tar.gz", "data"}}));
+    pwtest::writeFile(root + "/p/app.ipk", ipkBytes());
     QDir().mkpath(root + "/out");
     QDir().mkpath(root + "/elsewhere");
     QFile::link(root + "/elsewhere/planted", root + "/out/data.tar.gz");
@@ -245,11 +261,11 @@ TEST(ExtractionModes, IpkMemberReplacesAPlantedLink) {
     rig.s.dlg.overwriteAnswers = {0};
     EXPECT_TRUE(rig.s.engine.quickExtract());
     EXPECT_FALSE(QFileInfo(root + "/out/data.tar.gz").isSymLink());
-    EXPECT_EQ(pwtest::readFile(root + "/out/data.tar.gz"), QByteArray("data"));
+    EXPECT_EQ(pwtest::readFile(root + "/out/data.tar.gz"), ipkData());
     EXPECT_EQ(pwtest::readFile(root + "/out/debian-binary"), QByteArray("2.0\n"));
     EXPECT_FALSE(QFileInfo::exists(root + "/elsewhere/planted"));
-    EXPECT_EQ(QDir(root + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"data.tar.gz", "debian-binary"}));
+    EXPECT_EQ(QDir(root + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"control.tar.gz", "data.tar.gz", "debian-binary"}));
 }
 
 // Names with backslashes, blanks, a leading dash and "*" reach tar exactly

@@ -1,11 +1,15 @@
 // Package building with the real tar, through a tools folder that records
 // the exact argument lists.
 #include "EngineFixture.h"
+#include "packager/engine/ArchiveMembers.h"
 #include "packager/engine/ToolEnvironment.h"
 #include "platform/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace crateon;
 using namespace enginetest;
@@ -240,4 +244,105 @@ TEST_F(PackTest, PostActions) {
     const int serial = s.ws.calls.indexOf("showSerialDownload");
     EXPECT_GE(serial, 0);
     EXPECT_GT(s.ws.calls.indexOf("netSetFile"), serial);
+}
+
+// One folder packed "contents only" whose entries are not all files and
+// folders: each entry is one member, a link is stored as the link with its
+// target, a FIFO as a FIFO; and Crateon extracts the package it made.
+TEST_F(PackTest, ContentsOnlyPacksEveryEntryOnceAndLinksAsLinks) {
+    const QString mixed = dir + "mixed/";
+    pwtest::writeFile(mixed + "file", "hello\n");
+    pwtest::writeFile(mixed + "sub/inner", "in\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mixed + "fifo").constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("nowhere", mixed + "dangling"));
+    ASSERT_TRUE(QFile::link("b", mixed + "a"));  // a -> b -> a
+    ASSERT_TRUE(QFile::link("a", mixed + "b"));
+    ASSERT_TRUE(QFile::link("file", mixed + "tofile"));
+    s.ws.entries << "mixed";
+    s.ws.selection = {dir + "mixed"};
+    s.ws.visible = false;
+
+    auto pack = [&](const QString& output) {
+        tools.clearCalls();
+        TarOptions o = s.engine.frmTarLoad();
+        EXPECT_TRUE(o.contentsOnly);
+        o.outputFile = output;
+        EXPECT_TRUE(s.engine.packTar(o));
+        EXPECT_EQ(tools.callsOf("tar").at(0).at(1), mixed);  // tar runs in the folder itself
+        return tools.namesOf("tar").value(0);
+    };
+    struct Want {
+        MemberType type;
+        QString target;
+    };
+    auto checkPackage = [](const QString& package, const std::map<QString, Want>& wanted) {
+        const MemberList read = readArchiveMembers(package, ArchiveKind::Gzip);
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        std::map<QString, int> seen;
+        for (const ArchiveMember& m : read.members) {
+            SCOPED_TRACE(m.name.toStdString());
+            ++seen[m.name];
+            const auto w = wanted.find(m.name);
+            ASSERT_NE(w, wanted.end());
+            EXPECT_EQ(m.type, w->second.type);
+            EXPECT_EQ(m.linkTarget, w->second.target);
+        }
+        for (const auto& [name, w] : wanted) EXPECT_EQ(seen[name], 1) << name.toStdString();
+    };
+
+    // Each name reaches tar once: the sub-folder first, then the rest.
+    QStringList names = pack(dir + "mixed.tgz");
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), QStringLiteral("sub"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a", "b", "dangling", "fifo", "file", "sub", "tofile"}));
+    std::map<QString, Want> wanted = {
+        {"sub/", {MemberType::Folder, {}}},          {"sub/inner", {MemberType::File, {}}},
+        {"file", {MemberType::File, {}}},            {"fifo", {MemberType::Fifo, {}}},
+        {"dangling", {MemberType::SymLink, "nowhere"}}, {"a", {MemberType::SymLink, "b"}},
+        {"b", {MemberType::SymLink, "a"}},           {"tofile", {MemberType::SymLink, "file"}},
+    };
+    checkPackage(dir + "mixed.tgz", wanted);
+
+    // Extracting it refuses the FIFO, and only the FIFO; nothing is made.
+    pwtest::resetMessages();
+    s.ws.archive = dir + "mixed.tgz";
+    s.ws.output = dir + "out-fifo";
+    EXPECT_FALSE(s.engine.quickExtract());
+    ASSERT_FALSE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(pwtest::messages().shown().back().text.endsWith("\r\n\r\nfifo: FIFO"))
+        << pwtest::messages().shown().back().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "out-fifo"));
+
+    // Without the FIFO the package extracts whole, by "-extract" and by
+    // Extract All, links made as they were packed.
+    ASSERT_TRUE(QFile::remove(mixed + "fifo"));
+    wanted.erase("fifo");
+    pack(dir + "links.tgz");
+    checkPackage(dir + "links.tgz", wanted);
+    s.ws.archive = dir + "links.tgz";
+    for (const bool fromTree : {false, true}) {
+        SCOPED_TRACE(fromTree ? "Extract All" : "-extract");
+        pwtest::resetMessages();
+        const QString out = pwtest::freshDir(fromTree ? "links-all" : "links-quick");
+        QDir(out).removeRecursively();
+        s.ws.output = out;
+        if (fromTree) s.engine.cmdRefresh_Click();
+        ASSERT_TRUE(fromTree ? s.engine.extractArchive(true) : s.engine.quickExtract())
+            << (pwtest::messages().shown().empty() ? std::string()
+                                                    : pwtest::messages().shown().back().text.toStdString());
+        EXPECT_EQ(pwtest::readFile(out + "/file"), QByteArray("hello\n"));
+        EXPECT_EQ(pwtest::readFile(out + "/sub/inner"), QByteArray("in\n"));
+        EXPECT_EQ(pwtest::readFile(out + "/tofile"), QByteArray("hello\n"));
+        for (const auto& [name, target] : std::map<QString, QString>{{"dangling", "nowhere"}, {"a", "b"}, {"b", "a"},
+                                                                      {"tofile", "file"}}) {
+            const QByteArray link = QFile::encodeName(out + "/" + name);
+            char buffer[64] = {};
+            EXPECT_EQ(QByteArray(buffer, int(::readlink(link.constData(), buffer, sizeof buffer))), target.toUtf8())
+                << name.toStdString();
+        }
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name),
+                  (QStringList{"a", "b", "dangling", "file", "sub", "tofile"}));
+    }
 }

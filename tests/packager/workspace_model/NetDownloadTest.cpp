@@ -93,6 +93,23 @@ TEST_F(NetDownload, PackageGoesOutInPiecesAndIsConfirmed) {
     EXPECT_EQ(r.log, QStringList{" Successfully sent my pkg.tgz to 127.0.0.1"});
 }
 
+// The simulated terminal as jqsim runs it (a current loader, which also
+// takes Fieldcast's type field) answers the packager's request, which has
+// none, and takes the file.
+TEST_F(NetDownload, ACurrentLoaderTakesTheRequestWithoutATypeField) {
+    const QString dir = pwtest::freshDir("netcur");
+    const QByteArray bytes(2100, 'k');
+    pwtest::writeFile(dir + "/app.tgz", bytes);
+    peers::QuaylinkdPeer peer;
+    DownloadRun r = runDownload(peer, dir + "/app.tgz");
+    EXPECT_TRUE(r.success);
+    EXPECT_EQ(peer.connections().value(0).commands,
+              QList<QByteArray>{QByteArray("DLD:app.tgz\0" "2100\0" "400\0" "usr1\0" "users\0", 32)});
+    EXPECT_EQ(peer.connections().value(0).data, bytes);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
+}
+
 TEST_F(NetDownload, EmptyFileSendsNoPiece) {
     const QString dir = pwtest::freshDir("net0");
     pwtest::writeFile(dir + "/empty.txt", QByteArray());
