@@ -57,10 +57,32 @@ QString ShownText(const QString& text, int maxText) {
     return Middle(out, maxText);
 }
 
+namespace {
+// A run wider than the box cannot be wrapped and is cut at the box's right
+// edge: it may break (an invisible break, U+200B) after every 60 characters.
+QString Breakable(const QString& text) {
+    constexpr int kBreakEvery = 60;
+    QString out;
+    out.reserve(text.size() + text.size() / kBreakEvery);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= kBreakEvery && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += c;
+        if (!c.isSpace()) ++run;
+    }
+    return out;
+}
+} // namespace
+
 int GuiMessageService::show(const QString& text, int flags, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-    box.setText(ShownText(text));
+    box.setText(Breakable(ShownText(text)));
     switch (flags & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

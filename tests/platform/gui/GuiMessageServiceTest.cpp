@@ -72,10 +72,14 @@ TEST(GuiMessageService, ABoxIsAtLeastAsWideAsItsTitle) {
 }
 
 // A form name of a million characters: the box shows its first 149 and its
-// last 150 characters with an ellipsis between, and the words around it.
+// last 150 characters with an ellipsis between, and the words around it; the
+// name may break (U+200B) after every 60 characters, so that no line runs
+// past the box's edge.
 TEST(GuiMessageService, ABoxShowsAHugeNameShortenedInTheMiddle) {
     const QString name = QStringLiteral("HEAD") + QString(1000000, QLatin1Char('n')) + QStringLiteral("TAIL.SCR");
-    const QString shown = shownText(QStringLiteral("Form file ") + name + QStringLiteral(" does not exist!"));
+    QString shown = shownText(QStringLiteral("Form file ") + name + QStringLiteral(" does not exist!"));
+    EXPECT_EQ(shown.count(QChar(0x200B)), 4);  // 300 characters: after 60, 120, 180, 240
+    shown.remove(QChar(0x200B));
     EXPECT_EQ(shown, QStringLiteral("Form file HEAD") + QString(145, QLatin1Char('n')) + kEllipsis +
                          QString(142, QLatin1Char('n')) + QStringLiteral("TAIL.SCR does not exist!"));
 }
