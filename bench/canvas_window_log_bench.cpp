@@ -6,6 +6,7 @@
 // wall time and the window's ratio to the faster headless run.
 //
 //   build/bench/bench_canvas_window_log_bench [--keep]
+//   QT_QPA_PLATFORM=xcb DISPLAY=:N build/bench/bench_canvas_window_log_bench
 #include "FormBuilder.h"
 
 #include "designer/canvas/frmMain.h"
@@ -129,7 +130,9 @@ Pair Headless(const QString& appFile) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb with DISPLAY
+    // set runs the window on that display).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir work;
     pwbench::IsolateSettings(work.path() + QStringLiteral("/sandbox"));
     QApplication qapp(argc, argv);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -27,8 +29,11 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error
     if (target.exists()) f.setPermissions(QFile::permissions(path));
     f.close();
     if (f.error() != QFileDevice::NoError) return fail(f.errorString());
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QStringLiteral("cannot replace ") + path);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;  // a folder in the file's place says so
+        return fail(QStringLiteral("cannot replace ") + path + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(std::strerror(err)));
+    }
     return true;
 }
 

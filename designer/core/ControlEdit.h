@@ -36,7 +36,7 @@ struct CallbackEdit {
 
 struct CommonEdit {
     int16_t slot = 0;      // giCurrControlIndex
-    int16_t propIndex = 0; // giPropIndex
+    int16_t propIndex = 0; // the record's index in its type's array
     int32_t ctlType = 0;
     QString controlID;                // txtControlID
     QString namePrefix;               // mtxtName's Tag without its "\" ("" unless a mask is set)

@@ -126,6 +126,7 @@ std::shared_ptr<FontRegistry> FontRegistry::fromSystem() {
 }
 
 bool FontRegistry::QueryValue(const QString& valueName, QString& strFile) const {
+    ++queryCount_;
     auto it = values_.constFind(valueName.toLower());
     if (it == values_.constEnd()) {
         strFile.clear();

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     // "DejaVu Sans Mono Bold (TrueType)", compared without regard to case as
     // the platform compares value names. True and the file name when present.
     bool QueryValue(const QString& valueName, QString& strFile) const;
+    // How many value lookups this table has answered (tests).
+    int QueryCount() const { return queryCount_; }
 
     // The enumeration: every face once, in order (case-insensitive sort).
     QStringList EnumFamilies() const;
@@ -75,6 +78,7 @@ private:
     QHash<QString, QString> paths_;        // lower-case file name -> path
     QSet<QString> knownNames_;
     QStringList families_;
+    mutable std::atomic<int> queryCount_{0};
 };
 
 } // namespace pw

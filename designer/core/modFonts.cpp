@@ -11,6 +11,9 @@
 #include "designer/core/ControlEdit.h"
 #include "platform/MessageService.h"
 
+#include <QHash>
+#include <memory>
+
 namespace pw {
 
 namespace {
@@ -53,8 +56,16 @@ void styleValueNames(const QString& face, uint8_t bStyle, QString& first, QStrin
     }
 }
 
+// What each face in each style resolved to while a FontFileMemoScope is
+// open on this thread: found, and the file.
+struct ResolvedFont {
+    bool found = false;
+    QString file;
+};
+thread_local std::unique_ptr<QHash<QString, ResolvedFont>> tlResolved;
+
 // The lookup without the generation's fallback.
-bool lookupFontFile(const QString& face, uint8_t bStyle, QString& strFile) {
+bool queryFontFile(const QString& face, uint8_t bStyle, QString& strFile) {
     QString first, second;
     styleValueNames(face, bStyle, first, second);
     const FontRegistry& reg = FontRegistry::current();
@@ -66,7 +77,30 @@ bool lookupFontFile(const QString& face, uint8_t bStyle, QString& strFile) {
     return false;
 }
 
+// The lookup, answered from the open scope when the face was looked up in
+// that style before (the style's bold and italic bits are all it reads).
+bool lookupFontFile(const QString& face, uint8_t bStyle, QString& strFile) {
+    if (!tlResolved) return queryFontFile(face, bStyle, strFile);
+    const QString key = QString::number(bStyle & 3) + QLatin1Char(':') + face;
+    auto it = tlResolved->constFind(key);
+    if (it == tlResolved->constEnd()) {
+        ResolvedFont r;
+        r.found = queryFontFile(face, bStyle, r.file);
+        it = tlResolved->insert(key, r);
+    }
+    if (it->found) strFile = it->file;
+    return it->found;
+}
+
 } // namespace
+
+FontFileMemoScope::FontFileMemoScope() : outermost_(!tlResolved) {
+    if (outermost_) tlResolved = std::make_unique<QHash<QString, ResolvedFont>>();
+}
+
+FontFileMemoScope::~FontFileMemoScope() {
+    if (outermost_) tlResolved.reset();
+}
 
 void ComboBoxModel::Clear() {
     items.clear();

@@ -51,6 +51,21 @@ bool GetFontFileFromRegistry(const QString& strFontName, QString& strFileName, u
 // given (the result is still False).
 bool GetFontFileName(const QString& strFaceName, QString& strFileName, uint8_t bStyle);
 
+// While one is open on a thread, GetFontFileName on that thread looks each
+// face in each style up once and answers it again from what it found (a
+// generation run, where most controls share a font). The run opens it
+// afresh, so a font installed between two runs is found by the second.
+class FontFileMemoScope {
+public:
+    FontFileMemoScope();
+    ~FontFileMemoScope();
+    FontFileMemoScope(const FontFileMemoScope&) = delete;
+    FontFileMemoScope& operator=(const FontFileMemoScope&) = delete;
+
+private:
+    bool outermost_;
+};
+
 // The full path of a font file name that the two lookups above give.
 QString GetFontFilePath(const QString& strFileName);
 

@@ -105,10 +105,6 @@ void KeepTypingLimits(QWidget* dialog) {
     }
 }
 
-void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex) {
-    for (QLineEdit* f : {txtCallbackFunction, txtHotSpotID, txtCallbackIndex}) f->setReadOnly(true);
-}
-
 QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& defaultExt) {
     platform::FileDialogRequest request;
     request.title = title;

@@ -18,9 +18,6 @@ void ShowFieldError(QWidget* dialog, const FieldError& failure);
 // Shows the warnings of an outcome in order (a beep first where asked), then
 // its refusal; true when the outcome lets OK go on.
 bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome);
-// Activation of the dialogs whose callback is fixed: the function name,
-// hotspot ID and callback index fields are locked (read-only).
-void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID, QLineEdit* txtCallbackIndex);
 // The maximum lengths that a dialog's .ui gives its text fields are typing
 // limits, not limits of what the fields show: a stored or computed value is
 // shown whole (and so checked and written back whole), however long. Moves

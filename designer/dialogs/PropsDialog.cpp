@@ -40,6 +40,12 @@ int32_t ChooseWithColorDialog(int32_t initial, bool preselect, std::array<int32_
     return chosen;
 }
 
+// A field shown but not editable: greyed and out of the tab order.
+void ShowGreyed(QWidget* field) {
+    field->setEnabled(false);
+    field->setFocusPolicy(Qt::NoFocus);
+}
+
 // The font-size list of the font fields.
 const QStringList& FontSizes() {
     static const QStringList sizes = {"8",  "9",  "10", "11", "12", "14", "16", "18", "20",
@@ -122,7 +128,15 @@ void PropsDialog::HideField(const char* name) {
 }
 
 void PropsDialog::Lock(QLineEdit* field) {
-    if (field) field->setReadOnly(true);
+    if (!field) return;
+    field->setReadOnly(true);
+    // Shown as ControlID and name are, so it does not look editable.
+    ShowGreyed(field);
+}
+
+void PropsDialog::LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID,
+                                     QLineEdit* txtCallbackIndex) {
+    for (QLineEdit* f : {txtCallbackFunction, txtHotSpotID, txtCallbackIndex}) Lock(f);
 }
 
 void PropsDialog::ShowSwatch(QLabel* swatch, int32_t color) {
@@ -196,10 +210,7 @@ void PropsDialog::showEvent(QShowEvent* event) {
 void PropsDialog::RunActivation() {
     // GrayOutCommonControls: shown, not editable, out of the tab order.
     for (const char* name : {"txtControlID", "mtxtName"})
-        if (auto* f = Find<QWidget>(name)) {
-            f->setEnabled(false);
-            f->setFocusPolicy(Qt::NoFocus);
-        }
+        if (auto* f = Find<QWidget>(name)) ShowGreyed(f);
     if (auto* left = Find<QWidget>("txtLeft")) left->setFocus(Qt::OtherFocusReason);
     Activate();
     // The tooltips show the colours as the dialog opened, back swatch first.

@@ -74,8 +74,13 @@ protected:
     // Hides a field (or frame) that the dialog fills and writes back but never
     // shows, with its caption (the label "lbl_<name>").
     void HideField(const char* name);
-    // Locks a field (read-only, still takes the focus).
+    // Locks a field: read-only, and shown as ControlID and name are (greyed,
+    // out of the tab order), so it never looks editable.
     static void Lock(QLineEdit* field);
+    // Activation of the dialogs whose callback is fixed: the function name,
+    // hotspot ID and callback index fields are locked.
+    static void LockCallbackFields(QLineEdit* txtCallbackFunction, QLineEdit* txtHotSpotID,
+                                   QLineEdit* txtCallbackIndex);
     // Sets a swatch's colour.
     static void ShowSwatch(QLabel* swatch, int32_t color);
 

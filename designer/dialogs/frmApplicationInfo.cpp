@@ -33,8 +33,12 @@ void frmApplicationInfo::fieldsChanged() { ui_->btnOK->setEnabled(ApplicationInf
 
 void frmApplicationInfo::btnBrowse_Click() {
     try {
-        ui_->txtApplPath->setText(GetDirectory(this, QStringLiteral("Please select an application folder"),
-                                               QCoreApplication::applicationDirPath()));
+        // The picker opens in the folder the box shows when it exists, else
+        // in the program's own folder.
+        const QString shown = ui_->txtApplPath->text();
+        const QString start =
+            ApplicationFolderExists(shown) ? DiskPath(shown) : QCoreApplication::applicationDirPath();
+        ui_->txtApplPath->setText(GetDirectory(this, QStringLiteral("Please select an application folder"), start));
     } catch (...) {
         ErrorIn(QStringLiteral("frmApplicationInfo.btnBrowse_Click"), {}, ERR_REPORT);
         ShowErrorMessage();

@@ -34,11 +34,15 @@ void frmMessage::SetCaption(const QString& caption) {
 }
 
 void frmMessage::ShowMessage(const QString& message) {
+    const bool first = !window_ || !window_->isVisible();
+    if (first) pacer_ = ProgressPacer();
     Load();
     ui_->lblMessage->setText(message);
     window_->show();
-    // Let the window paint before the next form is read.
-    QCoreApplication::processEvents();
+    // Let the window paint before the next form is read: when it appears,
+    // then at most every 50 ms (a message set in between is painted with the
+    // next one that is shown).
+    if (pacer_.Due(first)) QCoreApplication::processEvents();
 }
 
 void frmMessage::Unload() {

@@ -2,6 +2,7 @@
 // frmMessage: the plain message window (caption and one label lblMessage),
 // shown without being modal while a long command runs. Laid out in
 // frmMessage.ui.
+#include "designer/core/ProgressPacer.h"
 #include "designer/files/MessageWindow.h"
 
 #include <QPointer>
@@ -32,6 +33,7 @@ private:
     void Load();
     QPointer<QDialog> window_;
     std::unique_ptr<Ui::frmMessage> ui_;
+    ProgressPacer pacer_;  // how often the shown message is painted
 };
 
 } // namespace pw

@@ -5,16 +5,30 @@
 #include "designer/core/AppFiles.h"
 #include "designer/files/modTermTypes.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace pw {
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 }
 
+bool ApplicationFolderExists(const QString& txtApplPath) {
+    // A name is never taken from the process's current folder.
+    const QString folder = DiskPath(txtApplPath);
+    return QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir();
+}
+
 FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
     if (e.txtApplName.contains(QLatin1Char('/')) || e.txtApplName.contains(QLatin1Char('\\')))
         return FieldError{QStringLiteral("txtApplName"), QStringLiteral("Invalid application name.") + kCRLF +
                                                              QStringLiteral("Application name should be a valid filename.")};
+    // The .APP is written into the folder at once: a folder that is not there
+    // (or not a folder) is refused here, while the user can still change it.
+    if (!ApplicationFolderExists(e.txtApplPath))
+        return FieldError{QStringLiteral("txtApplPath"),
+                          QStringLiteral("Application folder [") + e.txtApplPath + QStringLiteral("] does not exist!")};
     return std::nullopt;
 }
 

@@ -14,7 +14,10 @@ struct ApplicationInfoEdit {
     QString txtApplName;
     bool optBREVO260 = true;  // else "BREVO 250"
 };
-// The refusal of the entry (field and message), nothing when it is accepted.
+// True when the folder field names a folder that exists (an absolute path).
+bool ApplicationFolderExists(const QString& txtApplPath);
+// The refusal of the entry (field and message), nothing when it is accepted:
+// a name holding a folder separator, then a folder that does not exist.
 FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e);
 // OK is enabled while both fields hold text.
 bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e);

@@ -152,6 +152,11 @@ void mnuAppNew_Click() {
         CloseQuietlyIfOpen();
         const QString oldPath = s.gApp.strAppFile;
         const int16_t oldCount = s.gApp.NumForms;
+        // What the dialog changes besides: put back whole when the new
+        // application's file cannot be written.
+        const int32_t oldTermType = s.gApp.TermType;
+        const int16_t oldMaxWidth = s.gApp.MaxWidth, oldMaxHeight = s.gApp.MaxHeight;
+        const int oldScaleWidth = s.win.canvasScaleWidth(), oldScaleHeight = s.win.canvasScaleHeight();
         InitApplication();
         // The folder last used for an application is proposed, else the home folder.
         if (appCommandHooks().ShowApplicationInfo)
@@ -173,6 +178,21 @@ void mnuAppNew_Click() {
                 return;
             }
         }
+        // The .APP is written first (with no forms it needs nothing of the
+        // form tables): the window takes the new application only once it is
+        // on disk, and a file that cannot be written leaves the previous
+        // application as it was.
+        QString why;
+        if (!WriteApplicationFile(&why)) {
+            s.gApp.strAppFile = oldPath;
+            s.gApp.NumForms = oldCount;
+            s.gApp.TermType = oldTermType;
+            s.gApp.MaxWidth = oldMaxWidth;
+            s.gApp.MaxHeight = oldMaxHeight;
+            s.win.SetCanvasScale(oldScaleWidth, oldScaleHeight);
+            Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + kCRLF + why);
+            return;
+        }
         SetFormCaption(AfterFolder(path));
         s.win.SetFormList({});
         s.win.SetFormListIndex(-1);
@@ -183,7 +203,6 @@ void mnuAppNew_Click() {
         CopyFormTable(s.gAppFileOrder.Forms, s.gApp.Forms);
         s.gAppFileOrder.NumForms = 0;
         UpdateButtonState();
-        WriteApplicationFile();
         RememberApplicationFolder(ResolvePath(path));
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuAppNew_Click"), {}, ERR_REPORT);
@@ -428,7 +447,7 @@ void btnModifyForm_Click() {
         CloseQuietlyIfOpen();
         // The pointer tool is armed.
         s.win.SetCanvasTag(QStringLiteral("<default>"));
-        s.glCurrCtlType = 0;
+        s.sel.SetCurrentType(0);
         s.sel.SetCurrent(0);
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex() + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;

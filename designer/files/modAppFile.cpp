@@ -6,6 +6,9 @@
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"
 
+#include "platform/FileWrite.h"
+#include "platform/WinCodec.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -30,7 +33,7 @@ namespace {
 QString Hex2(int16_t v) { return QStringLiteral("%1").arg(int(v) & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 } // namespace
 
-bool WriteApplicationFile() {
+bool WriteApplicationFile(QString* why) {
     try {
         DesignerState& s = g();
         AppRecord& app = s.gApp;
@@ -64,8 +67,17 @@ bool WriteApplicationFile() {
             colours << Hex2(r) + Hex2(gr) + Hex2(b);
         }
         out += QStringLiteral("CustomColors=") + colours.join(QLatin1Char(',')) + crlf;
-        WriteTextFileWhole(ResolvePath(app.strAppFile), out);
-        return true;
+        const QString path = ResolvePath(app.strAppFile);
+        if (!why) {
+            WriteTextFileWhole(path, out);
+            return true;
+        }
+        // The caller reports a file that cannot be written itself.
+        if (path.isEmpty()) {
+            *why = QStringLiteral("the path names no folder");
+            return false;
+        }
+        return platform::writeFileWhole(path, platform::toWindows1252(out), why);
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.WriteApplicationFile"), {}, ERR_RERAISE);
     }

@@ -19,8 +19,14 @@ namespace pw {
 using FormTable = std::array<FormEntry, kMaxForms + 1>;
 
 // Writes the application record to its path, whole or not at all. Returns
-// true when written; a failure is raised to the caller.
-bool WriteApplicationFile();
+// true when written; a failure is raised to the caller. Given why, a file
+// that cannot be written is not raised: the answer is false with the reason
+// in *why, for a command that reports it itself (any old file is kept).
+bool WriteApplicationFile(QString* why = nullptr);
+// The same for a command that reports the failure itself: false, with the
+// reason in why, when the file cannot be written (nothing is raised or
+// traced for that, and any old file is left as it was).
+bool WriteApplicationFile(QString& why);
 // Reads an application file into the record (all but its path), both form
 // tables, the form list and the custom colours. A name not ending in ".APP"
 // is first made <application folder>/<name>.APP in the caller's variable.

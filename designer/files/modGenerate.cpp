@@ -10,6 +10,7 @@
 #include "designer/core/modFonts.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/ProgressPacer.h"
 #include "designer/core/modConsole.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerUtil.h"
@@ -432,6 +433,10 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     // when the run ends without errors.
     StreamedPackages streamed;
     bool streaming = false;
+    // Most controls share a font: each face is looked up once per style in
+    // this run (a run starts afresh, so it sees a font installed since the
+    // last one).
+    const FontFileMemoScope fontFiles;
     try {
         s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
         if (s.settings.gbGenerateLog()) ReopenLogFile();
@@ -473,15 +478,17 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         // The forms ask for the same pictures control after control: while
         // they are read and compiled, a file's status is read once.
         std::optional<FileStatusMemoScope> fileStatuses(std::in_place);
+        ProgressPacer progress;
         for (int i = 1; i <= s.gApp.NumForms; ++i) {
             s.giCurrFormIndex = int16_t(i);
-            // The progress caption over the canvas; the window's events run
-            // once per form so that it and the progress box repaint (the
-            // window takes no commands meanwhile).
+            // The progress caption over the canvas names every form; the
+            // window's events run so that it and the progress box repaint at
+            // the first and the last form and at most every 50 ms between
+            // them (the window takes no commands meanwhile).
             s.win.SetGenerateCaption(QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\nGENERATING FORM ") + QString::number(i) +
                                      QStringLiteral("/") + QString::number(s.gApp.NumForms) + QStringLiteral(" . . ."));
             s.win.SetGenerateShown(true);
-            QCoreApplication::processEvents();
+            if (progress.Due(i == 1 || i == s.gApp.NumForms)) QCoreApplication::processEvents();
             QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
             const int dot = int(formName.indexOf(QLatin1Char('.')));
             if (dot >= 0) formName = formName.left(dot);

@@ -61,4 +61,9 @@ void ArchiveEngine::cancel() {
     runner_.cancel();
 }
 
+void ArchiveEngine::shutDown() {
+    cancelRequested_ = true;
+    runner_.closeDown();
+}
+
 } // namespace crateon

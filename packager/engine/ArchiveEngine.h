@@ -79,6 +79,9 @@ public:
 
     // Stops the running tool and sets the listing cancel flag.
     void cancel();
+    // The program is ending (its window closed, or it was asked to stop):
+    // stops the running tool and runs no other.
+    void shutDown();
     bool cancelRequested() const { return cancelRequested_; }
 
     // ---------------------------------------------------------------

@@ -82,18 +82,12 @@ TarOptions ArchiveEngine::frmTarLoad() {
     o.ownerTopIndex = 0;
 
     const QStringList sel = ws_.dirPaneSelection();
-    if (sel.size() == 1 && QFileInfo(sel.front()).isDir()) {
-        o.outputFile = noSlash(sel.front()) + QStringLiteral(".tgz");
+    const bool oneFolder = sel.size() == 1 && QFileInfo(sel.front()).isDir();
+    if (oneFolder) {
         o.includeParentVisible = false;
         o.contentsOnlyVisible = true;
-    } else if (sel.size() == 1 && sel.front().contains(QLatin1Char('.'))) {
-        const QString& p = sel.front();
-        o.outputFile = p.left(p.lastIndexOf(QLatin1Char('.')) + 1) + QStringLiteral("tgz");
-    } else if (sel.size() == 1) {
-        o.outputFile = sel.front() + QStringLiteral(".tgz");
-    } else {
-        o.outputFile = withSlash(folder) + GetFileName(noSlash(folder)) + QStringLiteral(".tgz");
     }
+    o.outputFile = proposedPackageName(sel, oneFolder, folder);
     // The one reading of the value, as the Options dialog shows it.
     o.usr8Support = usr8Support();
     o.outputFileChanged();

@@ -66,4 +66,24 @@ QString GetFileName(const QString& path) {
     return path.mid(i + 1);
 }
 
+QString proposedPackageName(const QStringList& selection, bool singleIsFolder, const QString& currentFolder) {
+    auto chopSlashes = [](QString p) {
+        while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+        return p;
+    };
+    if (selection.size() == 1 && singleIsFolder) return chopSlashes(selection.front()) + QStringLiteral(".tgz");
+    if (selection.size() == 1) {
+        // Only the file's own name is looked at: a "." in a folder above it
+        // is no extension of the file.
+        const QString& path = selection.front();
+        const qsizetype nameStart = path.size() - GetFileName(path).size();
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        if (dot > nameStart) return path.left(dot + 1) + QStringLiteral("tgz");
+        return path + QStringLiteral(".tgz");
+    }
+    const QString folder = chopSlashes(currentFolder);
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + GetFileName(folder) +
+           QStringLiteral(".tgz");
+}
+
 } // namespace crateon

@@ -63,4 +63,12 @@ bool isTarFile(const QString& path);
 // GetFileName: the text after the last "/" (or "\").
 QString GetFileName(const QString& path);
 
+// The package name the dialog proposes for a selection (full paths) in the
+// current folder (ending in "/"): one folder: its path and ".tgz"; one file:
+// its extension replaced by "tgz" within its own name ("a.txt" becomes
+// "a.tgz", "readme" "readme.tgz" in the same folder; the leading "." of a
+// hidden name starts no extension: ".profile" becomes ".profile.tgz");
+// anything else: the current folder's own name and ".tgz" inside it.
+QString proposedPackageName(const QStringList& selection, bool singleIsFolder, const QString& currentFolder);
+
 } // namespace crateon

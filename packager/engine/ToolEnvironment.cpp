@@ -41,11 +41,20 @@ bool IsExecutableFile(const QString& path) {
     return fieldcast::isExecutableHeader(f.read(10));
 }
 
-QString GetTempDir() {
+namespace {
+std::unique_ptr<QTemporaryDir>& tempDirHolder() {
     static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+} // namespace
+
+QString GetTempDir() {
+    std::unique_ptr<QTemporaryDir>& dir = tempDirHolder();
     if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/crateon-XXXXXX"));
     return withSlash(dir->path());
 }
+
+void RemoveTempDir() { tempDirHolder().reset(); }
 
 int PixelsToTwips(int pixels, int dotsPerInch) {
     if (dotsPerInch == 0) return 0;

@@ -40,6 +40,10 @@ bool IsExecutableFile(const QString& path);
 // GetTempDir: this process's private temporary folder (created on first use,
 // removed at exit), ending in "/".
 QString GetTempDir();
+// Removes the private temporary folder with its contents now (a program
+// ending by a signal runs no exit clean-up); a later GetTempDir makes a new
+// one.
+void RemoveTempDir();
 
 // PixelsToTwips: pixels x 1440 / dots per inch, rounded half to even; 0 when
 // the resolution is 0 or the result does not fit in 32 bits.

@@ -48,11 +48,23 @@ void ToolRunner::cancel() {
     if (process_) stopGroup(*process_);
 }
 
+void ToolRunner::closeDown() {
+    closed_ = true;
+    cancel();
+}
+
 ToolResult ToolRunner::run(const QString& program, const QStringList& arguments,
                            const QString& workingFolder,
                            const std::function<void(const QString&)>& onOutput, int timeoutMs) {
     ToolResult r;
     r.commandLine = displayCommand(program, arguments);
+    if (closed_) {
+        // Counted as started and cancelled before it ran: the program is
+        // ending, not missing its tool.
+        r.started = true;
+        r.cancelled = true;
+        return r;
+    }
     cancelRequested_ = false;
 
     QProcess proc;

@@ -55,6 +55,9 @@ public:
     bool running() const { return process_ != nullptr; }
     // Kills the running tool (if any); its run reports cancelled.
     void cancel();
+    // The program is ending: kills the running tool (if any) and starts no
+    // other; a later run reports cancelled at once without starting it.
+    void closeDown();
 
     // Readable command line: arguments holding blanks or quotes are quoted.
     static QString displayCommand(const QString& program, const QStringList& arguments);
@@ -63,6 +66,7 @@ private:
     int timeoutMs_ = 10 * 60 * 1000;
     QPointer<QProcess> process_;
     bool cancelRequested_ = false;
+    bool closed_ = false;
 };
 
 } // namespace crateon

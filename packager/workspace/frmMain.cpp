@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -529,7 +530,7 @@ std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     StartUpActions a;
-    a.programFolder = GetEXEPath();
+    a.callerFolder = QDir::currentPath();
     a.showWindow = [this] {
         show();
         activateWindow();
@@ -545,7 +546,9 @@ std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
 void frmMain::closeEvent(QCloseEvent* e) {
     // Form_Unload: the folder shown now is where the next start opens.
     platform::SaveSetting(QStringLiteral("Talvoren"), kTitle, QStringLiteral("initDir"), ws_.dir1Path());
-    engine_->cancel();
+    // The program ends: a running tool is stopped and none starts while the
+    // handler that ran it unwinds.
+    engine_->shutDown();
     e->accept();
     QCoreApplication::quit();
 }

@@ -119,13 +119,17 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         ws.appendLog(stamp() + QStringLiteral(" Not enough arguments for ") + cl.parts.value(0));
         return 2;
     }
-    if (!ws.openFolder(cl.folder())) {
+    // Relative paths are the caller's: taken in the current folder, as
+    // every form takes them.
+    if (!ws.openFolder(callerPath(cl.folder()))) {
         ws.appendLog(stamp() + QStringLiteral(" No such folder: ") + cl.folder());
         return 2;
     }
     int found = 0;
+    int refused = 0;
     for (const QString& n : cl.itemNames()) {
         if (namesOutsideFolder(n)) {
+            ++refused;
             ws.appendLog(stamp() + QStringLiteral(" Outside the folder ") + ws.currentFolder() + QStringLiteral(": ") +
                          n + QStringLiteral(" (name an item of the folder)"));
         } else if (ws.selectByName(itemName(ws, n))) {
@@ -133,6 +137,14 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         } else {
             ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
         }
+    }
+    // A refused name fails the whole run before anything is written, so a
+    // caller never takes a package without that item for the one it asked.
+    if (refused > 0) {
+        ws.appendLog(stamp() + (cl.form == CommandForm::Extract ? QStringLiteral(" Nothing extracted: ")
+                                                                : QStringLiteral(" Nothing packed: ")) +
+                     QStringLiteral("a named item is outside the folder"));
+        return 2;
     }
     if (found == 0) return 2;
     engine.getCygwinRoot();
@@ -146,7 +158,7 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
     bool done = false;
     if (cl.form == CommandForm::Extract) {
         ws.setArchivePath(ws.dirPaneSelection().value(0));
-        ws.setOutputFolder(cl.outFolder());
+        ws.setOutputFolder(callerPath(cl.outFolder()));
         done = engine.quickExtract();
     } else {
         done = engine.quickPack();

@@ -89,24 +89,25 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         if (dir1Path_.isEmpty()) goToFolder(fallbackFolder());
         return normalEnd(a);
     }
+    const QString folder = callerPath(cl.folder(), a.callerFolder);
     switch (cl.form) {
     case CommandForm::Open:
         selection_.clearSelection();
-        if (selectNamed(cl.folder(), cl.itemNames()) == 0) return normalEnd(a);
+        if (selectNamed(folder, cl.itemNames()) == 0) return normalEnd(a);
         formLoading_ = true;
         show();
         if (a.extract) a.extract();
         formLoading_ = false;
         return std::nullopt;
     case CommandForm::Pack:
-        selectNamed(cl.folder(), cl.itemNames());
+        selectNamed(folder, cl.itemNames());
         show();
         if (a.pack) a.pack();
         formLoading_ = false;
         return std::nullopt;
     case CommandForm::Perms: {
         if (!toolsPresent()) return kExitToolMissing;
-        selectNamed(cl.folder(), cl.itemNames());
+        selectNamed(folder, cl.itemNames());
         if (selectionList_.isEmpty()) {
             formLoading_ = true;
             const int answer = platform::MsgBox(
@@ -119,15 +120,12 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         return 0;
     }
     case CommandForm::Paths: {
-        // A relative path is taken in the program's folder.
-        const QDir base(a.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : a.programFolder);
-        const QString first = cl.parts.value(0).isEmpty() ? QString() : base.absoluteFilePath(cl.parts.value(0));
+        const QString first = callerPath(cl.parts.value(0), a.callerFolder);
         if (first.isEmpty() || !QFileInfo::exists(first)) {
             goToFolder(fallbackFolder());
             return normalEnd(a);
         }
-        const QString folder = getFilePath(first);
-        goToFolder(folder.isEmpty() ? base.path() : folder);
+        goToFolder(getFilePath(first));
         if (letEventsRun) letEventsRun();
         folderChanged();
         for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
@@ -147,7 +145,7 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         // "-extract" and "-qpack" run without the window (HeadlessWorkspace);
         // here they only open the folder.
     default:
-        goToFolder(cl.folder());
+        goToFolder(folder);
         return normalEnd(a);
     }
 }

@@ -29,7 +29,10 @@ struct FolderRow {
 // What the start-up asks of the window and the archive engine: the window
 // gives its own, tests record them. A missing one is passed over.
 struct StartUpActions {
-    QString programFolder;                        // relative command-line paths resolve here
+    // The folder the program was started from: a relative path on the
+    // command line, in every form, resolves here (empty: the process's
+    // current folder, which nothing in the program changes).
+    QString callerFolder;
     std::function<void()> showWindow;             // show and activate the window
     std::function<void()> focusPane;              // the file pane takes the keys
     std::function<bool()> permissionToolsPresent;

@@ -1,5 +1,7 @@
 #include "packager/workspace_model/modCommandLine.h"
 
+#include <QDir>
+
 namespace crateon {
 namespace {
 
@@ -84,6 +86,11 @@ CommandLine parseCommandLine(const QStringList& args) {
     for (const QString& a : args)
         if (!a.isEmpty()) cl.parts << a;
     return cl;
+}
+
+QString callerPath(const QString& path, const QString& callerFolder) {
+    if (path.isEmpty()) return path;
+    return QDir(callerFolder.isEmpty() ? QDir::currentPath() : callerFolder).absoluteFilePath(path);
 }
 
 } // namespace crateon

@@ -43,4 +43,10 @@ struct CommandLine {
 // Reads the arguments after the program's own path.
 CommandLine parseCommandLine(const QStringList& args);
 
+// A path of the command line as its caller meant it, in every form: a
+// relative one is taken in the caller's folder (callerFolder; empty: the
+// process's current folder, which the program never changes). The empty
+// text stays empty.
+QString callerPath(const QString& path, const QString& callerFolder = QString());
+
 } // namespace crateon

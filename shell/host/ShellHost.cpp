@@ -1,6 +1,7 @@
 #include "shell/host/ShellHost.h"
 
 #include "platform/Registry.h"
+#include "platform/SettingsStore.h"
 #include "shell/framework/Common.h"
 #include "shell/framework/RegistryStuff.h"
 
@@ -170,7 +171,29 @@ int ShellHost::Build(const QStringList& paths, const QString& folder, UINT flags
     }
     ILFree(pidl);
     data->Release();
+    if (!loaded_.empty() && notes) {
+        bool anyItem = false;
+        for (const MenuItem& item : menu_->items) anyItem |= !item.separator();
+        if (!anyItem) *notes << NoItemsNote(flags);
+    }
     return int(loaded_.size());
+}
+
+QString NoItemsNote(UINT flags) {
+    QString note = QStringLiteral("the registered handlers offered no item for this selection.");
+    if (flags & (CMF_DEFAULTONLY | CMF_VERBSONLY))
+        return note + QStringLiteral(" The flags ask for the default item or verbs only, and the handlers add "
+                                     "nothing then.");
+    const QString crateonKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
+    const QString fieldcastKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Fieldcast");
+    return note +
+           QStringLiteral(" Usually they are not switched on yet: the packager's items need ContextOptions "
+                          "beginning with \"1\" (\"1111111\" for all) and InstallPath, the absolute folder "
+                          "that holds crateon, under HKEY_LOCAL_MACHINE \"%1\" ([Values] of %2); the download "
+                          "item needs ContextDownloadJq \"1\" and InstallPath (the folder of fieldcast) under "
+                          "\"%3\" ([Values] of %4).")
+               .arg(crateonKey, platform::machineSettingsFile(crateonKey), fieldcastKey,
+                    platform::machineSettingsFile(fieldcastKey));
 }
 
 int ShellHost::handlerOf(UINT id) const {

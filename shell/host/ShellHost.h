@@ -29,6 +29,11 @@ QStringList SelectionTypes(const QStringList& paths);
 // not an absolute path of an existing file are left out with a note.
 std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes);
 
+// The note for a menu to which the registered handlers added no item: why
+// that usually is (the handlers are switched off, or the flags ask for no
+// items), naming the values and the files that hold them.
+QString NoItemsNote(UINT flags);
+
 // Loads a handler library by its absolute path and calls its
 // DllRegisterServer (or DllUnregisterServer); false with a reason on failure.
 bool RegisterServer(const QString& library, bool unregister, QString* error);
@@ -42,7 +47,8 @@ public:
 
     // Loads the handlers of the selection and builds their menu. `folder` is
     // the folder the shell names ("" for none); flags are the CMF_ flags.
-    // Returns the number of handlers that took part.
+    // Returns the number of handlers that took part; when they added no
+    // item, `notes` says why that usually is (NoItemsNote).
     int Build(const QStringList& paths, const QString& folder, UINT flags, QStringList* notes);
 
     struct Entry {

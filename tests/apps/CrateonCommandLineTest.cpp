@@ -3,11 +3,15 @@
 // the folder of the last window is never saved.
 #include "support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -16,8 +20,10 @@ struct ChildRun {
     QString out;
 };
 
-ChildRun crateon(const QStringList& args, const QString& sandbox, const QString& toolsRoot = QString()) {
+ChildRun crateon(const QStringList& args, const QString& sandbox, const QString& toolsRoot = QString(),
+                 const QString& workingFolder = QString()) {
     QProcess p;
+    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!toolsRoot.isEmpty()) env.insert("CRATEON_TOOLS_ROOT", toolsRoot);
     env.remove("DISPLAY");
@@ -171,6 +177,177 @@ TEST(CrateonCommandLine, QPackNamesAFolderWithAFinalSlashAndRefusesNamesOutside)
             EXPECT_FALSE(r.out.contains("Not found")) << r.out.toStdString();
         }
         EXPECT_EQ(QDir(src).entryList({"*.tgz"}, QDir::Files), QStringList{"src.tgz"});
+    }
+}
+
+// The members of a package, read from its own headers.
+QStringList membersOf(const QString& archive) {
+    QProcess list;
+    list.start("/usr/bin/tar", {"-tzf", archive});
+    if (!list.waitForFinished(30000) || list.exitCode() != 0) return {"(unreadable)"};
+    QStringList members = QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    members.sort();
+    return members;
+}
+
+// Packages and the files tar writes beside them while it runs.
+QStringList packagesIn(const QString& folder) {
+    return QDir(folder).entryList({"*.tgz", ".*.part"}, QDir::Files | QDir::Hidden);
+}
+
+// One name outside the folder fails the whole run: nothing is packed, not
+// even the items that were found, and the exit code says so.
+TEST(CrateonCommandLine, ARefusedNameFailsTheRunAndPacksNothing) {
+    const QString box = pwtest::freshDir("crateon-refused");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    pwtest::writeFile(src + "/bin/run", "#!/bin/sh\n");
+    pwtest::writeFile(box + "/secret", "s\n");
+
+    const QStringList lists[] = {
+        {"readme", "../secret"},
+        {"../secret", "readme"},
+        {"bin/", box + "/secret", "readme"},
+        {"readme", "bin/../../secret", "gone"},
+    };
+    for (const QStringList& names : lists) {
+        SCOPED_TRACE(names.join(' ').toStdString());
+        ChildRun r = crateon(QStringList{"-qpack", src + "/"} + names, box);
+        EXPECT_EQ(r.code, 2) << r.out.toStdString();
+        EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
+        EXPECT_TRUE(packagesIn(box).isEmpty());
+        EXPECT_TRUE(r.out.contains("Outside the folder " + src + "/: ")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("Nothing packed: a named item is outside the folder")) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains("Created file")) << r.out.toStdString();
+    }
+
+    // The same items without the outside name are packed.
+    ChildRun good = crateon({"-qpack", src + "/", "readme", "bin/"}, box);
+    ASSERT_EQ(good.code, 0) << good.out.toStdString();
+    EXPECT_EQ(membersOf(src + "/src.tgz"), (QStringList{"bin/", "bin/run", "readme"}));
+}
+
+// A file without an extension in a folder with a "." in its name: the
+// package is named after the file, beside it, not after the folder above.
+TEST(CrateonCommandLine, QPackOfAFileWithoutExtensionInADottedFolder) {
+    const QString box = pwtest::freshDir("crateon-dotted");
+    pwtest::writeFile(box + "/rel.v2/readme", "r\n");
+
+    ChildRun r = crateon({"-qpack", box + "/rel.v2/", "readme"}, box);
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(" Created file: " + box + "/rel.v2/readme.tgz")) << r.out.toStdString();
+    EXPECT_EQ(membersOf(box + "/rel.v2/readme.tgz"), QStringList{"readme"});
+    EXPECT_TRUE(packagesIn(box).isEmpty()) << packagesIn(box).join(' ').toStdString();
+
+    // Relative paths are taken in the folder the run starts from.
+    QFile::remove(box + "/rel.v2/readme.tgz");
+    ChildRun relative = crateon({"-qpack", "rel.v2", "readme"}, box, QString(), box);
+    ASSERT_EQ(relative.code, 0) << relative.out.toStdString();
+    EXPECT_EQ(membersOf(box + "/rel.v2/readme.tgz"), QStringList{"readme"});
+    ChildRun extract = crateon({"-extract", "rel.v2/", "readme.tgz", "out"}, box, QString(), box);
+    ASSERT_EQ(extract.code, 0) << extract.out.toStdString();
+    EXPECT_EQ(pwtest::readFile(box + "/out/readme"), QByteArray("r\n"));
+}
+
+// The state letter of a process in /proc ('\0' when there is none).
+char processState(qint64 pid) {
+    const QByteArray stat = pwtest::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int close = stat.lastIndexOf(')');
+    return close < 0 || close + 2 >= stat.size() ? '\0' : stat.at(close + 2);
+}
+
+// Waits for a condition that a child process brings about (a minute at most).
+template <class Condition>
+bool eventually(Condition done) {
+    QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Crateon ended by SIGTERM or SIGINT stops its tool and removes its private
+// temporary folder, windowless while tar runs and with its window open; the
+// exit status reports the signal.
+TEST(CrateonCommandLine, TerminationSignalsRemoveThePrivateTemporaryFolder) {
+    const QString box = pwtest::freshDir("crateon-signal");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/a.txt", "a\n");
+    // A tar that answers the start-up's plain run and then, packing, notes
+    // its process id and waits until it is stopped.
+    const QString tools = box + "/tools";
+    QDir().mkpath(tools);
+    for (const char* t : {"chmod", "ls"}) QFile::link(QStringLiteral("/usr/bin/") + t, tools + "/" + t);
+    pwtest::writeFile(tools + "/tar", "#!/bin/sh\n[ $# -eq 0 ] && exit 2\necho $$ > \"$0.pid.tmp\"\n"
+                                      "mv \"$0.pid.tmp\" \"$0.pid\"\nexec /bin/sleep 600\n");
+    QFile::setPermissions(tools + "/tar", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        bool window;
+        int signal;
+    };
+    const Case cases[] = {
+        {"-qpack while tar runs, SIGTERM", {"-qpack", src + "/", "a.txt"}, false, SIGTERM},
+        {"-qpack while tar runs, SIGINT", {"-qpack", src + "/", "a.txt"}, false, SIGINT},
+        {"the window, SIGTERM", {"-d", src}, true, SIGTERM},
+        {"the window, SIGINT", {"-d", src}, true, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString tmp = pwtest::freshDir("crateon-signal-tmp");
+        QFile::remove(tools + "/tar.pid");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CRATEON_TOOLS_ROOT", tools);
+        env.insert("TMPDIR", tmp);
+        // The window system's runtime folder lies elsewhere, so that the
+        // temporary folder holds only what Crateon puts there.
+        const QString runtime = pwtest::freshDir("crateon-signal-runtime");
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (c.window) env.insert("QT_QPA_PLATFORM", "offscreen");
+        else env.remove("QT_QPA_PLATFORM");
+        env.insert("PW_USER_CONFIG_DIR", box + "/config");
+        env.insert("PW_MACHINE_CONFIG_DIR", box + "/machine");
+        env.insert("PW_USER_DATA_DIR", box + "/data");
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", c.args);
+        ASSERT_TRUE(p.waitForStarted(30000));
+
+        // The private folder exists while the program works (for the
+        // window, from its start; windowless, while tar runs).
+        auto privateFolders = [&] { return QDir(tmp).entryList({"crateon-*"}, QDir::Dirs | QDir::Hidden); };
+        qint64 tarPid = 0;
+        if (c.window) {
+            ASSERT_TRUE(eventually([&] { return !privateFolders().isEmpty() || p.state() == QProcess::NotRunning; }));
+        } else {
+            ASSERT_TRUE(eventually([&] { return QFile::exists(tools + "/tar.pid") || p.state() == QProcess::NotRunning; }));
+            tarPid = pwtest::readFile(tools + "/tar.pid").trimmed().toLongLong();
+            ASSERT_GT(tarPid, 0);
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
+        ASSERT_EQ(privateFolders().size(), 1);
+
+        ASSERT_EQ(::kill(pid_t(p.processId()), c.signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+        EXPECT_EQ(p.exitCode(), c.signal) << out.toStdString();
+        EXPECT_TRUE(privateFolders().isEmpty()) << privateFolders().join(' ').toStdString();
+        EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        if (tarPid > 0) {
+            // tar was stopped, not left running on its own.
+            const char state = processState(tarPid);
+            EXPECT_TRUE(state == '\0' || state == 'Z') << state;
+            if (state != '\0' && state != 'Z') ::kill(pid_t(tarPid), SIGKILL);  // left running: not by this test
+            EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
+        }
     }
 }
 

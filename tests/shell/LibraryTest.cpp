@@ -178,6 +178,60 @@ TEST_F(Library, KeyplantAndShellhostOnAFreshMachine) {
     EXPECT_FALSE(listingFolder.contains(QStringLiteral("Download")));
 }
 
+// Registered and bound, but the packager's options never set (a fresh
+// machine): no item, and shellhost says on standard error why that usually
+// is, naming the values and the file that holds them; the exit code stays 0.
+TEST_F(Library, ShellhostExplainsAnEmptyMenu) {
+    int code = -1;
+    run(QStringLiteral("shellhost"), {QStringLiteral("--register"), kBin + QStringLiteral("/libcrateoncontext.so")}, &code);
+    ASSERT_EQ(code, 0) << qPrintable(lastError);
+    run(QStringLiteral("keyplant"), {}, &code);
+    ASSERT_EQ(code, 0);
+    const QString archive = work + QStringLiteral("/app.tgz");
+    pwtest::writeFile(archive, "x");
+    const QString file = machineDir + QStringLiteral("/Talvoren Inc/Crateon.ini");
+
+    struct Case {
+        const char* what;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"a file", {archive}},
+        {"a folder", {work}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = run(QStringLiteral("shellhost"), c.args, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(out.isEmpty()) << qPrintable(out);
+        EXPECT_TRUE(lastError.contains(QStringLiteral("shellhost: the registered handlers offered no item")))
+            << qPrintable(lastError);
+        EXPECT_TRUE(lastError.contains(QStringLiteral("ContextOptions beginning with \"1\" (\"1111111\" for all)")))
+            << qPrintable(lastError);
+        EXPECT_TRUE(lastError.contains(QStringLiteral("InstallPath"))) << qPrintable(lastError);
+        EXPECT_TRUE(lastError.contains(file)) << qPrintable(lastError);
+    }
+
+    // Options on but no InstallPath: the handler says what is missing.
+    setMachine(kCrateonKey, "ContextOptions", QStringLiteral("1111111"));
+    run(QStringLiteral("shellhost"), {archive}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("InstallPath is not set"))) << qPrintable(lastError);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("offered no item"))) << qPrintable(lastError);
+
+    // Switched on: the items, and no explanation.
+    crateonOptions(QStringLiteral("1111111"));
+    const QString listed = run(QStringLiteral("shellhost"), {archive}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Extract Here"))) << qPrintable(listed);
+    EXPECT_FALSE(lastError.contains(QStringLiteral("offered no item"))) << qPrintable(lastError);
+
+    // Flags that ask for no items are named as the reason.
+    run(QStringLiteral("shellhost"), {QStringLiteral("--flags"), QStringLiteral("1"), archive}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("default item or verbs only"))) << qPrintable(lastError);
+}
+
 TEST_F(Library, HostLoadsOnlyAbsoluteRegisteredLibraries) {
     using platform::HKEY_CLASSES_ROOT;
     const QString id = QStringLiteral("{11111111-2222-3333-4444-555555555555}");

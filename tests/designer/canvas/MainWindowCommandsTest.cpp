@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -271,6 +272,68 @@ TEST_F(MainWindowCommandsTest, NewFormRefusesAFolderInItsNameAndAddsNothingItCan
     pwtest::messages().queueAnswer(platform::vbYes);
     w->item("mnuAppSave")->trigger();
     EXPECT_FALSE(pwtest::readFile(Path(QStringLiteral("APP.APP"))).contains("Form2="));
+}
+
+// File > New Application with a folder typed into "Application Path:" that
+// does not exist: OK refuses it, naming it, and the dialog stays open; the
+// window keeps the open application until a new one's file is on disk.
+TEST_F(MainWindowCommandsTest, NewApplicationInAFolderThatDoesNotExistIsRefusedByItsDialog) {
+    for (const bool thenFixed : {false, true}) {
+        SCOPED_TRACE(thenFixed ? "the folder typed again" : "cancelled");
+        SetUp();
+        const QString missing = Path(QStringLiteral("NOSUCH"));
+        auto w = OpenApp({{QStringLiteral("GOOD.SCR"), FormSource({LabelLine(1, "10")})}});
+        const QString entry = w->lstForms->item(0)->text();
+        bool sawDialog = false, stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("frmApplicationInfo")) return;
+            sawDialog = true;
+            auto* path = d->findChild<QLineEdit*>(QStringLiteral("txtApplPath"));
+            // The proposed folder is replaced by typing.
+            path->setFocus();
+            path->selectAll();
+            QTest::keyClick(path, Qt::Key_Backspace);
+            QTest::keyClicks(path, missing);
+            QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtApplName")), QStringLiteral("NEWAPP"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            if (!stayedOpen) return;
+            if (thenFixed) {
+                QTest::keyClick(path, Qt::Key_End);  // the refused text is selected
+                for (int i = 0; i < 7; ++i) QTest::keyClick(path, Qt::Key_Backspace);  // "/NOSUCH"
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            }
+            if (d->isVisible()) d->close();
+        });
+        pwtest::messages().queueAnswer(platform::vbYes);  // go on, were a report shown
+        w->item("mnuAppNew")->trigger();
+        ASSERT_TRUE(sawDialog);
+        EXPECT_TRUE(stayedOpen);
+        const auto& shown = pwtest::messages().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Application folder [") + missing + QStringLiteral("] does not exist!"));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        if (thenFixed) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - NEWAPP.APP"));
+            EXPECT_TRUE(QFileInfo(Path(QStringLiteral("NEWAPP.APP"))).isFile());
+            EXPECT_EQ(w->lstForms->count(), 0);
+            continue;
+        }
+        // The application that was open stays the window's, and its own.
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Panelwright - (DESIGNER) - APP.APP")))
+            << w->windowTitle().toStdString();
+        ASSERT_EQ(w->lstForms->count(), 1);
+        EXPECT_EQ(w->lstForms->item(0)->text(), entry);
+        EXPECT_EQ(g().gApp.strAppFile, Path(QStringLiteral("APP.APP")));
+        EXPECT_EQ(g().gApp.NumForms, 1);
+        QFile::remove(Path(QStringLiteral("APP.APP")));
+        w->item("mnuAppSave")->trigger();
+        EXPECT_TRUE(pwtest::readFile(Path(QStringLiteral("APP.APP"))).contains("Form1=GOOD.SCR;0;JQ440\r\n"));
+        EXPECT_EQ(shown.size(), 1u);
+    }
 }
 
 TEST_F(MainWindowCommandsTest, ShowAllSurvivesComingBackFromAnotherProgramButNotADesignerDialog) {

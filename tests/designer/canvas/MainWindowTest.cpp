@@ -4,6 +4,7 @@
 // hidden-controls list and closing with an unsaved form.
 #include "designer/canvas/frmMain.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/ProgressPacer.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modAppCommands.h"
 #include "designer/files/modFormSave.h"
@@ -394,6 +395,84 @@ TEST_F(MainWindowTest, GenerateShowsItsProgressCaptionOverTheCanvasWhileItRuns) 
     EXPECT_TRUE(w->picCanvas->isEnabled());
     EXPECT_TRUE(w->fraHiddenCtls->isVisible());
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
+}
+
+// Generate over many forms sets the caption for every form, but the window
+// paints it (its events run) only at the first and the last form while the
+// pacing clock stands still, and a new caption repaints the label alone,
+// not the form list and buttons that its place reaches over here.
+TEST_F(MainWindowTest, GeneratePaintsItsCaptionAtTheFirstAndLastFormWhileTheClockStandsStill) {
+    auto w = OpenDemo();
+    // Twelve forms of one source.
+    QStringList app = {QStringLiteral(";"), QStringLiteral("; Many forms"), QStringLiteral(";"),
+                       QStringLiteral("TermType=JQ620"), QStringLiteral("MaxWidth=800"),
+                       QStringLiteral("MaxHeight=480"), QStringLiteral("NumForms=12"),
+                       QStringLiteral("; Format: Form#=FormName;LockFlag;TermType")};
+    for (int i = 1; i <= 12; ++i) {
+        const QString name = QStringLiteral("D%1.SCR").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(demo_ + QStringLiteral("/DONE.SCR"), demo_ + QLatin1Char('/') + name));
+        app << QStringLiteral("Form%1=%2;0;JQ440").arg(i).arg(name);
+    }
+    {
+        QFile f(demo_ + QStringLiteral("/MANY.APP"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((app.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    }
+    OpenApplicationFile(demo_ + QStringLiteral("/MANY.APP"));
+    ASSERT_EQ(g().gApp.NumForms, 12);
+    w->RefreshFromModel();
+    SetPackageTexts();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("lblGenerate"));
+    ASSERT_NE(label, nullptr);
+
+    ProgressPacer::SetClock([] { return qint64(1000); });
+    struct RestoreClock {
+        ~RestoreClock() { ProgressPacer::SetClock(nullptr); }
+    } restoreClock;
+    // The caption each time the label is painted, and how often a button
+    // under its place is painted while it is shown.
+    struct Paints : QObject {
+        QLabel* label = nullptr;
+        QWidget* button = nullptr;
+        QStringList captions;
+        int buttonPaints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint) return false;
+            if (o == label && (captions.isEmpty() || captions.last() != label->text())) captions << label->text();
+            if (o == button && label->isVisible()) ++buttonPaints;
+            return false;
+        }
+    } paints;
+    paints.label = label;
+    paints.button = w->btnAddForm;
+    label->installEventFilter(&paints);
+    w->btnAddForm->installEventFilter(&paints);
+    // The caption as the window state has it, form after form.
+    QStringList stateCaptions;
+    QObject context;
+    QObject::connect(&g().win, &MainWindowState::changed, &context, [&] {
+        if (g().win.lblGenerateVisible() && (stateCaptions.isEmpty() || stateCaptions.last() != g().win.lblGenerate()))
+            stateCaptions << g().win.lblGenerate();
+    });
+
+    w->item("mnuGenerate")->trigger();
+    const QString six = QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(paints.captions.join(QLatin1Char('|')).toStdString(),
+              (six + QStringLiteral("GENERATING FORM 1/12 . . .|") + six + QStringLiteral("GENERATING FORM 12/12 . . ."))
+                  .toStdString());
+    // The state still names every form, in order.
+    ASSERT_EQ(stateCaptions.size(), 13);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(stateCaptions[i - 1], six + QStringLiteral("GENERATING FORM %1/12 . . .").arg(i));
+    // The button is painted once, disabled, when the run begins.
+    EXPECT_LE(paints.buttonPaints, 1);
+    EXPECT_TRUE(QFile::exists(demo_ + QStringLiteral("/D12.FRM")));
+    EXPECT_TRUE(w->picCanvas->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_TRUE(w->isEnabled());
 }
 
 // Closing the window while Generate runs (its events run once per form) is

@@ -5,9 +5,13 @@
 #include "designer/dialogs/frmApplicationInfo.h"
 #include "designer/dialogs/frmFormInfo.h"
 #include "designer/dialogs/frmFormDeckOptions.h"
+#include "designer/shared/modPaths.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +71,8 @@ TEST(ApplicationInfoDialog, OkNeedsBothFieldsAndRefusesFolders) {
     auto* ok = Child<QPushButton>(dlg, "btnOK");
     EXPECT_TRUE(Child<QRadioButton>(dlg, "optBREVO260")->isChecked());
     EXPECT_FALSE(ok->isEnabled());
-    dlg.SetApplPath(QStringLiteral("/work/apps"));
+    const QString folder = pwtest::freshDir(QStringLiteral("apps"));
+    dlg.SetApplPath(folder);
     EXPECT_FALSE(ok->isEnabled());
     QTest::keyClicks(name, QStringLiteral("a/b"));
     EXPECT_TRUE(ok->isEnabled());
@@ -81,11 +86,89 @@ TEST(ApplicationInfoDialog, OkNeedsBothFieldsAndRefusesFolders) {
     QTest::keyClicks(name, QStringLiteral("SHOP"));
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(g().gApp.strAppFile, QStringLiteral("/work/apps/SHOP"));
+    EXPECT_EQ(g().gApp.strAppFile, folder + QStringLiteral("/SHOP"));
     EXPECT_EQ(g().gApp.TermType, 3);
     EXPECT_EQ(g().gApp.MaxWidth, 320);
     EXPECT_EQ(g().gApp.MaxHeight, 234);
     (void)path;
+}
+
+// The folder typed into "Application Path:" must be there: OK says so,
+// naming it, and keeps the dialog open with the focus on the folder, until a
+// folder that exists is typed.
+TEST(ApplicationInfoDialog, OkRefusesAFolderThatDoesNotExist) {
+    ResetDesignerState();
+    pwtest::resetMessages();
+    const QString folder = pwtest::freshDir(QStringLiteral("typed"));
+    const QString missing = folder + QStringLiteral("/NOSUCH");
+    frmApplicationInfo dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    auto* path = Child<QLineEdit>(dlg, "txtApplPath");
+    auto* name = Child<QLineEdit>(dlg, "txtApplName");
+    auto* ok = Child<QPushButton>(dlg, "btnOK");
+    QTest::keyClicks(path, missing);
+    QTest::keyClicks(name, QStringLiteral("NEWAPP"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("Application folder [") + missing + QStringLiteral("] does not exist!"));
+    EXPECT_EQ(pwtest::messages().shown()[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.focusWidget(), path);
+    EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // The refused text is selected; End, then Backspace over the last part
+    // leaves the folder that exists.
+    ASSERT_EQ(path->selectedText(), missing);
+    QTest::keyClick(path, Qt::Key_End);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(path, Qt::Key_Backspace);
+    ASSERT_EQ(path->text(), folder);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(g().gApp.strAppFile, folder + QStringLiteral("/NEWAPP"));
+}
+
+// Browse... opens the folder picker in the folder "Application Path:" shows
+// when that folder exists, else in the program's own folder.
+TEST(ApplicationInfoDialog, BrowseStartsInTheFolderTheBoxShows) {
+    ResetDesignerState();
+    pwtest::resetMessages();
+    const QString folder = pwtest::freshDir(QStringLiteral("browse"));
+    pwtest::writeFile(folder + QStringLiteral("/plain"), "a file");
+    const QString picked = pwtest::freshDir(QStringLiteral("picked"));
+    QStringList starts;
+    SetFolderPicker([&](QObject*, const QString& title, const QString& start) {
+        EXPECT_EQ(title, QStringLiteral("Please select an application folder"));
+        starts << start;
+        return picked;
+    });
+    const QString program = QCoreApplication::applicationDirPath();
+    QString backslashed = folder;
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const struct {
+        QString shown, start;
+    } cases[] = {
+        {folder, folder},
+        {backslashed, folder},
+        {folder + QStringLiteral("/NOSUCH"), program},
+        {folder + QStringLiteral("/plain"), program},
+        {QString(), program},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        starts.clear();
+        frmApplicationInfo dlg;
+        dlg.show();
+        auto* path = Child<QLineEdit>(dlg, "txtApplPath");
+        QTest::keyClicks(path, c.shown);
+        QTest::mouseClick(Child<QPushButton>(dlg, "btnBrowse"), Qt::LeftButton);
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_EQ(QDir(starts[0]), QDir(c.start));
+        EXPECT_EQ(path->text(), picked);
+    }
+    SetFolderPicker(nullptr);
 }
 
 TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -145,6 +146,74 @@ TEST_F(AppCommands, OpenCancelledOrMissingLeavesTheApplication) {
     EXPECT_EQ(dialogs_->requests()[0].initialDir, QDir(dir_).absolutePath());
 }
 
+// The window's state and the tables that a New Application changes.
+static QString ApplicationSnapshot() {
+    const DesignerState& s = g();
+    const MainWindowState& w = s.win;
+    QStringList parts = {s.gApp.strAppFile, QString::number(s.gApp.NumForms), QString::number(s.gApp.TermType),
+                         QString::number(s.gApp.MaxWidth), QString::number(s.gApp.MaxHeight),
+                         QString::number(s.gAppFileOrder.NumForms), s.gAppFileOrder.Forms[1].FormName,
+                         w.caption(), w.lstForms().join(QLatin1Char(',')), QString::number(w.lstFormsListIndex()),
+                         QString::number(w.appControlsEnabled()), QString::number(w.btnModifyFormEnabled()),
+                         QString::number(w.canvasScaleWidth()), QString::number(w.canvasScaleHeight()),
+                         w.lastApplFolder()};
+    return parts.join(QLatin1Char('|'));
+}
+
+TEST_F(AppCommands, NewApplicationWhoseFileCannotBeWrittenLeavesTheOpenOneAsItWas) {
+    mnuAppNew_Click();
+    formAnswers_ = {{QStringLiteral("MAIN"), QStringLiteral("JQ620")}};
+    btnNewForm_Click();
+    ASSERT_EQ(g().gApp.NumForms, 1);
+    const QString before = ApplicationSnapshot();
+    const QString shopText = AppText();
+    ASSERT_TRUE(QDir(dir_).mkdir(QStringLiteral("BUSY.APP")));
+    pwtest::writeFile(dir_ + QStringLiteral("/plain"), "a file, not a folder");
+    struct Case {
+        const char* what;
+        QString folder, name;
+        std::vector<int> answers;  // the boxes before the failure's own
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", dir_ + QStringLiteral("/gone"), QStringLiteral("NEWAPP"), {},
+         QStringLiteral("No such file or directory")},
+        {"a folder in place of the file, replacing agreed", dir_, QStringLiteral("BUSY"), {platform::vbYes},
+         QStringLiteral("Is a directory")},
+        {"a file in place of the folder", dir_ + QStringLiteral("/plain"), QStringLiteral("NEWAPP"), {},
+         QStringLiteral("Not a directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pwtest::resetMessages();
+        for (int a : c.answers) pwtest::messages().queueAnswer(a);
+        pwtest::messages().queueAnswer(platform::vbYes);  // a report's question, were one shown
+        // The dialog's answer, as a BREVO 250 application: its size differs from the open one's.
+        appCommandHooks().ShowApplicationInfo = [&c](const QString&) {
+            ApplyApplicationInfo({c.folder, c.name, false});
+        };
+        mnuAppNew_Click();
+        const QString file = c.folder + QLatin1Char('/') + c.name + QStringLiteral(".APP");
+        const auto& shown = pwtest::messages().shown();
+        // One plain message naming the file and the reason, and no report.
+        ASSERT_EQ(shown.size(), c.answers.size() + 1);
+        const QString& text = shown.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Application [") + file + QStringLiteral("] could not be written:\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.reason)) << text.toStdString();
+        EXPECT_EQ(shown.back().title, QStringLiteral("Panelwright - (DESIGNER)"));
+        EXPECT_EQ(ApplicationSnapshot(), before);
+        EXPECT_FALSE(QFileInfo(file).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(dir_ + QStringLiteral("/BUSY.APP")).isDir());
+    // The open application is still the one saved to, whole.
+    EXPECT_EQ(AppText(), shopText);
+    pwtest::resetMessages();
+    mnuAppSave_Click();
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(AppText().contains(QStringLiteral("Form1=MAIN.SCR;0;JQ620\r\n")));
+}
+
 TEST_F(AppCommands, SortsByModelAndByNameAndBackToFileOrder) {
     mnuAppNew_Click();
     formAnswers_ = {{QStringLiteral("ZED"), QStringLiteral("JQ410")}, {QStringLiteral("ALPHA"), QStringLiteral("JQ620")},
@@ -199,7 +268,24 @@ TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
         EXPECT_EQ(!ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).has_value(), c.ok) << c.name;
     EXPECT_EQ(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true})->field, QStringLiteral("txtApplName"));
     EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).has_value());
-    EXPECT_FALSE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a.b"), true}).has_value());
+    EXPECT_FALSE(ValidateApplicationInfo({dir_, QStringLiteral("a.b"), true}).has_value());
+    // The folder must be there: one that is missing, a file, or a name taken
+    // from the current folder is refused, naming it as typed.
+    pwtest::writeFile(dir_ + QStringLiteral("/plain"), "a file");
+    for (const QString& folder : {dir_ + QStringLiteral("/gone"), dir_ + QStringLiteral("/plain"), QStringLiteral("."),
+                                  QStringLiteral("C:\\APPS")}) {
+        const FieldCheck refused = ValidateApplicationInfo({folder, QStringLiteral("SHOP"), true});
+        ASSERT_TRUE(refused.has_value()) << folder.toStdString();
+        EXPECT_EQ(refused->field, QStringLiteral("txtApplPath"));
+        EXPECT_EQ(refused->message, QStringLiteral("Application folder [") + folder + QStringLiteral("] does not exist!"));
+    }
+    // The name is checked first.
+    EXPECT_EQ(ValidateApplicationInfo({dir_ + QStringLiteral("/gone"), QStringLiteral("a/b"), true})->field,
+              QStringLiteral("txtApplName"));
+    // A folder written with "\" is found.
+    QString backslashed = dir_;
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    EXPECT_FALSE(ValidateApplicationInfo({backslashed, QStringLiteral("SHOP"), true}).has_value());
     EXPECT_FALSE(ApplicationInfoOkEnabled({QString(), QStringLiteral("A"), true}));
     ApplyApplicationInfo({QStringLiteral("/a"), QStringLiteral("X"), false});
     EXPECT_EQ(g().gApp.TermType, 1);

@@ -57,6 +57,21 @@ TEST_F(GenerationGolden, TheProgressCaptionNamesEachFormThenTheFilesAndGoesAtThe
     }
 }
 
+// GOLD's controls use two fonts, Bitstream Vera Sans Mono regular (the
+// label, the list box and the font table's first entry) and bold (the
+// button), each found under its first value name: a run looks each up once,
+// however many controls ask (twice each: record and font block), and the
+// next run looks them up again.
+TEST_F(GenerationGolden, EachFontIsLookedUpOncePerRun) {
+    const FontRegistry& fonts = FontRegistry::current();
+    for (int run = 1; run <= 2; ++run) {
+        const int before = fonts.QueryCount();
+        ASSERT_TRUE(Generate()) << run;
+        EXPECT_EQ(fonts.QueryCount() - before, 2) << "run " << run;
+        ExpectGoldenOutputs();
+    }
+}
+
 TEST_F(GenerationGolden, SecondRunGivesIdenticalOutputs) {
     ASSERT_TRUE(Generate());
     ExpectGoldenOutputs();

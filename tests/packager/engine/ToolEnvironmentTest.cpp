@@ -41,6 +41,35 @@ TEST(ArchiveKind, ByExtensionCaseSensitive) {
     EXPECT_EQ(compressionLetter(ArchiveKind::Plain), QString());
 }
 
+// The package name proposed for a selection: the extension is replaced only
+// within the file's own name, never in a folder above it.
+TEST(ProposedPackageName, ExtensionOfTheFilesOwnNameOnly) {
+    struct Case {
+        const char* what;
+        QStringList selection;
+        bool folder;
+        const char* name;
+    };
+    const QString cur = QStringLiteral("/w/rel.v2/");
+    const Case cases[] = {
+        {"file with an extension", {"/w/rel.v2/notes.txt"}, false, "/w/rel.v2/notes.tgz"},
+        {"two extensions: the last one", {"/w/app.tar.gz"}, false, "/w/app.tar.tgz"},
+        {"file without one", {"/w/readme"}, false, "/w/readme.tgz"},
+        {"file without one in a dotted folder", {"/w/rel.v2/readme"}, false, "/w/rel.v2/readme.tgz"},
+        {"dotted folders above", {"/a.b/c.d/run"}, false, "/a.b/c.d/run.tgz"},
+        {"name ending in a dot", {"/w/rel.v2/odd."}, false, "/w/rel.v2/odd.tgz"},
+        {"hidden name", {"/w/rel.v2/.profile"}, false, "/w/rel.v2/.profile.tgz"},
+        {"hidden name with an extension", {"/w/rel.v2/.config.old"}, false, "/w/rel.v2/.config.tgz"},
+        {"folder", {"/w/rel.v2/bin"}, true, "/w/rel.v2/bin.tgz"},
+        {"dotted folder", {"/w/rel.v2"}, true, "/w/rel.v2.tgz"},
+        {"several items: the current folder's name", {"/w/rel.v2/a", "/w/rel.v2/b.c"}, false, "/w/rel.v2/rel.v2.tgz"},
+        {"nothing selected", {}, false, "/w/rel.v2/rel.v2.tgz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(proposedPackageName(c.selection, c.folder, cur), QString::fromUtf8(c.name)) << c.what;
+    EXPECT_EQ(proposedPackageName({}, false, QStringLiteral("/")), QStringLiteral("/.tgz"));  // the root has no name
+}
+
 TEST(IsTarFile, AnyCaseButNotIpk) {
     EXPECT_TRUE(isTarFile(QStringLiteral("/p/pkg.TGZ")));
     EXPECT_TRUE(isTarFile(QStringLiteral("a.Tar")));

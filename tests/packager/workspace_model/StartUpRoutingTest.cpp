@@ -8,7 +8,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -30,7 +32,6 @@ protected:
         pwtest::writeFile(dir + "/Notes.TXT", "N");
         QDir().mkdir(dir + "/sub");
         ws.letEventsRun = [] {};
-        actions.programFolder = dir + "/";
         actions.showWindow = [this] { record("show"); };
         actions.focusPane = [this] { record("focus"); };
         actions.permissionToolsPresent = [this] { return toolsPresent; };
@@ -84,7 +85,6 @@ TEST_F(StartUpRouting, FormsOpenTheirFolderAndRunTheirCommand) {
         {"a path to a package", {dir + "/data.ipk"}, dir, {"data.ipk"}, {"show", "extract", "show"}},
         {"a path to a text", {dir + "/notes.txt"}, dir, {"notes.txt"}, {"show", "show"}},
         {"two paths", {dir + "/app.tar", dir + "/notes.txt"}, dir, {"app.tar", "notes.txt"}, {"show", "show"}},
-        {"a relative path, in the program's folder", {"app.tar"}, dir, {"app.tar"}, {"show", "extract", "show"}},
         {"a path that does not exist", {dir + "/gone.tar"}, "~", {}, {"show", "focus"}},
     };
     for (const Case& c : cases) {
@@ -101,13 +101,73 @@ TEST_F(StartUpRouting, FormsOpenTheirFolderAndRunTheirCommand) {
         EXPECT_EQ(fresh.selectionList(), expected);
         EXPECT_EQ(calls, c.calls);
         // The command sees the selection it is for.
-        for (int i = 0; i < calls.size(); ++i)
-            if (calls.at(i) == "extract" || calls.at(i) == "pack" || calls.at(i) == "permissions")
+        for (int i = 0; i < calls.size(); ++i) {
+            if (calls.at(i) == "extract" || calls.at(i) == "pack" || calls.at(i) == "permissions") {
                 EXPECT_EQ(seen.at(i), expected) << calls.at(i).toStdString();
+            }
+        }
         EXPECT_FALSE(fresh.formLoading());
         EXPECT_TRUE(pwtest::messages().shown().empty());
         current = &ws;
     }
+}
+
+// A relative path on the command line is the caller's: every form takes it
+// in the folder the program was started from, never in the program's own
+// folder.
+TEST_F(StartUpRouting, RelativePathsResolveInTheCallersFolderInEveryForm) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString folder;        // the folder opened
+        QStringList selected;  // names selected at the end, pane order
+        QStringList calls;
+    };
+    // Started from the folder above the test folder, which is not the
+    // program's folder.
+    const QString up = QFileInfo(dir).absolutePath();
+    const QString rel = QFileInfo(dir).fileName();
+    ASSERT_NE(QDir::cleanPath(QCoreApplication::applicationDirPath()), up);
+    const Case cases[] = {
+        {"folder", {"-d", rel}, dir, {}, {"show", "focus"}},
+        {"folder, one text", {"-d \"" + rel + "/sub/..\""}, dir, {}, {"show", "focus"}},
+        {"open", {"-open", rel + "/", "app.tar"}, dir, {"app.tar"}, {"show", "extract"}},
+        {"open, one text", {"-open\r\n" + rel + "\r\napp.tar"}, dir, {"app.tar"}, {"show", "extract"}},
+        {"pack", {"-pack", rel, "notes.txt", "sub"}, dir, {"sub", "notes.txt"}, {"show", "pack"}},
+        {"perms", {"-perms", "./" + rel, "sub"}, dir, {"sub"}, {"permissions"}},
+        {"extract opens the folder", {"-extract", rel, "app.tar", "out"}, dir, {}, {"show", "focus"}},
+        {"qpack opens the folder", {"-qpack", rel, "notes.txt"}, dir, {}, {"show", "focus"}},
+        {"a path", {rel + "/app.tar"}, dir, {"app.tar"}, {"show", "extract", "show"}},
+        {"two paths", {rel + "/notes.txt", rel + "/data.ipk"}, dir, {"data.ipk", "notes.txt"}, {"show", "show"}},
+        {"quoted paths, one text", {"\"" + rel + "/app.tar\" \"" + rel + "/notes.txt\""}, dir,
+         {"app.tar", "notes.txt"}, {"show", "show"}},
+        {"a folder's path: its parent, the folder selected", {rel}, up, {rel}, {"show", "show"}},
+    };
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(up));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        seen.clear();
+        WorkspaceModel fresh;
+        current = &fresh;
+        route(c.args);
+        EXPECT_EQ(fresh.dir1Path(), c.folder);
+        QStringList expected;
+        for (const QString& n : c.selected) expected << c.folder + "/" + n;
+        EXPECT_EQ(fresh.selectionList(), expected);
+        EXPECT_EQ(calls, c.calls);
+        current = &ws;
+    }
+    ASSERT_TRUE(QDir::setCurrent(before));
+
+    // A caller's folder given explicitly is the one taken.
+    calls.clear();
+    actions.callerFolder = dir + "/sub";
+    route({"../app.tar"});
+    EXPECT_EQ(ws.dir1Path(), dir);
+    EXPECT_EQ(ws.selectionList(), QStringList{dir + "/app.tar"});
+    EXPECT_EQ(calls, (QStringList{"show", "extract", "show"}));
 }
 
 TEST_F(StartUpRouting, NoCommandOpensTheFolderOfTheLastClose) {
