@@ -47,6 +47,10 @@ struct CommonEdit {
     int32_t foreColor = 0; // lblFGColor's colour
     CallbackEdit callback;
     bool visible = true; // chkVisible
+    // The dialog fills the callback index and the hotspot ID (and a list
+    // box's other numbers) but never shows them: OK does not check them (the
+    // user could not mend them) and they go back as stored.
+    bool numbersHidden = false;
     // The control that had the focus when OK was pressed ("txtWidth" after
     // Enter in the width field; "" or another name when OK was clicked).
     QString activeField;
