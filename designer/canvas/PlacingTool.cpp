@@ -10,23 +10,23 @@ namespace pw {
 using namespace canvastools;
 
 namespace {
-// A video placed while a video is current snaps to 16 pixels.
-bool VideoSnap() {
-    const Selection& sel = g().sel;
-    return sel.current() != 0 && sel.currentType() == CTL_VIDEO;
-}
+// A new video's left and top lie on 16-pixel multiples, whether the grid
+// snap is on or off (the grid step does not apply to them) and whatever was
+// selected before the tool was armed.
+constexpr int kVideoStep = 16;
+bool PlacingVideo() { return g().sel.currentType() == CTL_VIDEO; }
 } // namespace
 
 bool PlacingTool::Press(const PointerEvent& e, const CanvasHit&) {
     const int step = g().settings.giGridSize();
     st_.startX = Int16(e.x);
     st_.startY = Int16(e.y);
-    if (host().snapToGrid && host().snapToGrid()) {
+    if (PlacingVideo()) {
+        st_.startX = FloorTo(st_.startX, kVideoStep);
+        st_.startY = FloorTo(st_.startY, kVideoStep);
+    } else if (host().snapToGrid && host().snapToGrid()) {
         st_.startX = FloorTo(st_.startX, step);
         st_.startY = FloorTo(st_.startY, step);
-    } else if (VideoSnap()) {
-        st_.startX = FloorTo(st_.startX, 16);
-        st_.startY = FloorTo(st_.startY, 16);
     }
     st_.endX = st_.endY = 0;
     if (st_.startX >= 0 && st_.startX <= scale().maxWidth && st_.startY >= 0 && st_.startY <= scale().maxHeight) {
@@ -66,7 +66,7 @@ void PlacingTool::AdjustEndCoords(int16_t& x, int16_t& y, int32_t ctlType, bool 
     const bool video = videoSnap && ctlType == CTL_VIDEO;
     for (int16_t* v : {&x, &y}) {
         const int16_t before = *v;
-        int16_t snapped = video ? FloorTo(before, 16) : FloorTo(before, gridStep);
+        int16_t snapped = video ? FloorTo(before, kVideoStep) : FloorTo(before, gridStep);
         if (before - snapped > half) snapped = CInt16(static_cast<long long>(snapped) + gridStep);
         *v = snapped;
     }
@@ -85,7 +85,12 @@ void PlacingTool::Release(const PointerEvent& e) {
     const bool line = t == CTL_LINE;
     if (ex <= sx) std::swap(ex, sx);
     if (ey <= sy && !line) std::swap(ey, sy);
-    if (host().snapToGrid && host().snapToGrid()) AdjustEndCoords(ex, ey, t, VideoSnap(), g().settings.giGridSize());
+    if (PlacingVideo()) {
+        // Dragged up or to the left, the release gives the left or the top.
+        sx = FloorTo(sx, kVideoStep);
+        sy = FloorTo(sy, kVideoStep);
+    }
+    if (host().snapToGrid && host().snapToGrid()) AdjustEndCoords(ex, ey, t, PlacingVideo(), g().settings.giGridSize());
     const bool isLineWord = word == QLatin1String("line");
     const int16_t w = isLineWord ? ex : CInt16(static_cast<long long>(ex) - sx);
     const int16_t h = isLineWord ? ey : CInt16(static_cast<long long>(ey) - sy);

@@ -18,7 +18,8 @@ public:
     void Reset() override { st_ = State{}; }
 
     // AdjustEndCoords: the band's end corner to the nearest grid point (a
-    // video's down to 16 when videoSnap), a line's left as it is.
+    // video's from the 16-pixel multiple below it, when videoSnap), a line's
+    // left as it is.
     static void AdjustEndCoords(int16_t& x, int16_t& y, int32_t ctlType, bool videoSnap, int gridStep);
     bool drawing() const { return st_.drawNow; }
     // The band as it is drawn: from the start to the end corner (none while

@@ -46,7 +46,7 @@ void VideoPreview::StopTimer() { timer_.stop(); }
 void VideoPreview::GetAndDisplayVideoDuration() {
     try {
         const DesignerState& s = g();
-        const int16_t cur = s.giCurrControlIndex;
+        const int16_t cur = s.sel.current();
         if (cur == -1) return;
         if (cur < 0 || cur > kMaxControlSlot || s.ControlArray[size_t(cur)].ctlType != CTL_VIDEO) {
             frameVisible_ = false;
@@ -101,7 +101,7 @@ void VideoPreview::btnVideoPlayPause_Click() {
         if (!bIsVideoControlSelected()) return;
         if (!playing_) {
             SetFace(Face::Pause);
-            player_->Attach(g().giCurrControlIndex, VideoFile());
+            player_->Attach(g().sel.current(), VideoFile());
             player_->Play();
             timer_.start();
             durationMs_ = GetMediaDuration(VideoFile());

@@ -320,7 +320,7 @@ QRegion CanvasWidget::OverlayRegion() const {
     const Selection& sel = s.sel;
     const CanvasScale scale{maxWidth_, maxHeight_};
     if (sel.handlesShown())
-        for (const QRectF& b : HandleBoxes(s.giCurrControlIndex, scale))
+        for (const QRectF& b : HandleBoxes(sel.current(), scale))
             if (!b.isNull()) add(b);
     for (int16_t m : sel.members())
         for (const QRectF& q : MemberMarks(m, scale)) add(q);
@@ -369,7 +369,7 @@ void CanvasWidget::PaintOverlays(QPainter& p) const {
     };
     if (gestures_) {
         if (auto b = gestures_->placing().bandLine()) {
-            if (s.glCurrCtlType == CTL_LINE) line(*b);
+            if (sel.currentType() == CTL_LINE) line(*b);
             else outline(QRect(b->p1(), b->p2()).normalized());
         }
         if (auto l = gestures_->pointer().lasso()) outline(*l);
@@ -384,7 +384,7 @@ void CanvasWidget::PaintOverlays(QPainter& p) const {
     if (sel.handlesShown()) {
         p.setPen(Qt::black);
         p.setBrush(sizingColor_);
-        for (const QRectF& b : HandleBoxes(s.giCurrControlIndex, scale))
+        for (const QRectF& b : HandleBoxes(sel.current(), scale))
             if (!b.isNull()) p.drawRect(b.adjusted(0, 0, -1, -1));
     }
 }
@@ -1228,7 +1228,7 @@ void frmMain::ShowVideoFrame() {
 
 void frmMain::RefreshSelectionButtons() {
     const DesignerState& s = g();
-    const int16_t cur = s.giCurrControlIndex;
+    const int16_t cur = s.sel.current();
     const bool selected = FormIsOpen() && cur >= 1 && cur <= kMaxControlSlot && s.ControlArray[size_t(cur)].bInUse;
     for (QPushButton* b : {btnCut, btnCopy, btnDelete}) b->setEnabled(selected);
     btnPaste->setEnabled(FormIsOpen() && s.sel.CanPaste());

@@ -380,10 +380,6 @@ void LoadButtonImages(const QString& strImageFile, CanvasElement* el, bool bPres
                          platform::vbExclamation, kProgramTitle);
         return;
     }
-    const QString bare = BareName(strImageFile);
-    const QString key = bare + QLatin1Char('_') + el->tag.section(QLatin1Char('|'), 5, 5);
-    MainWindowState& w = g().win;
-    if (!w.ImageListHasKey(key)) w.ImageListAdd(key, img);
     if (!bPressed) {
         el->picture = img;
         el->pictureFile = path;

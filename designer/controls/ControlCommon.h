@@ -91,16 +91,6 @@ void ApplyVisibility(CanvasElement* el, int16_t iControlIndex, bool visible, int
 
 // ---- DisplayProps ------------------------------------------------------------------
 
-// A copy of record k of a props array for the property dialog; giPropIndex
-// becomes k and giCurrControlIndex the record's control.
-template <class Arr>
-auto DialogRecord(Arr& arr, int16_t k) {
-    DesignerState& s = g();
-    s.giPropIndex = k;
-    const std::remove_cvref_t<decltype(arr[k])> r = arr[k];
-    s.sel.SetCurrent(r.iControlIndex);
-    return r;
-}
 // Field pos of a tag split at "|" as Int16 (the whole tag for pos 0 without "|").
 int16_t TagField(const QString& tag, int pos);
 // The first two fields of a tag with their "|" (error 9 when it has fewer).

@@ -173,7 +173,7 @@ bool bDeleteControl() {
             if (!c.objHandler->bVisible(slot, c.iPropIndex)) RemoveHiddenCtlListItem(slot);
             c.objHandler->DeleteArraySlot(c.iPropIndex);
         }
-        s.glCurrCtlType = 0;
+        s.sel.SetCurrentType(0);
         s.gbFormSaved = kFalse;
         s.doc.ControlDeleted(slot);
         return true;
@@ -191,7 +191,7 @@ bool CutControl() {
     if (!bDeleteControl()) return false;
     s.sel.SetClip(std::move(e));
     s.sel.SetCurrent(0);
-    s.glCurrCtlType = 0;
+    s.sel.SetCurrentType(0);
     return true;
 }
 
@@ -275,7 +275,7 @@ bool PasteControl() {
         if (PlaceControl(clip.tag, l, t, w, h) != slot) return false;
         // The pointer is armed again; the new control is not selected.
         s.win.SetCanvasTag(QStringLiteral("<default>"));
-        s.glCurrCtlType = 0;
+        s.sel.SetCurrentType(0);
         s.sel.HideHandles();
         s.sel.SetCurrent(0);
         ControlSlot& c = s.ControlArray[size_t(slot)];

@@ -25,7 +25,6 @@ void ShowPropsDialog(int32_t ctlType, int16_t k) {
     const ControlTypeInfo& t = ControlType(ctlType);
     if (!t.makeEdit) RaiseError(errSubscript);
     const int16_t slot = VisitPropsRecord(ctlType, k, [](const auto& r) { return r.iControlIndex; });
-    s.giPropIndex = k;
     s.sel.SetCurrent(slot);
     std::unique_ptr<ControlEdit> edit = t.makeEdit(slot);
     propertyDialogs().ShowEdit(*edit);

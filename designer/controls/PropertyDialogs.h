@@ -40,8 +40,9 @@ public:
 PropertyDialogs& propertyDialogs();
 std::unique_ptr<PropertyDialogs> setPropertyDialogs(std::unique_ptr<PropertyDialogs> dialogs);
 
-// DisplayProps of a type on the edit shape: giPropIndex becomes k,
-// giCurrControlIndex the record's slot; the type's edit goes to the service.
+// DisplayProps of a type on the edit shape: the record's slot becomes the
+// current control; the type's edit (with k as its propIndex) goes to the
+// service.
 void ShowPropsDialog(int32_t ctlType, int16_t k);
 
 } // namespace pw

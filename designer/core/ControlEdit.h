@@ -36,7 +36,7 @@ struct CallbackEdit {
 
 struct CommonEdit {
     int16_t slot = 0;      // giCurrControlIndex
-    int16_t propIndex = 0; // giPropIndex
+    int16_t propIndex = 0; // the record's index in its type's array
     int32_t ctlType = 0;
     QString controlID;                // txtControlID
     QString namePrefix;               // mtxtName's Tag without its "\" ("" unless a mask is set)
@@ -47,6 +47,10 @@ struct CommonEdit {
     int32_t foreColor = 0; // lblFGColor's colour
     CallbackEdit callback;
     bool visible = true; // chkVisible
+    // The dialog fills the callback index and the hotspot ID (and a list
+    // box's other numbers) but never shows them: OK does not check them (the
+    // user could not mend them) and they go back as stored.
+    bool numbersHidden = false;
     // The control that had the focus when OK was pressed ("txtWidth" after
     // Enter in the width field; "" or another name when OK was clicked).
     QString activeField;

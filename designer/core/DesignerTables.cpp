@@ -85,13 +85,11 @@ void ResetFormInfo() {
         s.EditFieldProps.Clear();
         s.FnKeyBtnProps.Clear();
         s.HardKeyPadProps.Clear();
-        SetMaxControlIndex(0);
         SetControlID(0);
         s.giNextHotSpotID = 0;
         s.gdicHotSpotIDs = Dictionary();
         s.win.ClearHiddenCtls();
         for (auto& rg : s.gRadioGroups) rg = RadioGroup{kFalse, -1};
-        s.win.ImageListClear();
     } catch (...) {
         ErrorIn(QStringLiteral("modGeneral.ResetFormInfo"), {}, ERR_RERAISE);
     }
@@ -124,6 +122,9 @@ int16_t GetEmptyControlIndex() {
 QString SetControlTypeTag(int32_t ctlType) {
     try {
         DesignerState& s = g();
+        // The form-source reader calls this for every control line: the type
+        // changes unannounced while the form is read, and the read ends by
+        // putting it back to none through the selection, announced once.
         s.glCurrCtlType = ctlType;
         if (ctlType != CTL_TOOL) s.win.SetCanvasTag(ControlTypeTag(ctlType));
         return s.win.picCanvasTag();
@@ -150,14 +151,6 @@ void SetControlVisibleFlag(int16_t iControlIndex, int16_t bVisible) {
             r.bVisible = bVisible;
         }
     });
-}
-
-void SetMaxControlIndex(int16_t iMaxControlIndex) {
-    try {
-        g().giMaxControlIndex = iMaxControlIndex;
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.SetMaxControlIndex(iMaxControlIndex)"), {iMaxControlIndex}, ERR_RERAISE);
-    }
 }
 
 void StartWithoutForm() {

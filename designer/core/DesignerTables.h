@@ -147,13 +147,11 @@ struct DesignerState {
 
     int16_t giCurrControlIndex = 0;
     int16_t giCurrFormIndex = 0;
-    int16_t giPropIndex = 0;
     int32_t glCurrCtlType = 0;
     int32_t glProcessingMode = 0;  // 0 editing, 2 loading a form, 3 generating
     int16_t giGenerateErrorCount = 0;
     int16_t gbFormSaved = 0;
     int16_t gbBatchMode = 0;
-    int16_t giMaxControlIndex = 0;
 
     std::array<RadioGroup, 6> gRadioGroups;
     QString gstrSEP = QString(QChar(28));
@@ -163,7 +161,6 @@ struct DesignerState {
     Dictionary gdicFontIndex;
     Dictionary gdicInstalledFonts;
     Dictionary gdicFixedPitchFonts;
-    Dictionary gdicFormPosn;
 
     int16_t giNextHotSpotID = 0;
     int16_t giNextCallbackIndex = 0;
@@ -195,12 +192,10 @@ struct DesignerState {
     QString gstrLogFile;
     int16_t giLogFileNum = 0;
 
-    // Operating system (modGeneral: GetWindowsVersion, GetWindowsDirectoryPath).
+    // Operating system (modGeneral: GetWindowsVersion).
     QString gstrOSName;
     QString gstrOSServicePack;
     QString gstrOSBuild;
-    int32_t glOSVersionCode = 0;
-    QString gstrWindowsDir;
 };
 
 // The one state of the run.
@@ -219,7 +214,6 @@ int16_t GetNumControls();
 int16_t GetEmptyControlIndex();
 QString SetControlTypeTag(int32_t ctlType);
 void SetControlVisibleFlag(int16_t iControlIndex, int16_t bVisible);
-void SetMaxControlIndex(int16_t iMaxControlIndex);
 QString GetCurrentFormName();
 // The canvas tag of a type code ("label", ...; "<default>" for none).
 QString ControlTypeTag(int32_t ctlType);

@@ -61,16 +61,6 @@ void MainWindowState::ClearHiddenCtls() {
     emit changed();
 }
 
-bool MainWindowState::ImageListHasKey(const QString& key) const {
-    for (const auto& [k, img] : ImageList1_)
-        if (k == key) return true;
-    return false;
-}
-
-void MainWindowState::ImageListAdd(const QString& key, const QImage& image) {
-    if (!ImageListHasKey(key)) ImageList1_.emplace_back(key, image);
-}
-
 void MainWindowState::Reset() {
     const bool same = caption_.isEmpty() && !appControlsEnabled_ && lastApplFolder_.isEmpty() && lstForms_.isEmpty() &&
                       lstFormsListIndex_ == -1 && !btnModifyFormEnabled_ && !btnDeleteFormEnabled_ &&
@@ -94,7 +84,6 @@ void MainWindowState::Reset() {
     lblGenerateVisible_ = false;
     lstHiddenCtls_.clear();
     lstHiddenCtlsItemData_.clear();
-    ImageList1_.clear();
     if (!same) emit changed();
 }
 

@@ -12,13 +12,10 @@
 // The object lives in the designer's state (g().win) for the whole run;
 // ResetDesignerState replaces it, so connect after it. Reset() puts the
 // values back without replacing the object.
-#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <utility>
-#include <vector>
 
 namespace pw {
 
@@ -88,14 +85,6 @@ public:
     void RemoveHiddenCtl(int slot);
     void ClearHiddenCtls();
 
-    // ---- the button image list (ImageList1) -------------------------------------
-    // Pictures kept for the button faces by key; nothing shows the list, so
-    // it sends no signal.
-    bool ImageListHasKey(const QString& key) const;
-    void ImageListAdd(const QString& key, const QImage& image);
-    void ImageListClear() { ImageList1_.clear(); }
-    const std::vector<std::pair<QString, QImage>>& ImageList1() const { return ImageList1_; }
-
     // Everything back to its start value (one `changed` when anything moved).
     void Reset();
 
@@ -125,7 +114,6 @@ private:
     bool lblGenerateVisible_ = false;
     QStringList lstHiddenCtls_;
     QList<int> lstHiddenCtlsItemData_;
-    std::vector<std::pair<QString, QImage>> ImageList1_;
 };
 
 } // namespace pw

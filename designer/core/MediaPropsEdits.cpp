@@ -66,7 +66,9 @@ namespace {
 
 const QString kCallback = QStringLiteral("txtCallbackFunction");
 
-// The checks of the hidden, locked callback index and hotspot ID.
+// The checks of the callback index and hotspot ID: the picture and media
+// dialogs never show them (numbersHidden), so they go back as stored and
+// nothing is refused.
 bool RefuseHiddenNumbers(const CommonEdit& e, DialogOutcome& o) { return ValidateCommonNumbers(e, o, false, true, true); }
 
 } // namespace
@@ -85,6 +87,7 @@ std::unique_ptr<ControlEdit> MakeImageEdit(int16_t iControlIndex) {
         e.scaling = ImageScalingFromWord(r.lScaleFlags);
         e.borderVisible = r.bBorderVisible != 0;
         e.storedCallback = r.strCallbackFunction;
+        e.numbersHidden = true;
     });
 }
 
@@ -144,6 +147,7 @@ std::unique_ptr<ControlEdit> MakeAnimationEdit(int16_t iControlIndex) {
                                        e.presEffect = r.lPresEffect;
                                        e.run = r.iRunMode != 0;
                                        e.storedCallback = r.strCallbackFunction;
+                                       e.numbersHidden = true;
                                    });
 }
 
@@ -212,6 +216,7 @@ std::unique_ptr<ControlEdit> MakeVideoEdit(int16_t iControlIndex) {
         e.run = r.iRunMode != 0;
         e.repeat = r.bRepeatMedia != 0;
         e.storedCallback = r.strCallbackFunction;
+        e.numbersHidden = true;
     });
 }
 

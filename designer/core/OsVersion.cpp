@@ -37,8 +37,6 @@ int32_t GetWindowsVersion() {
     return 9;
 }
 
-QString GetWindowsDirectoryPath() { return QStringLiteral("/usr/share"); }
-
 QString OsLogLine() {
     const DesignerState& s = g();
     QString line = QStringLiteral("Running on OS: ") + s.gstrOSName;

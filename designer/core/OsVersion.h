@@ -17,8 +17,6 @@ struct OsVersionInfo {
 int32_t GetWindowsVersion(const OsVersionInfo& info);
 // The running system: its product name and kernel version; code 9.
 int32_t GetWindowsVersion();
-// The system's shared data folder (where its fonts folder lives).
-QString GetWindowsDirectoryPath();
 // The "Running on OS: ..." line that the start-up logs.
 QString OsLogLine();
 

@@ -245,6 +245,7 @@ std::unique_ptr<ControlEdit> MakeCheckBoxEdit(int16_t iControlIndex) {
                                       e.selected = r.bSelected != 0;
                                       e.beepOnPress = r.bBeepOnPress != 0;
                                       e.storedCallback = r.strCallbackFunction;
+                                      e.numbersHidden = true; // the callback index and hotspot rows
                                   });
 }
 
@@ -301,6 +302,7 @@ std::unique_ptr<ControlEdit> MakeRadioButtonEdit(int16_t iControlIndex) {
                                          e.selected = r.bSelected != 0;
                                          e.beepOnPress = r.bBeepOnPress != 0;
                                          e.storedCallback = r.strCallbackFunction;
+                                         e.numbersHidden = true; // the callback index and hotspot rows
                                      });
 }
 

@@ -174,10 +174,8 @@ struct ScrollListEdit : ControlEdit {
     bool transparent = false;    // chkTransparent
     QString scrollJumpValue;     // mtxtScrollValue: up to two digits
     bool hasOnSelect = false;    // the list box's OnSelect row
-    // The list box dialog fills the callback indexes, the hotspot IDs and the
-    // scroll jump value but never shows them: OK does not check them (the
-    // user could not mend them) and they go back as stored.
-    bool numbersHidden = false;
+    // numbersHidden (CommonEdit): the list box dialog also hides the event
+    // rows' callback indexes and hotspot IDs and the scroll jump value.
     DialogOutcome Validate() const override;
 };
 

@@ -27,9 +27,13 @@ void Selection::SetCurrentType(int32_t ctlType) {
 void Selection::ShowHandles(int16_t slot) {
     DesignerState& s = g();
     if (slot == 0) return;  // DisplaySizingHandles(0) does nothing
-    const bool changed = !handles_ || s.giCurrControlIndex != slot;
+    // A hardware keypad has none: its button on the canvas is not its
+    // rectangle, and nothing moves or sizes it. It becomes current without.
+    const bool shown = !(slot > 0 && slot <= kMaxControlSlot && s.ControlArray[size_t(slot)].bInUse &&
+                         s.ControlArray[size_t(slot)].ctlType == CTL_HARDKEYPAD);
+    const bool changed = handles_ != shown || s.giCurrControlIndex != slot;
     s.giCurrControlIndex = slot;
-    handles_ = true;
+    handles_ = shown;
     if (changed) emit selectionChanged();
 }
 

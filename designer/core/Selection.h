@@ -43,8 +43,9 @@ public:
     // ---- the current control type (glCurrCtlType) ----
     int32_t currentType() const;
     void SetCurrentType(int32_t ctlType);
-    // The handles of the current control are shown (DisplaySizingHandles)
-    // or hidden (HideSizingHandles).
+    // The handles of the current control are shown (DisplaySizingHandles;
+    // a hardware keypad is made current without them) or hidden
+    // (HideSizingHandles).
     bool handlesShown() const { return handles_; }
     void ShowHandles(int16_t slot);
     void HideHandles();

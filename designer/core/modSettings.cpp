@@ -174,15 +174,6 @@ QStringList SettingsKeyOrder() {
     return keys;
 }
 
-void UpdateFormPosition(Dictionary& dicFormPosn, const QString& strInKey, const QString& strInValue) {
-    try {
-        dicFormPosn.SetItem(strInKey, strInValue);
-    } catch (...) {
-        ErrorIn(QStringLiteral("modGeneral.UpdateFormPosition(dicFormPosn,strInKey,strInValue)"),
-                {ErrValue::object(QStringLiteral("Dictionary")), strInKey, strInValue}, ERR_RERAISE);
-    }
-}
-
 void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, const WindowInfo& frm) {
     try {
         DesignerState& s = g();
@@ -201,11 +192,8 @@ void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, c
             for (const SettingDef& d : kSettings)
                 store.save(kSettingsAppName, szRegistryKeyName, QLatin1String(d.key), storedText(d, s.settings));
         } else if (op == QLatin1String("LOAD")) {
-            for (int i = 0; i < 4; ++i) {
-                const QString key = frm.name + QLatin1String(kWindowSuffixes[i]);
-                const QString v = store.get(kSettingsAppName, szRegistryKeyName, key, singleText(windowValues[i]));
-                UpdateFormPosition(s.gdicFormPosn, key, v);
-            }
+            // The window's saved place and size are saved for the next start
+            // but not read: the window manager places the window.
             for (const SettingDef& d : kSettings) {
                 const QString key = QLatin1String(d.key);
                 const QString def = QLatin1String(d.defaultText);

@@ -45,7 +45,6 @@ QStringList SettingsKeyOrder();
 // that does not convert to its type is replaced by its default (and logged);
 // the others load as usual.
 void AppSettings(const QString& szOperation, const QString& szRegistryKeyName, const WindowInfo& frm);
-void UpdateFormPosition(Dictionary& dicFormPosn, const QString& strInKey, const QString& strInValue);
 
 // Log file.
 void OpenLogFile(int16_t bDeleteFirst);

@@ -148,10 +148,8 @@ void LoadDesignerCore(const WindowInfo& frm) {
         s.gstrLogFile = DefaultLogFilePath();
         if (QFile::exists(s.gstrLogFile)) DeleteFile(s.gstrLogFile);
         OpenLogFile(kFalse);
-        s.gdicFormPosn.RemoveAll();
         AppSettings(QStringLiteral("Load"), kSettingsSection, frm);
-        s.glOSVersionCode = GetWindowsVersion();
-        s.gstrWindowsDir = GetWindowsDirectoryPath();
+        GetWindowsVersion();  // names the system for the log line
         WriteLog(OsLogLine());
         s.glProcessingMode = 0;
         s.gstrSEP = QString(QChar(28));
@@ -178,7 +176,6 @@ void UnloadDesignerCore(const WindowInfo& frm) {
     try {
         DesignerState& s = g();
         AppSettings(QStringLiteral("Save"), kSettingsSection, frm);
-        s.gdicFormPosn.RemoveAll();
         s.gdicMediaFiles.RemoveAll();
         s.gdicInstalledFonts.RemoveAll();
         s.gdicFixedPitchFonts.RemoveAll();

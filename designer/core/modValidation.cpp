@@ -262,6 +262,8 @@ bool ValidateCommonNumbers(const CommonEdit& e, DialogOutcome& o, bool bFont, bo
     if (bFont && o.Refuse(ValidateWholeNumber(e.font.size, QStringLiteral("cboFontSize"), QStringLiteral("Font Size"),
                                               1, 32767)))
         return true;
+    // Numbers the dialog does not show go back as stored, unchecked.
+    if (e.numbersHidden) bCallbackIndex = bHotSpot = false;
     if (bCallbackIndex && o.Refuse(ValidateWholeNumber(e.callback.index, QStringLiteral("txtCallbackIndex"),
                                                        QStringLiteral("Callback Index"), -32768, 32767)))
         return true;

@@ -83,7 +83,8 @@ FieldCheck IsHotSpotIDOK(int16_t iControlIndex, const QString& hotSpot, int32_t 
 FieldCheck ValidateWholeNumber(const QString& text, const QString& field, const QString& caption, int min = 0,
                                int max = 32767);
 // The font size, the callback index and the hotspot ID of the common part,
-// where the dialog has them.
+// where the dialog has them (the last two not where it hides them,
+// CommonEdit::numbersHidden).
 bool ValidateCommonNumbers(const CommonEdit& e, DialogOutcome& outcome, bool bFont, bool bCallbackIndex, bool bHotSpot);
 
 // ---- Name field ------------------------------------------------------------------------

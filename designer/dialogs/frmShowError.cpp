@@ -37,8 +37,16 @@ frmShowError::frmShowError(QWidget* parent) : QDialog(parent), ui_(std::make_uni
 
 frmShowError::~frmShowError() = default;
 
+namespace {
+// The report as the window shows it: a name or a path of more than a few
+// hundred characters shortened in the middle (ERRORS.TXT holds it whole);
+// the window scrolls, so a long trace stays whole up to a generous bound.
+constexpr int kMaxShownReport = 100000;
+QString ShownReport(const QString& text) { return platform::ShownText(text, kMaxShownReport); }
+} // namespace
+
 void frmShowError::ErrorReport(const QString& text) {
-    txtError->setPlainText(text);
+    txtError->setPlainText(ShownReport(text));
     if (!isVisible()) {
         setModal(false);
         show();
@@ -46,7 +54,7 @@ void frmShowError::ErrorReport(const QString& text) {
 }
 
 int frmShowError::Ask(const QString& report, const QString& question) {
-    txtError->setPlainText(report);
+    txtError->setPlainText(ShownReport(report));
     QString q = question;
     while (q.startsWith(QLatin1String("\r\n"))) q.remove(0, 2);
     lblQuestion->setText(q);

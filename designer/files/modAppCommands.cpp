@@ -447,7 +447,7 @@ void btnModifyForm_Click() {
         CloseQuietlyIfOpen();
         // The pointer tool is armed.
         s.win.SetCanvasTag(QStringLiteral("<default>"));
-        s.glCurrCtlType = 0;
+        s.sel.SetCurrentType(0);
         s.sel.SetCurrent(0);
         s.giCurrFormIndex = int16_t(w.lstFormsListIndex() + 1);
         QString path = s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName;

@@ -225,11 +225,10 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
             c.iHeight = toInt16(f[6], QLatin1StringView());
             c.objHandler->LoadSCRRecord(k, f);
         }
-        SetMaxControlIndex(n > 0 ? n : int16_t(0));
 
         s.win.SetCanvasTag(QStringLiteral("<default>"));
         s.sel.SetCurrent(0);
-        s.glCurrCtlType = 0;
+        s.sel.SetCurrentType(0);
         s.gbFormSaved = kTrue;
         s.win.SetDebugText(QString());
 

@@ -28,10 +28,61 @@ void keepTitleWhole(QMessageBox& box) {
                   grid->columnCount());
 }
 
+namespace {
+// text in at most `most` characters: its start and its end with an ellipsis
+// between them, never parting a surrogate pair.
+QString Middle(QStringView text, qsizetype most) {
+    if (text.size() <= most) return text.toString();
+    qsizetype head = (most - 1) / 2;
+    qsizetype tail = text.size() - (most - 1 - head);
+    if (head > 0 && text[head - 1].isHighSurrogate()) --head;
+    if (tail < text.size() && text[tail].isLowSurrogate()) ++tail;
+    return text.first(head).toString() + QChar(0x2026) + text.sliced(tail).toString();
+}
+} // namespace
+
+QString ShownText(const QString& text, int maxText) {
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        const bool blank = text[i].isSpace();
+        while (j < n && text[j].isSpace() == blank) ++j;
+        const QStringView run = QStringView(text).sliced(i, j - i);
+        if (blank) out += run;
+        else out += Middle(run, kMaxShownRun);
+        i = j;
+    }
+    return Middle(out, maxText);
+}
+
+namespace {
+// A run wider than the box cannot be wrapped and is cut at the box's right
+// edge: it may break (an invisible break, U+200B) after every 60 characters.
+QString Breakable(const QString& text) {
+    constexpr int kBreakEvery = 60;
+    QString out;
+    out.reserve(text.size() + text.size() / kBreakEvery);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (run >= kBreakEvery && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += c;
+        if (!c.isSpace()) ++run;
+    }
+    return out;
+}
+} // namespace
+
 int GuiMessageService::show(const QString& text, int flags, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-    box.setText(text);
+    box.setText(Breakable(ShownText(text)));
     switch (flags & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

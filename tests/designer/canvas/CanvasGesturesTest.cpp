@@ -254,6 +254,49 @@ TEST_F(CanvasGesturesTest, ASecondVideoIsRefusedByItsMessage) {
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Only one [video] control allowed per form!"));
 }
 
+// A new video's left and top are 16-pixel multiples below the band's
+// corner, with the grid snap on (of any step) or off, whichever way the band
+// is dragged; with the snap on, its end corner goes from the 16-pixel
+// multiple below it up by grid steps (more than half a step left over adds
+// one). A label keeps to the grid alone.
+TEST_F(CanvasGesturesTest, ANewVideoLiesOn16PixelMultiples) {
+    struct Case {
+        const char* what;
+        const char* tool;
+        bool snap;
+        int grid;
+        double ax, ay, bx, by;
+        QList<int> rect;
+    };
+    const std::vector<Case> cases = {
+        // 70 -> 64; 200: 192 + 8 left > 2 -> 196; 150: 144 + 6 > 2 -> 148
+        {"snap on, grid 4", "video", true, 4, 70, 70, 200, 150, {64, 64, 132, 84}},
+        // the same band without the snap: the end where it was released
+        {"snap off", "video", false, 4, 70, 70, 200, 150, {64, 64, 136, 86}},
+        // half of 5 is 2: 150 = 144 + 6 -> 149; 170 = 160 + 10 -> 165
+        {"snap on, grid 5", "video", true, 5, 37, 83, 150, 170, {32, 80, 117, 85}},
+        // half of 16 is 8: 200 = 192 + 8 stays 192; 150 = 144 + 6 stays 144
+        {"snap on, grid 16", "video", true, 16, 70, 70, 200, 150, {64, 64, 128, 80}},
+        // dragged up and left: the press (200, 150) gives (192, 144), the
+        // release (70, 70) the left and top, 64
+        {"snap on, grid 8, upwards", "video", true, 8, 200, 150, 70, 70, {64, 64, 128, 80}},
+        {"snap off, upwards", "video", false, 4, 200, 150, 70, 70, {64, 64, 128, 80}},
+        // 70 -> 68; 200 stays; 150 = 148 + 2, not more than 2 -> 148
+        {"a label on the grid", "label", true, 4, 70, 70, 200, 150, {68, 68, 132, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        snap = c.snap;
+        g().settings.SetGridSize(int16_t(c.grid));
+        Arm(c.tool);
+        Drag(c.ax, c.ay, c.bx, c.by);
+        ASSERT_TRUE(g().ControlArray[1].bInUse);
+        EXPECT_EQ(g().ControlArray[1].ctlType, ControlTypeByTag(QLatin1String(c.tool))->ctlType);
+        EXPECT_EQ(Rect(1), c.rect);
+    }
+}
+
 TEST_F(CanvasGesturesTest, DropTable) {
     struct Case {
         const char* what;

@@ -93,6 +93,40 @@ TEST_F(CanvasMouseTest, PlacingALabelWithTheBand) {
     EXPECT_EQ(Canvas().pixel(361, 373), qRgb(0, 255, 0));
 }
 
+// A hardware keypad placed with the band becomes the current control
+// without sizing handles: nothing green around the band.
+TEST_F(CanvasMouseTest, APlacedHardKeypadShowsNoHandles) {
+    Click({8, 8}); // the form's own hardware keypad goes first
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    ASSERT_FALSE(g().ControlArray[17].bInUse);
+    QTest::mousePress(w->toolButtons.at(QStringLiteral("btnHardKeyPad")), Qt::LeftButton);
+    Drag({301, 341}, {361, 371});
+    ASSERT_TRUE(g().ControlArray[17].bInUse);
+    EXPECT_EQ(g().ControlArray[17].ctlType, CTL_HARDKEYPAD);
+    EXPECT_EQ(g().sel.current(), 17);
+    EXPECT_FALSE(g().sel.handlesShown());
+    const QImage img = Canvas();
+    int green = 0;
+    for (int y = 325; y < 390; ++y)
+        for (int x = 285; x < 380; ++x) green += img.pixel(x, y) == qRgb(0, 255, 0);
+    EXPECT_EQ(green, 0);
+}
+
+// A video placed with the band on the snapping 4-pixel grid: its left and
+// top go down to 16-pixel multiples (301, 341 give 288, 336), its end corner
+// from the multiple of 16 below it up by grid steps (421 = 416 + 5, more
+// than half a step: 420).
+TEST_F(CanvasMouseTest, APlacedVideoLiesOn16PixelMultiples) {
+    Click({600, 440}); // the form's own video goes first
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    ASSERT_FALSE(g().ControlArray[16].bInUse);
+    QTest::mousePress(w->toolButtons.at(QStringLiteral("btnVideo")), Qt::LeftButton);
+    Drag({301, 341}, {421, 421});
+    ASSERT_TRUE(g().ControlArray[16].bInUse);
+    EXPECT_EQ(g().ControlArray[16].ctlType, CTL_VIDEO);
+    EXPECT_EQ(Rect(16), (QList<int>{288, 336, 132, 84}));
+}
+
 TEST_F(CanvasMouseTest, SaveFormLeavesTheSelectedControlForDelete) {
     Click({20, 20}); // "Welcome"
     ASSERT_EQ(g().giCurrControlIndex, 1);

@@ -101,7 +101,6 @@ TEST_F(ButtonTest, RedrawLoadsImagesWithoutChangingTheRecord) {
     EXPECT_EQ(el->captionAlign, "DR");
     EXPECT_EQ(el->left, 3);
     EXPECT_EQ(el->width, 80);  // the slot's rectangle again after the image
-    EXPECT_TRUE(g().win.ImageListHasKey("face.png_1"));
     // A missing image is reported and the redraw goes on.
     r.strImageFile = "nothere.png";
     pwtest::messages().clear();

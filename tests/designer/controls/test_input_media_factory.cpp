@@ -62,7 +62,7 @@ TEST_F(InputMediaFactoryTest, DisplayPropsOpensTheTypesDialogForTheClickedElemen
         EXPECT_EQ(e.controlID, QString::number(ctl.iControlID));
         EXPECT_EQ(e.name, ctl.strName);
         EXPECT_EQ(g().giCurrControlIndex, slot) << c.tag;
-        EXPECT_EQ(g().giPropIndex, index) << c.tag;
+        EXPECT_EQ(e.propIndex, index) << c.tag;
         ResetFormInfo();
     }
 }

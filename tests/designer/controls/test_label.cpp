@@ -234,7 +234,7 @@ TEST_F(LabelTest, DisplayPropsFillsTheLabelDialog) {
     EXPECT_TRUE(e.visible);
     EXPECT_EQ(e.backColor, 0xFFFFFF);
     EXPECT_EQ(e.font.name, "F"); // the default font in place of one not installed
-    EXPECT_EQ(g().giPropIndex, 1);
+    EXPECT_EQ(e.propIndex, 1);
     EXPECT_EQ(g().giCurrControlIndex, slot);
 }
 

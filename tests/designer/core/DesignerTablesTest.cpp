@@ -92,7 +92,6 @@ TEST_F(Tables, ResetUnloadsGroupBoxesLastAndEmptiesEverything) {
     place(3, CTL_RADIOBUTTON);
     place(4, CTL_KEYPAD);
     g().win.SetHiddenCtl(QStringLiteral("ID=2,NAME=C2"), 2);
-    g().win.ImageListAdd(QStringLiteral("a.png_5"), QImage());
     g().gRadioGroups[2] = RadioGroup{kTrue, 3};
     GetNewHotSpotID(2);
     g().giNextCallbackIndex = 7;
@@ -115,7 +114,6 @@ TEST_F(Tables, ResetUnloadsGroupBoxesLastAndEmptiesEverything) {
     }
     EXPECT_EQ(g().gdicHotSpotIDs.Count(), 0);
     EXPECT_TRUE(g().win.lstHiddenCtls().isEmpty());
-    EXPECT_TRUE(g().win.ImageList1().empty());
     EXPECT_EQ(g().giNextHotSpotID, 0);
     EXPECT_EQ(g().giNextCallbackIndex, 7);  // kept across forms
 }

@@ -108,14 +108,3 @@ TEST(MainWindowState, HiddenListKeepsOneEntryPerSlotInOrder) {
     EXPECT_EQ(changes.n, 5);
 }
 
-TEST(MainWindowState, TheButtonImageListIsNotShownAndSendsNothing) {
-    MainWindowState s;
-    Counter changes(s);
-    s.ImageListAdd("face.png_1", QImage());
-    s.ImageListAdd("face.png_1", QImage());
-    EXPECT_TRUE(s.ImageListHasKey("face.png_1"));
-    EXPECT_EQ(s.ImageList1().size(), 1u);
-    s.ImageListClear();
-    EXPECT_FALSE(s.ImageListHasKey("face.png_1"));
-    EXPECT_EQ(changes.n, 0);
-}

@@ -90,10 +90,6 @@ TEST_F(Settings, FirstStartLoadsDefaultsAndSavesAll21InOrder) {
     EXPECT_EQ(s.settings.glLogLevel(), 2);
     EXPECT_EQ(s.settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
     EXPECT_EQ(s.settings.giDefFontSize(), 10);
-    // The window keys go to the position dictionary with the window's values.
-    EXPECT_EQ(s.gdicFormPosn.Keys(), QStringList({"frmMain-WindowLeft", "frmMain-WindowTop",
-                                                  "frmMain-WindowHeight", "frmMain-WindowWidth"}));
-    EXPECT_EQ(s.gdicFormPosn.Value("frmMain-WindowWidth").toString(), QStringLiteral("800.5"));
     EXPECT_TRUE(rec.saves.empty());
 
     AppSettings(QStringLiteral("SAVE"), QStringLiteral("Settings"), window(120, 45, 800.5, 600));
@@ -160,7 +156,6 @@ TEST_F(Settings, RoundTripThroughTheUserStore) {
     EXPECT_EQ(g().settings.giSavedGridSize(), 8);
     EXPECT_EQ(g().settings.gbShowGrid(), kTrue);
     EXPECT_EQ(g().settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("deck"));
-    EXPECT_EQ(g().gdicFormPosn.Value("frmMain-WindowTop").toString(), QStringLiteral("2"));
     platform::DeleteSetting(kSettingsAppName, kSettingsSection);
 }
 

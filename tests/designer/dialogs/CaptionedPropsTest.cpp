@@ -33,8 +33,8 @@ TEST_F(CaptionedPropsTest, CheckBoxChecksAndWriteBack) {
           "txtCallbackFunction", kSameName},
          {"a changed empty callback passes", [](CheckBoxEdit& e) { e.callback.function = ""; }, nullptr, {}},
          {"unique ID last", [](CheckBoxEdit& e) { e.controlID = "2"; }, "txtControlID", IDTaken("FORM1_CHK_2")},
-         {"hotspot text", [](CheckBoxEdit& e) { e.callback.hotSpot = "x"; }, "txtHotSpotID",
-          "The Hotspot ID field must hold a whole number from 0 to 32767!"}});
+         // The dialog never shows the hotspot: OK does not check it.
+         {"a hidden hotspot is not checked", [](CheckBoxEdit& e) { e.callback.hotSpot = "-5"; }, nullptr, {}}});
 
     // Pictures keep their case; both are copied into the application folder.
     const QString pics = freshDir("pics");

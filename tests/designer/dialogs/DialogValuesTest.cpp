@@ -3,8 +3,10 @@
 // field's typing limit are shown and checked whole and never cut; the font
 // size filter takes the keys the combo box gets; the fit test keeps the focus
 // where Enter was pressed; the hotspot clash check and the hotspot keys use
-// one key; a custom keypad is fitted with the size its picture gives it.
+// one key; a custom keypad is fitted with the size its picture gives it; a
+// hidden hotspot stored out of range passes OK as stored.
 #include "PropsDialogFixture.h"
+#include "designer/controls/ControlCommon.h"
 #include "designer/core/KeyEntryPropsEdits.h"
 #include "designer/core/MediaPropsEdits.h"
 #include "designer/core/modPlacement.h"
@@ -163,6 +165,46 @@ TEST_F(DialogValuesTest, StoredValuesLongerThanTheirFieldsAreShownCheckedAndKept
         // Accepted: the form counts as changed; refused: nothing happened.
         EXPECT_EQ(g().gbFormSaved, c.refused ? kTrue : kFalse);
     }
+}
+
+// The check box, radio button, image, animation and video dialogs fill the
+// callback index and hotspot ID but never show them. A hotspot stored below
+// the field's range (a hand-made source) cannot be mended there, so OK takes
+// it without a word and writes it back as stored.
+TEST_F(DialogValuesTest, AHiddenHotspotOutOfRangeDoesNotBlockOkAndIsKept) {
+    using HotSpotOf = std::function<int16_t&(int16_t)>;
+    const std::vector<std::pair<const char*, HotSpotOf>> types = {
+        {"checkbox", [this](int16_t s) -> int16_t& { return g().CheckBoxProps[K(s)].iHotSpotID; }},
+        {"radiobutton", [this](int16_t s) -> int16_t& { return g().RadioButtonProps[K(s)].iHotSpotID; }},
+        {"image", [this](int16_t s) -> int16_t& { return g().ImageProps[K(s)].iHotSpotID; }},
+        {"animation", [this](int16_t s) -> int16_t& { return g().AnimationProps[K(s)].iHotSpotID; }},
+        {"video", [this](int16_t s) -> int16_t& { return g().VideoProps[K(s)].iHotSpotID; }},
+    };
+    for (const auto& [tag, hotSpotOf] : types)
+        for (const int16_t stored : {int16_t(-5), int16_t(-32768)}) {
+            SCOPED_TRACE(std::string(tag) + ": hotspot " + std::to_string(stored));
+            const int16_t slot = PlaceReady(tag);
+            RemoveHotSpotKey(slot, hotSpotOf(slot));
+            hotSpotOf(slot) = stored;
+            RegisterHotSpotKey(slot, stored);
+            const QString before = SourceLine(slot).join("|");
+            resetMessages();
+            bool hidden = false, closed = false;
+            DisplayPropsDriving(slot, [&](QWidget* dlg) {
+                QLineEdit* field = Text(dlg, "txtHotSpotID");
+                hidden = !field->isVisible();
+                EXPECT_EQ(field->text(), QString::number(stored));
+                QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+                closed = !dlg->isVisible();
+                if (!closed) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+            });
+            EXPECT_TRUE(hidden);
+            EXPECT_EQ(Shown().join("|").toStdString(), "");
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(hotSpotOf(slot), stored);
+            EXPECT_EQ(SourceLine(slot).join("|").toStdString(), before.toStdString());
+            EXPECT_EQ(g().gbFormSaved, kFalse); // accepted: the form counts as changed
+        }
 }
 
 // A picture 1000 pixels wide chosen without scaling puts its whole width into

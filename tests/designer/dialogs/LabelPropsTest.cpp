@@ -288,7 +288,7 @@ TEST_F(LabelPropsTest, DisplayPropsOpensTheLabelDialogWithTheControlsValues) {
     EXPECT_EQ(e.slot, other);
     EXPECT_EQ(e.caption, "Label2");
     EXPECT_EQ(g().giCurrControlIndex, other);
-    EXPECT_EQ(g().giPropIndex, K(other));
+    EXPECT_EQ(e.propIndex, K(other));
 
     InstallPropertyDialogWindows();
     bool seen = false;

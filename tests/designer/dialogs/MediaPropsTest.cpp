@@ -81,8 +81,8 @@ TEST_F(MediaPropsTest, ImageChecksRunInTheirOrderAndTheFitTestDecides) {
          "txtControlID", IDTaken("FORM1_LBL_1")},
         {"callback changed to the control's name", [](E& e) { e.callback.function = "FORM1_IMG_1"; },
          "txtCallbackFunction", kSameName},
-        {"hidden callback index not a number", [](E& e) { e.callback.index = "x"; }, "txtCallbackIndex",
-         "The Callback Index field must hold a whole number from -32768 to 32767!"},
+        // The dialog never shows the callback index and hotspot: OK does not check them.
+        {"a hidden hotspot is not checked", [](E& e) { e.callback.hotSpot = "-5"; }, nullptr, {}},
     });
 }
 

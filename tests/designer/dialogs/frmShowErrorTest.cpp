@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,7 +38,7 @@ protected:
     }
     // Raises a run-time error in an event handler and reports it; `press`
     // answers the window when it is up.
-    void ReportWith(const char* press) {
+    void ReportWith(const char* press, const QString& description = QStringLiteral("Division by zero")) {
         QTimer::singleShot(0, [this, press] {
             auto* w = dynamic_cast<frmShowError*>(QApplication::activeModalWidget());
             seen = w != nullptr;
@@ -51,7 +52,7 @@ protected:
         });
         try {
             try {
-                RaiseError(errDeviceIO, QStringLiteral("Division by zero"));
+                RaiseError(errDeviceIO, description);
             } catch (...) {
                 ErrorIn(QStringLiteral("frmMain.mnuGenerate_Click"), {}, ERR_REPORT);
                 ShowErrorMessage();
@@ -79,6 +80,21 @@ TEST_F(ShowError, ReportInAFixedPitchWindowAndYesGoesOn) {
     EXPECT_TRUE(fixedPitch);
     EXPECT_FALSE(wraps);
     EXPECT_EQ(terminated, -1);
+}
+
+// A name of a million characters in the error: the window shows its start
+// and its end around an ellipsis, ERRORS.TXT holds it whole.
+TEST_F(ShowError, AHugeNameIsShortenedInTheWindowAndWholeInTheFile) {
+    const QString name = QStringLiteral("HEAD") + QString(1000000, QLatin1Char('n')) + QStringLiteral("TAIL.SCR");
+    ReportWith("Yes", QStringLiteral("Form file ") + name + QStringLiteral(" does not exist!"));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(report.contains(QStringLiteral("Form file HEAD") + QString(145, QLatin1Char('n')) + QChar(0x2026) +
+                                QString(142, QLatin1Char('n')) + QStringLiteral("TAIL.SCR does not exist!")))
+        << report.left(400).toStdString();
+    EXPECT_LT(report.size(), 10000);
+    QFile file(ErrorLogFolder() + QStringLiteral("/ERRORS.TXT"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains((QStringLiteral("Form file ") + name + QStringLiteral(" does not exist!")).toLatin1()));
 }
 
 TEST_F(ShowError, NoEndsTheProgram) {
