@@ -4,33 +4,33 @@ namespace pw {
 
 void MainWindowState::AppendForm(const QString& text) {
     lstForms_.append(text);
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::RemoveForm(int row) {
     if (row < 0 || row >= lstForms_.size()) return;
     lstForms_.removeAt(row);
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::SetFormButtonsEnabled(bool on) {
     if (btnModifyFormEnabled_ == on && btnDeleteFormEnabled_ == on) return;
     btnModifyFormEnabled_ = btnDeleteFormEnabled_ = on;
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::SetSortMarks(bool byModel, bool byName) {
     if (mnuSortFormsByModel_ == byModel && mnuSortFormsByName_ == byName) return;
     mnuSortFormsByModel_ = byModel;
     mnuSortFormsByName_ = byName;
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::SetCanvasScale(int width, int height) {
     if (canvasScaleWidth_ == width && canvasScaleHeight_ == height) return;
     canvasScaleWidth_ = width;
     canvasScaleHeight_ = height;
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::SetHiddenCtl(const QString& text, int slot) {
@@ -43,7 +43,7 @@ void MainWindowState::SetHiddenCtl(const QString& text, int slot) {
     } else {
         return;
     }
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::RemoveHiddenCtl(int slot) {
@@ -51,14 +51,14 @@ void MainWindowState::RemoveHiddenCtl(int slot) {
     if (i < 0) return;
     lstHiddenCtls_.removeAt(i);
     lstHiddenCtlsItemData_.removeAt(i);
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::ClearHiddenCtls() {
     if (lstHiddenCtls_.isEmpty()) return;
     lstHiddenCtls_.clear();
     lstHiddenCtlsItemData_.clear();
-    emit changed();
+    Announce();
 }
 
 void MainWindowState::Reset() {
@@ -84,7 +84,24 @@ void MainWindowState::Reset() {
     lblGenerateVisible_ = false;
     lstHiddenCtls_.clear();
     lstHiddenCtlsItemData_.clear();
-    if (!same) emit changed();
+    if (!same) Announce();
+}
+
+void MainWindowState::HoldChanges() { ++held_; }
+
+void MainWindowState::ReleaseChanges() {
+    if (held_ > 0 && --held_ == 0 && pending_) {
+        pending_ = false;
+        emit changed();
+    }
+}
+
+void MainWindowState::Announce() {
+    if (held_ > 0) {
+        pending_ = true;
+        return;
+    }
+    emit changed();
 }
 
 } // namespace pw

@@ -88,6 +88,24 @@ public:
     // Everything back to its start value (one `changed` when anything moved).
     void Reset();
 
+    // Holds `changed` while a long command makes many changes (a form being
+    // read sets the armed tool's word and the hidden list per control): the
+    // setters still change the values, and the last release emits `changed`
+    // once when anything changed meanwhile. Holds nest; ChangesHeld is the
+    // scoped form.
+    void HoldChanges();
+    void ReleaseChanges();
+    class ChangesHeld {
+    public:
+        explicit ChangesHeld(MainWindowState& state) : state_(state) { state_.HoldChanges(); }
+        ~ChangesHeld() { state_.ReleaseChanges(); }
+        ChangesHeld(const ChangesHeld&) = delete;
+        ChangesHeld& operator=(const ChangesHeld&) = delete;
+
+    private:
+        MainWindowState& state_;
+    };
+
 signals:
     void changed();
 
@@ -95,8 +113,12 @@ private:
     template <class T> void Set(T& field, const T& v) {
         if (field == v) return;
         field = v;
-        emit changed();
+        Announce();
     }
+    // Emits `changed`, or notes it while the changes are held.
+    void Announce();
+    int held_ = 0;
+    bool pending_ = false;
 
     QString caption_;
     bool appControlsEnabled_ = false;

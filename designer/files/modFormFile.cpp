@@ -111,8 +111,10 @@ bool ReadFormFile(QString& strCurrFormFileName, const QString& strApplFolderName
     FormDocument& w = s.doc;
     const FileLayerHooks& hooks = fileLayerHooks();
     const int32_t savedMode = s.glProcessingMode;
-    // The canvas hears of the form once, when all of it is in (formLoaded).
+    // The canvas hears of the form once, when all of it is in (formLoaded),
+    // and the window once, after the read (not per control line).
     w.FormLoadStarted();
+    const MainWindowState::ChangesHeld windowHeld(s.win);
     const ApplFolderScope folder(strApplFolderName);
     try {
         QString path;

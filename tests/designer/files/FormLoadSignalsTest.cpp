@@ -64,6 +64,28 @@ TEST_F(FormLoadSignals, ReadingAFormEmitsOneLoadAndNothingPerControl) {
     EXPECT_EQ(c.changed, 1);
 }
 
+TEST_F(FormLoadSignals, ReadingAFormTellsTheWindowOnceNotPerControl) {
+    // The types alternate: per control line, the reader sets the armed tool's
+    // word, which the window redraws from.
+    const char* tags[] = {"label", "button", "box", "checkbox"};
+    for (int i = 0; i < 40; ++i) Place(tags[i % 4], int16_t(2 + (i % 8) * 38), int16_t(2 + (i / 8) * 44), 30, 20);
+    int32_t mode = 1;
+    QString name = dir + "/MAIN.SCR";
+    ASSERT_TRUE(WriteFormFile(mode, name));
+    ResetFormInfo();
+
+    int windowChanges = 0;
+    QObject::connect(&g().win, &MainWindowState::changed, [&windowChanges] { ++windowChanges; });
+    ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
+    EXPECT_EQ(GetNumControls(), 40);
+    EXPECT_EQ(windowChanges, 1);
+    EXPECT_EQ(g().win.picCanvasTag(), QStringLiteral("<default>"));
+
+    // After the read, each change is told again at once.
+    g().win.SetDebugText(QStringLiteral("after"));
+    EXPECT_EQ(windowChanges, 2);
+}
+
 TEST_F(FormLoadSignals, AMissingSourceEmitsNoLoadAndLeavesNotificationsFlowing) {
     Counts c;
     Count(c);
