@@ -1,6 +1,7 @@
 // Crateon's "-qpack" and "-extract" run as a child process without any
 // display: exit code 0 on success, non-zero with a log line on failure, and
 // the folder of the last window is never saved.
+#include "CrateonChild.h"
 #include "support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -15,31 +16,9 @@
 
 namespace {
 
-struct ChildRun {
-    int code = -99;
-    QString out;
-};
-
 ChildRun crateon(const QStringList& args, const QString& sandbox, const QString& toolsRoot = QString(),
                  const QString& workingFolder = QString()) {
-    QProcess p;
-    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!toolsRoot.isEmpty()) env.insert("CRATEON_TOOLS_ROOT", toolsRoot);
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("PW_USER_CONFIG_DIR", sandbox + "/config");
-    env.insert("PW_MACHINE_CONFIG_DIR", sandbox + "/machine");
-    env.insert("PW_USER_DATA_DIR", sandbox + "/data");
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", args);
-    ChildRun r;
-    if (!p.waitForFinished(60000)) return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -98;
-    r.out = QString::fromLocal8Bit(p.readAll());
-    return r;
+    return RunCrateon(args, sandbox, {toolsRoot, workingFolder, true});
 }
 
 TEST(CrateonCommandLine, PackAndExtractWithoutADisplay) {

@@ -6,6 +6,7 @@
 // The package is laid out here byte by byte: "!<arch>\n", then per member a
 // 60-byte header (name 16, date 12, owner 6, group 6, mode 8, size 10,
 // "`\n") and the data, padded to an even length.
+#include "CrateonChild.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -17,29 +18,8 @@
 
 namespace {
 
-struct ChildRun {
-    int code = -99;
-    QString out;  // the log
-    QString err;  // the messages
-};
-
 ChildRun crateon(const QStringList& args, const QString& sandbox) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("PW_USER_CONFIG_DIR", sandbox + "/config");
-    env.insert("PW_MACHINE_CONFIG_DIR", sandbox + "/machine");
-    env.insert("PW_USER_DATA_DIR", sandbox + "/data");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", args);
-    ChildRun r;
-    if (!p.waitForFinished(60000)) return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -98;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return RunCrateon(args, sandbox, {QString(), QString(), false});
 }
 
 QByteArray arMember(const QByteArray& name, const QByteArray& data) {

@@ -1,0 +1,41 @@
+#pragma once
+// Runs the built crateon as a child process without a display, its settings
+// and data kept in a sandbox folder.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct ChildRun {
+    int code = -99;  // -99: did not end in time; -98: ended by a signal
+    QString out;     // the log (with the messages when the channels are merged)
+    QString err;     // the messages, when they are read apart
+};
+
+struct CrateonRunOptions {
+    QString toolsRoot;      // CRATEON_TOOLS_ROOT, when set
+    QString workingFolder;  // the child's current folder, when set
+    bool mergeChannels = true;
+};
+
+inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, const CrateonRunOptions& o = {}) {
+    QProcess p;
+    if (!o.workingFolder.isEmpty()) p.setWorkingDirectory(o.workingFolder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!o.toolsRoot.isEmpty()) env.insert("CRATEON_TOOLS_ROOT", o.toolsRoot);
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("PW_USER_CONFIG_DIR", sandbox + "/config");
+    env.insert("PW_MACHINE_CONFIG_DIR", sandbox + "/machine");
+    env.insert("PW_USER_DATA_DIR", sandbox + "/data");
+    p.setProcessEnvironment(env);
+    if (o.mergeChannels) p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", args);
+    ChildRun r;
+    if (!p.waitForFinished(60000)) return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -98;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    if (!o.mergeChannels) r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
