@@ -10,42 +10,40 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-// Shows a box through the service and measures it once it is on the screen;
-// the box is then answered with its first button.
-int shownWidth(const QString& text, const QString& title, int flags) {
-    int width = -1;
+// Shows a box through the service; once it is on the screen, `read` looks
+// at it and the box is answered with its first button.
+void showAndRead(const QString& text, const QString& title, int flags,
+                 const std::function<void(QMessageBox&)>& read) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         poll.stop();
-        width = box->frameGeometry().width();
+        read(*box);
         box->buttons().first()->click();
     });
     poll.start();
     platform::GuiMessageService service;
     service.show(text, flags, title);
+}
+
+// The width of the box on the screen.
+int shownWidth(const QString& text, const QString& title, int flags) {
+    int width = -1;
+    showAndRead(text, title, flags, [&](QMessageBox& box) { width = box.frameGeometry().width(); });
     return width;
 }
 
-// Shows a box through the service and returns the text it shows.
+// The text the box shows.
 QString shownText(const QString& text) {
     QString shown;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        poll.stop();
-        shown = box->text();
-        box->buttons().first()->click();
-    });
-    poll.start();
-    platform::GuiMessageService service;
-    service.show(text, platform::vbExclamation, QStringLiteral("Panelwright - (DESIGNER)"));
+    showAndRead(text, QStringLiteral("Panelwright - (DESIGNER)"), platform::vbExclamation,
+                [&](QMessageBox& box) { shown = box.text(); });
     return shown;
 }
 
