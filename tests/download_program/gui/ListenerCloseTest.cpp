@@ -9,6 +9,7 @@
 #include "download_program/gui/frmmain.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "FieldcastWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,14 +72,8 @@ protected:
         pwtest::resetMessages();
         for (const char* k : {"saveBcastList", "bCastListOrder", "frmBcastSize", "portSetting"})
             platform::DeleteSetting("Talvoren", "Fieldcast", k);
-        model = std::make_unique<MainModel>();
-        model->setExitHandler([](int) {});
-        model->startUp();
-        model->runCommandLine("");
-        window = std::make_unique<frmmain>(*model);
-        model->ui.visible = true;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        OpenFieldcastWindow(model, window);
+        if (HasFatalFailure()) return;
         window->STab->setCurrentIndex(1);
         QCoreApplication::processEvents();
     }

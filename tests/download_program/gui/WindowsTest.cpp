@@ -15,6 +15,7 @@
 #include "download_program/modLog.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
+#include "FieldcastWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,15 +81,7 @@ protected:
         open();
     }
     void open() {
-        window.reset();
-        model = std::make_unique<MainModel>();
-        model->setExitHandler([](int) {});
-        model->startUp();
-        model->runCommandLine("");
-        window = std::make_unique<frmmain>(*model);
-        model->ui.visible = true;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        OpenFieldcastWindow(model, window);
     }
     std::unique_ptr<MainModel> model;
     std::unique_ptr<frmmain> window;
