@@ -19,10 +19,13 @@
 #include "platform/MessageService.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,6 +82,18 @@ public:
 private:
     QString folder_;
 };
+
+// Lets events run until the window is on the screen and its first paints
+// are done (at most a few seconds).
+void WaitUntilShown(QWidget& w) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && !(w.windowHandle() && w.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 template <class F> double Seconds(F&& run) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -158,7 +173,10 @@ int main(int argc, char** argv) {
         pw::setMessageWindow(std::make_unique<pw::frmMessage>());
         pw::frmMain w;
         w.show();
-        QCoreApplication::processEvents();
+        // A person generates from a window that is on the screen: the first
+        // showing (the window manager maps it, the whole window is painted)
+        // is done before the clock starts.
+        WaitUntilShown(w);
         NewSession();
         RestoreSources(folder);
         pw::OpenApplicationFile(appFile);

@@ -11,11 +11,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstring>
 
 namespace pw {
 
 namespace {
 constexpr int kMargin = 4; // left of the text, as a text box leaves it
+// The size of a block of text; a longer line gets a block of its own size.
+constexpr quint32 kBlockBytes = 256 * 1024;
 
 bool HasLineBreak(const QString& s) {
     for (const QChar c : s)
@@ -45,12 +48,52 @@ int LogPane::LineAt(int y) const {
     return std::clamp(i, 0, std::max(0, lineCount() - 1));
 }
 
-void LogPane::Measure(const Line& l) {
+void LogPane::Measure(const QString& text, bool bold) {
     // The text is drawn in a fixed-pitch font: the line with the most
     // characters so far is the widest; a paint measures what it shows.
-    if (l.text.size() <= longestChars_) return;
-    longestChars_ = int(l.text.size());
-    widest_ = std::max(widest_, QFontMetrics(l.bold ? bold_ : font()).horizontalAdvance(l.text));
+    if (text.size() <= longestChars_) return;
+    longestChars_ = int(text.size());
+    widest_ = std::max(widest_, QFontMetrics(bold ? bold_ : font()).horizontalAdvance(text));
+}
+
+void LogPane::Store(QStringView text, bool bold, const QColor& color) {
+    // A line of Latin-1 characters (a log's lines nearly all are) is kept a
+    // byte a character; any other line as its UTF-16 units, exactly. Room
+    // for the units is made first.
+    const quint64 most = quint64(text.size()) * 2;
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < most) {
+        // Only the bytes written are ever touched: a block costs memory as it fills.
+        const quint32 capacity = quint32(std::max<quint64>(kBlockBytes, most));
+        blocks_.push_back({std::unique_ptr<char[]>(new char[capacity]), capacity, 0});
+    }
+    Block& b = blocks_.back();
+    char* out = b.bytes.get() + b.used;
+    // One pass writes the low bytes and finds whether any unit needs more.
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= units[i];
+        out[i] = char(units[i]);
+    }
+    const bool wide = all > 0xFF;
+    const quint32 size = quint32(wide ? most : quint64(text.size()));
+    if (wide) std::memcpy(out, units, size);
+    lines_.push_back({quint32(blocks_.size() - 1), b.used, size, color.rgba(), bold, color.isValid(), wide});
+    b.used += size;
+}
+
+QString LogPane::TextOf(int i) const {
+    const Entry& e = lines_[size_t(i)];
+    const char* bytes = blocks_[e.block].bytes.get() + e.offset;
+    if (!e.wide) return QString::fromLatin1(bytes, qsizetype(e.size));
+    QString text(qsizetype(e.size / 2), Qt::Uninitialized);
+    std::memcpy(text.data(), bytes, e.size);
+    return text;
+}
+
+LogPane::Line LogPane::line(int i) const {
+    const Entry& e = lines_.at(size_t(i));
+    return {TextOf(i), e.bold, e.colorValid ? QColor::fromRgba(e.rgba) : QColor()};
 }
 
 namespace {
@@ -73,10 +116,10 @@ void LogPane::UpdateScrollBars() {
 
 void LogPane::AppendLines(std::vector<Line>&& lines) {
     if (lines.empty()) return;
-    for (Line& l : lines) {
+    for (const Line& l : lines) {
         if (!HasLineBreak(l.text)) {
-            Measure(l);
-            lines_.push_back(std::move(l));
+            Measure(l.text, l.bold);
+            Store(l.text, l.bold, l.color);
             continue;
         }
         // CR LF, LF and CR each end a line.
@@ -84,9 +127,9 @@ void LogPane::AppendLines(std::vector<Line>&& lines) {
         const QString& s = l.text;
         for (qsizetype i = 0; i <= s.size(); ++i) {
             if (i < s.size() && s[i] != u'\n' && s[i] != u'\r') continue;
-            Line part{s.mid(start, i - start), l.bold, l.color};
-            Measure(part);
-            lines_.push_back(std::move(part));
+            const QString part = s.mid(start, i - start);
+            Measure(part, l.bold);
+            Store(part, l.bold, l.color);
             if (i + 1 < s.size() && s[i] == u'\r' && s[i + 1] == u'\n') ++i;
             start = i + 1;
         }
@@ -99,9 +142,9 @@ void LogPane::AppendLines(std::vector<Line>&& lines) {
 QString LogPane::toPlainText() const {
     QString all;
     qsizetype size = 0;
-    for (const Line& l : lines_) size += l.text.size() + 1;
+    for (const Entry& e : lines_) size += qsizetype(e.size) + 1;
     all.reserve(size);
-    for (const Line& l : lines_) all.append(l.text).append(QLatin1Char('\n'));
+    for (int i = 0; i < lineCount(); ++i) all.append(TextOf(i)).append(QLatin1Char('\n'));
     return all;
 }
 
@@ -109,7 +152,7 @@ QString LogPane::selectedText() const {
     if (anchor_ < 0 || current_ < 0 || lines_.empty()) return QString();
     const int first = std::min(anchor_, current_), last = std::min(std::max(anchor_, current_), lineCount() - 1);
     QString text;
-    for (int i = first; i <= last; ++i) text.append(lines_[size_t(i)].text).append(QLatin1Char('\n'));
+    for (int i = first; i <= last; ++i) text.append(TextOf(i)).append(QLatin1Char('\n'));
     return text;
 }
 
@@ -135,7 +178,7 @@ void LogPane::paintEvent(QPaintEvent*) {
     const int height = viewport()->height();
     int widest = widest_;
     for (int i = firstVisibleLine(), y = 0; i < lineCount() && y < height; ++i, y += lh) {
-        const Line& l = lines_[size_t(i)];
+        const Line l = line(i);
         const bool selected = selFirst >= 0 && i >= selFirst && i <= selLast;
         if (selected) p.fillRect(0, y, viewport()->width(), lh, palette().brush(QPalette::Highlight));
         const QFont& f = l.bold ? bold_ : font();
@@ -207,7 +250,7 @@ void LogPane::changeEvent(QEvent* event) {
     bold_.setBold(true);
     longestChars_ = 0;
     widest_ = 0;
-    for (const Line& l : lines_) Measure(l);
+    for (int i = 0; i < lineCount(); ++i) Measure(TextOf(i), lines_[size_t(i)].bold);
     UpdateScrollBars();
 }
 

@@ -90,6 +90,45 @@ TEST_F(LogPaneTest, BatchesKeepTheirOrderAndTheLastLineStaysInView) {
     EXPECT_EQ(pane.firstVisibleLine() + pane.visibleLineCount(), pane.lineCount());
 }
 
+TEST_F(LogPaneTest, EveryTextComesBackExactlyWhateverItsCharactersAndLength) {
+    // Texts are packed into blocks, a byte a character where they can be:
+    // each comes back as written, in its look, also across block boundaries
+    // and when one line is larger than a block.
+    const QChar lone[] = {QChar(0xD800), QChar(u'x'), QChar(0xDC00)};
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("plain ASCII"),
+        QString::fromUtf8("Latin-1 caf\xc3\xa9 \xc3\xbf \xc2\xa0"),
+        QString::fromUtf8("\xe8\xa1\xa8\xe5\x8d\x95 form \xe2\x82\xac"),
+        QString::fromUtf8("emoji \xf0\x9f\x98\x80 pair"),
+        QString(lone, 3),                                    // lone surrogates stay as they were
+        QString(400000, QLatin1Char('a')),                   // larger than a block
+        QString(200000, QChar(0x4E00)),                      // larger than a block, two bytes a unit
+        QString(100, QChar(0x0100)) + QStringLiteral("tail"),
+    };
+    LogPane p;
+    std::vector<LogPane::Line> in;
+    int k = 0;
+    // Many short lines between the cases push the texts over block boundaries.
+    for (int round = 0; round < 3; ++round)
+        for (const QString& text : cases) {
+            for (int i = 0; i < 2000; ++i) in.push_back({QStringLiteral("filler %1").arg(k++), false, Qt::black});
+            in.push_back({text, round == 1, round == 2 ? QColor() : QColor(0, 128, 255)});
+        }
+    const std::vector<LogPane::Line> expected = in;
+    p.AppendLines(std::move(in));
+    ASSERT_EQ(p.lineCount(), int(expected.size()));
+    for (int i = 0; i < p.lineCount(); ++i) {
+        const LogPane::Line got = p.line(i);
+        ASSERT_EQ(got.text, expected[size_t(i)].text) << i;
+        ASSERT_EQ(got.bold, expected[size_t(i)].bold) << i;
+        ASSERT_EQ(got.color, expected[size_t(i)].color) << i;
+    }
+    QString all;
+    for (const LogPane::Line& l : expected) all += l.text + QLatin1Char('\n');
+    EXPECT_EQ(p.toPlainText(), all);
+}
+
 TEST_F(LogPaneTest, APaintShowsTheLastLinesInTheirColours) {
     std::vector<LogPane::Line> in;
     for (int i = 0; i < 200; ++i) in.push_back({QStringLiteral("WWWWWWWWWWWWWWWW"), false, QColor(0, 0, 255)});
