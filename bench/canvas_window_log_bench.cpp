@@ -2,8 +2,9 @@
 // without a window: an application of 512 forms of 100 controls is built
 // through the designer's API, generated and decompiled headless, then the
 // same from the main window (its progress box showing every log line, the
-// message window showing each form), then headless once more. Prints each
-// wall time and the window's ratio to the faster headless run.
+// message window showing each form), then headless once more; each way runs
+// several times. Prints each wall time and the window's ratios to headless,
+// of the best runs and of the medians.
 //
 //   build/bench/bench_canvas_window_log_bench [--keep]
 //   QT_QPA_PLATFORM=xcb DISPLAY=:N build/bench/bench_canvas_window_log_bench
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,33 @@ void RestoreSources(const QString& folder) {
     }
 }
 
+// Runs of each way.
+constexpr int kRuns = 3;
+
+double Best(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void Report(const char* what, const std::vector<Pair>& headless, const std::vector<Pair>& window,
+            double Pair::*field) {
+    std::vector<double> h, w;
+    QString line = QString::fromLatin1(what) + QStringLiteral(" headless");
+    for (const Pair& p : headless) {
+        h.push_back(p.*field);
+        line += QStringLiteral(" %1").arg(p.*field, 0, 'f', 3);
+    }
+    line += QStringLiteral(" s, window");
+    for (const Pair& p : window) {
+        w.push_back(p.*field);
+        line += QStringLiteral(" %1").arg(p.*field, 0, 'f', 3);
+    }
+    std::printf("%s s; ratio of the best %.2f, of the medians %.2f\n", qPrintable(line), Best(w) / Best(h),
+                Median(w) / Median(h));
+}
+
 Pair Headless(const QString& appFile) {
     NewSession();
     RestoreSources(QFileInfo(appFile).absolutePath());
@@ -165,9 +194,11 @@ int main(int argc, char** argv) {
     const QString appFile = folder + QStringLiteral("/BIG.APP");
     KeepSources(folder);
 
-    const Pair first = Headless(appFile);
-
-    Pair window;
+    // Each way runs several times (the headless runs before and after the
+    // window's): one run on a shared machine can be off by a fifth either
+    // way. The ratios are of the best runs and of the medians.
+    std::vector<Pair> headless, window;
+    for (int r = 0; r < kRuns / 2 + 1; ++r) headless.push_back(Headless(appFile));
     int logLines = 0;
     {
         pw::setMessageWindow(std::make_unique<pw::frmMessage>());
@@ -177,31 +208,32 @@ int main(int argc, char** argv) {
         // showing (the window manager maps it, the whole window is painted)
         // is done before the clock starts.
         WaitUntilShown(w);
-        NewSession();
-        RestoreSources(folder);
-        pw::OpenApplicationFile(appFile);
-        w.RefreshFromModel();
-        window.generate = Seconds([&] {
-            w.item("mnuGenerate")->trigger();
-            QCoreApplication::processEvents();
-        });
-        window.decompile = Seconds([&] {
-            w.item("mnuAppDecompile")->trigger();
-            QCoreApplication::processEvents();
-        });
-        logLines = w.rtxtProgress->lineCount();
+        for (int r = 0; r < kRuns; ++r) {
+            NewSession();
+            RestoreSources(folder);
+            pw::OpenApplicationFile(appFile);
+            w.RefreshFromModel();
+            Pair p;
+            p.generate = Seconds([&] {
+                w.item("mnuGenerate")->trigger();
+                QCoreApplication::processEvents();
+            });
+            p.decompile = Seconds([&] {
+                w.item("mnuAppDecompile")->trigger();
+                QCoreApplication::processEvents();
+            });
+            window.push_back(p);
+            if (r == 0) logLines = w.rtxtProgress->lineCount();
+        }
         pw::g().gbFormSaved = pw::kTrue;
         w.close();
         pw::setMessageWindow(nullptr);
     }
+    for (int r = 0; r < kRuns / 2 + 1; ++r) headless.push_back(Headless(appFile));
 
-    const Pair second = Headless(appFile);
-    const Pair best{std::min(first.generate, second.generate), std::min(first.decompile, second.decompile)};
-    std::printf("log lines in the window's progress box: %d\n", logLines);
-    std::printf("generate:  headless %.3f s / %.3f s, window %.3f s, ratio %.2f\n", first.generate, second.generate,
-                window.generate, window.generate / best.generate);
-    std::printf("decompile: headless %.3f s / %.3f s, window %.3f s, ratio %.2f\n", first.decompile,
-                second.decompile, window.decompile, window.decompile / best.decompile);
+    std::printf("log lines in the window's progress box after one run: %d\n", logLines);
+    Report("generate: ", headless, window, &Pair::generate);
+    Report("decompile:", headless, window, &Pair::decompile);
     if (keep) std::printf("kept: %s\n", qPrintable(work.path()));
     return 0;
 }
