@@ -6,9 +6,8 @@
 // are kept packed in large blocks, a byte a character where they can be (a
 // line costs its characters and a small index entry, not a string of its
 // own): a long command's log grows the program by little new memory, and new
-// memory is slow to touch. Whole lines
-// are selected with the mouse (Shift extends the selection) or with Select
-// All, and copied as plain text.
+// memory is slow to touch. Whole lines are selected with the mouse (Shift
+// extends the selection) or with Select All, and copied as plain text.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>

@@ -7,6 +7,7 @@
 // 60-byte header (name 16, date 12, owner 6, group 6, mode 8, size 10,
 // "`\n") and the data, padded to an even length.
 #include "CrateonChild.h"
+#include "support/ArMember.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -18,21 +19,10 @@
 
 namespace {
 
+using pwtest::arMember;
+
 ChildRun crateon(const QStringList& args, const QString& sandbox) {
     return RunCrateon(args, sandbox, {QString(), QString(), false});
-}
-
-QByteArray arMember(const QByteArray& name, const QByteArray& data) {
-    QByteArray h;
-    h += (name + '/').leftJustified(16, ' ');
-    h += QByteArray("1600000000").leftJustified(12, ' ');
-    h += QByteArray("0").leftJustified(6, ' ');
-    h += QByteArray("0").leftJustified(6, ' ');
-    h += QByteArray("100644").leftJustified(8, ' ');
-    h += QByteArray::number(data.size()).leftJustified(10, ' ');
-    h += "`\n";
-    EXPECT_EQ(h.size(), 60);
-    return h + data + (data.size() % 2 ? QByteArray("\n") : QByteArray());
 }
 
 // A gzip-compressed tar of one file, made by the real tar.

@@ -1,5 +1,7 @@
 #include "ArchiveBytes.h"
 
+#include "support/ArMember.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -67,18 +69,7 @@ QByteArray gzipped(const QByteArray& bytes) {
 
 QByteArray arBytes(const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     QByteArray out("!<arch>\n");
-    for (const auto& [name, data] : members) {
-        QByteArray h;
-        h += (name + '/').leftJustified(16, ' ', true);
-        h += QByteArray("1600000000").leftJustified(12, ' ');
-        h += QByteArray("0").leftJustified(6, ' ');
-        h += QByteArray("0").leftJustified(6, ' ');
-        h += QByteArray("100644").leftJustified(8, ' ');
-        h += QByteArray::number(data.size()).leftJustified(10, ' ');
-        h += "`\n";
-        out += h + data;
-        if (data.size() % 2) out += '\n';
-    }
+    for (const auto& [name, data] : members) out += pwtest::arMember(name, data);
     return out;
 }
 
