@@ -269,6 +269,29 @@ TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
     }
 }
 
+// Shellpick bound by hand as README shows: the key's INI file written
+// directly, with the file name and lines worked out from the registry's
+// layout. shellhost then offers the download for that type only.
+TEST_F(Library, ShellpickBoundByHandThroughTheKeyFile) {
+    int code = -1;
+    run(QStringLiteral("shellhost"), {QStringLiteral("--register"), kBin + QStringLiteral("/libshellpick.so")}, &code);
+    ASSERT_EQ(code, 0) << qPrintable(lastError);
+    const QString keyDir = machineDir + QStringLiteral("/Classes/%2Etgz/shellex/ShellpickHandlers");
+    ASSERT_TRUE(QDir().mkpath(keyDir));
+    pwtest::writeFile(keyDir + QStringLiteral("/Fieldcast.ini"),
+                      "[Values]\n%25Default={F4D66B3E-2F14-47A3-965D-384678678832}\n");
+    fieldcastFlag(QStringLiteral("1"));
+    const QString archive = work + QStringLiteral("/app.tgz");
+    const QString other = work + QStringLiteral("/app.tar");
+    pwtest::writeFile(archive, "x");
+    pwtest::writeFile(other, "x");
+    EXPECT_EQ(run(QStringLiteral("shellhost"), {archive}, &code).toStdString(),
+              "---\n---\n1. Download to Jq...  [Download to Jq device.]\n---\n---\n");
+    EXPECT_EQ(code, 0) << qPrintable(lastError);
+    EXPECT_EQ(run(QStringLiteral("shellhost"), {other}, &code), QString());
+    EXPECT_TRUE(lastError.contains(QStringLiteral("no context-menu handler is registered"))) << qPrintable(lastError);
+}
+
 // Registered and bound, but the packager's options never set (a fresh
 // machine): no item, and shellhost says on standard error why that usually
 // is, naming the values and the file that holds them; the exit code stays 0.
