@@ -25,6 +25,16 @@ QString listedName(const QString& path) {
         if (e.compare(want, Qt::CaseInsensitive) == 0) return e;
     return want;
 }
+
+// The one spelling of an absolute library path that both sides of the
+// comparison are brought to: symbolic links, "." and ".." resolved; a path
+// that names no file keeps its cleaned form. A relative path (a registered
+// name the loader would search for) is left as written.
+QString canonicalLibraryPath(const QString& path) {
+    if (!QDir::isAbsolutePath(path)) return path;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
 } // namespace
 
 QString GetLongName(const QString& path) {
@@ -58,19 +68,24 @@ QString GetLongName(const QString& path) {
 }
 
 QString FindClsidOfDll(const QString& libraryPath) {
+    if (libraryPath.isEmpty()) return QString();
     cRegistry r;
     r.ClassKey = platform::HKEY_CLASSES_ROOT;
     r.SectionKey = QStringLiteral("CLSID");
     QStringList names;
     int count = 0;
     r.EnumerateSections(names, count);
-    const QString want = libraryPath.toLower();
+    // The library is registered under the path it was loaded from, which
+    // may reach it through a symbolic link, while the program's own folder
+    // comes with links resolved: both are compared in their canonical form.
+    // The given path names a file in the current folder when relative.
+    const QString want = canonicalLibraryPath(QFileInfo(libraryPath).absoluteFilePath()).toLower();
     for (int i = 0; i < count; ++i) {
         const QString server = GetRegValue(platform::HKEY_CLASSES_ROOT,
                                            QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"),
                                            QString());
         if (server.isEmpty()) continue;
-        if (GetLongName(server).toLower() == want) return names[i];
+        if (canonicalLibraryPath(GetLongName(server)).toLower() == want) return names[i];
     }
     return QString();
 }
@@ -79,7 +94,7 @@ QString DefaultHandlerLibrary(const QString& programFolder) {
     return programFolder + QStringLiteral("/libcrateoncontext.so");
 }
 
-QStringList KeyplantMain(const QString& commandLine, const QString& programFolder) {
+QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* unmatchedLibrary) {
     QString library;
     QStringList types;
     if (commandLine.trimmed().isEmpty()) {
@@ -94,7 +109,10 @@ QStringList KeyplantMain(const QString& commandLine, const QString& programFolde
     }
     if (!QFileInfo(library).isFile()) return {};
     const QString clsid = FindClsidOfDll(library);
-    if (clsid.isEmpty()) return {};
+    if (clsid.isEmpty()) {
+        if (unmatchedLibrary) *unmatchedLibrary = library;
+        return {};
+    }
     QStringList written;
     for (QString type : types) {
         // Blanks around a type name are not part of it; an empty one names

@@ -12,8 +12,9 @@ namespace shell {
 // component as the folder listing spells it); otherwise the path as given.
 QString GetLongName(const QString& path);
 
-// The class id (in braces) whose InprocServer32 is the library, compared
-// without regard to letter case; "" when none.
+// The class id (in braces) whose InprocServer32 is the library, both paths
+// compared in their canonical form (symbolic links resolved) and without
+// regard to letter case; "" when none.
 QString FindClsidOfDll(const QString& libraryPath);
 
 // The handler library beside the program.
@@ -21,7 +22,8 @@ QString DefaultHandlerLibrary(const QString& programFolder);
 
 // The main procedure. commandLine is the program's argument text ("" for
 // none): library;types separated by ",";handler name. Returns the types
-// written, for the caller's information only.
-QStringList KeyplantMain(const QString& commandLine, const QString& programFolder);
+// written, for the caller's information only. When the library exists but
+// no registered class names it, *unmatchedLibrary gets its path.
+QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* unmatchedLibrary = nullptr);
 
 } // namespace shell

@@ -83,4 +83,33 @@ TEST_F(KeyplantTest, LongNamesOfRegisteredServers) {
     EXPECT_EQ(shell::FindClsidOfDll(programDir + QStringLiteral("/nothing.so")), QString());
 }
 
+TEST_F(KeyplantTest, ServersComparedInTheirCanonicalForm) {
+    // The library's folder reached through a symbolic link, and paths with
+    // "." and "..", name the same library; a registered file that is gone
+    // is compared in its cleaned form.
+    const QString linked = pwtest::freshDir(QStringLiteral("Linked")) + QStringLiteral("/App");
+    ASSERT_TRUE(QFile::link(programDir, linked));
+    const QString viaLink = linked + QStringLiteral("/libcrateoncontext.so");
+    const QString id = QStringLiteral("{22222222-1111-2222-3333-444444444444}");
+    struct Case {
+        const char* what;
+        QString registered, given;
+        QString found;
+    };
+    const Case cases[] = {
+        {"registered through the link", viaLink, library, id},
+        {"given through the link", library, viaLink, id},
+        {"dot and dot-dot", programDir + QStringLiteral("/./sub/../libcrateoncontext.so"), library, id},
+        {"gone, cleaned", QStringLiteral("/gone/a/../b/lib.so"), QStringLiteral("/gone/b/./lib.so"), id},
+        {"another library", programDir + QStringLiteral("/libother.so"), library, QString()},
+        {"relative registered name", QStringLiteral("libcrateoncontext.so"), library, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture::SetUp();
+        registerClass(id, c.registered);
+        EXPECT_EQ(shell::FindClsidOfDll(c.given).toStdString(), c.found.toStdString());
+    }
+}
+
 } // namespace

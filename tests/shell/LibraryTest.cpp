@@ -31,8 +31,12 @@ protected:
     }
     // Runs a program of the build with arguments; returns its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+        return runIn(kBin, program, args, exitCode);
+    }
+    // The same, with the program taken from another folder (a link to the build's).
+    QString runIn(const QString& folder, const QString& program, const QStringList& args, int* exitCode = nullptr) {
         QProcess p;
-        p.start(kBin + QLatin1Char('/') + program, args);
+        p.start(folder + QLatin1Char('/') + program, args);
         EXPECT_TRUE(p.waitForFinished(30000));
         if (exitCode) *exitCode = p.exitCode();
         lastError = QString::fromUtf8(p.readAllStandardError());
@@ -176,6 +180,116 @@ TEST_F(Library, KeyplantAndShellhostOnAFreshMachine) {
     const QString listingFolder = run(QStringLiteral("shellhost"), {work}, &code);
     EXPECT_TRUE(listingFolder.contains(QStringLiteral("Package Using Crateon..")));
     EXPECT_FALSE(listingFolder.contains(QStringLiteral("Download")));
+}
+
+// The build reached through a symbolic link: the library registered under
+// one form of its path and Keyplant run through, or given, the other still
+// binds the handler, and shellhost then finds it.
+TEST_F(Library, KeyplantThroughASymbolicLink) {
+    const QString linked = pwtest::freshDir(QStringLiteral("linked")) + QStringLiteral("/bin");
+    ASSERT_TRUE(QFile::link(kBin, linked));
+    const QString realLib = kBin + QStringLiteral("/libcrateoncontext.so");
+    const QString linkedLib = linked + QStringLiteral("/libcrateoncontext.so");
+    struct Case {
+        const char* what;
+        QString registered; // the path shellhost --register is given
+        QString keyplantFolder;
+        QStringList args;
+        QString type; // the type that must be bound
+    };
+    const Case cases[] = {
+        {"registered and run through the link", linkedLib, linked, {}, QStringLiteral("*")},
+        {"registered through the link, run from the build", linkedLib, kBin, {}, QStringLiteral("Folder")},
+        {"registered from the build, library given through the link",
+         realLib,
+         linked,
+         {linkedLib + QStringLiteral(";.tgz;Crateon")},
+         QStringLiteral(".tgz")},
+        {"registered through the link, library given from the build",
+         linkedLib,
+         kBin,
+         {realLib + QStringLiteral(";.tgz;Crateon")},
+         QStringLiteral(".tgz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        int code = -1;
+        runIn(linked, QStringLiteral("shellhost"), {QStringLiteral("--register"), c.registered}, &code);
+        ASSERT_EQ(code, 0) << qPrintable(lastError);
+        runIn(c.keyplantFolder, QStringLiteral("keyplant"), c.args, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(lastError.isEmpty()) << qPrintable(lastError);
+        EXPECT_EQ(shell::GetRegValue(platform::HKEY_CLASSES_ROOT,
+                                     c.type + QStringLiteral("\\shellex\\ShellpickHandlers\\Crateon"), QString())
+                      .toStdString(),
+                  "{1D3CC729-E57A-4E11-AF8D-EE17728EC741}");
+    }
+    // The last binding is the one a person sees: shellhost offers the items.
+    crateonOptions(QStringLiteral("1111111"));
+    const QString archive = work + QStringLiteral("/app.tgz");
+    pwtest::writeFile(archive, "x");
+    int code = -1;
+    const QString listing = run(QStringLiteral("shellhost"), {archive}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(listing.contains(QStringLiteral("Extract Here"))) << qPrintable(listing) << qPrintable(lastError);
+}
+
+// A library that no registered class names: nothing is bound, standard error
+// says so once, naming the library, and the exit code stays 0.
+TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
+    const QString lib = kBin + QStringLiteral("/libcrateoncontext.so");
+    struct Case {
+        const char* what;
+        QStringList args;
+        bool registerShellpick;
+    };
+    const Case cases[] = {
+        {"nothing registered, default library", {}, false},
+        {"only the other handler registered, library named", {lib + QStringLiteral(";.tgz,Folder;Crateon")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        int code = -1;
+        if (c.registerShellpick) {
+            run(QStringLiteral("shellhost"), {QStringLiteral("--register"), kBin + QStringLiteral("/libshellpick.so")},
+                &code);
+            ASSERT_EQ(code, 0) << qPrintable(lastError);
+        }
+        const QString out = run(QStringLiteral("keyplant"), c.args, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(out.isEmpty()) << qPrintable(out);
+        EXPECT_EQ(lastError.count(lib), 1) << qPrintable(lastError);
+        EXPECT_EQ(lastError.count(QLatin1Char('\n')), 1) << qPrintable(lastError);
+        for (const char* type : {"*", "Folder", ".tgz"})
+            EXPECT_FALSE(platform::registry::keyExists(platform::HKEY_CLASSES_ROOT,
+                                                       QLatin1String(type) + QStringLiteral("\\shellex")))
+                << type;
+    }
+}
+
+// Shellpick bound by hand as README shows: the key's INI file written
+// directly, with the file name and lines worked out from the registry's
+// layout. shellhost then offers the download for that type only.
+TEST_F(Library, ShellpickBoundByHandThroughTheKeyFile) {
+    int code = -1;
+    run(QStringLiteral("shellhost"), {QStringLiteral("--register"), kBin + QStringLiteral("/libshellpick.so")}, &code);
+    ASSERT_EQ(code, 0) << qPrintable(lastError);
+    const QString keyDir = machineDir + QStringLiteral("/Classes/%2Etgz/shellex/ShellpickHandlers");
+    ASSERT_TRUE(QDir().mkpath(keyDir));
+    pwtest::writeFile(keyDir + QStringLiteral("/Fieldcast.ini"),
+                      "[Values]\n%25Default={F4D66B3E-2F14-47A3-965D-384678678832}\n");
+    fieldcastFlag(QStringLiteral("1"));
+    const QString archive = work + QStringLiteral("/app.tgz");
+    const QString other = work + QStringLiteral("/app.tar");
+    pwtest::writeFile(archive, "x");
+    pwtest::writeFile(other, "x");
+    EXPECT_EQ(run(QStringLiteral("shellhost"), {archive}, &code).toStdString(),
+              "---\n---\n1. Download to Jq...  [Download to Jq device.]\n---\n---\n");
+    EXPECT_EQ(code, 0) << qPrintable(lastError);
+    EXPECT_EQ(run(QStringLiteral("shellhost"), {other}, &code), QString());
+    EXPECT_TRUE(lastError.contains(QStringLiteral("no context-menu handler is registered"))) << qPrintable(lastError);
 }
 
 // Registered and bound, but the packager's options never set (a fresh
