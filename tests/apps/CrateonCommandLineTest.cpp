@@ -206,6 +206,54 @@ TEST(CrateonCommandLine, ARefusedNameFailsTheRunAndPacksNothing) {
     EXPECT_EQ(membersOf(src + "/src.tgz"), (QStringList{"bin/", "bin/run", "readme"}));
 }
 
+// A name that exists but is no item of the folder list (a hidden item, or
+// one below the folder) is logged for what it is, not as missing; the run
+// goes on with the items found, and fails when none was.
+TEST(CrateonCommandLine, QPackSaysWhyAnExistingNameIsNoItem) {
+    const QString box = pwtest::freshDir("crateon-noitem");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    pwtest::writeFile(src + "/.profile", "p\n");
+    pwtest::writeFile(src + "/.config/rc", "c\n");
+    pwtest::writeFile(src + "/bin/tool", "#!/bin/sh\n");
+
+    struct Case {
+        QStringList names;
+        int code;
+        QStringList says;   // the log's lines for the names that are no items
+        QStringList packed; // the package's members, when one is made
+    };
+    const Case cases[] = {
+        {{".profile"}, 2, {"Hidden, not listed in the folder " + src + "/: .profile"}, {}},
+        {{".config/"}, 2, {"Hidden, not listed in the folder " + src + "/: .config/"}, {}},
+        {{"readme", "bin/tool"},
+         0,
+         {"Not directly in the folder " + src + "/: bin/tool (name an item of the folder)"},
+         {"readme"}},
+        {{".profile", "bin/tool", "gone"},
+         2,
+         {"Hidden, not listed in the folder " + src + "/: .profile",
+          "Not directly in the folder " + src + "/: bin/tool (name an item of the folder)",
+          "Not found: " + src + "/gone"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(' ').toStdString());
+        for (const QString& p : packagesIn(src)) QFile::remove(src + "/" + p);
+        ChildRun r = crateon(QStringList{"-qpack", src + "/"} + c.names, box);
+        EXPECT_EQ(r.code, c.code) << r.out.toStdString();
+        for (const QString& line : c.says) EXPECT_TRUE(r.out.contains(line)) << r.out.toStdString();
+        // Only the name that is not there is "not found".
+        EXPECT_EQ(r.out.count("Not found"), c.names.contains("gone") ? 1 : 0) << r.out.toStdString();
+        if (c.packed.isEmpty()) {
+            EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});
+            EXPECT_EQ(membersOf(src + "/readme.tgz"), c.packed);
+        }
+    }
+}
+
 // A file without an extension in a folder with a "." in its name: the
 // package is named after the file, beside it, not after the folder above.
 TEST(CrateonCommandLine, QPackOfAFileWithoutExtensionInADottedFolder) {
