@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -60,10 +61,20 @@ int main(int argc, char** argv) {
     platform::setMessageService(std::make_unique<platform::GuiMessageService>());
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
     crateon::frmMain w;
-    // As the close box: the running tool stops and every event loop ends.
-    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &w, [&w] { w.close(); });
-    if (const std::optional<int> exitCode = w.Form_Load(cl)) return finish(termination, *exitCode);
-    // A request during the start-up has already ended the loops.
-    if (termination.requested()) return finish(termination, 0);
+    // As the close box: the running tool stops. Then every event loop ends
+    // at once, also those of the dialogs and boxes open at that moment, and
+    // one that opens afterwards returns at once: a window that will not
+    // close (one whose tool is still stopping) cannot keep the program.
+    QObject::connect(&termination, &platform::TerminationSignals::terminationRequested, &w, [&w] {
+        w.close();
+        QCoreApplication::exit(0);
+    });
+    // The start-up runs in the event loop, as every later command does: the
+    // dialogs that a command line opens (the package dialog, the permission
+    // window, a message box) are nested in it, so that ending the program
+    // (a signal, the last window closed) ends them too.
+    QTimer::singleShot(0, &w, [&w, &cl] {
+        if (const std::optional<int> exitCode = w.Form_Load(cl)) QCoreApplication::exit(*exitCode);
+    });
     return finish(termination, QApplication::exec());
 }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTime>
 #include <cstdio>
 
@@ -110,6 +111,25 @@ QString itemName(const HeadlessWorkspace& ws, const QString& name) {
     if (bare != name && !bare.isEmpty() && FileClass::FolderExists(ws.currentFolder() + bare)) return bare;
     return name;
 }
+
+// The log's text for a name that is no item of the folder list: what it
+// names, when that is there (a hidden item, which the list never shows, or
+// one below the folder), else that it is not found.
+QString notAnItemText(const HeadlessWorkspace& ws, const QString& name) {
+    const QString folder = ws.currentFolder();
+    const QFileInfo fi(folder + name);
+    if (!fi.exists() && !fi.isSymLink()) return QStringLiteral(" Not found: ") + folder + name;
+    QString bare = name;
+    while (bare.endsWith(QLatin1Char('/'))) bare.chop(1);
+    bare = QDir::cleanPath(bare);
+    if (bare.contains(QLatin1Char('/')))
+        return QStringLiteral(" Not directly in the folder ") + folder + QStringLiteral(": ") + name +
+               QStringLiteral(" (name an item of the folder)");
+    if (bare.startsWith(QLatin1Char('.')) && bare != QLatin1String("."))
+        return QStringLiteral(" Hidden, not listed in the folder ") + folder + QStringLiteral(": ") + name;
+    return QStringLiteral(" Not an item of the folder ") + folder + QStringLiteral(": ") + name +
+           QStringLiteral(" (name it as the folder lists it)");
+}
 } // namespace
 
 int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& engine) {
@@ -135,7 +155,7 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         } else if (ws.selectByName(itemName(ws, n))) {
             ++found;
         } else {
-            ws.appendLog(stamp() + QStringLiteral(" Not found: ") + ws.currentFolder() + n);
+            ws.appendLog(stamp() + notAnItemText(ws, n));
         }
     }
     // A refused name fails the whole run before anything is written, so a

@@ -206,6 +206,54 @@ TEST(CrateonCommandLine, ARefusedNameFailsTheRunAndPacksNothing) {
     EXPECT_EQ(membersOf(src + "/src.tgz"), (QStringList{"bin/", "bin/run", "readme"}));
 }
 
+// A name that exists but is no item of the folder list (a hidden item, or
+// one below the folder) is logged for what it is, not as missing; the run
+// goes on with the items found, and fails when none was.
+TEST(CrateonCommandLine, QPackSaysWhyAnExistingNameIsNoItem) {
+    const QString box = pwtest::freshDir("crateon-noitem");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    pwtest::writeFile(src + "/.profile", "p\n");
+    pwtest::writeFile(src + "/.config/rc", "c\n");
+    pwtest::writeFile(src + "/bin/tool", "#!/bin/sh\n");
+
+    struct Case {
+        QStringList names;
+        int code;
+        QStringList says;   // the log's lines for the names that are no items
+        QStringList packed; // the package's members, when one is made
+    };
+    const Case cases[] = {
+        {{".profile"}, 2, {"Hidden, not listed in the folder " + src + "/: .profile"}, {}},
+        {{".config/"}, 2, {"Hidden, not listed in the folder " + src + "/: .config/"}, {}},
+        {{"readme", "bin/tool"},
+         0,
+         {"Not directly in the folder " + src + "/: bin/tool (name an item of the folder)"},
+         {"readme"}},
+        {{".profile", "bin/tool", "gone"},
+         2,
+         {"Hidden, not listed in the folder " + src + "/: .profile",
+          "Not directly in the folder " + src + "/: bin/tool (name an item of the folder)",
+          "Not found: " + src + "/gone"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(' ').toStdString());
+        for (const QString& p : packagesIn(src)) QFile::remove(src + "/" + p);
+        ChildRun r = crateon(QStringList{"-qpack", src + "/"} + c.names, box);
+        EXPECT_EQ(r.code, c.code) << r.out.toStdString();
+        for (const QString& line : c.says) EXPECT_TRUE(r.out.contains(line)) << r.out.toStdString();
+        // Only the name that is not there is "not found".
+        EXPECT_EQ(r.out.count("Not found"), c.names.contains("gone") ? 1 : 0) << r.out.toStdString();
+        if (c.packed.isEmpty()) {
+            EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});
+            EXPECT_EQ(membersOf(src + "/readme.tgz"), c.packed);
+        }
+    }
+}
+
 // A file without an extension in a folder with a "." in its name: the
 // package is named after the file, beside it, not after the folder above.
 TEST(CrateonCommandLine, QPackOfAFileWithoutExtensionInADottedFolder) {
@@ -246,6 +294,50 @@ bool eventually(Condition done) {
     return true;
 }
 
+// The environment of a child Crateon that a test ends by a signal: its
+// tools from `tools`, its temporary folder `tmp`, its settings in `box`,
+// with the window on the offscreen platform or without a display.
+QProcessEnvironment signalChildEnvironment(const QString& box, const QString& tools, const QString& tmp, bool window) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CRATEON_TOOLS_ROOT", tools);
+    env.insert("TMPDIR", tmp);
+    // The window system's runtime folder lies elsewhere, so that the
+    // temporary folder holds only what Crateon puts there.
+    const QString runtime = pwtest::freshDir("crateon-signal-runtime");
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    if (window) env.insert("QT_QPA_PLATFORM", "offscreen");
+    else env.remove("QT_QPA_PLATFORM");
+    env.insert("PW_USER_CONFIG_DIR", box + "/config");
+    env.insert("PW_MACHINE_CONFIG_DIR", box + "/machine");
+    env.insert("PW_USER_DATA_DIR", box + "/data");
+    return env;
+}
+
+// Crateon's private temporary folders in `tmp`.
+QStringList privateFoldersIn(const QString& tmp) {
+    return QDir(tmp).entryList({"crateon-*"}, QDir::Dirs | QDir::Hidden);
+}
+
+// Sends `signal` to the running child and checks that it ended by that
+// signal, its private temporary folder removed.
+void expectEndsBySignal(QProcess& p, int signal, const QString& tmp) {
+    ASSERT_EQ(::kill(pid_t(p.processId()), signal), 0);
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill(); // left running: not by this test
+        p.waitForFinished(30000);
+    }
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(ended) << "still running after the signal; " << out.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+    EXPECT_EQ(p.exitCode(), signal) << out.toStdString();
+    EXPECT_TRUE(privateFoldersIn(tmp).isEmpty()) << privateFoldersIn(tmp).join(' ').toStdString();
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 // Crateon ended by SIGTERM or SIGINT stops its tool and removes its private
 // temporary folder, windowless while tar runs and with its window open; the
 // exit status reports the signal.
@@ -279,52 +371,99 @@ TEST(CrateonCommandLine, TerminationSignalsRemoveThePrivateTemporaryFolder) {
         const QString tmp = pwtest::freshDir("crateon-signal-tmp");
         QFile::remove(tools + "/tar.pid");
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("CRATEON_TOOLS_ROOT", tools);
-        env.insert("TMPDIR", tmp);
-        // The window system's runtime folder lies elsewhere, so that the
-        // temporary folder holds only what Crateon puts there.
-        const QString runtime = pwtest::freshDir("crateon-signal-runtime");
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        if (c.window) env.insert("QT_QPA_PLATFORM", "offscreen");
-        else env.remove("QT_QPA_PLATFORM");
-        env.insert("PW_USER_CONFIG_DIR", box + "/config");
-        env.insert("PW_MACHINE_CONFIG_DIR", box + "/machine");
-        env.insert("PW_USER_DATA_DIR", box + "/data");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(signalChildEnvironment(box, tools, tmp, c.window));
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", c.args);
         ASSERT_TRUE(p.waitForStarted(30000));
 
         // The private folder exists while the program works (for the
         // window, from its start; windowless, while tar runs).
-        auto privateFolders = [&] { return QDir(tmp).entryList({"crateon-*"}, QDir::Dirs | QDir::Hidden); };
         qint64 tarPid = 0;
         if (c.window) {
-            ASSERT_TRUE(eventually([&] { return !privateFolders().isEmpty() || p.state() == QProcess::NotRunning; }));
+            ASSERT_TRUE(
+                eventually([&] { return !privateFoldersIn(tmp).isEmpty() || p.state() == QProcess::NotRunning; }));
         } else {
             ASSERT_TRUE(eventually([&] { return QFile::exists(tools + "/tar.pid") || p.state() == QProcess::NotRunning; }));
             tarPid = pwtest::readFile(tools + "/tar.pid").trimmed().toLongLong();
             ASSERT_GT(tarPid, 0);
         }
         ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
-        ASSERT_EQ(privateFolders().size(), 1);
+        ASSERT_EQ(privateFoldersIn(tmp).size(), 1);
 
-        ASSERT_EQ(::kill(pid_t(p.processId()), c.signal), 0);
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(p.readAll());
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
-        EXPECT_EQ(p.exitCode(), c.signal) << out.toStdString();
-        EXPECT_TRUE(privateFolders().isEmpty()) << privateFolders().join(' ').toStdString();
-        EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        expectEndsBySignal(p, c.signal, tmp);
         if (tarPid > 0) {
             // tar was stopped, not left running on its own.
             const char state = processState(tarPid);
             EXPECT_TRUE(state == '\0' || state == 'Z') << state;
             if (state != '\0' && state != 'Z') ::kill(pid_t(tarPid), SIGKILL);  // left running: not by this test
+            EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
+        }
+    }
+}
+
+// The dialogs that a start-up command opens before the window's own event
+// loop runs (the package dialog, the permission window, the box of an
+// archive that cannot be opened) do not hold the program: a signal ends it
+// by that signal, its private temporary folder removed.
+TEST(CrateonCommandLine, TerminationSignalsEndTheDialogsAStartUpCommandOpens) {
+    const QString box = pwtest::freshDir("crateon-signal-dialogs");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/a.txt", "a\n");
+    pwtest::writeFile(box + "/pkgs/x.tgz", "not a gzip stream\n");
+    // The real tools, each run noted as "<process id> <tool> <arguments>".
+    const QString tools = box + "/tools";
+    const QString calls = tools + "/calls";
+    QDir().mkpath(tools);
+    for (const char* t : {"tar", "chmod", "ls", "find"}) {
+        pwtest::writeFile(tools + "/" + t, QByteArray("#!/bin/sh\necho \"$$ ") + t + " $*\" >> \"" +
+                                               calls.toLocal8Bit() + "\"\nexec /usr/bin/" + t + " \"$@\"\n");
+        QFile::setPermissions(tools + "/" + t, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The process of the run of `tool arguments...` that begins with `call`,
+    // 0 while there was none.
+    auto processOf = [&](const QString& call) -> qint64 {
+        for (const QString& line : QString::fromLocal8Bit(pwtest::readFile(calls)).split('\n')) {
+            const qsizetype blank = line.indexOf(' ');
+            if (blank > 0 && line.mid(blank + 1).startsWith(call)) return line.left(blank).toLongLong();
+        }
+        return 0;
+    };
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString lastToolBeforeTheDialog;
+    };
+    // The package dialog and the permission window follow the start-up's
+    // permission self-test (its "ls -ln" is the last tool run before them);
+    // the box follows tar's failed listing of the archive.
+    const Case forms[] = {
+        {"-pack: the package dialog", {"-pack", src + "/", "a.txt"}, "ls -ln"},
+        {"-perms: the permission window", {"-perms", src + "/", "a.txt"}, "ls -ln"},
+        {"-open, not gzip: the Error Opening Package box", {"-open", box + "/pkgs/", "x.tgz"}, "tar -i -Ptzvf"},
+    };
+    for (const Case& c : forms) {
+        for (const int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(c.what) + (signal == SIGTERM ? ", SIGTERM" : ", SIGINT"));
+            const QString tmp = pwtest::freshDir("crateon-signal-tmp");
+            QFile::remove(calls);
+            QProcess p;
+            p.setProcessEnvironment(signalChildEnvironment(box, tools, tmp, true));
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", c.args);
+            ASSERT_TRUE(p.waitForStarted(30000));
+
+            // The dialog comes once the last tool before it has ended.
+            qint64 last = 0;
+            ASSERT_TRUE(eventually([&] {
+                last = processOf(c.lastToolBeforeTheDialog);
+                return (last > 0 && processState(last) == '\0') || p.state() == QProcess::NotRunning;
+            }));
+            ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
+            ASSERT_EQ(privateFoldersIn(tmp).size(), 1);
+
+            expectEndsBySignal(p, signal, tmp);
             EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
         }
     }
