@@ -5,11 +5,21 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace pw {
+
+namespace {
+constexpr int kReportColumns = 100;
+}
 
 frmShowError::frmShowError(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmShowError>()) {
     ui_->setupUi(this);
@@ -28,6 +38,15 @@ frmShowError::frmShowError(QWidget* parent) : QDialog(parent), ui_(std::make_uni
         }
     }
     txtError->setFont(face);
+    // The report is laid out in lines of 100 columns (the call-stack lines
+    // are padded to that width): the window opens wide enough to show them
+    // whole, as far as the screen allows, and wraps what is longer.
+    const int textWidth = txtError->fontMetrics().horizontalAdvance(QString(kReportColumns, QLatin1Char('-')));
+    int wide = textWidth + 2 * (int(txtError->document()->documentMargin()) + txtError->frameWidth()) +
+               txtError->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wide = std::min(wide, screen->availableGeometry().width());
+    if (wide > width()) resize(wide, height());
     // The question and its answers show only when a report asks.
     lblQuestion->hide();
     ui_->fraAnswer->hide();

@@ -1,7 +1,8 @@
 #pragma once
 // frmShowError: the error report window. A sizable window "Error Report"
-// whose multi-line text box txtError (fixed-pitch face, both scroll bars)
-// fills the client area. ErrorReport shows a report modeless; Ask shows a
+// whose multi-line text box txtError (fixed-pitch face, lines wrapped at its
+// width, a vertical scroll bar) fills the client area; it opens wide enough
+// for the report's 100-column lines. ErrorReport shows a report modeless; Ask shows a
 // report with a question below it and Yes and No buttons, modal, and answers
 // vbYes or vbNo. Laid out in frmShowError.ui.
 #include "platform/gui/GuiMessageService.h"

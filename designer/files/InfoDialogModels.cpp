@@ -12,7 +12,15 @@ namespace pw {
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
+
+// A drive path (C:\APPS) or a network path (\\server\apps) is a full
+// path as the user wrote it, even where this system has no such folder.
+bool IsWindowsFullPath(const QString& p) {
+    const auto sep = [](QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); };
+    const bool drive = p.size() >= 3 && p[0].isLetter() && p[1] == QLatin1Char(':') && sep(p[2]);
+    return drive || p.startsWith(QStringLiteral("\\\\"));
 }
+} // namespace
 
 bool ApplicationFolderExists(const QString& txtApplPath) {
     // A name is never taken from the process's current folder.
@@ -25,11 +33,19 @@ FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
         return FieldError{QStringLiteral("txtApplName"), QStringLiteral("Invalid application name.") + kCRLF +
                                                              QStringLiteral("Application name should be a valid filename.")};
     // The .APP is written into the folder at once: a folder that is not there
-    // (or not a folder) is refused here, while the user can still change it.
-    if (!ApplicationFolderExists(e.txtApplPath))
-        return FieldError{QStringLiteral("txtApplPath"),
-                          QStringLiteral("Application folder [") + e.txtApplPath + QStringLiteral("] does not exist!")};
-    return std::nullopt;
+    // (or not a folder) is refused here, while the user can still change it,
+    // saying which it is. A name is never taken from the current folder.
+    if (ApplicationFolderExists(e.txtApplPath)) return std::nullopt;
+    const QString field = QStringLiteral("txtApplPath");
+    const QString folder = DiskPath(e.txtApplPath);
+    if (!QDir::isAbsolutePath(folder) && !IsWindowsFullPath(e.txtApplPath))
+        return FieldError{field, QStringLiteral("Application folder [") + e.txtApplPath +
+                                     QStringLiteral("] is not a full path!")};
+    if (QFileInfo::exists(QDir::cleanPath(folder))) // "plain/" names the file plain
+        return FieldError{field, QStringLiteral("Application folder [") + e.txtApplPath +
+                                     QStringLiteral("] is a file, not a folder!")};
+    return FieldError{field,
+                      QStringLiteral("Application folder [") + e.txtApplPath + QStringLiteral("] does not exist!")};
 }
 
 bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e) {

@@ -17,7 +17,8 @@ struct ApplicationInfoEdit {
 // True when the folder field names a folder that exists (an absolute path).
 bool ApplicationFolderExists(const QString& txtApplPath);
 // The refusal of the entry (field and message), nothing when it is accepted:
-// a name holding a folder separator, then a folder that does not exist.
+// a name holding a folder separator, then a folder that is not a full path,
+// is a file, or does not exist (each said as such).
 FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e);
 // OK is enabled while both fields hold text.
 bool ApplicationInfoOkEnabled(const ApplicationInfoEdit& e);

@@ -16,6 +16,7 @@
 #include "platform/MessageService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
@@ -484,6 +485,7 @@ void btnDeleteForm_Click() {
         QString folder = GetPathName(path);
         if (folder.isEmpty()) folder = GetApplPath();
         // Only the last extension goes: A.B.SCR is A.B, never the form A.
+        QString leftOnDisk;
         const QString base = JoinPath(folder, BareName(path));
         if (platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
                                  QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
@@ -491,7 +493,13 @@ void btnDeleteForm_Click() {
                              platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes) {
             for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
                 const QString f = ResolvePath(base + ext);
-                if (!f.isEmpty() && QFileInfo::exists(f)) QFile::remove(f);
+                if (f.isEmpty() || !QFileInfo::exists(f)) continue;
+                // A file that stays on disk is told of, with the system's
+                // reason, once the form has left the application.
+                QFile file(f);
+                if (!file.remove())
+                    leftOnDisk += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("] (") +
+                                  file.errorString() + QStringLiteral(")");
             }
         }
         auto removeFrom = [&](AppRecord& table) {
@@ -523,6 +531,8 @@ void btnDeleteForm_Click() {
         } else if (s.giCurrFormIndex > sel + 1) {
             s.giCurrFormIndex = int16_t(s.giCurrFormIndex - 1);
         }
+        if (!leftOnDisk.isEmpty())
+            Warn(QStringLiteral("The following files could not be removed from disk:") + leftOnDisk);
         w.SetFormListIndex(sel - 1);
         if (w.lstFormsListIndex() >= 0) btnModifyForm_Click();
         SetMainFormCaption();

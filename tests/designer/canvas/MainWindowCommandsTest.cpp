@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,98 @@ TEST_F(MainWindowCommandsTest, DeletingAFormWithADotInItsNameRemovesOnlyItsOwnFi
     ASSERT_EQ(w->lstForms->count(), 1);
     EXPECT_EQ(w->lstForms->item(0)->text(), QStringLiteral("A - JQ440"));
     EXPECT_FALSE(pwtest::readFile(Path(QStringLiteral("APP.APP"))).contains("A.B.SCR"));
+}
+
+// Delete Form, Yes to removing the files too, where a file cannot be
+// removed: the form still leaves the list and the .APP, and one box names
+// each file left on disk with the system's reason. A folder standing in the
+// .SCR's place fails for every user (root too); a folder without write
+// permission stops a user who is not root, and is tried only where it does.
+TEST_F(MainWindowCommandsTest, DeleteFormTellsOfEachFileItCouldNotRemoveFromDisk) {
+    struct Case {
+        const char* what;
+        const char* form; // as the .APP lists it
+        // Makes the removal fail; false where it cannot fail here.
+        std::function<bool(const QString& dir)> block;
+        std::vector<std::pair<const char*, int>> left; // file names and their errno
+        const char* removed;                           // a file that does go, or none
+    };
+    const Case cases[] = {
+        {"a folder in the .SCR's place",
+         "B.SCR",
+         [](const QString& dir) {
+             QFile::remove(dir + QStringLiteral("/B.SCR"));
+             pwtest::writeFile(dir + QStringLiteral("/B.SCR/inside.txt"), "kept");
+             return true;
+         },
+         {{"B.SCR", EISDIR}},
+         "B.FRM"},
+        {"a folder without write permission",
+         "RO/B.SCR",
+         [](const QString& dir) {
+             const QString ro = dir + QStringLiteral("/RO");
+             QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
+             // Root writes there all the same: nothing to try.
+             QFile probe(ro + QStringLiteral("/probe"));
+             if (!probe.open(QIODevice::WriteOnly)) return true;
+             probe.close();
+             probe.remove();
+             return false;
+         },
+         {{"B.SCR", EACCES}, {"B.FRM", EACCES}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const QString form = QLatin1String(c.form);
+        const QString folder = QFileInfo(Path(form)).absolutePath();
+        auto w = OpenApp(
+            {{QStringLiteral("A.SCR"), FormSource({LabelLine(1, "10")})}, {form, FormSource({LabelLine(1, "40")})}});
+        pwtest::writeFile(folder + QStringLiteral("/B.FRM"), "compiled");
+        ASSERT_EQ(w->lstForms->count(), 2);
+        const bool blocked = c.block(dir_);
+        if (!blocked) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            TearDown();
+            continue;
+        }
+        w->lstForms->setCurrentRow(1);
+        pwtest::messages().queueAnswer(platform::vbYes); // remove from the application
+        pwtest::messages().queueAnswer(platform::vbYes); // and from disk
+        pwtest::messages().queueAnswer(platform::vbOK);  // the files left
+        QTest::mouseClick(w->btnDeleteForm, Qt::LeftButton);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const auto& shown = pwtest::messages().shown();
+        ASSERT_EQ(shown.size(), 3u);
+        const platform::MessageBoxRecord& told = shown[2];
+        EXPECT_EQ(told.title, QStringLiteral("Panelwright - (DESIGNER)"));
+        const QStringList lines = told.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), qsizetype(c.left.size() + 1)) << told.text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("The following files could not be removed from disk:"));
+        for (size_t i = 0; i < c.left.size(); ++i) {
+            const QString name = QLatin1String(c.left[i].first);
+            const QString reason = QString::fromLocal8Bit(std::strerror(c.left[i].second));
+            EXPECT_TRUE(lines[qsizetype(i + 1)].startsWith(QStringLiteral("[")) &&
+                        lines[qsizetype(i + 1)].endsWith(QLatin1Char('/') + name + QStringLiteral("] (") + reason +
+                                                         QStringLiteral(")")))
+                << lines[qsizetype(i + 1)].toStdString();
+            EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + name)) << c.left[i].first;
+        }
+        if (c.removed) {
+            EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(c.removed)));
+        }
+        // The form left the application all the same.
+        ASSERT_EQ(w->lstForms->count(), 1);
+        EXPECT_EQ(w->lstForms->item(0)->text(), QStringLiteral("A - JQ440"));
+        EXPECT_EQ(g().gApp.NumForms, 1);
+        const QByteArray app = pwtest::readFile(Path(QStringLiteral("APP.APP")));
+        EXPECT_TRUE(app.contains("NumForms=1\r\n")) << app.constData();
+        EXPECT_FALSE(app.contains("B.SCR")) << app.constData();
+        pwtest::resetMessages();
+        TearDown();
+    }
 }
 
 TEST_F(MainWindowCommandsTest, SaveApplicationAsCreatesANewFileAndAsksBeforeReplacingAnother) {

@@ -130,6 +130,37 @@ TEST(ApplicationInfoDialog, OkRefusesAFolderThatDoesNotExist) {
     EXPECT_EQ(g().gApp.strAppFile, folder + QStringLiteral("/NEWAPP"));
 }
 
+// A folder typed into "Application Path:" that is a file, or a name with no
+// folder of its own, is refused with what is wrong with it, and the dialog
+// stays open with the focus on the folder.
+TEST(ApplicationInfoDialog, OkNamesWhatIsWrongWithTheFolder) {
+    const QString folder = pwtest::freshDir(QStringLiteral("typed"));
+    pwtest::writeFile(folder + QStringLiteral("/SHOP.APP"), "not a folder");
+    const std::pair<QString, QString> cases[] = {
+        {folder + QStringLiteral("/SHOP.APP"), QStringLiteral("] is a file, not a folder!")},
+        {QStringLiteral("apps"), QStringLiteral("] is not a full path!")},
+        {QStringLiteral("."), QStringLiteral("] is not a full path!")},
+        {folder + QStringLiteral("/NOSUCH"), QStringLiteral("] does not exist!")},
+    };
+    for (const auto& [typed, reason] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        ResetDesignerState();
+        pwtest::resetMessages();
+        frmApplicationInfo dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        auto* path = Child<QLineEdit>(dlg, "txtApplPath");
+        QTest::keyClicks(path, typed);
+        QTest::keyClicks(Child<QLineEdit>(dlg, "txtApplName"), QStringLiteral("NEWAPP"));
+        QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, QStringLiteral("Application folder [") + typed + reason);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.focusWidget(), path);
+        EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
+    }
+}
+
 // Browse... opens the folder picker in the folder "Application Path:" shows
 // when that folder exists, else in the program's own folder.
 TEST(ApplicationInfoDialog, BrowseStartsInTheFolderTheBoxShows) {

@@ -6,13 +6,18 @@
 #include "platform/MessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,6 +53,19 @@ protected:
             question = w->lblQuestion->text();
             fixedPitch = QFontInfo(w->txtError->font()).fixedPitch();
             wraps = w->txtError->lineWrapMode() != QPlainTextEdit::NoWrap;
+            // How the lines lie in the text box: the widest against the
+            // width the box shows, and the scroll range across.
+            viewportWidth = w->txtError->viewport()->width();
+            horizontalRange = w->txtError->horizontalScrollBar()->maximum();
+            const QTextDocument* doc = w->txtError->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                doc->documentLayout()->blockBoundingRect(b); // lays the block out
+                for (int i = 0; i < b.layout()->lineCount(); ++i)
+                    widestLine = std::max(widestLine, b.layout()->lineAt(i).naturalTextWidth());
+                if (b.text().size() <= 100)
+                    mostLinesOfAShortLine = std::max(mostLinesOfAShortLine, b.layout()->lineCount());
+            }
+            roomOnScreen = w->width() < w->screen()->availableGeometry().width();
             (QByteArray(press) == "Yes" ? w->cmdYes : w->cmdNo)->click();
         });
         try {
@@ -62,7 +80,11 @@ protected:
     }
     std::unique_ptr<platform::MessageService> previous;
     int terminated = -1;
-    bool seen = false, fixedPitch = false, wraps = true;
+    bool seen = false, fixedPitch = false, wraps = false;
+    int viewportWidth = 0, horizontalRange = -1;
+    qreal widestLine = 0;
+    int mostLinesOfAShortLine = 0;
+    bool roomOnScreen = false;
     QString caption, report, question;
 };
 
@@ -78,8 +100,29 @@ TEST_F(ShowError, ReportInAFixedPitchWindowAndYesGoesOn) {
     EXPECT_TRUE(question.startsWith(QStringLiteral("*** DO YOU WANT TO CONTINUE? ***")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("(Selecting 'No' will terminate the program)")));
     EXPECT_TRUE(fixedPitch);
-    EXPECT_FALSE(wraps);
     EXPECT_EQ(terminated, -1);
+}
+
+// A cause at the end of a long description (a path and the system's reason)
+// is wrapped within the window's width: all of it shows without scrolling
+// across, in the header line and in the description line.
+TEST_F(ShowError, ALongCauseWrapsWithinTheWindow) {
+    const QString path = QStringLiteral(
+        "/home/developer/terminal-applications/shop-counter/release-2026/forms/"
+        "customer-facing/PAYMENTFORMWITHALONGNAME.SCR");
+    ReportWith("Yes", QStringLiteral("Path/File access error: cannot create ") + path +
+                          QStringLiteral(" (Permission denied)"));
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(wraps);
+    EXPECT_EQ(report.count(QStringLiteral(" (Permission denied)")), 2) << report.toStdString();
+    ASSERT_GT(viewportWidth, 0);
+    EXPECT_LE(widestLine, viewportWidth);
+    EXPECT_EQ(horizontalRange, 0);
+    // The report's own lines of up to 100 columns (the call-stack lines are
+    // padded to 100) stay whole where the screen has room for them.
+    if (roomOnScreen) {
+        EXPECT_EQ(mostLinesOfAShortLine, 1);
+    }
 }
 
 // A name of a million characters in the error: the window shows its start

@@ -269,15 +269,30 @@ TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
     EXPECT_EQ(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true})->field, QStringLiteral("txtApplName"));
     EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).has_value());
     EXPECT_FALSE(ValidateApplicationInfo({dir_, QStringLiteral("a.b"), true}).has_value());
-    // The folder must be there: one that is missing, a file, or a name taken
-    // from the current folder is refused, naming it as typed.
+    // The folder must be there: one that is missing, a file, or a name that
+    // would be taken from the current folder is refused, naming it as typed
+    // and saying which of these it is.
     pwtest::writeFile(dir_ + QStringLiteral("/plain"), "a file");
-    for (const QString& folder : {dir_ + QStringLiteral("/gone"), dir_ + QStringLiteral("/plain"), QStringLiteral("."),
-                                  QStringLiteral("C:\\APPS")}) {
+    const QString missing = QStringLiteral("] does not exist!");
+    const QString file = QStringLiteral("] is a file, not a folder!");
+    const QString relative = QStringLiteral("] is not a full path!");
+    const std::pair<QString, QString> folders[] = {
+        {dir_ + QStringLiteral("/gone"), missing},
+        {dir_ + QStringLiteral("/gone/deeper"), missing},
+        {QStringLiteral("C:\\APPS"), missing},  // a drive path is a full one, not here
+        {dir_ + QStringLiteral("/plain"), file},
+        {dir_ + QStringLiteral("/plain/"), file},
+        {QStringLiteral("."), relative},
+        {QStringLiteral("APPS"), relative},
+        {QStringLiteral("apps/shop"), relative},
+        {QStringLiteral("..\\apps"), relative},
+    };
+    for (const auto& [folder, reason] : folders) {
         const FieldCheck refused = ValidateApplicationInfo({folder, QStringLiteral("SHOP"), true});
         ASSERT_TRUE(refused.has_value()) << folder.toStdString();
         EXPECT_EQ(refused->field, QStringLiteral("txtApplPath"));
-        EXPECT_EQ(refused->message, QStringLiteral("Application folder [") + folder + QStringLiteral("] does not exist!"));
+        EXPECT_EQ(refused->message, QStringLiteral("Application folder [") + folder + reason)
+            << refused->message.toStdString();
     }
     // The name is checked first.
     EXPECT_EQ(ValidateApplicationInfo({dir_ + QStringLiteral("/gone"), QStringLiteral("a/b"), true})->field,
