@@ -222,13 +222,15 @@ DialogOutcome EditFieldEdit::Validate() const {
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
-    // Each string fills a compiled field of 64 bytes, checked as a caption
-    // is; while the application takes every key press the strings are
+    // Each string fills a compiled field of 65 bytes, one a character: 64
+    // characters and the terminating NUL, measured as generation measures
+    // them (a character beyond ASCII is one byte there, not its UTF-8
+    // length). While the application takes every key press the strings are
     // greyed, and like the format checks this one leaves them as they are.
     if (!options.appControl)
         for (const auto& [text, field] :
              {std::pair{&displayString, "txtDisplayString"}, std::pair{&formatString, "txtFormatString"}})
-            if (o.Refuse(ValidateUTF8Length(*text, 64, QLatin1String(field)))) return o;
+            if (o.Refuse(ValidateOneByteTextLength(*text, 64, QLatin1String(field)))) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;

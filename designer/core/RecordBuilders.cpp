@@ -98,14 +98,17 @@ int16_t AppendLong(QByteArray& byRecord, int32_t longValue, int16_t iStartPosn) 
     return iStartPosn;
 }
 
+int OneByteTextLength(const QString& strValue) { return int(strValue.size()); }
+
 int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
                      const char* strField) {
     try {
         CheckRange(byRecord, iStartPosn, iMaxLen);
-        int n = int(strValue.size());
+        const int length = OneByteTextLength(strValue);
+        int n = length;
         if (n > iMaxLen) {
             n = std::max(0, iMaxLen - 1); // keep the terminating NUL
-            NoteTextCut(strField, int(strValue.size()), iMaxLen, false);
+            NoteTextCut(strField, length, iMaxLen, false);
         }
         for (int i = 0; i < n; ++i) byRecord[iStartPosn + i] = char(strValue[i].unicode() & 0xFF);
         for (int i = n; i < iMaxLen; ++i) byRecord[iStartPosn + i] = '\0';

@@ -44,9 +44,15 @@ int16_t AppendBoolean(QByteArray& byRecord, long long boolValue, int16_t iStartP
 int16_t AppendByte(QByteArray& byRecord, uint8_t byteValue, int16_t iStartPosn);
 int16_t AppendInteger(QByteArray& byRecord, int16_t intValue, int16_t iStartPosn);
 int16_t AppendLong(QByteArray& byRecord, int32_t longValue, int16_t iStartPosn);
+// The length of a text in a field of one byte a character (AppendString):
+// each 16-bit unit takes one byte, its low 8 bits, so a character beyond
+// Latin-1 takes one byte too (only a character outside the basic plane,
+// held as two surrogate units, takes two). What the field holds and cuts is
+// measured by this, also by the dialogs that check such a text.
+int OneByteTextLength(const QString& strValue);
 // Fixed-width text field, one byte per code unit (its low 8 bits). A text
-// longer than the field is cut so that the field ends in a NUL byte, and the
-// cut is noted (TextCutNotes) under the name strField.
+// longer than the field (OneByteTextLength) is cut so that the field ends in
+// a NUL byte, and the cut is noted (TextCutNotes) under the name strField.
 int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
                      const char* strField = nullptr);
 // Fixed-width field from bytes (UTF-8). A longer sequence is cut at a

@@ -1,6 +1,7 @@
 #include "designer/core/modValidation.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/RecordBuilders.h"
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
 
@@ -149,6 +150,12 @@ FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& fie
     if (Utf8Length(text) <= limit) return std::nullopt;
     return Refusal(field, QStringLiteral("Field can only be ") + QString::number(limit) +
                               QStringLiteral(" UTF-8 bytes long!") + kCrlf + QStringLiteral("Please try again."));
+}
+
+FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QString& field) {
+    if (OneByteTextLength(text) <= limit) return std::nullopt;
+    return Refusal(field, QStringLiteral("Field can only be ") + QString::number(limit) +
+                              QStringLiteral(" characters long!") + kCrlf + QStringLiteral("Please try again."));
 }
 
 FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,

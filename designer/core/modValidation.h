@@ -33,6 +33,10 @@ FieldCheck ValidateUniqueControlInfo(const CommonEdit& e);
 int Utf8Length(const QString& text);
 // bValidateUTF8Length: more bytes than the limit is refused.
 FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& field);
+// A text for a field of one byte a character (the edit field's display and
+// format strings): longer than the limit, measured as generation measures
+// what such a field holds (OneByteTextLength), is refused.
+FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QString& field);
 // bValidateFileName: a blank name passes when allowed; otherwise the name
 // must end with one of the extensions ("|"-separated), compared without
 // regard to case.

@@ -40,6 +40,11 @@ bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome) {
     return outcome.Accepted();
 }
 
+bool IsShortcutKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 namespace {
 
 // The typing limits of one dialog's line edits (KeepTypingLimits). An
@@ -71,10 +76,8 @@ protected:
             if (kept < limit) field->insert(clip.left(limit - kept));
             return true;
         }
-        // Only a key that types its text counts (a shortcut with Ctrl types
-        // nothing, whatever text the event carries).
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+        // Only a key that types its text counts.
+        if (IsShortcutKey(key)) return false;
         const QString typed = key->text();
         if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
         return kept + typed.size() > limit;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -18,6 +19,10 @@ void ShowFieldError(QWidget* dialog, const FieldError& failure);
 // Shows the warnings of an outcome in order (a beep first where asked), then
 // its refusal; true when the outcome lets OK go on.
 bool ShowOutcome(QWidget* dialog, const DialogOutcome& outcome);
+// A key pressed with Ctrl, or with Ctrl and Shift, is a shortcut (select
+// all, copy, cut, paste, undo): it types nothing, whatever text the event
+// carries, so no typing filter counts it as typed.
+bool IsShortcutKey(const QKeyEvent* key);
 // The maximum lengths that a dialog's .ui gives its text fields are typing
 // limits, not limits of what the fields show: a stored or computed value is
 // shown whole (and so checked and written back whole), however long. Moves

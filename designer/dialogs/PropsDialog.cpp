@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +236,14 @@ bool PropsDialog::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Delete: return false;
             default: break;
             }
+            // A paste (Ctrl+V, Shift+Insert) types the clipboard's text:
+            // digits alone pass on (the field's typing limit cuts them to
+            // its length), any other text is refused whole, as the font
+            // size's validator refuses it. Other shortcuts (select all,
+            // copy, cut, undo) type nothing and pass.
+            if (key->matches(QKeySequence::Paste))
+                return !bCharsInString(QGuiApplication::clipboard()->text(), QStringLiteral("0123456789"));
+            if (IsShortcutKey(key)) return false;
             const QString typed = key->text();
             if (typed.isEmpty()) return false;
             QString current;

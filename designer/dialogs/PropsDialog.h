@@ -67,9 +67,10 @@ protected:
     E& typedEdit() {
         return static_cast<E&>(*edit_);
     }
-    // The digit filter on a text field: Backspace passes; a character that is
-    // no digit, or any when the text has maxLength or more characters, is
-    // dropped.
+    // The digit filter on a text field: Backspace and the Ctrl shortcuts
+    // pass; a character that is no digit, or any when the text has maxLength
+    // or more characters, is dropped; a paste passes only when the clipboard
+    // holds digits alone (the field's typing limit cuts it to length).
     void AddDigitFilter(QWidget* field, int maxLength = 4);
     // Hides a field (or frame) that the dialog fills and writes back but never
     // shows, with its caption (the label "lbl_<name>").

@@ -1,7 +1,8 @@
 // What the property dialogs show, check and write back through the window
 // with real keys and clicks: stored and computed values longer than a
 // field's typing limit are shown and checked whole and never cut; the font
-// size filter takes the keys the combo box gets; the fit test keeps the focus
+// size filter takes the keys the combo box gets; the number fields take the
+// Ctrl shortcuts and refuse letters; the fit test keeps the focus
 // where Enter was pressed; the hotspot clash check and the hotspot keys use
 // one key; a custom keypad is fitted with the size its picture gives it; a
 // hidden hotspot stored out of range passes OK as stored.
@@ -18,7 +19,9 @@
 #include "designer/dialogs/frmLabelProps.h"
 #include "support/EetFiles.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <functional>
 
 using namespace pw;
@@ -284,6 +287,58 @@ TEST_F(DialogValuesTest, TypingCannotMakeAStoredFontSizeLonger) {
     QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
     EXPECT_EQ(g().LabelProps[K(label)].iFontSize, 24);
+}
+
+// The number fields take the Ctrl shortcuts as a person uses them: select
+// all and copy in one field, paste into another, cut and undo; a paste of
+// digits is cut to the field's length. Typed letters are still refused, and
+// so is a paste holding anything but digits (Ctrl+V or Shift+Insert).
+TEST_F(DialogValuesTest, NumberFieldsTakeTheCtrlShortcutsAndStillRefuseLetters) {
+    const int16_t box = PlaceReady("box"); // 10,10 60x30 on 320x240
+    frmBoxProps dlg(*EditOf<BoxEdit>(box));
+    ShowAndActivate(&dlg);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QLineEdit* width = Text(&dlg, "txtWidth");
+    QLineEdit* height = Text(&dlg, "txtHeight");
+    QLineEdit* left = Text(&dlg, "txtLeft");
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_End);
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(width->selectedText(), "60");
+    QTest::keyClick(width, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "60");
+    height->setFocus();
+    QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(height, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(height->text(), "60");
+    QTest::keyClick(height, Qt::Key_Backspace);
+    QTest::keyClicks(height, "x1y");
+    EXPECT_EQ(height->text(), "61");
+    for (const QString& clip : {QStringLiteral("4x"), QStringLiteral(" 45"), QStringLiteral("-4")}) {
+        SCOPED_TRACE(clip.toStdString());
+        clipboard->setText(clip);
+        QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(height, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(height, Qt::Key_End);
+        QTest::keyClick(height, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(height->text(), "61");
+    }
+    QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(height, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(height->text(), "");
+    EXPECT_EQ(clipboard->text(), "61");
+    QTest::keyClick(height, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(height->text(), "61");
+    clipboard->setText("12345");
+    left->setFocus();
+    QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(left->text(), "123");
+    QTest::mouseClick(W<QPushButton>(&dlg, "btnOK"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.applied()) << Shown().join("|").toStdString();
+    const ControlSlot& c = g().ControlArray[size_t(box)];
+    EXPECT_EQ((QList<int>{c.iLeft, c.iTop, c.iWidth, c.iHeight}), (QList<int>{123, 10, 60, 61}));
 }
 
 // A refused fit leaves the focus in the position field where Enter was

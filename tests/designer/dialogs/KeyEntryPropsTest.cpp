@@ -28,6 +28,8 @@ const QString kNumericFormat = "Invalid Format String!\r\nFormat String can only
                                "N = Entered character must be numeric (0..9)";
 const QString kLengths = "Display String and Format String lengths MUST match!";
 const QString kMinEntries = "The Minimum Entries field must hold a whole number from 0 to 99!";
+// The refusal of a display or format string that its compiled field cannot hold.
+const QString kChars64 = "Field can only be 64 characters long!\r\nPlease try again.";
 
 class KeyEntryPropsTest : public PropsDialogTest {
 protected:
@@ -65,8 +67,8 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.formatString = "NNCnn";
          },
          "txtControlID", IDTaken("FORM1_LBL_1")},
-        // Each string fills 64 bytes of its compiled record: checked as a
-        // label's caption, after the unique ID and before the format checks.
+        // Each string fills a field of 65 bytes, one a character, in its
+        // compiled record: after the unique ID and before the format checks.
         {"ID taken before a long display string",
          [](EditFieldEdit& e) {
              e.controlID = "1";
@@ -78,31 +80,64 @@ TEST_F(KeyEntryPropsTest, EditFieldChecksRunInTheirOrder) {
              e.displayString = QString(65, QLatin1Char('_'));
              e.formatString = "NNCnn";
          },
-         "txtDisplayString", kCaption64},
+         "txtDisplayString", kChars64},
         {"display string before the format string",
          [](EditFieldEdit& e) {
              e.displayString = QString(100, QLatin1Char('_'));
              e.formatString = QString(100, QLatin1Char('N'));
          },
-         "txtDisplayString", kCaption64},
+         "txtDisplayString", kChars64},
         {"format string of 65 before the format grammar",
          [](EditFieldEdit& e) {
              e.displayString = QString(64, QLatin1Char('_'));
              e.formatString = QString(64, QLatin1Char('N')) + "n";
          },
-         "txtFormatString", kCaption64},
+         "txtFormatString", kChars64},
         {"strings of 64 pass",
          [](EditFieldEdit& e) {
              e.displayString = QString(64, QLatin1Char('_'));
              e.formatString = QString(64, QLatin1Char('N'));
          },
          nullptr, {}},
-        {"63 characters and an e acute are 65 bytes",
+        // Measured as the field holds them: a character beyond ASCII is one
+        // byte there (its low byte), whatever its UTF-8 length; only a
+        // character outside the basic plane (two 16-bit units) takes two.
+        {"40 e acute pass",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(40, QChar(0xE9));
+             e.formatString = QString(40, QLatin1Char('C'));
+         },
+         nullptr, {}},
+        {"63 characters and an e acute pass",
          [](EditFieldEdit& e) {
              e.displayString = QString(63, QLatin1Char('_')) + QChar(0xE9);
              e.formatString = QString(64, QLatin1Char('C'));
          },
-         "txtDisplayString", kCaption64},
+         nullptr, {}},
+        {"64 euro signs pass",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(64, QChar(0x20AC));
+             e.formatString = QString(64, QLatin1Char('C'));
+         },
+         nullptr, {}},
+        {"65 e acute refused",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(65, QChar(0xE9));
+             e.formatString = QString(65, QLatin1Char('C'));
+         },
+         "txtDisplayString", kChars64},
+        {"a format string of 65 euro signs refused",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(64, QLatin1Char('_'));
+             e.formatString = QString(65, QChar(0x20AC));
+         },
+         "txtFormatString", kChars64},
+        {"63 characters and one outside the basic plane are 65",
+         [](EditFieldEdit& e) {
+             e.displayString = QString(63, QLatin1Char('_')) + QString::fromUcs4(U"\U0001F600", 1);
+             e.formatString = QString(65, QLatin1Char('C'));
+         },
+         "txtDisplayString", kChars64},
         {"App control leaves the greyed strings unchecked",
          [](EditFieldEdit& e) {
              e.options.appControl = true;
@@ -291,12 +326,39 @@ TEST_F(KeyEntryPropsTest, EditFieldWindowRefusesStringsLongerThanTheirCompiledFi
         closed = !dlg->isVisible();
         if (!closed) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(firstOK, QStringList{kCaption64});
+    EXPECT_EQ(firstOK, QStringList{kChars64});
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(focusedAndSelected);
     EXPECT_TRUE(closed) << Shown().join("|").toStdString();
     EXPECT_EQ(stored.strDisplayString, "____");
     EXPECT_EQ(stored.strFormatString, "NNNN");
+}
+
+// A display string of 40 e acute (40 bytes in its compiled field, 80 in
+// UTF-8) stored by a source: the window a right-click opens takes OK through
+// its button, closes and moves the field, the strings kept as they were.
+TEST_F(KeyEntryPropsTest, EditFieldWindowTakesADisplayStringOfFortyAccentedCharacters) {
+    InstallPropertyDialogWindows();
+    TEditFieldProps& stored = g().EditFieldProps[K(field)];
+    const QString display(40, QChar(0xE9));
+    stored.strDisplayString = display;
+    stored.strFormatString = QString(40, QLatin1Char('C'));
+    bool closed = false;
+    DisplayPropsDriving(field, [&](QWidget* dlg) {
+        QApplication::setActiveWindow(dlg);
+        EXPECT_EQ(Text(dlg, "txtDisplayString")->text(), display);
+        Retype(Text(dlg, "txtLeft"), "30");
+        QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        closed = !dlg->isVisible();
+        if (!closed) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(closed) << Shown().join("|").toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    EXPECT_EQ(g().ControlArray[size_t(field)].iLeft, 30);
+    EXPECT_EQ(stored.strDisplayString, display);
+    EXPECT_EQ(stored.strFormatString, QString(40, QLatin1Char('C')));
+    EXPECT_EQ(g().ControlArray[size_t(field)].ctlCanvas->caption, display);
+    EXPECT_EQ(g().gbFormSaved, kFalse);
 }
 
 TEST_F(KeyEntryPropsTest, CancelChangesNothingInEitherDialog) {
