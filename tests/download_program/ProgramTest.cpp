@@ -68,6 +68,81 @@ TEST_F(DownloadTest, ProgramFailsATransferTheTerminalResetWhileInstalling) {
     EXPECT_EQ(peer.connections().value(0).dataBytes, 64 * 1024);
 }
 
+// The simulated terminal as jqsim runs it, sent one file after another by the
+// program: it holds the last file and a few records, however many came.
+TEST_F(DownloadTest, SimulatedTerminalHoldsTheLastFileOnly) {
+    peers::QuaylinkdPeer quaylinkd;
+    quaylinkd.keep = peers::Keep::Recent;
+    peers::ScreenRunnerTcpPeer tcpRunner;
+    tcpRunner.logic.keep = peers::Keep::Recent;
+    peers::ScreenRunnerSerialPeer serialRunner;
+    serialRunner.logic.keep = peers::Keep::Recent;
+    ASSERT_TRUE(serialRunner.ok());
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::number(quaylinkd.port())},
+                                     {"FIELDCAST_COM1", serialRunner.devicePath()}};
+    auto listBytes = [](const QList<QByteArray>& list) {
+        qint64 n = 0;
+        for (const QByteArray& b : list) n += b.size();
+        return n;
+    };
+    auto quaylinkdHolds = [&] {
+        qint64 n = 0;
+        for (const peers::QuaylinkdConnection& c : quaylinkd.connections()) n += c.received.size() + c.data.size();
+        return n;
+    };
+    auto runnerHolds = [&](const auto& peer) {
+        return peer.received.size() + listBytes(peer.logic.messages) + listBytes(peer.logic.xdatBlocks) +
+               peer.logic.file.size();
+    };
+    const int blockSize = 4096; // also above the serial road's 480
+    // Beyond one file: the last few Screen Runner messages and blocks.
+    const qint64 recentBlocks = 2 * peers::kRecentRecords * (blockSize + 32);
+    struct Case {
+        const char* name;
+        QStringList args; // the file's path goes after the first
+        int size;
+        bool oldLoader; // one connection per command, three per send
+    };
+    for (const Case& c :
+         {Case{"quaylinkd", {"-n", "-ip", "127.0.0.1", "-silent"}, 300 * 1024, false},
+          Case{"old quaylinkd", {"-n", "-ip", "127.0.0.1", "-silent"}, 300 * 1024, true},
+          Case{"Screen Runner over TCP",
+               {"-n", "-ip", "127.0.0.1", "-sfl", "-sflport", QString::number(tcpRunner.port()), "-blocksize",
+                QString::number(blockSize), "-silent"},
+               300 * 1024,
+               false},
+          Case{"Screen Runner over the serial line", {"-s", "-port", "1", "-sfl", "-silent"}, 100 * 1024, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.oldLoader) {
+            quaylinkd.script.version = "BADARGS";
+            quaylinkd.script.closeAfterEachCommand = true;
+        }
+        QByteArray content;
+        for (quint32 send = 1; send <= 3; ++send) {
+            content = randomBytes(c.size, send);
+            QStringList args = c.args;
+            args.insert(1, file("pkg.tgz", content));
+            ASSERT_EQ(runProgram(args, env).status, 0) << "send " << send;
+        }
+        if (c.args.contains("-s")) {
+            EXPECT_EQ(serialRunner.logic.file, content);
+            EXPECT_LE(runnerHolds(serialRunner), c.size + recentBlocks);
+        } else if (c.args.contains("-sfl")) {
+            EXPECT_EQ(tcpRunner.logic.file, content);
+            EXPECT_LE(runnerHolds(tcpRunner), c.size + recentBlocks);
+        } else {
+            // Once the connections are closed, the records of the last few.
+            settle([&] { return quaylinkd.connections().size() <= peers::kRecentRecords; }, 20000);
+            EXPECT_LE(quaylinkd.connections().size(), peers::kRecentRecords);
+            EXPECT_EQ(quaylinkdHolds(), c.size);
+            const auto last = std::find_if(quaylinkd.connections().rbegin(), quaylinkd.connections().rend(),
+                                           [](const peers::QuaylinkdConnection& r) { return r.dataBytes > 0; });
+            ASSERT_NE(last, quaylinkd.connections().rend());
+            EXPECT_EQ(last->data, content);
+        }
+    }
+}
+
 TEST_F(DownloadTest, ProgramQueryWritesStandardOutput) {
     peers::ScreenRunnerSerialPeer peer;
     ASSERT_TRUE(peer.ok());
