@@ -1,5 +1,6 @@
 // The fieldcast program itself: exit statuses and standard output.
 #include "DownloadFixture.h"
+#include "download_program/CommandLineScan.h"
 
 #include <QProcess>
 #include <cerrno>
@@ -161,6 +162,40 @@ TEST_F(DownloadTest, ProgramHelpAndWindowModes) {
     // Without -silent the network mode opens the main window and waits for
     // the user (still running when it is ended here).
     EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}, {{"QT_QPA_PLATFORM", "offscreen"}}, 2500).status, -1);
+}
+
+// The usage text gives every option each mode's parser takes a line of its
+// own, in the mode's part (from its "fieldcast -n" line to the blank line),
+// and no option the parser does not take.
+TEST_F(DownloadTest, ProgramHelpListsEveryOptionOfEachMode) {
+    const ProgramRun help = runProgram({"-help"});
+    ASSERT_EQ(help.status, 0);
+    const QList<QByteArray> lines = help.out.split('\n');
+    struct Mode {
+        const char* start; // the mode's first line
+        const char* options;
+    };
+    for (const Mode& m :
+         {Mode{"fieldcast -n ", fieldcast::kNetworkOptions}, Mode{"fieldcast -s ", fieldcast::kSerialOptions},
+          Mode{"fieldcast -x ", fieldcast::kXdldOptions}, Mode{"fieldcast -xver", fieldcast::kQueryOptions}}) {
+        SCOPED_TRACE(m.start);
+        QStringList listed; // the first word of each option line
+        bool inMode = false;
+        for (const QByteArray& raw : lines) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (!inMode) {
+                inMode = line.startsWith(QLatin1String(m.start));
+                continue;
+            }
+            if (line.isEmpty()) break;
+            if (line.startsWith(QLatin1Char('-'))) listed << line.section(QLatin1Char(' '), 0, 0);
+        }
+        ASSERT_TRUE(inMode) << help.out.constData();
+        QStringList taken;
+        for (const QString& o : fieldcast::optionList(m.options)) taken << o.trimmed();
+        for (const QString& o : taken) EXPECT_EQ(listed.count(o), 1) << o.toStdString();
+        for (const QString& o : listed) EXPECT_TRUE(taken.contains(o)) << o.toStdString();
+    }
 }
 
 // "-log" naming a file in a folder that does not exist: the download goes on
