@@ -1,5 +1,6 @@
 // The fieldcast program itself: exit statuses and standard output.
 #include "DownloadFixture.h"
+#include "download_program/CommandLineScan.h"
 
 #include <QProcess>
 #include <cerrno>
@@ -68,6 +69,81 @@ TEST_F(DownloadTest, ProgramFailsATransferTheTerminalResetWhileInstalling) {
     EXPECT_EQ(peer.connections().value(0).dataBytes, 64 * 1024);
 }
 
+// The simulated terminal as jqsim runs it, sent one file after another by the
+// program: it holds the last file and a few records, however many came.
+TEST_F(DownloadTest, SimulatedTerminalHoldsTheLastFileOnly) {
+    peers::QuaylinkdPeer quaylinkd;
+    quaylinkd.keep = peers::Keep::Recent;
+    peers::ScreenRunnerTcpPeer tcpRunner;
+    tcpRunner.logic.keep = peers::Keep::Recent;
+    peers::ScreenRunnerSerialPeer serialRunner;
+    serialRunner.logic.keep = peers::Keep::Recent;
+    ASSERT_TRUE(serialRunner.ok());
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::number(quaylinkd.port())},
+                                     {"FIELDCAST_COM1", serialRunner.devicePath()}};
+    auto listBytes = [](const QList<QByteArray>& list) {
+        qint64 n = 0;
+        for (const QByteArray& b : list) n += b.size();
+        return n;
+    };
+    auto quaylinkdHolds = [&] {
+        qint64 n = 0;
+        for (const peers::QuaylinkdConnection& c : quaylinkd.connections()) n += c.received.size() + c.data.size();
+        return n;
+    };
+    auto runnerHolds = [&](const auto& peer) {
+        return peer.received.size() + listBytes(peer.logic.messages) + listBytes(peer.logic.xdatBlocks) +
+               peer.logic.file.size();
+    };
+    const int blockSize = 4096; // also above the serial road's 480
+    // Beyond one file: the last few Screen Runner messages and blocks.
+    const qint64 recentBlocks = 2 * peers::kRecentRecords * (blockSize + 32);
+    struct Case {
+        const char* name;
+        QStringList args; // the file's path goes after the first
+        int size;
+        bool oldLoader; // one connection per command, three per send
+    };
+    for (const Case& c :
+         {Case{"quaylinkd", {"-n", "-ip", "127.0.0.1", "-silent"}, 300 * 1024, false},
+          Case{"old quaylinkd", {"-n", "-ip", "127.0.0.1", "-silent"}, 300 * 1024, true},
+          Case{"Screen Runner over TCP",
+               {"-n", "-ip", "127.0.0.1", "-sfl", "-sflport", QString::number(tcpRunner.port()), "-blocksize",
+                QString::number(blockSize), "-silent"},
+               300 * 1024,
+               false},
+          Case{"Screen Runner over the serial line", {"-s", "-port", "1", "-sfl", "-silent"}, 100 * 1024, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.oldLoader) {
+            quaylinkd.script.version = "BADARGS";
+            quaylinkd.script.closeAfterEachCommand = true;
+        }
+        QByteArray content;
+        for (quint32 send = 1; send <= 3; ++send) {
+            content = randomBytes(c.size, send);
+            QStringList args = c.args;
+            args.insert(1, file("pkg.tgz", content));
+            ASSERT_EQ(runProgram(args, env).status, 0) << "send " << send;
+        }
+        if (c.args.contains("-s")) {
+            EXPECT_EQ(serialRunner.logic.file, content);
+            EXPECT_LE(runnerHolds(serialRunner), c.size + recentBlocks);
+        } else if (c.args.contains("-sfl")) {
+            EXPECT_EQ(tcpRunner.logic.file, content);
+            EXPECT_LE(runnerHolds(tcpRunner), c.size + recentBlocks);
+        } else {
+            // Once the connections are closed, the records of the last few.
+            settle([&] { return quaylinkd.connections().size() <= peers::kRecentRecords; }, 20000);
+            EXPECT_LE(quaylinkd.connections().size(), peers::kRecentRecords);
+            EXPECT_EQ(quaylinkdHolds(), c.size);
+            const auto last = std::find_if(quaylinkd.connections().rbegin(), quaylinkd.connections().rend(),
+                                           [](const peers::QuaylinkdConnection& r) { return r.dataBytes > 0; });
+            ASSERT_NE(last, quaylinkd.connections().rend());
+            EXPECT_EQ(last->data, content);
+        }
+    }
+}
+
 TEST_F(DownloadTest, ProgramQueryWritesStandardOutput) {
     peers::ScreenRunnerSerialPeer peer;
     ASSERT_TRUE(peer.ok());
@@ -86,6 +162,40 @@ TEST_F(DownloadTest, ProgramHelpAndWindowModes) {
     // Without -silent the network mode opens the main window and waits for
     // the user (still running when it is ended here).
     EXPECT_EQ(runProgram({"-n", file("a.tgz", "x"), "-ip", "127.0.0.1"}, {{"QT_QPA_PLATFORM", "offscreen"}}, 2500).status, -1);
+}
+
+// The usage text gives every option each mode's parser takes a line of its
+// own, in the mode's part (from its "fieldcast -n" line to the blank line),
+// and no option the parser does not take.
+TEST_F(DownloadTest, ProgramHelpListsEveryOptionOfEachMode) {
+    const ProgramRun help = runProgram({"-help"});
+    ASSERT_EQ(help.status, 0);
+    const QList<QByteArray> lines = help.out.split('\n');
+    struct Mode {
+        const char* start; // the mode's first line
+        const char* options;
+    };
+    for (const Mode& m :
+         {Mode{"fieldcast -n ", fieldcast::kNetworkOptions}, Mode{"fieldcast -s ", fieldcast::kSerialOptions},
+          Mode{"fieldcast -x ", fieldcast::kXdldOptions}, Mode{"fieldcast -xver", fieldcast::kQueryOptions}}) {
+        SCOPED_TRACE(m.start);
+        QStringList listed; // the first word of each option line
+        bool inMode = false;
+        for (const QByteArray& raw : lines) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (!inMode) {
+                inMode = line.startsWith(QLatin1String(m.start));
+                continue;
+            }
+            if (line.isEmpty()) break;
+            if (line.startsWith(QLatin1Char('-'))) listed << line.section(QLatin1Char(' '), 0, 0);
+        }
+        ASSERT_TRUE(inMode) << help.out.constData();
+        QStringList taken;
+        for (const QString& o : fieldcast::optionList(m.options)) taken << o.trimmed();
+        for (const QString& o : taken) EXPECT_EQ(listed.count(o), 1) << o.toStdString();
+        for (const QString& o : listed) EXPECT_TRUE(taken.contains(o)) << o.toStdString();
+    }
 }
 
 // "-log" naming a file in a folder that does not exist: the download goes on

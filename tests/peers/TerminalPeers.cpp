@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <pty.h>
@@ -15,6 +16,7 @@
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace peers {
 namespace {
@@ -61,7 +63,9 @@ QuaylinkdPeer::QuaylinkdPeer(QObject* parent, quint16 port) : QObject(parent), s
     connect(server_, &QTcpServer::newConnection, this, &QuaylinkdPeer::onConnection);
 }
 
-QuaylinkdPeer::~QuaylinkdPeer() = default;
+// The server goes first, and with it the connections, while the sessions
+// they refer to are still here.
+QuaylinkdPeer::~QuaylinkdPeer() { delete server_; }
 
 quint16 QuaylinkdPeer::port() const { return server_->serverPort(); }
 
@@ -81,10 +85,13 @@ void QuaylinkdPeer::onConnection() {
         connections_.append(QuaylinkdConnection());
         Session* raw = s.get();
         sessions_.push_back(std::move(s));
+        // A closed connection's socket and session are freed; its record stays.
+        connect(sock, &QTcpSocket::disconnected, sock, &QObject::deleteLater);
+        connect(sock, &QObject::destroyed, this, [this, raw] { forgetSession(raw); });
         connect(sock, &QTcpSocket::readyRead, this, [this, raw] {
             if (raw->stopped) return;
             const QByteArray bytes = raw->socket->readAll();
-            if (recordReceived) connections_[raw->index].received += bytes;
+            if (recordReceived && keep == Keep::All) connections_[raw->index].received += bytes;
             raw->buffer += bytes;
             process(*raw);
             // A terminal that stops reading takes no more from the system
@@ -189,7 +196,7 @@ void QuaylinkdPeer::process(Session& s) {
                     if (!s.typeWaitPending) {
                         s.typeWaitPending = true;
                         Session* raw = &s;
-                        QTimer::singleShot(50, this, [this, raw] {
+                        QTimer::singleShot(50, s.socket, [this, raw] {
                             if (!raw->typeWaitPending) return;
                             raw->typeWaitPending = false;
                             raw->typeWaitOver = true;
@@ -217,6 +224,10 @@ void QuaylinkdPeer::process(Session& s) {
                 s.inData = true;
                 s.remaining = f.value(1).toLongLong();
                 closeAfter = false;
+                if (keep == Keep::Recent) { // the file before this one is let go
+                    for (qsizetype i = 0; i < connections_.size(); ++i)
+                        if (i != s.index) connections_[i].data.clear();
+                }
             }
         } else if (cmd == "VER:" || cmd == "ASP:" || cmd == "RST:" || cmd == "ART:" || cmd == "WHO:") {
             conn.commands << cmd;
@@ -238,6 +249,29 @@ void QuaylinkdPeer::process(Session& s) {
         reply(s, answer);
         if (closeAfter) closeSoon();
     }
+}
+
+void QuaylinkdPeer::forgetSession(const Session* gone) {
+    std::erase_if(sessions_, [gone](const std::unique_ptr<Session>& s) { return s.get() == gone; });
+    if (keep != Keep::Recent) return;
+    // Besides the open connections, the last kRecentRecords closed ones keep
+    // their records.
+    std::vector<bool> open(static_cast<size_t>(connections_.size()), false);
+    for (const auto& s : sessions_) open[static_cast<size_t>(s->index)] = true;
+    qsizetype closed = std::count(open.begin(), open.end(), false);
+    if (closed <= kRecentRecords) return;
+    std::vector<int> newIndex(open.size(), -1);
+    QList<QuaylinkdConnection> kept;
+    for (qsizetype i = 0; i < connections_.size(); ++i) {
+        if (!open[static_cast<size_t>(i)] && closed > kRecentRecords) {
+            --closed;
+            continue;
+        }
+        newIndex[static_cast<size_t>(i)] = static_cast<int>(kept.size());
+        kept.append(std::move(connections_[i]));
+    }
+    connections_ = std::move(kept);
+    for (const auto& s : sessions_) s->index = newIndex[static_cast<size_t>(s->index)];
 }
 
 void QuaylinkdPeer::stopReading(Session& s) {
@@ -288,6 +322,11 @@ QList<QByteArray> ScreenRunnerLogic::handle(const QByteArray& unit, bool isFrame
     return out;
 }
 
+void ScreenRunnerLogic::record(QList<QByteArray>& list, const QByteArray& unit) {
+    list << unit;
+    if (keep == Keep::Recent && list.size() > kRecentRecords) list.removeFirst();
+}
+
 QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame, bool checkOk) {
     if (!isFrame) {
         if (unit == QByteArray(1, ACK)) ++acksReceived;
@@ -301,7 +340,7 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
         ++badFramesReceived;
         return {QByteArray(1, NAK)};
     }
-    messages << unit;
+    record(messages, unit);
     if (script.silent) return {};
     const QByteArray ack(1, ACK);
     const QList<QByteArray> f = unit.split(FS);
@@ -326,7 +365,7 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
             nakked_.insert(number);
             return {QByteArray(1, NAK)};
         }
-        xdatBlocks << unit;
+        record(xdatBlocks, unit);
         file += unit.mid(14);
         QList<QByteArray> out;
         if (!stream || xdat) out << ack;
@@ -356,9 +395,13 @@ ScreenRunnerTcpPeer::ScreenRunnerTcpPeer(QObject* parent, quint16 port)
         while (QTcpSocket* sock = server_->nextPendingConnection()) {
             client_ = sock;
             buffer_.clear();
+            connect(sock, &QTcpSocket::disconnected, sock, &QObject::deleteLater);
+            connect(sock, &QObject::destroyed, this, [this, sock] {
+                if (client_ == sock) client_ = nullptr;
+            });
             connect(sock, &QTcpSocket::readyRead, this, [this, sock] {
                 const QByteArray bytes = sock->readAll();
-                received += bytes;
+                if (logic.keep == Keep::All) received += bytes;
                 buffer_ += bytes;
                 while (buffer_.size() >= 2) {
                     const int len = (static_cast<unsigned char>(buffer_[0]) << 8) | static_cast<unsigned char>(buffer_[1]);
@@ -438,7 +481,7 @@ void ScreenRunnerSerialPeer::onReadable() {
     for (;;) {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n <= 0) break;
-        received.append(chunk, n);
+        if (logic.keep == Keep::All) received.append(chunk, n);
         buffer_.append(chunk, n);
     }
     while (!buffer_.isEmpty()) {

@@ -20,6 +20,14 @@ class QSocketNotifier;
 
 namespace peers {
 
+// How much a peer keeps of what it receives. Tests read all of it afterwards
+// (All). A simulated terminal left running for hours (jqsim) keeps only the
+// last file it was sent and a few recent records (Recent): no byte-by-byte
+// record of the line, the records of the last kRecentRecords closed
+// connections, the last kRecentRecords Screen Runner messages and blocks.
+enum class Keep { All, Recent };
+constexpr int kRecentRecords = 8;
+
 // --- quaylinkd ---------------------------------------------------------------
 
 // How a peer ends a connection instead of answering.
@@ -71,6 +79,10 @@ public:
     QuaylinkdScript script;
     bool recordReceived = true;  // keep every received byte in `received`
     bool keepData = true;        // keep the file bytes in `data` (else only count them)
+    // Recent: no `received`, the file bytes of the last download only, and
+    // besides the open connections the records of the last kRecentRecords
+    // closed ones (older records leave connections()).
+    Keep keep = Keep::All;
     const QList<QuaylinkdConnection>& connections() const { return connections_; }
     // All commands of all connections, in order.
     QList<QByteArray> commands() const;
@@ -81,6 +93,7 @@ private:
     void process(Session& s);
     void reply(Session& s, const QByteArray& text);
     void stopReading(Session& s);
+    void forgetSession(const Session* gone);
     QTcpServer* server_;
     QElapsedTimer clock_;
     QList<QuaylinkdConnection> connections_;
@@ -106,9 +119,12 @@ struct ScreenRunnerScript {
 class ScreenRunnerLogic {
 public:
     ScreenRunnerScript script;
+    // Recent: `messages` and `xdatBlocks` hold the last kRecentRecords
+    // entries, and the peer records no `received`.
+    Keep keep = Keep::All;
     QList<QByteArray> messages;     // every frame's message received, in order
     QList<QByteArray> xdatBlocks;   // the XDAT messages
-    QByteArray file;                // the data of the XDAT blocks
+    QByteArray file;                // the data of the XDAT blocks of the last SFL
     int acksReceived = 0, naksReceived = 0;
     int badFramesReceived = 0;
     bool stream = false, xdat = false;
@@ -117,6 +133,7 @@ public:
     QList<QByteArray> handle(const QByteArray& unit, bool isFrame, bool checkOk);
 private:
     QList<QByteArray> answer(const QByteArray& unit, bool isFrame, bool checkOk);
+    void record(QList<QByteArray>& list, const QByteArray& unit);
     bool corrupted_ = false;
     QByteArray lastReply_;
     QSet<int> nakked_;
@@ -136,7 +153,7 @@ public:
     quint16 port() const;  // 0 when it could not listen
     QString listenError() const;
     ScreenRunnerLogic logic;
-    QByteArray received;  // every byte from the client
+    QByteArray received; // every byte from the client (unless logic.keep is Recent)
 private:
     QTcpServer* server_;
     QTcpSocket* client_ = nullptr;
@@ -156,7 +173,7 @@ public:
     void sendRaw(const QByteArray& bytes) { send(bytes); }
     void sendFrame(const QByteArray& message);
     ScreenRunnerLogic logic;
-    QByteArray received;
+    QByteArray received; // every byte from the client (unless logic.keep is Recent)
 private:
     void onReadable();
     void send(const QByteArray& bytes);

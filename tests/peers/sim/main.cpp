@@ -1,5 +1,7 @@
 // jqsim: a simulated terminal on loopback for trying the download program
 // without a terminal. Prints where it listens and runs until interrupted.
+// It keeps only the last file it was sent and a few recent records, so that
+// its memory stays flat however long it runs and however much it is sent.
 //
 //   jqsim                   quaylinkd and Screen Runner on ports the system
 //                           picks, Screen Runner also on a pseudo-terminal
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
         quaylinkd.script.version = "BADARGS";
         quaylinkd.script.closeAfterEachCommand = true;
     }
+    quaylinkd.keep = peers::Keep::Recent;
     peers::ScreenRunnerTcpPeer screenRunner(nullptr, standard ? kScreenRunnerPort : 0);
+    screenRunner.logic.keep = peers::Keep::Recent;
     bool listening = true;
     if (quaylinkd.port() == 0) {
         std::fprintf(stderr, "jqsim: cannot listen for quaylinkd on 127.0.0.1 port %u: %s\n",
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     }
     if (!listening) return 3;
     peers::ScreenRunnerSerialPeer serial;
+    serial.logic.keep = peers::Keep::Recent;
     if (standard) {
         std::printf("quaylinkd: 127.0.0.1 port %u (the window's Network tab, and -n)\n", quaylinkd.port());
         std::printf("Screen Runner over TCP: 127.0.0.1 port %u (the Network tab with SFL, and -sfl)\n",
