@@ -319,8 +319,19 @@ void BcastListener::onDatagrams() {
         // the socket report (and this code read) the datagrams that arrive
         // meanwhile, which join the queue of the same pass.
         addingBcast = true;
-        QTimer::singleShot(0, this, [this] { checkAddBcast(); });
+        QTimer::singleShot(0, this, [this] { startPass(); });
     }
+}
+
+void BcastListener::startPass() {
+    // A pass lasts as long as terminals keep broadcasting: it never runs
+    // inside a refresh's or a tick's wait, whose end it would hold up, but
+    // waits for them to end.
+    if (refreshRunning_ || tickRunning_) {
+        passPutOff_ = true;
+        return;
+    }
+    checkAddBcast();
 }
 
 void BcastListener::readDatagrams() {
@@ -350,7 +361,7 @@ void BcastListener::checkAddBcast() {
         if (queryBusy) {
             // Called from inside a running query's wait: the pass goes on
             // when that query has ended (`addingBcast` stays set meanwhile,
-            // so arrivals join this pass).
+            // so arrivals join this pass; see startPass).
             passPutOff_ = true;
             return;
         }
@@ -460,12 +471,16 @@ QString BcastListener::queryDeviceStatus(QString ip, QString serial) {
 
 void BcastListener::queryEnded() {
     queryBusy = false;
-    // What was put off for this query goes on from the event loop, after
-    // the query's caller has had its result (after a close request it only
-    // winds up).
+    resumePutOff();
+}
+
+void BcastListener::resumePutOff() {
+    // What was put off goes on from the event loop, after the caller that
+    // ended has returned (after a close request it only winds up); it puts
+    // itself off again if it is still too early.
     if (passPutOff_) {
         passPutOff_ = false;
-        QTimer::singleShot(0, this, [this] { checkAddBcast(); });
+        QTimer::singleShot(0, this, [this] { startPass(); });
     }
     if (refreshPutOff_) {
         refreshPutOff_ = false;
@@ -555,6 +570,7 @@ void BcastListener::runRefresh() {
     refreshCaption = QStringLiteral("Refresh");
     refreshEnabled = true;
     emit changed();
+    resumePutOff();
 }
 
 // --- row commands ---------------------------------------------------------------
@@ -898,6 +914,7 @@ void BcastListener::tick() {
         code = kResultIdle;
     }
     tickRunning_ = false;
+    resumePutOff();
 }
 
 } // namespace fieldcast

@@ -112,7 +112,8 @@ public:
     // One query runs at a time, and never from inside another one's wait:
     // called while a query runs, it asks nothing and gives "Refreshing...".
     // The arrival pass, the refresh and the automatic download's tick that
-    // find a query running put themselves off until it has ended.
+    // find a query running put themselves off until it has ended (an arrival
+    // pass also waits for a running refresh or tick to end).
     QString queryDeviceStatus(QString ip, QString serial);
     // Refresh: the button's caption changes at once; the rows are asked
     // when no query runs (at once, or when the running one has ended).
@@ -166,10 +167,16 @@ private:
     // A wait also ends (timed out) when the application quits.
     Wait waitFor(const std::function<bool()>& done, int maxMs);
     bool letEventsRun();
+    // The arrival pass started by a datagram; put off while a refresh or a
+    // tick runs.
+    void startPass();
     // The refresh's queries, when no query runs; else put off.
     void runRefresh();
-    // Clears `queryBusy` and starts what was put off for the query.
+    // Clears `queryBusy` and resumes what was put off.
     void queryEnded();
+    // Starts again, from the event loop, the pass and the refresh that were
+    // put off (at the end of a query, a refresh and a tick).
+    void resumePutOff();
     void sortRows();
     void setStatusOf(int id, const QString& status);
     void bookOutcome(int row, const QString& outcome);
@@ -186,8 +193,9 @@ private:
     int nextId_ = 1;
     QFile deviceLog_;
     bool tickRunning_ = false;
-    // Put off until the running query has ended: the arrival pass, the
-    // refresh. `closing_`: the window is closing, nothing starts a query.
+    // Put off until the running query (the pass also: the refresh or the
+    // tick) has ended: the arrival pass, the refresh. `closing_`: the window
+    // is closing, nothing starts a query.
     bool passPutOff_ = false, refreshPutOff_ = false, refreshRunning_ = false, closing_ = false;
     bool awaitingAuto_ = false;
     int autoRowId_ = 0;

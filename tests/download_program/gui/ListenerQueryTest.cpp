@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -133,6 +135,8 @@ protected:
         QTest::qWait(20);
         window.reset();
         model.reset();
+        held.clear();
+        loaders.clear();
         QFile::remove(getAppDataDir() + "/bcastlist.kxd");
     }
 
@@ -154,6 +158,20 @@ protected:
         pwtest::writeFile(getAppDataDir() + "/bcastlist.kxd", '"' + fields.join('\x1e') + "\"\r\n");
     }
 
+    // Terminals 2 and 3 get loaders like terminal 1's: each of their
+    // queries waits too, so their broadcasts keep the arrival queue full.
+    void silentLoadersForTwoAndThree() {
+        for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+            auto server = std::make_unique<QTcpServer>();
+            ASSERT_TRUE(server->listen(QHostAddress(address), terminal->port())) << address;
+            QTcpServer* raw = server.get();
+            QObject::connect(raw, &QTcpServer::newConnection, raw, [this, raw] {
+                while (QTcpSocket* c = raw->nextPendingConnection()) held.emplace_back(c);
+            });
+            loaders.push_back(std::move(server));
+        }
+    }
+
     void clickBox() {
         QCoreApplication::processEvents();
         QTest::mouseClick(window->chkListener, Qt::LeftButton, {}, indicator(window->chkListener));
@@ -171,39 +189,46 @@ protected:
     }
 
     std::unique_ptr<peers::QuaylinkdPeer> terminal;
+    std::vector<std::unique_ptr<QTcpServer>> loaders;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
     std::unique_ptr<MainModel> model;
     std::unique_ptr<frmmain> window;
     QTimer broadcasts;
     bool stuck = false;
 };
 
-// A stored terminal that answers slowly, and a terminal that broadcasts while
-// the start's refresh waits for it: the window shows before the refresh, the
-// refresh ends, and the new terminal is queried after the stored one.
-TEST_F(ListenerQueryTest, StartShowsTheWindowAndEndsWhenATerminalBroadcastsDuringItsQuery) {
+// A stored terminal that answers slowly, and three terminals, slow as well,
+// that start broadcasting every 0.5 s while the start's refresh waits for
+// it: the window shows before the refresh, and the refresh ends while they
+// broadcast; they are queried after it.
+TEST_F(ListenerQueryTest, StartShowsTheWindowAndEndsWhileTerminalsBroadcastDuringItsQuery) {
     storeTerminalOne();
-    bool shownDuringQuery = false, sentDuringQuery = false, clickReturned = false;
+    silentLoadersForTwoAndThree();
+    bool shownDuringQuery = false, broadcastDuringQuery = false, clickReturned = false;
     when(window.get(), querying, [&] {
         shownDuringQuery = window->listener()->isVisible();
-        sentDuringQuery = broadcastFrom(2, udpPort());
+        broadcastDuringQuery = broadcastFrom(2, udpPort());
+        broadcasts.start();
     });
     rescueAfter(40000, [&] { return clickReturned; });
     clickBox();
     clickReturned = true;
     EXPECT_FALSE(stuck) << "the start of the listener did not end";
-    EXPECT_TRUE(sentDuringQuery);
+    EXPECT_TRUE(broadcastDuringQuery);
     EXPECT_TRUE(shownDuringQuery) << "the window showed only after its first refresh";
     QPointer<frmBcastListener> l = window->listener();
     ASSERT_TRUE(l);
     EXPECT_TRUE(l->isVisible());
     EXPECT_TRUE(window->chkListener->isChecked());
-    // The stored terminal took the connection but never answered; nothing
-    // listens at 127.0.0.2.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownStatus(l, "S1") == "Busy"; }, 20000))
-        << shownStatus(l, "S1").toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownStatus(l, "S2") == "Disconnected"; }, 20000))
-        << shownStatus(l, "S2").toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshEnded(l); }, 20000));
+    EXPECT_TRUE(refreshEnded(l));
+
+    // The terminals fall silent and the list settles: each took the
+    // connection but never answered.
+    l->model().whoRoundMs = 40;
+    broadcasts.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return l && !l->model().queryBusy && !l->model().addingBcast; }, 60000));
+    for (const char* serial : {"S1", "S2", "S3"}) EXPECT_EQ(shownStatus(l, serial), "Busy") << serial;
+    EXPECT_TRUE(refreshEnded(l));
     EXPECT_TRUE(pwtest::messages().shown().empty());
 }
 
