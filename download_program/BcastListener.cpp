@@ -256,8 +256,11 @@ BcastListener::Wait BcastListener::waitFor(const std::function<bool()>& done, in
         if (maxMs >= 0 && t.elapsed() >= maxMs) return Wait::timedOut;
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
+        const int ran = loop.exec();
         if (!alive) return Wait::gone; // `done` reads this listener: not asked again
+        // The application is quitting: no loop runs events any more, so
+        // nothing the wait is for can come.
+        if (ran < 0) return Wait::timedOut;
     }
     return Wait::done;
 }
@@ -282,6 +285,7 @@ void BcastListener::load() {
 
 bool BcastListener::startBcastListener() {
     addressInUse_ = false;
+    closing_ = false;
     bool ok = false;
     const int quaylinkPort = main_.ui.txtPort.trimmed().toInt(&ok);
     if (!ok || quaylinkPort < 0 || quaylinkPort > 65534) return false;
@@ -295,6 +299,7 @@ bool BcastListener::startBcastListener() {
         panel1 = QStringLiteral("Listening");
         visible = true;
         emit changed();
+        emit showWindow();                // before the stored list and its refresh
         if (!letEventsRun()) return true; // the window was closed meanwhile
         readBcastList();
         refreshAll();
@@ -314,8 +319,19 @@ void BcastListener::onDatagrams() {
         // the socket report (and this code read) the datagrams that arrive
         // meanwhile, which join the queue of the same pass.
         addingBcast = true;
-        QTimer::singleShot(0, this, [this] { checkAddBcast(); });
+        QTimer::singleShot(0, this, [this] { startPass(); });
     }
+}
+
+void BcastListener::startPass() {
+    // A pass lasts as long as terminals keep broadcasting: it never runs
+    // inside a refresh's or a tick's wait, whose end it would hold up, but
+    // waits for them to end.
+    if (refreshRunning_ || tickRunning_) {
+        passPutOff_ = true;
+        return;
+    }
+    checkAddBcast();
 }
 
 void BcastListener::readDatagrams() {
@@ -341,7 +357,14 @@ void BcastListener::checkAddBcast() {
     const QPointer<BcastListener> alive(this);
     addingBcast = true;
     readDatagrams();
-    while (!queue_.isEmpty()) {
+    while (!queue_.isEmpty() && !closing_) {
+        if (queryBusy) {
+            // Called from inside a running query's wait: the pass goes on
+            // when that query has ended (`addingBcast` stays set meanwhile,
+            // so arrivals join this pass; see startPass).
+            passPutOff_ = true;
+            return;
+        }
         const auto entry = queue_.first();
         addBcast(entry.first, entry.second);
         if (!alive) return;
@@ -400,8 +423,12 @@ void BcastListener::setStatusOf(int id, const QString& status) {
 // --- status query ------------------------------------------------------------------
 
 QString BcastListener::queryDeviceStatus(QString ip, QString serial) {
+    // A running query is a caller of this one (its waits run the events that
+    // lead here), so waiting for it would never end: the arrival pass, the
+    // refresh and the automatic download's tick put themselves off instead,
+    // and do not come here while a query runs.
+    if (queryBusy) return kStatusRefreshing;
     QString result = kStatusDisconnected;
-    if (waitFor([this] { return !queryBusy; }, -1) == Wait::gone) return result;
     queryBusy = true;
     const quint16 port = static_cast<quint16>(main_.ui.txtPort.trimmed().toUInt());
     auto connecting = [this] {
@@ -438,8 +465,27 @@ QString BcastListener::queryDeviceStatus(QString ip, QString serial) {
         }
     }
     tcp_->abort();
-    queryBusy = false;
+    queryEnded();
     return result;
+}
+
+void BcastListener::queryEnded() {
+    queryBusy = false;
+    resumePutOff();
+}
+
+void BcastListener::resumePutOff() {
+    // What was put off goes on from the event loop, after the caller that
+    // ended has returned (after a close request it only winds up); it puts
+    // itself off again if it is still too early.
+    if (passPutOff_) {
+        passPutOff_ = false;
+        QTimer::singleShot(0, this, [this] { startPass(); });
+    }
+    if (refreshPutOff_) {
+        refreshPutOff_ = false;
+        QTimer::singleShot(0, this, [this] { runRefresh(); });
+    }
 }
 
 void BcastListener::onWhoData() {
@@ -484,12 +530,25 @@ void BcastListener::takeWhoReply() {
 }
 
 void BcastListener::refreshAll() {
-    const QPointer<BcastListener> alive(this);
+    if (closing_ || refreshRunning_ || refreshPutOff_) return; // one refresh at a time
     stopRefresh = false;
     panel1 = QStringLiteral("Refreshing");
     refreshCaption = QStringLiteral("Refreshing..");
     refreshEnabled = false;
     emit changed();
+    runRefresh();
+}
+
+void BcastListener::runRefresh() {
+    if (refreshRunning_) return;
+    if (queryBusy) {
+        // Clicked, or re-armed, inside a running query's wait: the refresh
+        // starts when that query has ended (Escape meanwhile ends it there).
+        refreshPutOff_ = true;
+        return;
+    }
+    const QPointer<BcastListener> alive(this);
+    refreshRunning_ = true;
     QList<int> ids;
     for (const BcastRow& r : std::as_const(rows)) ids << r.id;
     for (int n = 0; n < ids.size() && !stopRefresh; ++n) {
@@ -504,12 +563,14 @@ void BcastListener::refreshAll() {
         emit changed();
         if (!letEventsRun()) return;
     }
-    if (!stopRefresh && waitFor([] { return false; }, refreshPauseMs) == Wait::gone) return;
+    if (!stopRefresh && waitFor([this] { return stopRefresh; }, refreshPauseMs) == Wait::gone) return;
+    refreshRunning_ = false;
     progress = 0;
     panel1 = QStringLiteral("Listening");
     refreshCaption = QStringLiteral("Refresh");
     refreshEnabled = true;
     emit changed();
+    resumePutOff();
 }
 
 // --- row commands ---------------------------------------------------------------
@@ -611,6 +672,7 @@ void BcastListener::readBcastList() {
         columns[i].position = static_cast<int>(leadingNumber(p[0]));
         columns[i].widthTwips = static_cast<int>(leadingNumber(p[1]));
     }
+    emit columnsRead();
     chkSaveList = leadingNumber(getSetting("saveBcastList")) != 0;
     const QString path = getAppDataDir() + QStringLiteral("/bcastlist.kxd");
     if (chkSaveList && QFileInfo::exists(path)) {
@@ -649,6 +711,8 @@ void BcastListener::writeBcastList() {
 }
 
 bool BcastListener::requestClose() {
+    // Every wait ends on `stopRefresh`; nothing starts a query any more.
+    closing_ = true;
     stopRefresh = true;
     tcp_->abort();
     return letEventsRun();
@@ -744,7 +808,9 @@ void BcastListener::moveOn() {
 }
 
 void BcastListener::tick() {
-    if (tickRunning_ || !chkAuto) return;  // one tick at a time
+    // One tick at a time; a tick inside a running query's wait is put off
+    // to the next one.
+    if (tickRunning_ || !chkAuto || queryBusy || closing_) return;
     const QPointer<BcastListener> alive(this);
     tickRunning_ = true;
     int& code = main_.downloadResultCode;
@@ -848,6 +914,7 @@ void BcastListener::tick() {
         code = kResultIdle;
     }
     tickRunning_ = false;
+    resumePutOff();
 }
 
 } // namespace fieldcast

@@ -109,7 +109,14 @@ public:
     // The terminal at ip: "Waiting for download" when it answers "WHO:"
     // with the serial number `serial`. Both are taken by value: the query's
     // waits can change the rows a caller's texts come from.
+    // One query runs at a time, and never from inside another one's wait:
+    // called while a query runs, it asks nothing and gives "Refreshing...".
+    // The arrival pass, the refresh and the automatic download's tick that
+    // find a query running put themselves off until it has ended (an arrival
+    // pass also waits for a running refresh or tick to end).
     QString queryDeviceStatus(QString ip, QString serial);
+    // Refresh: the button's caption changes at once; the rows are asked
+    // when no query runs (at once, or when the running one has ended).
     void refreshAll();
     void setTargetIP();
     // Row commands; the questions go through the message service.
@@ -118,11 +125,12 @@ public:
     void clearDisconnected();
     void columnClick(int column);
     void showDetails();
+    // Ends the running query and the refresh, also one that was put off.
     void escape() { stopRefresh = true; }
     void readBcastList();
     void writeBcastList();
-    // Stops the refresh and the query; false when the events it lets run
-    // deleted this listener.
+    // Stops the refresh and the query, and nothing starts a query after it;
+    // false when the events it lets run deleted this listener.
     bool requestClose();
     void unload();
     int findKey(const QString& key) const;
@@ -140,6 +148,10 @@ public:
 signals:
     void changed();
     void showSelectedRow(int row);
+    // The start shows the window before it reads the stored list and
+    // refreshes it; the stored column layout is read after that.
+    void showWindow();
+    void columnsRead();
 
 private:
     void onDatagrams();
@@ -152,8 +164,19 @@ private:
     // that says `gone` (or a false letEventsRun) the caller touches nothing
     // of this object and returns; its own callers check with a QPointer.
     enum class Wait { done, timedOut, gone };
+    // A wait also ends (timed out) when the application quits.
     Wait waitFor(const std::function<bool()>& done, int maxMs);
     bool letEventsRun();
+    // The arrival pass started by a datagram; put off while a refresh or a
+    // tick runs.
+    void startPass();
+    // The refresh's queries, when no query runs; else put off.
+    void runRefresh();
+    // Clears `queryBusy` and resumes what was put off.
+    void queryEnded();
+    // Starts again, from the event loop, the pass and the refresh that were
+    // put off (at the end of a query, a refresh and a tick).
+    void resumePutOff();
     void sortRows();
     void setStatusOf(int id, const QString& status);
     void bookOutcome(int row, const QString& outcome);
@@ -170,6 +193,10 @@ private:
     int nextId_ = 1;
     QFile deviceLog_;
     bool tickRunning_ = false;
+    // Put off until the running query (the pass also: the refresh or the
+    // tick) has ended: the arrival pass, the refresh. `closing_`: the window
+    // is closing, nothing starts a query.
+    bool passPutOff_ = false, refreshPutOff_ = false, refreshRunning_ = false, closing_ = false;
     bool awaitingAuto_ = false;
     int autoRowId_ = 0;
     QElapsedTimer autoStarted_;

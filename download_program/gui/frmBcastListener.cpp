@@ -97,6 +97,15 @@ frmBcastListener::frmBcastListener(frmmain& main)
     connect(m_.get(), &BcastListener::showSelectedRow, this, [this](int row) {
         if (QTreeWidgetItem* item = lvBcast->topLevelItem(row)) lvBcast->scrollToItem(item);
     });
+    connect(m_.get(), &BcastListener::showWindow, this, [this] { show(); });
+    connect(m_.get(), &BcastListener::columnsRead, this, [this] {
+        QHeaderView* h = lvBcast->header();
+        for (int c = 0; c < m_->columns.size(); ++c) {
+            h->resizeSection(c, std::max(20, m_->columns[c].widthTwips / kTwipsPerPixel));
+            const int pos = qBound(0, m_->columns[c].position, m_->columns.size() - 1);
+            h->moveSection(h->visualIndex(c), pos);
+        }
+    });
     m_->load();
     place();
     sync();
@@ -118,19 +127,12 @@ void frmBcastListener::place() {
 
 bool frmBcastListener::start() {
     const QPointer<frmBcastListener> alive(this);
+    // The listener shows this window (showWindow) and lays out its columns
+    // (columnsRead) before its first refresh.
     const bool ok = m_->startBcastListener();
     // The start's refresh lets events run: the window may have been closed
     // (a double-click on the main window's box) and deleted meanwhile.
     if (!alive) return ok;
-    if (ok && m_->listening()) {
-        QHeaderView* h = lvBcast->header();
-        for (int c = 0; c < m_->columns.size(); ++c) {
-            h->resizeSection(c, std::max(20, m_->columns[c].widthTwips / kTwipsPerPixel));
-            const int pos = qBound(0, m_->columns[c].position, m_->columns.size() - 1);
-            h->moveSection(h->visualIndex(c), pos);
-        }
-        show();
-    }
     sync();
     return ok;
 }

@@ -479,3 +479,45 @@ TEST_F(AutoDownloadTest, AnAnswerThatAddsARowLeavesTheQueriedRowBusy) {
     EXPECT_EQ(dldCount(), 0);
     listener->setAuto(false);
 }
+
+// The automatic download's tick comes while a refresh's query waits for a
+// silent terminal: the tick is put off (it queries nothing from inside that
+// wait), the refresh goes on, and the download happens once the terminal
+// waiting for it has been asked.
+TEST_F(AutoDownloadTest, ATickDuringARefreshsQueryIsPutOff) {
+    QTcpServer silent; // takes the connection and never answers "WHO:"
+    ASSERT_TRUE(silent.listen(QHostAddress("127.0.0.2"), quaylinkd.port()));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket* s = silent.nextPendingConnection()) held.emplace_back(s);
+    });
+    int id = 1;
+    for (const auto& [serial, ip] : {std::pair{"SLOW", "127.0.0.2"}, std::pair{"S1", "127.0.0.1"}}) {
+        BcastRow r;
+        r.id = id++;
+        r.key = r.serial = serial;
+        r.ip = ip;
+        r.status = fieldcast::kStatusWaiting;
+        listener->rows << r;
+    }
+    listener->whoRoundMs = 40; // the silent terminal's query waits 1 s
+    listener->selectedRow = 1;
+    listener->setAuto(true); // ticks every 50 ms from S1's row
+    // Unless the refresh has returned by then, the listener goes (which
+    // unwinds its waits) and the test fails instead of hanging.
+    bool returned = false, stuck = false;
+    QTimer::singleShot(20000, [&] {
+        if (returned) return;
+        stuck = true;
+        listener.reset();
+    });
+    listener->refreshAll();
+    returned = true;
+    ASSERT_FALSE(stuck) << "the refresh did not end";
+    EXPECT_EQ(listener->rows[0].status, "Busy");
+    EXPECT_EQ(listener->refreshCaption, "Refresh");
+    ASSERT_TRUE(waitUntil([&] { return listener->rows[1].status == "Download Successful"; }, 15000))
+        << listener->rows[1].status.toStdString();
+    EXPECT_EQ(dldCount(), 1);
+    listener->setAuto(false);
+}

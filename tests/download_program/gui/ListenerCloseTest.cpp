@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include "FieldcastWindow.h"
+#include "ListenerWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,10 @@
 #include <memory>
 
 using namespace fieldcast;
+using listenertest::indicator;
+using listenertest::querying;
+using listenertest::refreshing;
+using listenertest::requestClose;
 
 namespace {
 
@@ -60,9 +65,6 @@ quint16 portBelowFreeUdpPort() {
     if (!probe.bind(QHostAddress::AnyIPv4, 0)) return 0;
     return static_cast<quint16>(probe.localPort() - 1);
 }
-
-// The check box hit on its indicator, as a person clicks it.
-QPoint indicator(QWidget* box) { return QPoint(6, box->height() / 2); }
 
 } // namespace
 
@@ -98,31 +100,8 @@ protected:
         return l;
     }
 
-    // `action` runs at the first turn of the event loop at which `now` holds
-    // for the listener (inside the wait of what the next events start); the
-    // turns before it look and come back at the next turn.
     void when(const std::function<bool(BcastListener&)>& now, const std::function<void()>& action) {
-        QCoreApplication::processEvents();
-        auto look = std::make_shared<std::function<void()>>();
-        *look = [this, now, action, look] {
-            frmBcastListener* l = window->listener();
-            if (l && now(l->model())) {
-                action();
-                *look = nullptr; // ends the cycle
-                return;
-            }
-            QTimer::singleShot(0, window.get(), *look);
-        };
-        QTimer::singleShot(0, window.get(), *look);
-    }
-    static bool refreshing(BcastListener& m) { return !m.refreshEnabled; }
-    static bool querying(BcastListener& m) { return m.queryBusy; }
-
-    // The close request the window manager sends for Alt+F4 or the title
-    // bar's close button.
-    static void requestClose(QWidget* w) {
-        QCloseEvent request;
-        QCoreApplication::sendEvent(w->windowHandle(), &request);
+        listenertest::when(window.get(), now, action);
     }
     void untick() { QTest::mouseClick(window->chkListener, Qt::LeftButton, {}, indicator(window->chkListener)); }
 
@@ -208,16 +187,16 @@ TEST_F(ListenerCloseTest, DoubleClickOnTheBoxOpensAndClosesDuringTheStart) {
     ASSERT_NE(port, 0);
     usePort(port);
     QCheckBox* box = window->chkListener;
-    bool secondClickDuringStart = false;
+    bool secondClickDuringStart = false, firstClickReturned = false;
     when(refreshing, [&] {
-        // The window shows when its start has ended.
-        secondClickDuringStart = !window->listener()->isVisible();
+        secondClickDuringStart = !firstClickReturned;
         // The second half of a double-click as the box receives it.
         QTest::mousePress(box, Qt::LeftButton, {}, indicator(box));
         QTest::mouseDClick(box, Qt::LeftButton, {}, indicator(box));
         QTest::mouseRelease(box, Qt::LeftButton, {}, indicator(box));
     });
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator(box));
+    firstClickReturned = true;
     EXPECT_TRUE(secondClickDuringStart);
     expectClosedAndReopens(port);
 }
