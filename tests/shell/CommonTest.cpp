@@ -108,7 +108,9 @@ TEST(PathProcedures, FileSystemRules) {
     const QString locked = dir + QStringLiteral("/locked");
     pwtest::writeFile(locked, "x");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
-    if (!QFile(locked).open(QIODevice::ReadOnly)) EXPECT_FALSE(FileExists(locked));  // (root reads anything)
+    if (!QFile(locked).open(QIODevice::ReadOnly)) {  // (root reads anything)
+        EXPECT_FALSE(FileExists(locked));
+    }
 
     EXPECT_TRUE(IsFolder(pkg));
     EXPECT_FALSE(IsFolder(file));

@@ -175,7 +175,9 @@ TEST_F(CrateonContextTest, MenuRequestFlags) {
                           {CMF_EXPLORE | CMF_DEFAULTONLY, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}, QString(), c.flags), c.result) << c.flags;
-        if (c.result == 0) EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties")) << c.flags;
+        if (c.result == 0) {
+            EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties")) << c.flags;
+        }
     }
 }
 
