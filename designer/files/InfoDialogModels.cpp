@@ -4,6 +4,7 @@
 #include "designer/shared/modPaths.h"
 #include "designer/core/AppFiles.h"
 #include "designer/files/modTermTypes.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,15 +13,7 @@ namespace pw {
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
-
-// A drive path (C:\APPS) or a network path (\\server\apps) is a full
-// path as the user wrote it, even where this system has no such folder.
-bool IsWindowsFullPath(const QString& p) {
-    const auto sep = [](QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); };
-    const bool drive = p.size() >= 3 && p[0].isLetter() && p[1] == QLatin1Char(':') && sep(p[2]);
-    return drive || p.startsWith(QStringLiteral("\\\\"));
 }
-} // namespace
 
 bool ApplicationFolderExists(const QString& txtApplPath) {
     // A name is never taken from the process's current folder.
@@ -38,7 +31,9 @@ FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
     if (ApplicationFolderExists(e.txtApplPath)) return std::nullopt;
     const QString field = QStringLiteral("txtApplPath");
     const QString folder = DiskPath(e.txtApplPath);
-    if (!QDir::isAbsolutePath(folder) && !IsWindowsFullPath(e.txtApplPath))
+    // A drive path (C:\APPS) or a network path (\\server\apps) is a full path
+    // as the user wrote it, even where this system has no such folder.
+    if (!platform::isAbsolutePath(e.txtApplPath))
         return FieldError{field, QStringLiteral("Application folder [") + e.txtApplPath +
                                      QStringLiteral("] is not a full path!")};
     if (QFileInfo::exists(QDir::cleanPath(folder))) // "plain/" names the file plain

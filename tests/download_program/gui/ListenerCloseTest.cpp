@@ -7,7 +7,6 @@
 #include "download_program/MainModel.h"
 #include "download_program/gui/frmBcastListener.h"
 #include "download_program/gui/frmmain.h"
-#include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include "FieldcastWindow.h"
 #include "ListenerWindow.h"
@@ -72,8 +71,7 @@ class ListenerCloseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pwtest::resetMessages();
-        for (const char* k : {"saveBcastList", "bCastListOrder", "frmBcastSize", "portSetting"})
-            platform::DeleteSetting("Talvoren", "Fieldcast", k);
+        listenertest::forgetListenerSettings();
         OpenFieldcastWindow(model, window);
         if (HasFatalFailure()) return;
         window->STab->setCurrentIndex(1);

@@ -116,8 +116,7 @@ class ListenerQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pwtest::resetMessages();
-        for (const char* k : {"saveBcastList", "bCastListOrder", "frmBcastSize", "portSetting"})
-            platform::DeleteSetting("Talvoren", "Fieldcast", k);
+        listenertest::forgetListenerSettings();
         QFile::remove(getAppDataDir() + "/bcastlist.kxd");
         terminal = silentLoader();
         ASSERT_TRUE(terminal);

@@ -6,6 +6,7 @@
 #include "download_program/BcastListener.h"
 #include "download_program/gui/frmBcastListener.h"
 #include "download_program/gui/frmmain.h"
+#include "platform/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,13 @@
 #include <memory>
 
 namespace listenertest {
+
+// The listener's remembered settings forgotten: no stored list order, size,
+// port or saved-list switch from an earlier test.
+inline void forgetListenerSettings() {
+    for (const char* k : {"saveBcastList", "bCastListOrder", "frmBcastSize", "portSetting"})
+        platform::DeleteSetting("Talvoren", "Fieldcast", k);
+}
 
 // The check box hit on its indicator, as a person clicks it.
 inline QPoint indicator(QWidget* box) { return QPoint(6, box->height() / 2); }
