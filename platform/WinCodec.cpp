@@ -19,6 +19,15 @@ int windows1252Byte(char16_t ch) {
     return -1;
 }
 
+QString firstOutsideWindows1252(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (windows1252Byte(text.at(i).unicode()) >= 0) continue;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
+
 // Both directions write straight into a buffer of the final size: the log,
 // the form sources and the C fragments of a generation pass through here.
 QByteArray toWindows1252(const QString& text) {

@@ -13,5 +13,8 @@ QByteArray toWindows1252(const QString& text);
 QString fromWindows1252(const QByteArray& bytes);
 // One byte in Windows-1252, or -1 when the character has none.
 int windows1252Byte(char16_t ch);
+// The first character of the text that Windows-1252 has no byte for (a pair
+// of surrogates whole), or an empty string when the text encodes exactly.
+QString firstOutsideWindows1252(const QString& text);
 
 } // namespace platform

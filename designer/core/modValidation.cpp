@@ -4,6 +4,7 @@
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
+#include "platform/WinCodec.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -156,6 +157,21 @@ FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QStri
     if (OneByteTextLength(text) <= limit) return std::nullopt;
     return Refusal(field, QStringLiteral("Field can only be ") + QString::number(limit) +
                               QStringLiteral(" characters long!") + kCrlf + QStringLiteral("Please try again."));
+}
+
+QString Windows1252Problem(const QString& text) {
+    const QString bad = platform::firstOutsideWindows1252(text);
+    if (bad.isEmpty()) return QString();
+    const char32_t code = bad.size() == 2 ? QChar::surrogateToUcs4(bad.at(0), bad.at(1)) : bad.at(0).unicode();
+    return QStringLiteral("The text \"") + text + QStringLiteral("\" holds \"") + bad + QStringLiteral("\" (U+") +
+           QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper() +
+           QStringLiteral("), which the designer's files cannot hold: they are written in Windows-1252.");
+}
+
+FieldCheck ValidateWindows1252Text(const QString& text, const QString& field) {
+    const QString problem = Windows1252Problem(text);
+    if (problem.isEmpty()) return std::nullopt;
+    return Refusal(field, problem + kCrlf + QStringLiteral("Please try again."));
 }
 
 FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,

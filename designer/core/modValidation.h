@@ -37,6 +37,13 @@ FieldCheck ValidateUTF8Length(const QString& text, int limit, const QString& fie
 // format strings): longer than the limit, measured as generation measures
 // what such a field holds (OneByteTextLength), is refused.
 FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QString& field);
+// Text that one of the designer's files will hold (sources, the application
+// file): each character must have its byte in Windows-1252, the files' code
+// page. The message names the text and the first character it cannot hold;
+// empty when the text fits.
+QString Windows1252Problem(const QString& text);
+// The same as a dialog's check of a field.
+FieldCheck ValidateWindows1252Text(const QString& text, const QString& field);
 // bValidateFileName: a blank name passes when allowed; otherwise the name
 // must end with one of the extensions ("|"-separated), compared without
 // regard to case.

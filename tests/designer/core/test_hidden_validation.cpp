@@ -3,6 +3,7 @@
 #include "designer/core/modHiddenCtls.h"
 #include "designer/core/modValidation.h"
 #include "support/HostilePictures.h"
+#include "platform/WinCodec.h"
 
 #include <QFile>
 
@@ -272,6 +273,32 @@ TEST_F(ValidationTest, Utf8LengthOfCaptions) {
     EXPECT_EQ(Utf8Length(QString::fromUtf8("\xE2\x82\xAC")), 3);     // euro sign
     EXPECT_EQ(Utf8Length(QString::fromUtf8("\xF0\x9F\x98\x80")), 6); // two surrogates, 3 each
     EXPECT_EQ(Utf8Length(QString()), 0);
+}
+
+// Text bound for the designer's Windows-1252 files: what the code page holds
+// passes, and the refusal names the first character it has no byte for.
+TEST_F(ValidationTest, TextTheDesignerFilesCannotHoldIsRefusedByItsFirstCharacter) {
+    struct Case {
+        QString text;
+        QString bad; // empty: passes
+    } cases[] = {
+        {QString::fromUtf8("Prix 5\xE2\x82\xAC \xC3\xB1 \xC3\x9F \xC3\xA9"), {}},
+        {QString(), {}},
+        {QString::fromUtf8("Prix \xC3\xB1 \xC4\x81 \xCE\xA9"), QString::fromUtf8("\xC4\x81")},
+        {QString::fromUtf8("\xCE\xA9mega"), QString::fromUtf8("\xCE\xA9")},
+        {QString::fromUtf8("ok \xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::firstOutsideWindows1252(c.text), c.bad) << c.text.toStdString();
+        const FieldCheck r = ValidateWindows1252Text(c.text, "txtCaption");
+        ASSERT_EQ(bool(r), !c.bad.isEmpty()) << c.text.toStdString();
+        if (!r) continue;
+        EXPECT_EQ(r->field, "txtCaption");
+        EXPECT_TRUE(r->message.contains(QStringLiteral("\"") + c.text + QStringLiteral("\""))) << r->message.toStdString();
+        EXPECT_TRUE(r->message.contains(QStringLiteral("\"") + c.bad + QStringLiteral("\""))) << r->message.toStdString();
+    }
+    EXPECT_TRUE(ValidateWindows1252Text(QString::fromUtf8("\xCE\xA9"), "x")->message.contains("(U+03A9)"));
+    EXPECT_TRUE(ValidateWindows1252Text(QString::fromUtf8("\xF0\x9F\x98\x80"), "x")->message.contains("(U+1F600)"));
 }
 
 TEST_F(ValidationTest, HotSpotIDs) {
