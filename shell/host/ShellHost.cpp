@@ -45,7 +45,7 @@ QStringList SelectionTypes(const QStringList& paths) {
 std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes, bool* anyRegistered) {
     std::vector<HandlerRef> out;
     if (anyRegistered) *anyRegistered = false;
-    QStringList seen;  // class ids met, loadable or not: each is noted once
+    QStringList seen; // class ids met, loadable or not: each is noted once
     for (const QString& type : SelectionTypes(paths)) {
         const QString key = type + kHandlersKey;
         const auto names = platform::registry::enumKeys(HKEY_CLASSES_ROOT, key);

@@ -72,9 +72,9 @@ QString FindClsidOfDll(const QString& libraryPath) {
     // The given path names a file in the current folder when relative.
     const QString want = CanonicalLibraryPath(libraryPath).toLower();
     for (int i = 0; i < count; ++i) {
-        const QString server = GetLongName(GetRegValue(
-            platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"),
-            QString()));
+        const QString server = GetLongName(
+            GetRegValue(platform::HKEY_CLASSES_ROOT,
+                        QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"), QString()));
         // A registered bare name is one the loader would search for: it
         // names no particular file.
         if (!QDir::isAbsolutePath(server)) continue;
@@ -106,8 +106,7 @@ QStringList KeyplantMain(const QString& commandLine, const QString& programFolde
     }
     const QString clsid = FindClsidOfDll(library);
     if (clsid.isEmpty()) {
-        if (why)
-            *why = QStringLiteral("no registered class has \"%1\" as its library; nothing was bound").arg(library);
+        if (why) *why = QStringLiteral("no registered class has \"%1\" as its library; nothing was bound").arg(library);
         return {};
     }
     QStringList written;

@@ -246,16 +246,22 @@ TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
         const char* what;
         QStringList args;
         bool registerHandlers;
-        QString named;  // the library the line names
+        QString named; // the library the line names
         bool fileMissing;
     };
     const Case cases[] = {
         {"nothing registered, default library", {}, false, lib, false},
-        {"only the other handler registered, library named", {lib + QStringLiteral(";.tgz,Folder;Crateon")}, true, lib,
+        {"only the other handler registered, library named",
+         {lib + QStringLiteral(";.tgz,Folder;Crateon")},
+         true,
+         lib,
          false},
         {"library file missing", {missing + QStringLiteral(";.tgz;X")}, true, missing, true},
-        {"library file missing, quoted", {QLatin1Char('"') + missing + QStringLiteral("\";*,Folder;X")}, false,
-         missing, true},
+        {"library file missing, quoted",
+         {QLatin1Char('"') + missing + QStringLiteral("\";*,Folder;X")},
+         false,
+         missing,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,8 +278,7 @@ TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
         EXPECT_EQ(lastError.count(c.named), 1) << qPrintable(lastError);
         EXPECT_EQ(lastError.count(QLatin1Char('\n')), 1) << qPrintable(lastError);
         // A missing file is not blamed on the registration.
-        if (c.fileMissing)
-            EXPECT_FALSE(lastError.contains(QStringLiteral("registered"))) << qPrintable(lastError);
+        if (c.fileMissing) EXPECT_FALSE(lastError.contains(QStringLiteral("registered"))) << qPrintable(lastError);
         for (const char* type : {"*", "Folder", ".tgz"})
             EXPECT_FALSE(platform::registry::keyExists(platform::HKEY_CLASSES_ROOT,
                                                        QLatin1String(type) + QStringLiteral("\\shellex")))

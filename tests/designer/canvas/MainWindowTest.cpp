@@ -104,13 +104,13 @@ TEST_F(MainWindowTest, OpenedApplicationSizesTheCanvasForItsDefaultType) {
     frmMain w;
     const QString dir = pwtest::freshDir(QStringLiteral("types"));
     struct Case {
-        const char* model;  // line 4 of the file
-        const char* size;   // lines 5 and 6: as the application was made
+        const char* model; // line 4 of the file
+        const char* size;  // lines 5 and 6: as the application was made
         int32_t type;
-        QSize canvas;  // the terminal's pixels and the edge lines
+        QSize canvas; // the terminal's pixels and the edge lines
     };
     const Case cases[] = {
-        {"JQ4xx", "MaxWidth=127\r\nMaxHeight=63", 3, {321, 235}},  // as "BREVO 250" writes it
+        {"JQ4xx", "MaxWidth=127\r\nMaxHeight=63", 3, {321, 235}}, // as "BREVO 250" writes it
         {"JQ620", "MaxWidth=800\r\nMaxHeight=480", 9, {801, 481}},
         {"JQ430", "MaxWidth=480\r\nMaxHeight=272", 6, {481, 273}},
         {"JQ4XX", "MaxWidth=320\r\nMaxHeight=234", 3, {321, 235}},

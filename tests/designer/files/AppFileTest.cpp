@@ -155,7 +155,7 @@ TEST_F(AppFile, ZeroFormsStillReadsTheFormatLineAndTheColours) {
     QString name = dir + "/FORMDECK.APP";
     ASSERT_TRUE(ReadApplicationFile(name));
     EXPECT_EQ(g().gApp.NumForms, 0);
-    EXPECT_EQ(g().gApp.TermType, 3);  // the series name is read as the JQ440
+    EXPECT_EQ(g().gApp.TermType, 3); // the series name is read as the JQ440
     EXPECT_EQ(g().gApp.CustomColors[0], 0x0C0B0A);
     EXPECT_TRUE(g().win.lstForms().isEmpty());
     EXPECT_FALSE(g().win.btnModifyFormEnabled());
@@ -164,7 +164,11 @@ TEST_F(AppFile, ZeroFormsStillReadsTheFormatLineAndTheColours) {
 // Line 4 gives the default type and the canvas that type's screen; the
 // width and height lines are kept as written.
 TEST_F(AppFile, DefaultModelLine) {
-    struct Case { const char* model; int32_t code; int width, height; } cases[] = {
+    struct Case {
+        const char* model;
+        int32_t code;
+        int width, height;
+    } cases[] = {
         {"JQ410", 5, 320, 240}, {"jq420", 4, 320, 240}, {"JQ430", 6, 480, 272}, {"JQ440", 3, 320, 234},
         {"JQ4xx", 3, 320, 234}, {"JQ4XX", 3, 320, 234}, {"JQ610", 8, 480, 272}, {"JQ620", 9, 800, 480},
         {"BREVO", 3, 320, 234}, {"", 3, 320, 234},
