@@ -110,11 +110,13 @@ bool ReadApplicationFile(QString& strApplName) {
             const QString line = in.ReadLine(key + QStringLiteral(" line"));
             return ValueOf(line, where(key));
         };
+        // Only the named models keep their type: every other text, the
+        // JQ440 and the series name "JQ4xx" (which a "BREVO 250" application
+        // and a type-7 default are written as) included, gives the JQ440.
         const QString model = header(QStringLiteral("TermType")).toUpper();
         if (model == QLatin1String("JQ410")) app.TermType = 5;
         else if (model == QLatin1String("JQ420")) app.TermType = 4;
         else if (model == QLatin1String("JQ430")) app.TermType = 6;
-        else if (model == QLatin1String("JQ4XX")) app.TermType = 7;
         else if (model == QLatin1String("JQ610")) app.TermType = 8;
         else if (model == QLatin1String("JQ620")) app.TermType = 9;
         else app.TermType = 3;
@@ -171,6 +173,12 @@ bool ReadApplicationFile(QString& strApplName) {
             }
         }
 
+        // The empty canvas of the application's terminal type, until a form
+        // names its own.
+        int16_t canvasWidth = 0, canvasHeight = 0;
+        QString canvasModel;
+        GetTermTypeInfo(app.TermType, canvasWidth, canvasHeight, canvasModel);
+        s.win.SetCanvasScale(canvasWidth, canvasHeight);
         s.doc.SetDefaultCanvas();
         s.gApp.TermType = app.TermType;
         s.gApp.MaxWidth = app.MaxWidth;

@@ -1,5 +1,6 @@
 #include "shell/framework/Common.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,6 +30,14 @@ int firstSep(const QString& path) {
 
 QChar PathSeparatorOf(const QString& path) {
     return path.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+}
+
+QString CanonicalLibraryPath(const QString& path) {
+    if (path.isEmpty()) return path;
+    // Joined, not cleaned: cleaning as text would take ".." back over a link.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(absolute) : canonical;
 }
 
 QString StripQuotes(const QString& text) {

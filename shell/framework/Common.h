@@ -41,4 +41,11 @@ void SplitString(const QString& text, QStringList& parts, const QString& delimit
 // The separator a path uses: "/" when it holds one, else "\".
 QChar PathSeparatorOf(const QString& path);
 
+// The one spelling of a handler library's path, under which it is loaded,
+// registered and looked up: absolute (a relative path is taken in the current
+// folder), with symbolic links, "." and ".." resolved as the file system
+// walks them, so that "<link>/../x" is the folder above the link's target;
+// a path that names no file keeps its absolute, cleaned form.
+QString CanonicalLibraryPath(const QString& path);
+
 } // namespace shell

@@ -42,13 +42,16 @@ QStringList SelectionTypes(const QStringList& paths) {
     return types;
 }
 
-std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes) {
+std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes, bool* anyRegistered) {
     std::vector<HandlerRef> out;
+    if (anyRegistered) *anyRegistered = false;
+    QStringList seen; // class ids met, loadable or not: each is noted once
     for (const QString& type : SelectionTypes(paths)) {
         const QString key = type + kHandlersKey;
         const auto names = platform::registry::enumKeys(HKEY_CLASSES_ROOT, key);
         if (!names) continue;
         for (const QString& name : *names) {
+            if (anyRegistered) *anyRegistered = true;
             HandlerRef h;
             h.type = type;
             h.name = name;
@@ -61,16 +64,20 @@ std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* note
                 }
             }
             h.clsid = QString::fromStdString(guidToString(g));
-            bool seen = false;
-            for (const HandlerRef& o : out) seen |= o.clsid == h.clsid;
-            if (seen) continue;
+            if (seen.contains(h.clsid)) continue;
+            seen << h.clsid;
             h.library = GetRegValue(HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\%1\\InprocServer32").arg(h.clsid), QString());
             // Only a registered absolute path is loaded, never a name that
             // the loader would look up in its search folders.
-            if (!h.library.startsWith(QLatin1Char('/')) || !QFileInfo(h.library).isFile()) {
-                if (notes)
-                    *notes << QStringLiteral("%1 (%2): library \"%3\" is not an absolute path of a file")
-                                  .arg(name, h.clsid, h.library);
+            const QFileInfo file(h.library);
+            QString why;
+            if (h.library.isEmpty()) why = QStringLiteral("no library is registered for the class");
+            else if (!h.library.startsWith(QLatin1Char('/')))
+                why = QStringLiteral("library \"%1\" is not an absolute path").arg(h.library);
+            else if (!file.exists()) why = QStringLiteral("library \"%1\" does not exist").arg(h.library);
+            else if (!file.isFile()) why = QStringLiteral("library \"%1\" is not a file").arg(h.library);
+            if (!why.isEmpty()) {
+                if (notes) *notes << QStringLiteral("%1 (%2): %3").arg(name, h.clsid, why);
                 continue;
             }
             out.push_back(h);
@@ -80,12 +87,14 @@ std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* note
 }
 
 bool RegisterServer(const QString& library, bool unregister, QString* error) {
-    const QFileInfo fi(library);
-    if (!fi.isFile()) {
+    // Loaded, and so registered, under the one path by which Keyplant looks
+    // the library up.
+    const QString path = CanonicalLibraryPath(library);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
         if (error) *error = QStringLiteral("no library \"%1\"").arg(library);
         return false;
     }
-    void* lib = dlopen(fi.absoluteFilePath().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
         if (error) *error = QString::fromLocal8Bit(dlerror());
         return false;
@@ -129,15 +138,21 @@ int ShellHost::Build(const QStringList& paths, const QString& folder, UINT flags
     auto* data = new FileDropDataObject(utf8);
     ITEMIDLIST* pidl = folder.isEmpty() ? nullptr : ILCreateFromPathA(folder.toUtf8().constData());
     UINT next = kFirstCommand;
-    const std::vector<HandlerRef> handlers = FindHandlers(paths, notes);
-    if (handlers.empty() && notes)
+    bool anyRegistered = false;
+    const std::vector<HandlerRef> handlers = FindHandlers(paths, notes, &anyRegistered);
+    if (!anyRegistered && notes)
         *notes << QStringLiteral("no context-menu handler is registered for %1").arg(SelectionTypes(paths).join(QStringLiteral(", ")));
     for (const HandlerRef& ref : handlers) {
         Loaded l;
         l.ref = ref;
         l.library = dlopen(ref.library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!l.library) {
-            if (notes) *notes << QStringLiteral("%1: %2").arg(ref.library, QString::fromLocal8Bit(dlerror()));
+            // The loader's reason begins with the path, which the note names already.
+            QString reason = QString::fromLocal8Bit(dlerror());
+            if (reason.startsWith(ref.library + QStringLiteral(": "))) reason.remove(0, ref.library.size() + 2);
+            if (notes)
+                *notes << QStringLiteral("%1 (%2): library \"%3\" cannot be loaded: %4")
+                              .arg(ref.name, ref.clsid, ref.library, reason);
             continue;
         }
         auto getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(l.library, "DllGetClassObject"));

@@ -25,17 +25,21 @@ struct HandlerRef {
 // Types of a selection, in lookup order: "*" when a file is selected,
 // "Folder" when a folder is, then each file's extension and its class.
 QStringList SelectionTypes(const QStringList& paths);
-// The handlers of those types, each class once. Handlers whose library is
-// not an absolute path of an existing file are left out with a note.
-std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes);
+// The handlers of those types, each class once. A handler whose library
+// cannot be loaded from its registered path (none, a bare name the loader
+// would search for, a file that is not there) is left out with a note naming
+// the library and why. *anyRegistered says whether any handler, usable or
+// not, is registered for the types.
+std::vector<HandlerRef> FindHandlers(const QStringList& paths, QStringList* notes, bool* anyRegistered = nullptr);
 
 // The note for a menu to which the registered handlers added no item: why
 // that usually is (the handlers are switched off, or the flags ask for no
 // items), naming the values and the files that hold them.
 QString NoItemsNote(UINT flags);
 
-// Loads a handler library by its absolute path and calls its
-// DllRegisterServer (or DllUnregisterServer); false with a reason on failure.
+// Loads a handler library by its canonical path (CanonicalLibraryPath, under
+// which it then registers itself) and calls its DllRegisterServer (or
+// DllUnregisterServer); false with a reason on failure.
 bool RegisterServer(const QString& library, bool unregister, QString* error);
 
 class ShellHost {

@@ -26,15 +26,6 @@ QString listedName(const QString& path) {
     return want;
 }
 
-// The one spelling of an absolute library path that both sides of the
-// comparison are brought to: symbolic links, "." and ".." resolved; a path
-// that names no file keeps its cleaned form. A relative path (a registered
-// name the loader would search for) is left as written.
-QString canonicalLibraryPath(const QString& path) {
-    if (!QDir::isAbsolutePath(path)) return path;
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
-}
 } // namespace
 
 QString GetLongName(const QString& path) {
@@ -79,13 +70,15 @@ QString FindClsidOfDll(const QString& libraryPath) {
     // may reach it through a symbolic link, while the program's own folder
     // comes with links resolved: both are compared in their canonical form.
     // The given path names a file in the current folder when relative.
-    const QString want = canonicalLibraryPath(QFileInfo(libraryPath).absoluteFilePath()).toLower();
+    const QString want = CanonicalLibraryPath(libraryPath).toLower();
     for (int i = 0; i < count; ++i) {
-        const QString server = GetRegValue(platform::HKEY_CLASSES_ROOT,
-                                           QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"),
-                                           QString());
-        if (server.isEmpty()) continue;
-        if (canonicalLibraryPath(GetLongName(server)).toLower() == want) return names[i];
+        const QString server = GetLongName(
+            GetRegValue(platform::HKEY_CLASSES_ROOT,
+                        QStringLiteral("CLSID\\") + names[i] + QStringLiteral("\\InprocServer32"), QString()));
+        // A registered bare name is one the loader would search for: it
+        // names no particular file.
+        if (!QDir::isAbsolutePath(server)) continue;
+        if (CanonicalLibraryPath(server).toLower() == want) return names[i];
     }
     return QString();
 }
@@ -94,7 +87,7 @@ QString DefaultHandlerLibrary(const QString& programFolder) {
     return programFolder + QStringLiteral("/libcrateoncontext.so");
 }
 
-QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* unmatchedLibrary) {
+QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* why) {
     QString library;
     QStringList types;
     if (commandLine.trimmed().isEmpty()) {
@@ -107,10 +100,13 @@ QStringList KeyplantMain(const QString& commandLine, const QString& programFolde
         library.remove(QLatin1Char('"'));
         types = fields[1].split(QLatin1Char(','));
     }
-    if (!QFileInfo(library).isFile()) return {};
+    if (!QFileInfo(library).isFile()) {
+        if (why) *why = QStringLiteral("there is no library file \"%1\"; nothing was bound").arg(library);
+        return {};
+    }
     const QString clsid = FindClsidOfDll(library);
     if (clsid.isEmpty()) {
-        if (unmatchedLibrary) *unmatchedLibrary = library;
+        if (why) *why = QStringLiteral("no registered class has \"%1\" as its library; nothing was bound").arg(library);
         return {};
     }
     QStringList written;

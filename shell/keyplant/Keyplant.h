@@ -13,8 +13,9 @@ namespace shell {
 QString GetLongName(const QString& path);
 
 // The class id (in braces) whose InprocServer32 is the library, both paths
-// compared in their canonical form (symbolic links resolved) and without
-// regard to letter case; "" when none.
+// compared in their canonical form (CanonicalLibraryPath) and without regard
+// to letter case; "" when none. A registered path that is not absolute
+// matches nothing.
 QString FindClsidOfDll(const QString& libraryPath);
 
 // The handler library beside the program.
@@ -22,8 +23,9 @@ QString DefaultHandlerLibrary(const QString& programFolder);
 
 // The main procedure. commandLine is the program's argument text ("" for
 // none): library;types separated by ",";handler name. Returns the types
-// written, for the caller's information only. When the library exists but
-// no registered class names it, *unmatchedLibrary gets its path.
-QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* unmatchedLibrary = nullptr);
+// written, for the caller's information only. When nothing is bound because
+// the library file is not there or no registered class names it, *why says
+// so in one line, naming the library as given.
+QStringList KeyplantMain(const QString& commandLine, const QString& programFolder, QString* why = nullptr);
 
 } // namespace shell

@@ -7,6 +7,7 @@
 #include "shell/shellpick/Shellpick.h"
 
 #include <QProcess>
+#include <functional>
 #include <dlfcn.h>
 
 using namespace shelltest;
@@ -235,24 +236,38 @@ TEST_F(Library, KeyplantThroughASymbolicLink) {
     EXPECT_TRUE(listing.contains(QStringLiteral("Extract Here"))) << qPrintable(listing) << qPrintable(lastError);
 }
 
-// A library that no registered class names: nothing is bound, standard error
-// says so once, naming the library, and the exit code stays 0.
+// A library that is not there, or that no registered class names: nothing
+// is bound, standard error says so once, naming the library, and the exit
+// code stays 0.
 TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
     const QString lib = kBin + QStringLiteral("/libcrateoncontext.so");
+    const QString missing = work + QStringLiteral("/nolib.so");
     struct Case {
         const char* what;
         QStringList args;
-        bool registerShellpick;
+        bool registerHandlers;
+        QString named; // the library the line names
+        bool fileMissing;
     };
     const Case cases[] = {
-        {"nothing registered, default library", {}, false},
-        {"only the other handler registered, library named", {lib + QStringLiteral(";.tgz,Folder;Crateon")}, true},
+        {"nothing registered, default library", {}, false, lib, false},
+        {"only the other handler registered, library named",
+         {lib + QStringLiteral(";.tgz,Folder;Crateon")},
+         true,
+         lib,
+         false},
+        {"library file missing", {missing + QStringLiteral(";.tgz;X")}, true, missing, true},
+        {"library file missing, quoted",
+         {QLatin1Char('"') + missing + QStringLiteral("\";*,Folder;X")},
+         false,
+         missing,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         int code = -1;
-        if (c.registerShellpick) {
+        if (c.registerHandlers) {
             run(QStringLiteral("shellhost"), {QStringLiteral("--register"), kBin + QStringLiteral("/libshellpick.so")},
                 &code);
             ASSERT_EQ(code, 0) << qPrintable(lastError);
@@ -260,12 +275,87 @@ TEST_F(Library, KeyplantSaysWhenNoClassNamesTheLibrary) {
         const QString out = run(QStringLiteral("keyplant"), c.args, &code);
         EXPECT_EQ(code, 0);
         EXPECT_TRUE(out.isEmpty()) << qPrintable(out);
-        EXPECT_EQ(lastError.count(lib), 1) << qPrintable(lastError);
+        EXPECT_EQ(lastError.count(c.named), 1) << qPrintable(lastError);
         EXPECT_EQ(lastError.count(QLatin1Char('\n')), 1) << qPrintable(lastError);
+        // A missing file is not blamed on the registration.
+        if (c.fileMissing) EXPECT_FALSE(lastError.contains(QStringLiteral("registered"))) << qPrintable(lastError);
         for (const char* type : {"*", "Folder", ".tgz"})
             EXPECT_FALSE(platform::registry::keyExists(platform::HKEY_CLASSES_ROOT,
                                                        QLatin1String(type) + QStringLiteral("\\shellex")))
                 << type;
+    }
+}
+
+// The library given as a link's parent folder and back down ("<link>/../bin"):
+// the folders the system walks, not the text, say which file it is. It is
+// registered under its one canonical path, and Keyplant given the same text
+// binds it.
+TEST_F(Library, RegisterReachesTheLibraryAsTheSystemDoes) {
+    const QString link = pwtest::freshDir(QStringLiteral("linkparent")) + QStringLiteral("/build");
+    ASSERT_TRUE(QFile::link(kBin, link));
+    const QString given = link + QStringLiteral("/../bin/libcrateoncontext.so");
+    // Text alone would make this <linkparent>/bin/libcrateoncontext.so, which does not exist.
+    ASSERT_FALSE(QFileInfo::exists(QDir::cleanPath(given)));
+    int code = -1;
+    run(QStringLiteral("shellhost"), {QStringLiteral("--register"), given}, &code);
+    ASSERT_EQ(code, 0) << qPrintable(lastError);
+    const QString canonical = QFileInfo(kBin + QStringLiteral("/libcrateoncontext.so")).canonicalFilePath();
+    using platform::HKEY_CLASSES_ROOT;
+    EXPECT_EQ(shell::GetRegValue(HKEY_CLASSES_ROOT,
+                                 QStringLiteral("CLSID\\{1D3CC729-E57A-4E11-AF8D-EE17728EC741}\\InprocServer32"),
+                                 QString())
+                  .toStdString(),
+              canonical.toStdString());
+    run(QStringLiteral("keyplant"), {given + QStringLiteral(";.tgz;Crateon")}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(lastError.isEmpty()) << qPrintable(lastError);
+    EXPECT_EQ(shell::GetRegValue(HKEY_CLASSES_ROOT, QStringLiteral(".tgz\\shellex\\ShellpickHandlers\\Crateon"),
+                                 QString())
+                  .toStdString(),
+              "{1D3CC729-E57A-4E11-AF8D-EE17728EC741}");
+    run(QStringLiteral("shellhost"), {QStringLiteral("--unregister"), given}, &code);
+    EXPECT_EQ(code, 0) << qPrintable(lastError);
+    EXPECT_FALSE(platform::registry::keyExists(HKEY_CLASSES_ROOT,
+                                               QStringLiteral("CLSID\\{1D3CC729-E57A-4E11-AF8D-EE17728EC741}")));
+}
+
+// A bound handler whose library has gone, or is no library: shellhost names
+// the library once with the reason (bound to two types, it is still one
+// handler) and does not claim that no handler is registered.
+TEST_F(Library, ShellhostNamesWhyABoundLibraryIsNotLoaded) {
+    const QString copy = pwtest::freshDir(QStringLiteral("copied")) + QStringLiteral("/libcrateoncontext.so");
+    const QString archive = work + QStringLiteral("/app.tgz");
+    pwtest::writeFile(archive, "x");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"removed", [&] { QFile::remove(copy); }, QStringLiteral("does not exist")},
+        {"no library", [&] { pwtest::writeFile(copy, "not a library\n"); }, QStringLiteral("cannot be loaded")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(kBin + QStringLiteral("/libcrateoncontext.so"), copy));
+        int code = -1;
+        run(QStringLiteral("shellhost"), {QStringLiteral("--register"), copy}, &code);
+        ASSERT_EQ(code, 0) << qPrintable(lastError);
+        run(QStringLiteral("keyplant"), {copy + QStringLiteral(";*,.tgz;Crateon")}, &code);
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(lastError.isEmpty()) << qPrintable(lastError);
+        crateonOptions(QStringLiteral("1111111"));
+        c.spoil();
+        const QString out = run(QStringLiteral("shellhost"), {archive}, &code);
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(out.isEmpty()) << qPrintable(out);
+        const QStringList lines = lastError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << qPrintable(lastError);
+        EXPECT_TRUE(lines[0].contains(QLatin1Char('"') + copy + QLatin1Char('"'))) << qPrintable(lines[0]);
+        EXPECT_TRUE(lines[0].contains(c.reason)) << qPrintable(lines[0]);
+        EXPECT_FALSE(lastError.contains(QStringLiteral("no context-menu handler is registered")));
     }
 }
 

@@ -155,23 +155,35 @@ TEST_F(AppFile, ZeroFormsStillReadsTheFormatLineAndTheColours) {
     QString name = dir + "/FORMDECK.APP";
     ASSERT_TRUE(ReadApplicationFile(name));
     EXPECT_EQ(g().gApp.NumForms, 0);
-    EXPECT_EQ(g().gApp.TermType, 7);
+    EXPECT_EQ(g().gApp.TermType, 3); // the series name is read as the JQ440
     EXPECT_EQ(g().gApp.CustomColors[0], 0x0C0B0A);
     EXPECT_TRUE(g().win.lstForms().isEmpty());
     EXPECT_FALSE(g().win.btnModifyFormEnabled());
 }
 
+// Line 4 gives the default type and the canvas that type's screen; the
+// width and height lines are kept as written.
 TEST_F(AppFile, DefaultModelLine) {
-    struct Case { const char* model; int32_t code; } cases[] = {
-        {"JQ410", 5}, {"jq420", 4}, {"JQ430", 6}, {"JQ440", 3}, {"JQ4xx", 7}, {"JQ610", 8}, {"JQ620", 9},
-        {"BREVO", 3}, {"", 3},
+    struct Case {
+        const char* model;
+        int32_t code;
+        int width, height;
+    } cases[] = {
+        {"JQ410", 5, 320, 240}, {"jq420", 4, 320, 240}, {"JQ430", 6, 480, 272}, {"JQ440", 3, 320, 234},
+        {"JQ4xx", 3, 320, 234}, {"JQ4XX", 3, 320, 234}, {"JQ610", 8, 480, 272}, {"JQ620", 9, 800, 480},
+        {"BREVO", 3, 320, 234}, {"", 3, 320, 234},
     };
     for (const auto& c : cases) {
+        g().win.SetCanvasScale(127, 63);
         writeFile(dir + "/FORMDECK.APP", QByteArray(";\r\n;\r\n;\r\nTermType=") + c.model +
                                              "\r\nMaxWidth=1\r\nMaxHeight=2\r\nNumForms=0\r\n;\r\n");
         QString name = dir + "/FORMDECK.APP";
         ASSERT_TRUE(ReadApplicationFile(name)) << c.model;
         EXPECT_EQ(g().gApp.TermType, c.code) << c.model;
+        EXPECT_EQ(g().win.canvasScaleWidth(), c.width) << c.model;
+        EXPECT_EQ(g().win.canvasScaleHeight(), c.height) << c.model;
+        EXPECT_EQ(g().gApp.MaxWidth, 1) << c.model;
+        EXPECT_EQ(g().gApp.MaxHeight, 2) << c.model;
     }
 }
 
