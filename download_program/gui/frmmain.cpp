@@ -724,8 +724,15 @@ void frmmain::showLog() {
     log_->updatePosition(this);
 }
 
+// The log window hangs from the bottom edge, which a move shifts and so does
+// a change of height (a box that shows more controls, a drag of the frame).
 void frmmain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    if (log_ && log_->isVisible()) log_->updatePosition(this);
+}
+
+void frmmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
     if (log_ && log_->isVisible()) log_->updatePosition(this);
 }
 
