@@ -720,8 +720,10 @@ void frmmain::showLog() {
         log_ = new frmLog(this);
         log_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    log_->show();
+    // Placed before it is first shown, the log window's position is that of
+    // its frame, which the window manager draws only once it is shown.
     log_->updatePosition(this);
+    log_->show();
 }
 
 // The log window hangs from the bottom edge, which a move shifts and so does

@@ -256,7 +256,7 @@ TEST_F(WindowsTest, LogWindowStaysDockedWhenTheMainWindowGrowsOrMoves) {
     const int logHeight = log->height();
     auto docked = [&] {
         const QRect main = w.frameGeometry(), below = log->frameGeometry();
-        return below.top() == main.bottom() + 1 && below.left() == main.left();
+        return below.top() == main.bottom() + 1 && below.left() == main.left() && below.width() == main.width();
     };
     auto describe = [&] {
         const QRect main = w.frameGeometry(), below = log->frameGeometry();
