@@ -361,7 +361,6 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
         xdatBlocks.clear();
         nakked_.clear();
         fileName_ = f.value(1);
-        if (fileReceived && f.value(2) == "0") fileReceived(fileName_, 0);  // no block follows
         return {ack, script.sflReply};
     }
     if (unit.startsWith(QByteArray("XDAT") + FS)) {

@@ -128,9 +128,9 @@ public:
     QList<QByteArray> messages;     // every frame's message received, in order
     QList<QByteArray> xdatBlocks;   // the XDAT messages
     QByteArray file;                // the data of the XDAT blocks of the last SFL
-    // Called once the file of an SFL is whole (its "N" block came, or at
-    // once for an empty file), with the name from the SFL message and the
-    // number of bytes its blocks carried.
+    // Called once the last block of an SFL's file (flagged "N") came, with
+    // the name from the SFL message and the number of bytes its blocks
+    // carried.
     std::function<void(const QByteArray& name, qint64 size)> fileReceived;
     int acksReceived = 0, naksReceived = 0;
     int badFramesReceived = 0;
