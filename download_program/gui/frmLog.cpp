@@ -31,7 +31,11 @@ void frmLog::updatePosition(QWidget* owner) {
     if (!owner) return;
     const QRect f = owner->frameGeometry();
     move(f.left(), f.bottom() + 1);
-    resize(f.width(), height());
+    // The frame as wide as the owner's: the side borders of this window
+    // (the owner's, while this one has no frame drawn yet) come off.
+    int borders = frameGeometry().width() - width();
+    if (borders == 0) borders = f.width() - owner->width();
+    resize(f.width() - borders, height());
 }
 
 void frmLog::closeEvent(QCloseEvent* event) {

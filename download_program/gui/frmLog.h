@@ -16,7 +16,7 @@ public:
     explicit frmLog(QWidget* owner = nullptr);
     ~frmLog() override;
     void addLog(const QString& line);
-    // Directly below the owner window.
+    // Directly below the owner window, its frame as wide as the owner's.
     void updatePosition(QWidget* owner);
     QPlainTextEdit* txtLog;
 

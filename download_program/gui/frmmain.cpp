@@ -720,12 +720,21 @@ void frmmain::showLog() {
         log_ = new frmLog(this);
         log_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    log_->show();
+    // Placed before it is first shown, the log window's position is that of
+    // its frame, which the window manager draws only once it is shown.
     log_->updatePosition(this);
+    log_->show();
 }
 
+// The log window hangs from the bottom edge, which a move shifts and so does
+// a change of height (a box that shows more controls, a drag of the frame).
 void frmmain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    if (log_ && log_->isVisible()) log_->updatePosition(this);
+}
+
+void frmmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
     if (log_ && log_->isVisible()) log_->updatePosition(this);
 }
 

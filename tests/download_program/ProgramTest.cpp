@@ -144,6 +144,71 @@ TEST_F(DownloadTest, SimulatedTerminalHoldsTheLastFileOnly) {
     }
 }
 
+// jqsim itself, left running as a person runs it, sent files by the program:
+// each file it takes whole gets one line on its standard output at once,
+// with the service, the name the terminal was given and the size in bytes.
+TEST_F(DownloadTest, SimulatedTerminalPrintsEachFileItReceives) {
+    QProcess jqsim;
+    jqsim.start(QStringLiteral(PW_BINARY_DIR "/tests/jqsim"), {});
+    ASSERT_TRUE(jqsim.waitForStarted());
+    // Its lines so far, read while it runs (nothing waits for it to end).
+    QByteArray printed;
+    auto linesAfter = [&](qsizetype from, int count, int limitMs = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < limitMs) {
+            printed += jqsim.readAllStandardOutput();
+            const QList<QByteArray> all = printed.split('\n');
+            if (all.size() - 1 >= from + count) return all.mid(from, all.size() - 1 - from);
+            jqsim.waitForReadyRead(100);
+        }
+        QList<QByteArray> all = printed.split('\n');
+        all.removeLast(); // not ended yet
+        return all.mid(from);
+    };
+    const QList<QByteArray> where = linesAfter(0, 3);
+    ASSERT_EQ(where.size(), 3) << printed.constData();
+    auto after = [&](const QByteArray& line, const QByteArray& word) {
+        const qsizetype at = line.indexOf(word);
+        return at < 0 ? QByteArray() : line.mid(at + word.size()).split(' ').value(0);
+    };
+    const QByteArray quaylinkdPort = after(where[0], "port ");
+    const QByteArray runnerPort = after(where[1], "port ");
+    const QByteArray serialLine = after(where[2], "line: ");
+    ASSERT_FALSE(quaylinkdPort.isEmpty() || runnerPort.isEmpty() || serialLine.isEmpty()) << printed.constData();
+    const QMap<QString, QString> env{{"FIELDCAST_NET_PORT", QString::fromLatin1(quaylinkdPort)},
+                                     {"FIELDCAST_COM1", QString::fromLatin1(serialLine)}};
+    struct Case {
+        QStringList args; // the file's path goes after the first
+        const char* file;
+        int size;
+        const char* line; // worked out by hand
+    };
+    qsizetype seen = 3;
+    for (const Case& c :
+         {Case{{"-n", "-ip", "127.0.0.1", "-silent"}, "pkg one.tgz", 9000,
+               "quaylinkd: received pkg_one.tgz (9000 bytes)"},
+          Case{{"-n", "-ip", "127.0.0.1", "-silent"}, "run.sh", 1, "quaylinkd: received run.sh (1 byte)"},
+          Case{{"-n", "-ip", "127.0.0.1", "-sfl", "-sflport", QString::fromLatin1(runnerPort), "-blocksize", "1024",
+                "-silent"},
+               "app.tgz", 5000, "Screen Runner over TCP: received app.tgz (5000 bytes)"},
+          Case{{"-s", "-port", "1", "-sfl", "-silent"}, "forms.dat", 1000,
+               "Screen Runner serial line: received forms.dat (1000 bytes)"}}) {
+        SCOPED_TRACE(c.line);
+        QStringList args = c.args;
+        args.insert(1, file(c.file, randomBytes(c.size)));
+        ASSERT_EQ(runProgram(args, env).status, 0);
+        const QList<QByteArray> lines = linesAfter(seen, 1);
+        ASSERT_EQ(lines.size(), 1) << printed.constData();
+        EXPECT_EQ(lines[0], QByteArray(c.line));
+        seen += lines.size();
+    }
+    EXPECT_EQ(linesAfter(seen, 1, 300), QList<QByteArray>()); // nothing twice
+    EXPECT_EQ(jqsim.state(), QProcess::Running);
+    jqsim.kill();
+    jqsim.waitForFinished();
+}
+
 TEST_F(DownloadTest, ProgramQueryWritesStandardOutput) {
     peers::ScreenRunnerSerialPeer peer;
     ASSERT_TRUE(peer.ok());

@@ -52,6 +52,7 @@ struct QuaylinkdPeer::Session {
     qint64 remaining = 0;
     bool closing = false;
     bool stopped = false; // reads nothing more
+    QByteArray fileName;  // of the download in progress
     // A "DLD:" request that ended with its group field: whether a type
     // field is still on its way is decided by a moment without more bytes.
     bool typeWaitPending = false, typeWaitOver = false;
@@ -152,6 +153,7 @@ void QuaylinkdPeer::process(Session& s) {
             }
             if (s.remaining > 0) return;
             s.inData = false;
+            if (fileReceived) fileReceived(s.fileName, conn.dataBytes);
             if (script.closeInsteadOfResult) {
                 closeSoon();
                 return;
@@ -223,6 +225,7 @@ void QuaylinkdPeer::process(Session& s) {
             if (answer.startsWith("OK")) {
                 s.inData = true;
                 s.remaining = f.value(1).toLongLong();
+                s.fileName = f.value(0);
                 closeAfter = false;
                 if (keep == Keep::Recent) { // the file before this one is let go
                     for (qsizetype i = 0; i < connections_.size(); ++i)
@@ -357,6 +360,7 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
         file.clear();
         xdatBlocks.clear();
         nakked_.clear();
+        fileName_ = f.value(1);
         return {ack, script.sflReply};
     }
     if (unit.startsWith(QByteArray("XDAT") + FS)) {
@@ -370,7 +374,10 @@ QList<QByteArray> ScreenRunnerLogic::answer(const QByteArray& unit, bool isFrame
         QList<QByteArray> out;
         if (!stream || xdat) out << ack;
         if (xdat) out << QByteArray("XDAT") + FS + "OK";
-        if (unit[5] == 'N') out << script.finalReply;
+        if (unit[5] == 'N') {
+            if (fileReceived) fileReceived(fileName_, file.size());
+            out << script.finalReply;
+        }
         return out;
     }
     if (word == "XVER") return {ack, script.xver};

@@ -83,6 +83,9 @@ public:
     // besides the open connections the records of the last kRecentRecords
     // closed ones (older records leave connections()).
     Keep keep = Keep::All;
+    // Called once a file's last byte came, with the name from its "DLD:"
+    // request and the number of bytes that came.
+    std::function<void(const QByteArray& name, qint64 size)> fileReceived;
     const QList<QuaylinkdConnection>& connections() const { return connections_; }
     // All commands of all connections, in order.
     QList<QByteArray> commands() const;
@@ -125,6 +128,10 @@ public:
     QList<QByteArray> messages;     // every frame's message received, in order
     QList<QByteArray> xdatBlocks;   // the XDAT messages
     QByteArray file;                // the data of the XDAT blocks of the last SFL
+    // Called once the last block of an SFL's file (flagged "N") came, with
+    // the name from the SFL message and the number of bytes its blocks
+    // carried.
+    std::function<void(const QByteArray& name, qint64 size)> fileReceived;
     int acksReceived = 0, naksReceived = 0;
     int badFramesReceived = 0;
     bool stream = false, xdat = false;
@@ -136,6 +143,7 @@ private:
     void record(QList<QByteArray>& list, const QByteArray& unit);
     bool corrupted_ = false;
     QByteArray lastReply_;
+    QByteArray fileName_;  // of the last SFL
     QSet<int> nakked_;
 public:
     bool consumeCorruption() {

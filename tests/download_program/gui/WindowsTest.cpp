@@ -42,6 +42,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fieldcast;
 
 QT_BEGIN_NAMESPACE
@@ -238,6 +240,54 @@ TEST_F(WindowsTest, LogWindowKeepsTheNewestFiftyLines) {
     ASSERT_EQ(lines.size(), 50);
     EXPECT_TRUE(lines.first().endsWith("line 11"));
     EXPECT_TRUE(lines.last().endsWith("line 60"));
+    log->close();
+}
+
+// The log window hangs from the main window's bottom edge whatever changes
+// the main window's frame: a box that grows the window, a drag of its edge,
+// a move. It never covers the main window's own buttons.
+TEST_F(WindowsTest, LogWindowStaysDockedWhenTheMainWindowGrowsOrMoves) {
+    frmmain& w = *window;
+    w.STab->setCurrentIndex(0); // Serial
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    auto* log = w.findChild<frmLog*>();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    const int logHeight = log->height();
+    auto docked = [&] {
+        const QRect main = w.frameGeometry(), below = log->frameGeometry();
+        return below.top() == main.bottom() + 1 && below.left() == main.left() && below.width() == main.width();
+    };
+    auto describe = [&] {
+        const QRect main = w.frameGeometry(), below = log->frameGeometry();
+        return QString("main %1,%2 %3x%4, log %5,%6 %7x%8")
+            .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+            .arg(below.x()).arg(below.y()).arg(below.width()).arg(below.height())
+            .toStdString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(docked, 3000)) << describe();
+    struct Step {
+        const char* gesture;
+        std::function<void()> act;
+    };
+    const QSize firstSize = w.size();
+    for (const Step& step : {
+             Step{"tick Send SFL Command", [&] { click(w.chkSFLS); }},
+             Step{"drag the bottom edge down", [&] { w.resize(w.width(), w.height() + 60); }},
+             Step{"drag the right edge", [&] { w.resize(w.width() + 40, w.height()); }},
+             Step{"move the window", [&] { w.move(w.x() + 30, w.y() + 20); }},
+         }) {
+        SCOPED_TRACE(step.gesture);
+        const QRect before = w.frameGeometry();
+        step.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry() != before; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << describe();
+        EXPECT_EQ(log->height(), logHeight);
+        const QRect send(w.cmdDownload->mapToGlobal(QPoint(0, 0)), w.cmdDownload->size());
+        EXPECT_FALSE(send.intersects(log->frameGeometry())) << describe();
+    }
+    EXPECT_TRUE(w.chkSFLS->isChecked());
+    EXPECT_GT(w.height(), firstSize.height());
     log->close();
 }
 

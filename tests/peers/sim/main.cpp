@@ -1,5 +1,8 @@
 // jqsim: a simulated terminal on loopback for trying the download program
 // without a terminal. Prints where it listens and runs until interrupted.
+// Each file it receives whole gets one line on standard output, with the
+// service that took it, the file's name and its size in bytes:
+//   quaylinkd: received pkg_one.tgz (9000 bytes)
 // It keeps only the last file it was sent and a few recent records, so that
 // its memory stays flat however long it runs and however much it is sent.
 //
@@ -17,6 +20,19 @@
 namespace {
 constexpr quint16 kQuaylinkdPort = 5142;
 constexpr quint16 kScreenRunnerPort = 9001;
+
+// A line for one file received; control characters in the name are shown
+// as "?" so that the line stays one line.
+auto printer(const char* service) {
+    return [service](const QByteArray& name, qint64 size) {
+        QByteArray shown = name;
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        std::printf("%s: received %s (%lld byte%s)\n", service, shown.constData(), static_cast<long long>(size),
+                    size == 1 ? "" : "s");
+        std::fflush(stdout);
+    };
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +51,10 @@ int main(int argc, char** argv) {
         quaylinkd.script.closeAfterEachCommand = true;
     }
     quaylinkd.keep = peers::Keep::Recent;
+    quaylinkd.fileReceived = printer("quaylinkd");
     peers::ScreenRunnerTcpPeer screenRunner(nullptr, standard ? kScreenRunnerPort : 0);
     screenRunner.logic.keep = peers::Keep::Recent;
+    screenRunner.logic.fileReceived = printer("Screen Runner over TCP");
     bool listening = true;
     if (quaylinkd.port() == 0) {
         std::fprintf(stderr, "jqsim: cannot listen for quaylinkd on 127.0.0.1 port %u: %s\n",
@@ -51,6 +69,7 @@ int main(int argc, char** argv) {
     if (!listening) return 3;
     peers::ScreenRunnerSerialPeer serial;
     serial.logic.keep = peers::Keep::Recent;
+    serial.logic.fileReceived = printer("Screen Runner serial line");
     if (standard) {
         std::printf("quaylinkd: 127.0.0.1 port %u (the window's Network tab, and -n)\n", quaylinkd.port());
         std::printf("Screen Runner over TCP: 127.0.0.1 port %u (the Network tab with SFL, and -sfl)\n",
