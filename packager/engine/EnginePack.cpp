@@ -62,8 +62,8 @@ bool ArchiveEngine::prepareTar(bool show) {
             const QFileInfo fi(p);
             if (!fi.exists() && !fi.isSymLink()) {
                 if (nameIsNotText(p)) {
-                    MsgBox(QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + p + kCr +
-                               QStringLiteral("Rename it, or leave it out of the selection"),
+                    MsgBox(QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + p +
+                               kCr + QStringLiteral("Rename it, or leave it out of the selection"),
                            vbCritical, QStringLiteral("Create Tar File"));
                     return false;
                 }

@@ -124,7 +124,8 @@ QString itemName(const HeadlessWorkspace& ws, const QString& name) {
 QString notAnItemText(const HeadlessWorkspace& ws, const QString& name) {
     const QString folder = ws.currentFolder();
     const QFileInfo fi(folder + name);
-    if (name.isEmpty()) return QStringLiteral(" Not an item of the folder ") + folder + QStringLiteral(": \"\" (an empty name)");
+    if (name.isEmpty())
+        return QStringLiteral(" Not an item of the folder ") + folder + QStringLiteral(": \"\" (an empty name)");
     if (!fi.exists() && !fi.isSymLink()) return QStringLiteral(" Not found: ") + folder + name;
     QString bare = name;
     while (bare.endsWith(QLatin1Char('/'))) bare.chop(1);

@@ -305,7 +305,8 @@ TEST(CrateonCommandLine, NamesThatAreNotTextAreLoggedAndLeftOut) {
     const QByteArray src = QFile::encodeName(box) + "/src";
     writeBytesNamed(src + "/good.txt", "good\n");
     writeBytesNamed(src + "/bad\xFFname.txt", "bad\n");
-    writeBytesNamed(QFile::encodeName(box) + "/bad\xFF" "dir/good.txt", "good\n");
+    const QByteArray badDir = QFile::encodeName(box) + "/bad\xFF" + "dir"; // (\xFF ends the escape)
+    writeBytesNamed(badDir + "/good.txt", "good\n");
     const QString shown = QFile::decodeName(src) + "/bad" + QChar(0xFFFD) + "name.txt";
     const QString notText = " The name cannot be handed to the tool exactly (not UTF-8): ";
     const QString folderNotText = " The folder name cannot be handed to the tool exactly (not UTF-8): ";
@@ -315,15 +316,21 @@ TEST(CrateonCommandLine, NamesThatAreNotTextAreLoggedAndLeftOut) {
         QList<QByteArray> args;
         int code;
         QString says;
-        QByteArray members;  // of src/good.tgz ("" : no package)
+        QByteArray members; // of src/good.tgz ("" : no package)
     };
     const Case cases[] = {
         {"beside a good name", {"-qpack", src + "/", "bad\xFFname.txt", "good.txt"}, 0, notText + shown, "good.txt\n"},
-        {"one argument, CR LF", {"-qpack\r\n" + src + "/\r\ngood.txt\r\nbad\xFFname.txt"}, 0, notText + shown,
+        {"one argument, CR LF",
+         {"-qpack\r\n" + src + "/\r\ngood.txt\r\nbad\xFFname.txt"},
+         0,
+         notText + shown,
          "good.txt\n"},
         {"alone", {"-qpack", src + "/", "bad\xFFname.txt"}, 2, notText + shown, ""},
-        {"the folder", {"-qpack", QFile::encodeName(box) + "/bad\xFF" "dir/", "good.txt"}, 2,
-         folderNotText + box + "/bad" + QChar(0xFFFD) + "dir/", ""},
+        {"the folder",
+         {"-qpack", badDir + "/", "good.txt"},
+         2,
+         folderNotText + box + "/bad" + QChar(0xFFFD) + "dir/",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,11 +355,13 @@ TEST(CrateonCommandLine, NamesThatAreNotTextAreLoggedAndLeftOut) {
     writeBytesNamed(QFile::encodeName(box) + "/pkg/b\xFF.tgz", "");
     const QStringList pkgBefore = QDir(box + "/pkg").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ChildRun out = RunCrateonBytes({"-extract", QFile::encodeName(box) + "/pkg/", "a.tgz",
-                                    QFile::encodeName(box) + "/pkg/out\xFF/"}, box);
+                                    QFile::encodeName(box) + "/pkg/out\xFF/"},
+                                   box);
     EXPECT_EQ(out.code, 2) << out.out.toStdString();
     EXPECT_TRUE(out.out.contains(folderNotText + box + "/pkg/out" + QChar(0xFFFD) + "/")) << out.out.toStdString();
     ChildRun archive = RunCrateonBytes({"-extract", QFile::encodeName(box) + "/pkg/", "b\xFF.tgz",
-                                        QFile::encodeName(box) + "/pkg/out/"}, box);
+                                        QFile::encodeName(box) + "/pkg/out/"},
+                                       box);
     EXPECT_EQ(archive.code, 2) << archive.out.toStdString();
     EXPECT_TRUE(archive.out.contains(notText + box + "/pkg/b" + QChar(0xFFFD) + ".tgz")) << archive.out.toStdString();
     EXPECT_EQ(QDir(box + "/pkg").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), pkgBefore);
@@ -369,7 +378,8 @@ TEST(CrateonCommandLine, QPackNeverReplacesAPackageAndAsksNothing) {
     ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
+    EXPECT_TRUE(
+        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
         << r.out.toStdString();
     EXPECT_EQ(pwtest::readFile(src + "/readme.tgz"), QByteArray("the old package\n"));
     EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});

@@ -115,7 +115,8 @@ TEST_F(WindowFlows, ANameThatIsNotTextIsNeverPackedUnderAnotherName) {
     EXPECT_FALSE(w->Form_Load(parseArgumentBytes({"-pack", folder + "/", "bad\xFFname.txt", "good.txt"})).has_value());
     EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown().front().text.toStdString();
     EXPECT_EQ(selected, QStringList{dir + "/good.txt"});
-    EXPECT_TRUE(w->logText().contains(" The name cannot be handed to the tool exactly (not UTF-8): " + dir + "/" + shown))
+    EXPECT_TRUE(
+        w->logText().contains(" The name cannot be handed to the tool exactly (not UTF-8): " + dir + "/" + shown))
         << w->logText().toStdString();
     ASSERT_EQ(package, dir + "/good.tgz");
     QProcess tar;
@@ -137,9 +138,9 @@ TEST_F(WindowFlows, ANameThatIsNotTextIsNeverPackedUnderAnotherName) {
     QTest::mouseClick(w->cmdTar, Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
-    EXPECT_EQ(pwtest::messages().shown().front().text,
-              "The name cannot be handed to the tool exactly (not UTF-8):\r" + dir + "/" + shown +
-                  "\rRename it, or leave it out of the selection");
+    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
+                                                           dir + "/" + shown +
+                                                           "\rRename it, or leave it out of the selection");
     EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
 }
 
