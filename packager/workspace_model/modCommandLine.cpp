@@ -19,7 +19,8 @@ QStringList crLfParts(const QStringList& args) {
 
 // A byte that is no part of valid UTF-8 text is kept as the lone low
 // surrogate U+DC80..U+DCFF of its value while the command is split: valid
-// text never decodes to one, so the parts keep their bytes exactly.
+// text never decodes to a lone surrogate (only to pairs), so the parts keep
+// their bytes exactly.
 constexpr char16_t kByteMark = 0xDC00;
 
 // A byte's mark at text[i]: in that range and not the second half of a
