@@ -34,9 +34,11 @@ int finish(platform::TerminationSignals& termination, int exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    const crateon::CommandLine cl = crateon::parseCommandLine(args);
+    // The bytes as given: a name that is not valid text is noted as such
+    // instead of being taken for another name.
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i) args << QByteArray(argv[i]);
+    const crateon::CommandLine cl = crateon::parseArgumentBytes(args);
 
     if (cl.headless()) {
         QCoreApplication app(argc, argv);

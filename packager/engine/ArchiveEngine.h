@@ -130,6 +130,10 @@ public:
     // "-qpack": prepareTar(false), then packTar with the start values.
     // True when the package was created.
     bool quickPack();
+    // The message box that asks whether a new package replaces the file
+    // named `shown` ("'<shown>' already exists." CR "Overwrite?"); true for
+    // Yes. The windows' answer to IEngineDialogs::askReplacePackage.
+    static bool replacePackageBox(const QString& shown);
 
     // ---------------------------------------------------------------
     // Permissions, owner, group, line endings

@@ -14,6 +14,7 @@
 #include <QTime>
 
 #include <cstdio>
+#include <dirent.h>
 
 using namespace platform;
 
@@ -32,6 +33,26 @@ QString temporaryNameBeside(const QString& target) {
         if (!QFileInfo::exists(name)) return name;
     }
 }
+
+// True when the folder of `path` holds an entry whose bytes are not valid
+// UTF-8 and read as the path's name: the file is there, but its name as
+// text names other bytes, so no tool can be given it.
+bool nameIsNotText(const QString& path) {
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    DIR* dir = ::opendir(QFile::encodeName(fi.absolutePath()).constData());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* de = ::readdir(dir)) {
+        const QByteArray bytes(de->d_name);
+        if (QFile::decodeName(bytes) == name && QFile::encodeName(name) != bytes) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
 } // namespace
 
 bool ArchiveEngine::prepareTar(bool show) {
@@ -40,6 +61,12 @@ bool ArchiveEngine::prepareTar(bool show) {
         for (const QString& p : sel) {
             const QFileInfo fi(p);
             if (!fi.exists() && !fi.isSymLink()) {
+                if (nameIsNotText(p)) {
+                    MsgBox(QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + p +
+                               kCr + QStringLiteral("Rename it, or leave it out of the selection"),
+                           vbCritical, QStringLiteral("Create Tar File"));
+                    return false;
+                }
                 MsgBox(QStringLiteral("One or more selected files no longer exist") + kCr +
                            QStringLiteral("Try clicking Refresh"),
                        vbCritical, QStringLiteral("Unable to locate files"));
@@ -100,6 +127,11 @@ bool ArchiveEngine::quickPack() {
     return packTar(options);
 }
 
+bool ArchiveEngine::replacePackageBox(const QString& shown) {
+    return MsgBox(QLatin1Char('\'') + shown + QStringLiteral("' already exists.") + kCr + QStringLiteral("Overwrite?"),
+                  vbYesNo, QStringLiteral("Crateon")) == vbYes;
+}
+
 bool ArchiveEngine::packTar(TarOptions& o) {
     o.selectOutputText = false;
     const ArchiveKind kind = archiveKind(o.outputFile, false);
@@ -113,10 +145,7 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     if (QFileInfo(output).isRelative()) output = current + output;
     output = QFileInfo(output).absoluteFilePath();
     const bool existed = QFileInfo::exists(output);
-    if (existed &&
-        MsgBox(QLatin1Char('\'') + o.outputFile + QStringLiteral("' already exists.") + kCr + QStringLiteral("Overwrite?"),
-               vbYesNo, QStringLiteral("Crateon")) != vbYes)
-        return false;
+    if (existed && !dlg_.askReplacePackage(o.outputFile, output)) return false;
     QString mode = QStringLiteral("c");
     if (o.appendMode) {
         if (!o.outputFile.endsWith(QLatin1String("tar"))) {

@@ -1,6 +1,6 @@
 #pragma once
 // The archive engine's own windows, as the engine needs them: the package
-// dialog, the overwrite question, the permission window, the owner dialog,
+// dialog, the overwrite questions, the permission window, the owner dialog,
 // the two privilege notices, the quick-extraction progress window, and the
 // clipboard. The window library implements this with Qt dialogs; tests use a
 // scripted double.
@@ -23,6 +23,11 @@ public:
     // frmOverwriteFile, modal. Returns the answer (doOverwrite): 0 Yes,
     // 1 Yes to All, 2 No, 3 Cancel (also Esc and the close box).
     virtual int askOverwrite(const QString& curFileToReplace, const QString& curFileInTar) = 0;
+
+    // The question before a new package replaces the file `path` (shown as
+    // the package dialog names it): "'<shown>' already exists." CR
+    // "Overwrite?", Yes and No. True for Yes.
+    virtual bool askReplacePackage(const QString& shown, const QString& path) = 0;
 
     // frmPermissions, modal, already preset by engine.initSetup(model). Its
     // "Set Permissions" calls engine.setPermissions(model) and closes.

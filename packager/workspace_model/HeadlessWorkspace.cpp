@@ -89,6 +89,12 @@ int HeadlessWorkspace::askOverwrite(const QString& curFileToReplace, const QStri
     return 3;
 }
 
+bool HeadlessWorkspace::askReplacePackage(const QString&, const QString& path) {
+    appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" File exists: ") + path +
+              QStringLiteral(" (not overwritten without a window; nothing packed)"));
+    return false;
+}
+
 void HeadlessWorkspace::showQuickExtract(const QString& status) {
     appendLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + status);
 }
@@ -118,6 +124,8 @@ QString itemName(const HeadlessWorkspace& ws, const QString& name) {
 QString notAnItemText(const HeadlessWorkspace& ws, const QString& name) {
     const QString folder = ws.currentFolder();
     const QFileInfo fi(folder + name);
+    if (name.isEmpty())
+        return QStringLiteral(" Not an item of the folder ") + folder + QStringLiteral(": \"\" (an empty name)");
     if (!fi.exists() && !fi.isSymLink()) return QStringLiteral(" Not found: ") + folder + name;
     QString bare = name;
     while (bare.endsWith(QLatin1Char('/'))) bare.chop(1);
@@ -139,6 +147,13 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
         ws.appendLog(stamp() + QStringLiteral(" Not enough arguments for ") + cl.parts.value(0));
         return 2;
     }
+    // A folder whose bytes are not valid text (part 1, or the output folder,
+    // part 3) cannot be named to the tools: refused before anything is read
+    // or written.
+    if (!cl.exactPart(1) || (cl.form == CommandForm::Extract && !cl.exactPart(3))) {
+        ws.appendLog(stamp() + inexactFolderText(cl.exactPart(1) ? cl.outFolder() : cl.folder()));
+        return 2;
+    }
     // Relative paths are the caller's: taken in the current folder, as
     // every form takes them.
     if (!ws.openFolder(callerPath(cl.folder()))) {
@@ -147,8 +162,14 @@ int runHeadless(const CommandLine& cl, HeadlessWorkspace& ws, ArchiveEngine& eng
     }
     int found = 0;
     int refused = 0;
-    for (const QString& n : cl.itemNames()) {
-        if (namesOutsideFolder(n)) {
+    const QStringList names = cl.itemNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& n = names.at(i);
+        if (!cl.exactPart(2 + i)) {
+            // Its text names another file, or none: logged, and the run goes
+            // on with the items found.
+            ws.appendLog(stamp() + inexactNameText(ws.currentFolder(), n));
+        } else if (namesOutsideFolder(n)) {
             ++refused;
             ws.appendLog(stamp() + QStringLiteral(" Outside the folder ") + ws.currentFolder() + QStringLiteral(": ") +
                          n + QStringLiteral(" (name an item of the folder)"));

@@ -60,6 +60,8 @@ public:
     // An existing file is never overwritten without a person's answer:
     // the extraction is cancelled.
     int askOverwrite(const QString& curFileToReplace, const QString& curFileInTar) override;
+    // Nor is a package replaced: nothing is packed.
+    bool askReplacePackage(const QString& shown, const QString& path) override;
     void showPermissionsDialog(ArchiveEngine&, PermissionsModel&, const QString&) override {}
     void showOwnerDialog(ArchiveEngine&) override {}
     bool showAdminNotice() override { return false; }

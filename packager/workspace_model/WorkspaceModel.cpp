@@ -53,13 +53,19 @@ void WorkspaceModel::beginLoad(const QString& time) {
     loadDrives();
 }
 
-int WorkspaceModel::selectNamed(const QString& folder, const QStringList& names) {
+int WorkspaceModel::selectNamed(const QString& folder, const CommandLine& cl) {
     goToFolder(folder);
     if (letEventsRun) letEventsRun();
     selection_.clearSelection();
     int found = 0;
-    for (const QString& n : names)
-        if (selectItemByName(n)) ++found;
+    const QStringList names = cl.itemNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // A name that is not valid text would select the row of another
+        // file's bytes (the list shows such a name the same way): left out,
+        // and the log says why.
+        if (!cl.exactPart(2 + i)) appendLogLine(inexactNameText(GetDir1Path(), names.at(i)));
+        else if (selectItemByName(names.at(i))) ++found;
+    }
     formLoading_ = false;
     getDirPaneSelected();
     return found;
@@ -90,24 +96,27 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         return normalEnd(a);
     }
     const QString folder = callerPath(cl.folder(), a.callerFolder);
+    // A folder that is not valid text is not found by its text: it opens as
+    // a missing folder does, and the log says why.
+    if (cl.form != CommandForm::Paths && !cl.exactPart(1)) appendLogLine(inexactFolderText(cl.folder()));
     switch (cl.form) {
     case CommandForm::Open:
         selection_.clearSelection();
-        if (selectNamed(folder, cl.itemNames()) == 0) return normalEnd(a);
+        if (selectNamed(folder, cl) == 0) return normalEnd(a);
         formLoading_ = true;
         show();
         if (a.extract) a.extract();
         formLoading_ = false;
         return std::nullopt;
     case CommandForm::Pack:
-        selectNamed(folder, cl.itemNames());
+        selectNamed(folder, cl);
         show();
         if (a.pack) a.pack();
         formLoading_ = false;
         return std::nullopt;
     case CommandForm::Perms: {
         if (!toolsPresent()) return kExitToolMissing;
-        selectNamed(folder, cl.itemNames());
+        selectNamed(folder, cl);
         if (selectionList_.isEmpty()) {
             formLoading_ = true;
             const int answer = platform::MsgBox(
@@ -120,6 +129,8 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         return 0;
     }
     case CommandForm::Paths: {
+        for (qsizetype i = 0; i < cl.parts.size(); ++i)
+            if (!cl.exactPart(i)) appendLogLine(inexactNameText(QString(), cl.parts.at(i)));
         const QString first = callerPath(cl.parts.value(0), a.callerFolder);
         if (first.isEmpty() || !QFileInfo::exists(first)) {
             goToFolder(fallbackFolder());
@@ -128,7 +139,8 @@ std::optional<int> WorkspaceModel::routeCommandLine(const CommandLine& cl, const
         goToFolder(getFilePath(first));
         if (letEventsRun) letEventsRun();
         folderChanged();
-        for (const QString& p : cl.parts) selectItemByName(GetFileName(p));
+        for (qsizetype i = 0; i < cl.parts.size(); ++i)
+            if (cl.exactPart(i)) selectItemByName(GetFileName(cl.parts.at(i)));
         formLoading_ = false;
         getDirPaneSelected();
         show();

@@ -178,8 +178,9 @@ signals:
 
 private:
     void reselect(const QStringList& paths);
-    // Goes to the folder and selects the named items; the number found.
-    int selectNamed(const QString& folder, const QStringList& names);
+    // Goes to the folder and selects the items the command line names; the
+    // number found.
+    int selectNamed(const QString& folder, const CommandLine& cl);
     // The window shows the listed folder and takes the keys.
     std::optional<int> normalEnd(const StartUpActions& actions);
     bool formLoading_ = true;

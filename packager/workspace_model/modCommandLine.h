@@ -5,6 +5,8 @@
 // as the context-menu handler passes them; or the whole command text may be
 // one argument whose parts are separated by CR LF. Only that one-string form
 // is split: an argument of its own is one part, whatever it holds.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,11 @@ struct CommandLine {
     // Part 0 is the switch itself (for Paths: the first path); then the
     // folder, then the item names (or, for Extract, the output folder last).
     QStringList parts;
+    // Parts whose bytes are not valid UTF-8 text: their text shows each such
+    // byte as U+FFFD (as the folder list shows such a name), and so names
+    // no file exactly.
+    QList<qsizetype> inexactParts;
+    bool exactPart(qsizetype index) const { return !inexactParts.contains(index); }
     // The form has the parts it needs.
     bool complete() const;
     // Number of parts the form needs (part 0 included).
@@ -42,6 +49,14 @@ struct CommandLine {
 
 // Reads the arguments after the program's own path.
 CommandLine parseCommandLine(const QStringList& args);
+// The same from the arguments' bytes as the system hands them over; a part
+// holding bytes that are not valid UTF-8 is noted in inexactParts.
+CommandLine parseArgumentBytes(const QList<QByteArray>& args);
+
+// The log's texts (after the time) for a part that is not valid text: a
+// folder (the folder to open, an output folder), or an item name in folder.
+QString inexactFolderText(const QString& folder);
+QString inexactNameText(const QString& folder, const QString& name);
 
 // A path of the command line as its caller meant it, in every form: a
 // relative one is taken in the caller's folder (callerFolder; empty: the

@@ -18,7 +18,9 @@ struct CrateonRunOptions {
     bool mergeChannels = true;
 };
 
-inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, const CrateonRunOptions& o = {}) {
+// Runs `program` as RunCrateon runs crateon.
+inline ChildRun RunWithCrateonEnvironment(const QString& program, const QStringList& args, const QString& sandbox,
+                                          const CrateonRunOptions& o) {
     QProcess p;
     if (!o.workingFolder.isEmpty()) p.setWorkingDirectory(o.workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,11 +33,34 @@ inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, cons
     env.insert("PW_USER_DATA_DIR", sandbox + "/data");
     p.setProcessEnvironment(env);
     if (o.mergeChannels) p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(PW_BIN_DIR) + "/crateon", args);
+    p.start(program, args);
     ChildRun r;
     if (!p.waitForFinished(60000)) return r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -98;
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     if (!o.mergeChannels) r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, const CrateonRunOptions& o = {}) {
+    return RunWithCrateonEnvironment(QStringLiteral(PW_BIN_DIR) + "/crateon", args, sandbox, o);
+}
+
+// As RunCrateon, with each argument given as its bytes: a name that is not
+// valid UTF-8 reaches crateon as it is (QProcess hands arguments over as
+// text). A shell builds the arguments from octal escapes and runs crateon.
+inline ChildRun RunCrateonBytes(const QList<QByteArray>& args, const QString& sandbox,
+                                const CrateonRunOptions& o = {}) {
+    QString script;
+    QString call = QStringLiteral("exec \"$0\"");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString octal;
+        for (const char c : args.at(i)) octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        // The "." keeps a final line break, which $( ) would drop.
+        script += QStringLiteral("a%1=$(printf '%2'; echo .); a%1=${a%1%.}\n").arg(i).arg(octal);
+        call += QStringLiteral(" \"$a%1\"").arg(i);
+    }
+    return RunWithCrateonEnvironment(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"), script + call, QStringLiteral(PW_BIN_DIR) + "/crateon"},
+                                     sandbox, o);
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -274,6 +276,139 @@ TEST(CrateonCommandLine, QPackOfAFileWithoutExtensionInADottedFolder) {
     ChildRun extract = crateon({"-extract", "rel.v2/", "readme.tgz", "out"}, box, QString(), box);
     ASSERT_EQ(extract.code, 0) << extract.out.toStdString();
     EXPECT_EQ(pwtest::readFile(box + "/out/readme"), QByteArray("r\n"));
+}
+
+// A file whose name is given as bytes; its folders are made as needed.
+void writeBytesNamed(const QByteArray& path, const QByteArray& data) {
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0755);
+    FILE* f = std::fopen(path.constData(), "wb");
+    ASSERT_NE(f, nullptr) << path.toStdString();
+    std::fwrite(data.constData(), 1, size_t(data.size()), f);
+    std::fclose(f);
+}
+
+// The member names of a package as tar lists them, as bytes.
+QByteArray memberBytes(const QString& archive) {
+    QProcess list;
+    list.start("/usr/bin/tar", {"-tzf", archive});
+    if (!list.waitForFinished(30000) || list.exitCode() != 0) return "(unreadable)";
+    return list.readAllStandardOutput();
+}
+
+// A name whose bytes are not valid UTF-8 cannot be handed to tar exactly
+// (its text names other bytes): it is logged as such and the run goes on
+// with the other items; a folder of such bytes, or such an output folder,
+// fails the run before anything is written.
+TEST(CrateonCommandLine, NamesThatAreNotTextAreLoggedAndLeftOut) {
+    const QString box = pwtest::freshDir("crateon-bytes");
+    const QByteArray src = QFile::encodeName(box) + "/src";
+    writeBytesNamed(src + "/good.txt", "good\n");
+    writeBytesNamed(src + "/bad\xFFname.txt", "bad\n");
+    const QByteArray badDir = QFile::encodeName(box) + "/bad\xFF" + "dir"; // (\xFF ends the escape)
+    writeBytesNamed(badDir + "/good.txt", "good\n");
+    const QString shown = QFile::decodeName(src) + "/bad" + QChar(0xFFFD) + "name.txt";
+    const QString notText = " The name cannot be handed to the tool exactly (not UTF-8): ";
+    const QString folderNotText = " The folder name cannot be handed to the tool exactly (not UTF-8): ";
+
+    struct Case {
+        const char* what;
+        QList<QByteArray> args;
+        int code;
+        QString says;
+        QByteArray members; // of src/good.tgz ("" : no package)
+    };
+    const Case cases[] = {
+        {"beside a good name", {"-qpack", src + "/", "bad\xFFname.txt", "good.txt"}, 0, notText + shown, "good.txt\n"},
+        {"one argument, CR LF",
+         {"-qpack\r\n" + src + "/\r\ngood.txt\r\nbad\xFFname.txt"},
+         0,
+         notText + shown,
+         "good.txt\n"},
+        {"alone", {"-qpack", src + "/", "bad\xFFname.txt"}, 2, notText + shown, ""},
+        {"the folder",
+         {"-qpack", badDir + "/", "good.txt"},
+         2,
+         folderNotText + box + "/bad" + QChar(0xFFFD) + "dir/",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QFile::decodeName(src) + "/good.tgz");
+        ChildRun r = RunCrateonBytes(c.args, box);
+        EXPECT_EQ(r.code, c.code) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.says)) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains("Unable to locate")) << r.out.toStdString();
+        const QStringList packages = packagesIn(QFile::decodeName(src));
+        if (c.members.isEmpty()) {
+            EXPECT_TRUE(packages.isEmpty()) << packages.join(' ').toStdString();
+        } else {
+            EXPECT_EQ(packages, QStringList{"good.tgz"});
+            EXPECT_EQ(memberBytes(QFile::decodeName(src) + "/good.tgz"), c.members);
+        }
+    }
+
+    // Extraction: an output folder of such bytes is refused (never made
+    // under another name), and so is an archive named by such bytes.
+    QDir().mkpath(box + "/pkg");
+    ASSERT_EQ(runTool("/usr/bin/tar", {"-czf", box + "/pkg/a.tgz", "good.txt"}, QFile::decodeName(src)), 0);
+    writeBytesNamed(QFile::encodeName(box) + "/pkg/b\xFF.tgz", "");
+    const QStringList pkgBefore = QDir(box + "/pkg").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ChildRun out = RunCrateonBytes({"-extract", QFile::encodeName(box) + "/pkg/", "a.tgz",
+                                    QFile::encodeName(box) + "/pkg/out\xFF/"},
+                                   box);
+    EXPECT_EQ(out.code, 2) << out.out.toStdString();
+    EXPECT_TRUE(out.out.contains(folderNotText + box + "/pkg/out" + QChar(0xFFFD) + "/")) << out.out.toStdString();
+    ChildRun archive = RunCrateonBytes({"-extract", QFile::encodeName(box) + "/pkg/", "b\xFF.tgz",
+                                        QFile::encodeName(box) + "/pkg/out/"},
+                                       box);
+    EXPECT_EQ(archive.code, 2) << archive.out.toStdString();
+    EXPECT_TRUE(archive.out.contains(notText + box + "/pkg/b" + QChar(0xFFFD) + ".tgz")) << archive.out.toStdString();
+    EXPECT_EQ(QDir(box + "/pkg").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), pkgBefore);
+}
+
+// "-qpack" onto a package that exists asks nobody: the run fails (exit 1)
+// with the reason in its log, and the old package is kept as it was.
+TEST(CrateonCommandLine, QPackNeverReplacesAPackageAndAsksNothing) {
+    const QString box = pwtest::freshDir("crateon-exists");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    pwtest::writeFile(src + "/readme.tgz", "the old package\n");
+
+    ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
+        << r.out.toStdString();
+    EXPECT_EQ(pwtest::readFile(src + "/readme.tgz"), QByteArray("the old package\n"));
+    EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});
+}
+
+// An empty name (an empty argument, or a final CR LF in the one-argument
+// form) is named as empty; the run goes on with the items found.
+TEST(CrateonCommandLine, AnEmptyNameIsLoggedAsEmpty) {
+    const QString box = pwtest::freshDir("crateon-empty");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    const QString says = " Not an item of the folder " + src + "/: \"\" (an empty name)";
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"-qpack", src + "/", "", "readme"}, 0},
+        {{"-qpack\r\n" + src + "/\r\nreadme\r\n"}, 0},
+        {{"-qpack", src + "/", ""}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
+        QFile::remove(src + "/readme.tgz");
+        ChildRun r = crateon(c.args, box);
+        EXPECT_EQ(r.code, c.code) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(says)) << r.out.toStdString();
+        EXPECT_EQ(membersOf(src + "/readme.tgz"), c.code == 0 ? QStringList{"readme"} : QStringList{"(unreadable)"});
+    }
 }
 
 // The state letter of a process in /proc ('\0' when there is none).

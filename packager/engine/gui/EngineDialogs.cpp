@@ -34,6 +34,10 @@ int EngineDialogs::askOverwrite(const QString& curFileToReplace, const QString& 
     return dlg.doOverwrite();
 }
 
+bool EngineDialogs::askReplacePackage(const QString& shown, const QString&) {
+    return ArchiveEngine::replacePackageBox(shown);
+}
+
 void EngineDialogs::showPermissionsDialog(ArchiveEngine& engine, PermissionsModel& model, const QString& caption) {
     frmPermissions dlg(engine, model, parent_);
     dlg.setWindowTitle(caption);

@@ -24,6 +24,7 @@ public:
 
     void showTarDialog(ArchiveEngine& engine, TarOptions& options) override;
     int askOverwrite(const QString& curFileToReplace, const QString& curFileInTar) override;
+    bool askReplacePackage(const QString& shown, const QString& path) override;
     void showPermissionsDialog(ArchiveEngine& engine, PermissionsModel& model, const QString& caption) override;
     void showOwnerDialog(ArchiveEngine& engine) override;
     bool showAdminNotice() override;

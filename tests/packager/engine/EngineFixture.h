@@ -102,6 +102,11 @@ public:
         overwriteAnswers.pop_front();
         return a;
     }
+    // The package question as the window asks it (answered through the
+    // scripted message boxes).
+    bool askReplacePackage(const QString& shown, const QString&) override {
+        return crateon::ArchiveEngine::replacePackageBox(shown);
+    }
     void showPermissionsDialog(crateon::ArchiveEngine& e, crateon::PermissionsModel& m,
                                const QString& caption) override {
         permissionsCaption = caption;

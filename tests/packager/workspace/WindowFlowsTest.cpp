@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace crateon;
 using crateontest::onModalOf;
 
@@ -89,6 +91,57 @@ TEST_F(WindowFlows, PackTwoItemsAndSendThePackage) {
     EXPECT_FALSE(listing.contains("other.txt"));
     // The new package is listed, and the selection is kept.
     EXPECT_TRUE(w->paneTexts().contains(package.section('/', -1)));
+}
+
+// A file whose name is not valid UTF-8 beside good.txt. Its name as text
+// names other bytes, so it cannot be handed to tar: "-pack" leaves it out
+// with a log line and opens the package dialog for the rest; chosen by
+// hand, "Create Tar File" says why instead of sending the user to Refresh.
+TEST_F(WindowFlows, ANameThatIsNotTextIsNeverPackedUnderAnotherName) {
+    const QByteArray folder = QFile::encodeName(dir);
+    pwtest::writeFile(dir + "/good.txt", "good\n");
+    FILE* f = std::fopen((folder + "/bad\xFFname.txt").constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const QString shown = "bad" + QString(QChar(0xFFFD)) + "name.txt";
+
+    QStringList selected;
+    QString package;
+    onModalOf<frmTar>([&](frmTar* t) {
+        selected = w->dirPaneSelection();
+        package = t->txtFileOut->text();
+        QTest::mouseClick(t->cmdTar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(w->Form_Load(parseArgumentBytes({"-pack", folder + "/", "bad\xFFname.txt", "good.txt"})).has_value());
+    EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown().front().text.toStdString();
+    EXPECT_EQ(selected, QStringList{dir + "/good.txt"});
+    EXPECT_TRUE(
+        w->logText().contains(" The name cannot be handed to the tool exactly (not UTF-8): " + dir + "/" + shown))
+        << w->logText().toStdString();
+    ASSERT_EQ(package, dir + "/good.tgz");
+    QProcess tar;
+    tar.start("/usr/bin/tar", {"-tzf", package});
+    ASSERT_TRUE(tar.waitForFinished(10000));
+    EXPECT_EQ(tar.readAllStandardOutput(), QByteArray("good.txt\n"));
+    QFile::remove(package);
+
+    // Chosen by hand: the box gives the reason, and no dialog opens.
+    w.reset();
+    w = std::make_unique<frmMain>();
+    pwtest::resetMessages();
+    start();
+    ASSERT_TRUE(w->paneTexts().contains(shown));
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {}, rectOf(shown).center());
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, Qt::ControlModifier, rectOf("good.txt").center());
+    ASSERT_EQ(w->dirPaneSelection().size(), 2);
+    // (The package dialog, were it opened, would wait for an answer.)
+    QTest::mouseClick(w->cmdTar, Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
+    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
+                                                           dir + "/" + shown +
+                                                           "\rRename it, or leave it out of the selection");
+    EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
 }
 
 TEST_F(WindowFlows, EnterOpensATarArchiveButNotAnIpk) {

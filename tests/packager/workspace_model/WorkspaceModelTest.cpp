@@ -70,6 +70,46 @@ TEST(CommandLine, FormsAndParts) {
     EXPECT_TRUE(parseCommandLine({"-qpack", "/w/", "a"}).headless());
 }
 
+// From the arguments' bytes: a part holding bytes that are not valid UTF-8
+// is noted, and its text is the one the folder list shows for those bytes
+// (QFile::decodeName); valid text of every length is exact, a real U+FFFD
+// too. The one-string form is split as always.
+TEST(CommandLine, PartsThatAreNotTextAreNoted) {
+    struct Case {
+        QList<QByteArray> args;
+        QList<QByteArray> parts;
+        QList<qsizetype> inexact;
+    };
+    const Case cases[] = {
+        {{"-qpack", "/w/", "bad\xFFname", "good"}, {"-qpack", "/w/", "bad\xFFname", "good"}, {2}},
+        {{"-qpack\r\n/w\xFE/\r\ngood\r\nbad\xFF"}, {"-qpack", "/w\xFE/", "good", "bad\xFF"}, {1, 3}},
+        // Valid text: two-, three- and four-byte characters, U+FFFD itself.
+        {{"-pack", "/w/", "\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x93\xA6", "\xEF\xBF\xBD"},
+         {"-pack", "/w/", "\xC3\xA9t\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x93\xA6", "\xEF\xBF\xBD"},
+         {}},
+        // Not text: an overlong "/", an encoded surrogate, a cut sequence
+        // before a valid character, a lone continuation byte, a code point
+        // above U+10FFFF, a stray byte after a four-byte character.
+        {{"-pack", "/w/", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82\xC3\xA9", "\x80", "\xF4\x90\x80\x80",
+          "\xF0\x9F\x93\xA6\xE6", "ok"},
+         {"-pack", "/w/", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82\xC3\xA9", "\x80", "\xF4\x90\x80\x80",
+          "\xF0\x9F\x93\xA6\xE6", "ok"},
+         {2, 3, 4, 5, 6, 7}},
+        {{"\"/w/a\xFF\" \"/w/b\""}, {"/w/a\xFF", "/w/b"}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
+        const CommandLine cl = parseArgumentBytes(c.args);
+        QStringList shown;
+        for (const QByteArray& p : c.parts) shown << QFile::decodeName(p);
+        EXPECT_EQ(cl.parts, shown);
+        EXPECT_EQ(cl.inexactParts, c.inexact);
+    }
+    const CommandLine q = parseArgumentBytes({"-qpack", "/w/", "a"});
+    EXPECT_EQ(int(q.form), int(CommandForm::QPack));
+    EXPECT_TRUE(q.exactPart(1) && q.exactPart(2));
+}
+
 TEST(FolderListing, SizeTexts) {
     const std::pair<quint64, const char*> cases[] = {
         {0, "0 KB "}, {1, "1 KB "}, {999, "1 KB "}, {1999, "1 KB "}, {2000, "2 KB "},
