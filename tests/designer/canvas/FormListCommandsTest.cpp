@@ -173,6 +173,18 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
          },
          OmegaRefusal(QStringLiteral("\u03A9mega")) + QStringLiteral("\r\nPlease try again."),
          Path(QStringLiteral("\u03A9mega.SCR")), false},
+        {"New Application typed into its dialog",
+         [](frmMain& w) {
+             OnDialog("frmApplicationInfo", [](QWidget* d) {
+                 Type(d->findChild<QLineEdit*>(QStringLiteral("txtApplName")), QStringLiteral("\u03A9shop"));
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+                 EXPECT_TRUE(d->isVisible());
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+             });
+             w.item("mnuAppNew")->trigger();
+         },
+         OmegaRefusal(QStringLiteral("\u03A9shop")) + QStringLiteral("\r\nPlease try again."),
+         Path(QStringLiteral("\u03A9shop.APP")), false},
         {"Add Form of an existing source",
          [&](frmMain& w) {
              dialogs_->queueAnswer(other + QStringLiteral("/\u03A9mega.SCR"));
