@@ -5,6 +5,7 @@
 #include "designer/shared/HuntERR31.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/PlainWhole.h"
+#include "designer/core/modValidation.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 #include "platform/WinPath.h"
@@ -78,7 +79,23 @@ void WriteFileWhole(const QString& path, const QByteArray& bytes) {
                                           QStringLiteral(" (") + why + QLatin1Char(')'));
 }
 
+QString Windows1252TextProblem(const QString& text) {
+    const QString bad = platform::firstOutsideWindows1252(text);
+    if (bad.isEmpty()) return QString();
+    const qsizetype at = text.indexOf(bad);
+    const qsizetype from = text.lastIndexOf(QLatin1Char('\n'), at) + 1;
+    qsizetype to = text.indexOf(QLatin1Char('\n'), at);
+    if (to < 0) to = text.size();
+    QString line = text.mid(from, to - from);
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return Windows1252Problem(line);
+}
+
 void WriteTextFileWhole(const QString& path, const QString& text) {
+    const QString problem = Windows1252TextProblem(text);
+    if (!problem.isEmpty())
+        RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot write ") + path +
+                                          QStringLiteral(" (") + problem + QLatin1Char(')'));
     WriteFileWhole(path, platform::toWindows1252(text));
 }
 

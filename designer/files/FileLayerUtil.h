@@ -42,8 +42,14 @@ QStringList SplitFields(const QString& line, const QString& sep);
 
 // Writes bytes whole or not at all; raises on failure.
 void WriteFileWhole(const QString& path, const QByteArray& bytes);
-// Writes text whole (Windows-1252) or not at all; raises on failure.
+// Writes text whole (Windows-1252) or not at all; raises on failure. Text
+// with a character that Windows-1252 has no byte for is not written (never
+// a "?" in its place): the error names the line and the character.
 void WriteTextFileWhole(const QString& path, const QString& text);
+// Why a text cannot be written in Windows-1252: the message names the line
+// that holds the first character without a byte, and that character; empty
+// when the whole text fits.
+QString Windows1252TextProblem(const QString& text);
 
 // The text after the first "=" of a header line; raises errSubscript when
 // the line holds no "=".

@@ -1,6 +1,7 @@
 #include "designer/files/InfoDialogModels.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/modPaths.h"
 #include "designer/core/AppFiles.h"
 #include "designer/files/modTermTypes.h"
@@ -25,6 +26,8 @@ FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
     if (e.txtApplName.contains(QLatin1Char('/')) || e.txtApplName.contains(QLatin1Char('\\')))
         return FieldError{QStringLiteral("txtApplName"), QStringLiteral("Invalid application name.") + kCRLF +
                                                              QStringLiteral("Application name should be a valid filename.")};
+    // The application's name reaches the single-byte lists of its packages.
+    if (FieldCheck problem = ValidateWindows1252Text(e.txtApplName, QStringLiteral("txtApplName"))) return problem;
     // The .APP is written into the folder at once: a folder that is not there
     // (or not a folder) is refused here, while the user can still change it,
     // saying which it is. A name is never taken from the current folder.
@@ -80,7 +83,8 @@ FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
                           QStringLiteral("Invalid form name.") + kCRLF +
                               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "
                                              "optionally have a .SCR extension.")};
-    return std::nullopt;
+    // The .APP names the form in single-byte text.
+    return ValidateWindows1252Text(name, QStringLiteral("txtFormName"));
 }
 
 void ApplyFormInfo(const FormInfoEdit& e) {

@@ -5,6 +5,7 @@
 #include "designer/shared/modPaths.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/modStringSortRoutines.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -75,7 +76,31 @@ int FindFormByFile(const QString& path) {
     return 0;
 }
 
-void CloseQuietlyIfOpen() { g().win.SetFormClosed(true); }
+// The form a command has closed: the caption names it no more.
+void CloseQuietlyIfOpen() {
+    g().win.SetFormClosed(true);
+    SetMainFormCaption();
+}
+
+// The error exit of a command that goes on after its report (to put the
+// window back as it was): the error being handled is reported as the
+// handler's own.
+void ReportCommandError(const QString& handler) {
+    ErrorIn(handler, {}, ERR_REPORT);
+    ShowErrorMessage();
+}
+
+// Opens the form of working entry index again after a command that closed it
+// failed; with none, the caption shows that no form is open.
+void ReopenForm(int index) {
+    DesignerState& s = g();
+    if (index < 1 || index > s.gApp.NumForms || index > s.win.lstForms().size()) {
+        SetMainFormCaption();
+        return;
+    }
+    s.win.SetFormListIndex(index - 1);
+    btnModifyForm_Click();
+}
 
 const QString& LastApplicationFolder() { return g().win.lastApplFolder(); }
 void RememberApplicationFolder(const QString& appFile) {
@@ -118,9 +143,9 @@ void SetMainFormCaption() {
             g().win.SetCaption(kProgramTitle + QStringLiteral(" - <No Application>"));
             return;
         }
+        // Only a form that is open is named.
         QString form;
-        if (s.giCurrFormIndex >= 0 && s.giCurrFormIndex <= kMaxForms)
-            form = AfterFolder(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
+        if (FormIsOpen()) form = AfterFolder(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
         g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + AfterFolder(s.gApp.strAppFile) + QStringLiteral(" - ") + form);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.SetMainFormCaption"), {}, ERR_RERAISE);
@@ -166,6 +191,7 @@ void mnuAppNew_Click() {
         if (s.gApp.strAppFile.isEmpty()) {
             s.gApp.strAppFile = oldPath;
             s.gApp.NumForms = oldCount;
+            SetMainFormCaption();
             return;
         }
         const QString path = WithExt(s.gApp.strAppFile, QStringLiteral(".APP"));
@@ -176,6 +202,7 @@ void mnuAppNew_Click() {
                      platform::vbYesNo) != platform::vbYes) {
                 s.gApp.strAppFile = oldPath;
                 s.gApp.NumForms = oldCount;
+                SetMainFormCaption();
                 return;
             }
         }
@@ -191,6 +218,7 @@ void mnuAppNew_Click() {
             s.gApp.MaxWidth = oldMaxWidth;
             s.gApp.MaxHeight = oldMaxHeight;
             s.win.SetCanvasScale(oldScaleWidth, oldScaleHeight);
+            SetMainFormCaption();
             Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + kCRLF + why);
             return;
         }
@@ -289,6 +317,14 @@ void mnuAppSaveAs_Click() {
         if (chosen.isEmpty()) return;
         // The dialog's default extension: added when the name has none.
         if (QFileInfo(AfterFolder(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
+        // The application's name and the forms' names as the new file names
+        // them (relative to its folder) must be single-byte text.
+        QString problem = Windows1252Problem(AfterFolder(chosen));
+        if (problem.isEmpty()) problem = AppFileFormNamesProblem(GetPathName(chosen));
+        if (!problem.isEmpty()) {
+            Warn(problem);
+            return;
+        }
         // Another file of that name is replaced only when the user agrees.
         const QString existing = ResolvePath(chosen);
         if (QFileInfo::exists(existing) &&
@@ -306,7 +342,7 @@ void mnuAppSaveAs_Click() {
             s.gApp.strAppFile = previous;
             throw;
         }
-        SetFormCaption(AfterFolder(chosen));
+        SetMainFormCaption();
         RememberApplicationFolder(ResolvePath(chosen));
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.mnuAppSaveAs_Click"), {}, ERR_REPORT);
@@ -318,6 +354,7 @@ void btnNewForm_Click() {
     try {
         DesignerState& s = g();
         if (FormTableFull()) return;
+        const bool wasOpen = FormIsOpen();
         // The open form is closed first, so an unsaved change is never lost.
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
@@ -332,6 +369,13 @@ void btnNewForm_Click() {
             return;
         }
         const QString path = CompleteFormPath(e.FormName);
+        // The .APP names the form in single-byte text.
+        if (const QString problem = Windows1252Problem(AppFileFormName(path, GetApplPath())); !problem.isEmpty()) {
+            Warn(problem);
+            e.FormName.clear();
+            s.giCurrFormIndex = remembered;
+            return;
+        }
         if (FindFormByFile(path) != 0) {
             Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists in the application!"));
             e.FormName.clear();
@@ -363,7 +407,8 @@ void btnNewForm_Click() {
         try {
             SaveFormInfo(mode, e.FormName);
         } catch (...) {
-            // A form whose file cannot be written is not added.
+            // A form whose source or .APP line cannot be written is not
+            // added: after the report the form that was open is open again.
             s.win.RemoveForm(int(s.win.lstForms().size()) - 1);
             s.gApp.NumForms = int16_t(k - 1);
             s.gAppFileOrder.NumForms = s.gApp.NumForms;
@@ -371,7 +416,10 @@ void btnNewForm_Click() {
             s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
             s.giCurrFormIndex = remembered;
             s.win.SetFormClosed(true);
-            throw;
+            SetMainFormCaption();
+            ReportCommandError(QStringLiteral("frmMain.btnNewForm_Click"));
+            if (wasOpen) ReopenForm(remembered);
+            return;
         }
         // Both tables hold the completed path, so later look-ups by path agree.
         s.gAppFileOrder.Forms[size_t(k)].FormName = e.FormName;
@@ -400,10 +448,16 @@ void btnAddForm_Click() {
             chosen = LongFileName(AfterFolder(chosen)) + QStringLiteral(".SCR");
         // A form of the same file name would be replaced by the copy: refused.
         const QString copy = LongFileName(GetFileName(chosen));
+        // The .APP names the copy in single-byte text.
+        if (const QString problem = Windows1252Problem(AppFileFormName(copy, GetApplPath())); !problem.isEmpty()) {
+            Warn(problem);
+            return;
+        }
         if (FindFormByFile(chosen) != 0 || FindFormByFile(copy) != 0) {
             Warn(QStringLiteral("Form [") + chosen + QStringLiteral("] already exists in the application!"));
             return;
         }
+        const bool wasOpen = FormIsOpen();
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
         QString source = chosen;
@@ -423,11 +477,29 @@ void btnAddForm_Click() {
         e.FormName = readName;
         e.LockFlag = 0;
         s.gAppFileOrder.Forms[size_t(k)] = e;
-        s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));
         s.gApp.NumForms = k;
         s.gAppFileOrder.NumForms = k;
+        // The form joins the list once the .APP names it: when that file
+        // cannot be written, the form is not added, and after the report the
+        // form that was open is open again.
+        try {
+            WriteApplicationFile();
+        } catch (...) {
+            s.gApp.NumForms = int16_t(k - 1);
+            s.gAppFileOrder.NumForms = s.gApp.NumForms;
+            e = FormEntry{};
+            s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
+            s.giCurrFormIndex = remembered;
+            ResetFormInfo();
+            s.gbFormSaved = kTrue;
+            s.win.SetFormClosed(true);
+            SetMainFormCaption();
+            ReportCommandError(QStringLiteral("frmMain.btnAddForm_Click"));
+            if (wasOpen) ReopenForm(remembered);
+            return;
+        }
+        s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));
         UpdateButtonState();
-        WriteApplicationFile();
         s.win.SetFormListIndex(k - 1);
         btnModifyForm_Click();
     } catch (...) {
@@ -485,23 +557,12 @@ void btnDeleteForm_Click() {
         QString folder = GetPathName(path);
         if (folder.isEmpty()) folder = GetApplPath();
         // Only the last extension goes: A.B.SCR is A.B, never the form A.
-        QString leftOnDisk;
         const QString base = JoinPath(folder, BareName(path));
-        if (platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
+        const bool fromDiskToo =
+            platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
                                  QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
                                  base + QStringLiteral(".FRM]"),
-                             platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes) {
-            for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
-                const QString f = ResolvePath(base + ext);
-                if (f.isEmpty() || !QFileInfo::exists(f)) continue;
-                // A file that stays on disk is told of, with the system's
-                // reason, once the form has left the application.
-                QFile file(f);
-                if (!file.remove())
-                    leftOnDisk += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("] (") +
-                                  file.errorString() + QStringLiteral(")");
-            }
-        }
+                             platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes;
         auto removeFrom = [&](AppRecord& table) {
             int to = 1;
             const int n = s.gApp.NumForms;
@@ -516,13 +577,41 @@ void btnDeleteForm_Click() {
             }
             if (removed) table.Forms[size_t(n)] = FormEntry{};
         };
+        // The .APP without the form is written first: when it cannot be
+        // written, the form stays in the application, its files stay on disk
+        // and, after the report, the window is as it was (a form this command
+        // closed is open again).
+        const AppRecord keptApp = s.gApp;
+        const AppRecord keptFileOrder = s.gAppFileOrder;
         removeFrom(s.gApp);
         removeFrom(s.gAppFileOrder);
         s.gApp.NumForms = int16_t(s.gApp.NumForms - 1);
         s.gAppFileOrder.NumForms = s.gApp.NumForms;
+        try {
+            WriteApplicationFile();
+        } catch (...) {
+            s.gApp = keptApp;
+            s.gAppFileOrder = keptFileOrder;
+            ReportCommandError(QStringLiteral("frmMain.btnDeleteForm_Click"));
+            if (isOpen) ReopenForm(sel + 1);
+            else SetMainFormCaption();
+            return;
+        }
+        QString leftOnDisk;
+        if (fromDiskToo) {
+            for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
+                const QString f = ResolvePath(base + ext);
+                if (f.isEmpty() || !QFileInfo::exists(f)) continue;
+                // A file that stays on disk is told of, with the system's
+                // reason, once the form has left the application.
+                QFile file(f);
+                if (!file.remove())
+                    leftOnDisk += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("] (") +
+                                  file.errorString() + QStringLiteral(")");
+            }
+        }
         s.win.RemoveForm(sel);
         UpdateButtonState();
-        WriteApplicationFile();
         if (isOpen) {
             ResetFormInfo();
             s.gbFormSaved = kTrue;

@@ -2,6 +2,7 @@
 
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/modValidation.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"
@@ -29,6 +30,23 @@ void UpdateButtonState() {
     }
 }
 
+QString AppFileFormName(const QString& formPath, const QString& applFolder) {
+    QString rel;
+    GetRelativePath(rel, applFolder, GetPathName(formPath));
+    const QString name = GetFileName(formPath);
+    return rel.isEmpty() ? name : rel + QLatin1Char('\\') + name;
+}
+
+QString AppFileFormNamesProblem(const QString& applFolder) {
+    const DesignerState& s = g();
+    for (int n = 1; n <= s.gApp.NumForms && n <= kMaxForms; ++n) {
+        const QString problem =
+            Windows1252Problem(AppFileFormName(s.gAppFileOrder.Forms[size_t(n)].FormName, applFolder));
+        if (!problem.isEmpty()) return problem;
+    }
+    return QString();
+}
+
 namespace {
 QString Hex2(int16_t v) { return QStringLiteral("%1").arg(int(v) & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 } // namespace
@@ -52,13 +70,10 @@ bool WriteApplicationFile(QString* why) {
         for (int n = 1; n <= app.NumForms; ++n) {
             // Form lines follow the file order, not the list order.
             FormEntry e = s.gAppFileOrder.Forms[size_t(n)];
-            QString rel;
-            GetRelativePath(rel, applFolder, GetPathName(e.FormName));
-            QString name = GetFileName(e.FormName);
-            if (!rel.isEmpty()) name = rel + QLatin1Char('\\') + name;
-            out += QStringLiteral("Form") + QString::number(n) + QLatin1Char('=') + name + QLatin1Char(';') +
-                   (e.LockFlag ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(';') +
-                   GetTermTypeName(e.TermType) + crlf;
+            out += QStringLiteral("Form") + QString::number(n) + QLatin1Char('=') +
+                   AppFileFormName(e.FormName, applFolder) + QLatin1Char(';') +
+                   (e.LockFlag ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(';') + GetTermTypeName(e.TermType) +
+                   crlf;
         }
         QStringList colours;
         for (int32_t c : app.CustomColors) {
@@ -75,6 +90,12 @@ bool WriteApplicationFile(QString* why) {
         // The caller reports a file that cannot be written itself.
         if (path.isEmpty()) {
             *why = QStringLiteral("the path names no folder");
+            return false;
+        }
+        // Nothing is written with a "?" in place of a character.
+        const QString problem = Windows1252TextProblem(out);
+        if (!problem.isEmpty()) {
+            *why = problem;
             return false;
         }
         return platform::writeFileWhole(path, platform::toWindows1252(out), why);

@@ -38,6 +38,16 @@ namespace modAppFile {
 using ::pw::ReadApplicationFile;
 } // namespace modAppFile
 
+// The name a form line of the .APP holds for a form source: its folder
+// relative to the application folder, "\\" and its file name (the bare file
+// name for a form in the application folder).
+QString AppFileFormName(const QString& formPath, const QString& applFolder);
+// Why the .APP of an application in applFolder could not hold the names of
+// its forms (file order): the message names the first form line's name that
+// holds a character without its byte in Windows-1252, and that character;
+// empty when all fit.
+QString AppFileFormNamesProblem(const QString& applFolder);
+
 // Copies all entries 0..512.
 void CopyFormTable(FormTable& dest, const FormTable& src);
 

@@ -2,6 +2,7 @@
 
 #include "designer/core/AppFiles.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
@@ -125,6 +126,11 @@ void btnSaveAs_Click() {
         // The dialog's default extension; the path as the writer completes it.
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
         const QString target = ResolvePath(chosen);
+        // The .APP names the form in single-byte text.
+        if (const QString problem = Windows1252Problem(AppFileFormName(target, GetApplPath())); !problem.isEmpty()) {
+            platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
+            return;
+        }
         FormEntry& e = CurrentEntry();
         // An existing file is replaced only when the user agrees.
         if (QFileInfo::exists(target) && ResolvePath(e.FormName) != target) {

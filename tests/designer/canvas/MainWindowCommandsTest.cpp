@@ -300,7 +300,8 @@ TEST_F(MainWindowCommandsTest, SaveApplicationAsCreatesANewFileAndAsksBeforeRepl
     EXPECT_TRUE(sawDialog);
     EXPECT_TRUE(acceptsNewNames);
     EXPECT_TRUE(pwtest::readFile(fresh).contains("Form1=GOOD.SCR;0;JQ440\r\n"));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - NEW.APP"));
+    // The new file's name, and the form that stays open.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - NEW.APP - GOOD.SCR"));
     EXPECT_TRUE(pwtest::messages().shown().empty());
 
     // Another application's file: asked first, kept on No, replaced on Yes.

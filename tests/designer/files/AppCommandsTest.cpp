@@ -106,6 +106,23 @@ TEST_F(AppCommands, NewApplicationThenFormsKeepListTablesAndFileInStep) {
     EXPECT_FALSE(app.contains(QStringLiteral("MAIN")));
 }
 
+// A name that reaches New Form without its dialog's check is refused by the
+// command itself: the .APP would hold it in Windows-1252.
+TEST_F(AppCommands, NewFormRefusesANameTheApplicationFileCannotHold) {
+    mnuAppNew_Click();
+    const QString before = AppText();
+    formAnswers_ = {{QStringLiteral("\u03A9mega"), QStringLiteral("JQ620")}};
+    btnNewForm_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("The text \"\u03A9mega.SCR\" holds \"\u03A9\" (U+03A9), which the designer's files cannot "
+                             "hold: they are written in Windows-1252."));
+    EXPECT_EQ(AppText(), before);
+    EXPECT_FALSE(QFileInfo::exists(dir_ + QStringLiteral("/\u03A9mega.SCR")));
+    EXPECT_EQ(g().gApp.NumForms, 0);
+    EXPECT_TRUE(g().win.lstForms().isEmpty());
+}
+
 TEST_F(AppCommands, DeletingTheOpenUnsavedFormAsksAndCancelKeepsEverything) {
     mnuAppNew_Click();
     formAnswers_ = {{QStringLiteral("ONE"), QStringLiteral("JQ620")}, {QStringLiteral("TWO"), QStringLiteral("JQ620")}};
