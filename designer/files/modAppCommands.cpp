@@ -593,6 +593,17 @@ void btnDeleteForm_Click() {
             s.gApp = keptApp;
             s.gAppFileOrder = keptFileOrder;
             ReportCommandError(QStringLiteral("frmMain.btnDeleteForm_Click"));
+            // Said in words too: the form was not removed, and each of its
+            // files that is on disk stays there.
+            QString kept;
+            if (fromDiskToo)
+                for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
+                    const QString f = ResolvePath(base + ext);
+                    if (!f.isEmpty() && QFileInfo::exists(f)) kept += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("]");
+                }
+            Warn(QStringLiteral("The application file could not be written: form [") + path +
+                 QStringLiteral("] stays in the application.") +
+                 (kept.isEmpty() ? QString() : kCRLF + QStringLiteral("These files stay on disk:") + kept));
             if (isOpen) ReopenForm(sel + 1);
             else SetMainFormCaption();
             return;

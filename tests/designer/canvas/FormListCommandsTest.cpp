@@ -288,10 +288,14 @@ TEST_F(FormListCommandsTest, DeleteFormWithAFailingApplicationWriteLeavesTheWind
         pwtest::messages().queueAnswer(platform::vbYes); // remove from the application
         pwtest::messages().queueAnswer(platform::vbYes); // and from disk
         pwtest::messages().queueAnswer(platform::vbYes); // go on after the report
+        pwtest::messages().queueAnswer(platform::vbOK);  // the form and files kept
         QTest::mouseClick(w->btnDeleteForm, Qt::LeftButton);
         const auto& shown = pwtest::messages().shown();
-        ASSERT_EQ(shown.size(), 3u);
+        ASSERT_EQ(shown.size(), 4u);
         EXPECT_TRUE(shown[2].text.contains(QStringLiteral("APP.APP"))) << shown[2].text.toStdString();
+        EXPECT_EQ(shown[3].text.toStdString(), (QStringLiteral("The application file could not be written: form [") + Path(gone) +
+                                     QStringLiteral(".SCR] stays in the application.\r\nThese files stay on disk:\r\n[") +
+                                     Path(gone) + QStringLiteral(".SCR]\r\n[") + Path(gone) + QStringLiteral(".FRM]")).toStdString());
 
         EXPECT_EQ(Listed(*w), QStringList({QStringLiteral("A - JQ440"), QStringLiteral("B - JQ440")}));
         EXPECT_EQ(g().gApp.NumForms, 2);
@@ -304,7 +308,7 @@ TEST_F(FormListCommandsTest, DeleteFormWithAFailingApplicationWriteLeavesTheWind
         UnblockAppFile();
         g().gbFormSaved = kFalse;
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
-        EXPECT_EQ(pwtest::messages().shown().size(), 3u);
+        EXPECT_EQ(pwtest::messages().shown().size(), 4u);
         EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR"}));
         EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("B.SCR"))), OneLabelForm());
         EXPECT_EQ(g().gbFormSaved, kTrue);
