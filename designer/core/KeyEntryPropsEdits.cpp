@@ -26,6 +26,24 @@ bool RefuseStrings(DialogOutcome& o, bool appControl, int16_t type, const QStrin
     return o.Refuse(ValidateFormatString(format, type)) || o.Refuse(ValidateDisplayFormatLengths(display, format));
 }
 
+// Each string fills a compiled field of 65 bytes, one a character: 64
+// characters and the terminating NUL, measured as generation measures them
+// (a character beyond ASCII is one byte there, not its UTF-8 length). While
+// the application takes every key press the strings are greyed, and like
+// the format checks this one leaves them as they are.
+bool RefuseLongStrings(DialogOutcome& o, bool appControl, const QString& display, const QString& format) {
+    if (appControl) return false;
+    return o.Refuse(ValidateOneByteTextLength(display, 64, QStringLiteral("txtDisplayString"))) ||
+           o.Refuse(ValidateOneByteTextLength(format, 64, QStringLiteral("txtFormatString")));
+}
+
+// The strings go into the form's source, which is written in Windows-1252:
+// checked after their lengths (and whether or not they are greyed).
+bool RefuseStringsOutsideWindows1252(DialogOutcome& o, const QString& display, const QString& format) {
+    return o.Refuse(ValidateWindows1252Text(display, QStringLiteral("txtDisplayString"))) ||
+           o.Refuse(ValidateWindows1252Text(format, QStringLiteral("txtFormatString")));
+}
+
 FieldCheck ValidateMinEntries(const QString& text) {
     return ValidateWholeNumber(text, QStringLiteral("txtMinEntries"), QStringLiteral("Minimum Entries"), 0, 99);
 }
@@ -132,6 +150,11 @@ std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex) {
 
 DialogOutcome KeyPadEdit::Validate() const {
     DialogOutcome o;
+    // A custom keypad's source keeps the .MHS file's bare name.
+    if (RefuseTextsOutsideWindows1252(*this, o,
+                                      {{keyPadType == KP_CUSTOM ? SourceFileName(mhsFile) : QString(),
+                                        "txtImageFilename"}}))
+        return o;
     // The fit test checks the size that will be stored: a custom keypad's
     // is its picture's, read through the chosen .MHS file.
     KeyPadEdit sized = *this;
@@ -150,6 +173,8 @@ DialogOutcome KeyPadEdit::Validate() const {
         return o;
     }
     if (keyPadType == KP_CUSTOM && o.Refuse(ValidateCustomKeyPadFile(NamedSourcePath(mhsFile)))) return o;
+    if (RefuseLongStrings(o, options.appControl, displayString, formatString)) return o;
+    if (RefuseStringsOutsideWindows1252(o, displayString, formatString)) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     // The text box may lie left of or above the form's edge (a keypad placed
@@ -219,18 +244,12 @@ std::unique_ptr<ControlEdit> MakeEditFieldEdit(int16_t iControlIndex) {
 
 DialogOutcome EditFieldEdit::Validate() const {
     DialogOutcome o;
+    if (RefuseTextsOutsideWindows1252(*this, o)) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
-    // Each string fills a compiled field of 65 bytes, one a character: 64
-    // characters and the terminating NUL, measured as generation measures
-    // them (a character beyond ASCII is one byte there, not its UTF-8
-    // length). While the application takes every key press the strings are
-    // greyed, and like the format checks this one leaves them as they are.
-    if (!options.appControl)
-        for (const auto& [text, field] :
-             {std::pair{&displayString, "txtDisplayString"}, std::pair{&formatString, "txtFormatString"}})
-            if (o.Refuse(ValidateOneByteTextLength(*text, 64, QLatin1String(field)))) return o;
+    if (RefuseLongStrings(o, options.appControl, displayString, formatString)) return o;
+    if (RefuseStringsOutsideWindows1252(o, displayString, formatString)) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;
@@ -268,6 +287,7 @@ std::unique_ptr<ControlEdit> MakeHardKeyPadEdit(int16_t iControlIndex) {
 
 DialogOutcome HardKeyPadEdit::Validate() const {
     DialogOutcome o;
+    if (RefuseTextsOutsideWindows1252(*this, o)) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback, false))) return o;
     o.Refuse(ValidateUniqueControlInfo(*this));
     return o;

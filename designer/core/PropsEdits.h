@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace pw {
@@ -52,6 +53,23 @@ bool CopyIntoApplicationFolder(const QString& source);
 // The file a picture or media dialog names, as its OK copies it: the field's
 // path as it stands, a bare name from the application folder.
 QString NamedSourcePath(const QString& field);
+
+// A text of an edit that the form's source will hold, and the field it is
+// typed in.
+struct SourceText {
+    QString text;
+    const char* field;
+};
+// The first check of every control dialog: the form's source is written in
+// Windows-1252, so each text it will hold (the given ones in their order,
+// then the chosen font name, cboFontName) must be one Windows-1252 holds
+// (ValidateWindows1252Text). A file a field names is given as the bare name
+// the source keeps (SourceFileName). The key-entry dialogs check their
+// display and format strings so after their lengths. True when a text was
+// refused.
+bool RefuseTextsOutsideWindows1252(const CommonEdit& e, DialogOutcome& o, std::initializer_list<SourceText> texts = {});
+// The name the source keeps of a file a field names: its bare name.
+QString SourceFileName(const QString& field);
 
 // frmLabelProps.
 struct LabelEdit final : EditClone<LabelEdit> {

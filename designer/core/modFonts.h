@@ -108,8 +108,9 @@ FaceStyles FontFaceStyles(const QString& strFace);
 SetDefaultFontEdit MakeSetDefaultFontEdit();
 // A face chosen in the list: the styles it does not have are cleared.
 void ChooseDefaultFontFace(SetDefaultFontEdit& edit, const QString& strFace);
-// The dialog's checks, in order: the face is an installed one (cboFontName),
-// the size a whole number from 1 to 32767 (cboFontSize).
+// The dialog's checks, in order: the face is an installed one whose name
+// Windows-1252 holds (cboFontName: new controls write it into the form's
+// source), the size a whole number from 1 to 32767 (cboFontSize).
 DialogOutcome ValidateSetDefaultFont(const SetDefaultFontEdit& edit);
 // OK's write-back of a checked edit: gstrDefFontName, giDefFontSize,
 // glDefFontAttribs (2 bold + 1 italic), then the default-font log line.

@@ -3,6 +3,7 @@
 #include "designer/core/DesignerTables.h"
 #include "designer/core/RecordBuilders.h"
 #include "designer/core/modSettings.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/HuntERR31.h"
 #include "platform/WinCodec.h"
 
@@ -113,6 +114,11 @@ QString FrmRecord::Caption(int off, int width, const QString& field) const {
     const QString decoded = UTF8BytesToString(raw);
     if (BreaksSourceLine(decoded))
         RaiseCorruptForm(QStringLiteral("The %1 of %2 holds a line end or a field separator.").arg(field, what_));
+    // The source is written in Windows-1252: a character it has no byte for
+    // is reported, never written as "?".
+    if (const QString problem = Windows1252Problem(decoded); !problem.isEmpty())
+        RaiseCorruptForm(QStringLiteral("The %1 of %2 cannot be written into a form source. ").arg(field, what_) +
+                         problem);
     return decoded;
 }
 

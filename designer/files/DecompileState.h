@@ -53,7 +53,9 @@ public:
     // separator, makes the record corrupt.
     QString Text(int off, int width, const QString& field) const;
     // A caption: as Text, then decoded as UTF-8 when the bytes are UTF-8,
-    // else kept as the code page gives it.
+    // else kept as the code page gives it. A decoded caption holding a
+    // character that Windows-1252, the source's code page, has no byte for
+    // makes the record one that cannot be decompiled (the message names it).
     QString Caption(int off, int width, const QString& field) const;
     // A field that may fill its width (no NUL needed).
     QString FullText(int off, int width, const QString& field) const;

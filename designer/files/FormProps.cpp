@@ -129,6 +129,9 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
             out.refusal = FieldError{QStringLiteral("txtImageFilename"), QStringLiteral("Image filename not specified!")};
             return out;
         }
+        // The form's source keeps the picture's bare name, in Windows-1252.
+        if ((out.refusal = ValidateWindows1252Text(GetFileName(e.imageFile), QStringLiteral("txtImageFilename"))))
+            return out;
         const QString path = PicturePath(e.imageFile);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             out.refusal = FieldError{QStringLiteral("txtImageFilename"),

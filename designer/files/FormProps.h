@@ -40,8 +40,9 @@ FormPropsEdit MakeFormPropsEdit(int16_t iFormIndex);
 
 // The outcome of the checks, in the order the dialog goes through them:
 // the question about the model (Yes goes on, No changes nothing), a refusal
-// (the dialog stays open), the question about the picture's size (OK goes
-// on, Cancel changes nothing).
+// (the dialog stays open; among them a picture whose bare name, which the
+// form's source keeps, Windows-1252 cannot hold), the question about the
+// picture's size (OK goes on, Cancel changes nothing).
 struct FormPropsCheck {
     std::optional<QString> modelQuestion;
     FieldCheck refusal;

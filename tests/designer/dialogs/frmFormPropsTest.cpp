@@ -11,6 +11,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +121,33 @@ TEST_F(FormPropsWindow, EmptyPictureNameIsRefusedWithTheFocusOnIt) {
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Image filename not specified!");
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Form().BackgroundType, 1);
+}
+
+// The form's source keeps the background picture's bare name in
+// Windows-1252: a picture named with a character it has no byte for is
+// refused, naming the name and the character; nothing is copied or changed.
+TEST_F(FormPropsWindow, APictureWhoseNameWindows1252CannotHoldIsRefused) {
+    const QString chosen = pwtest::freshDir(QStringLiteral("formpropswin pictures")) + QString::fromUtf8("/Ωback.png");
+    QImage picture(320, 234, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(chosen, "PNG"));
+    frmFormProps dlg(1);
+    dlg.show();
+    QTest::mouseClick(Child<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
+    auto* image = Child<QLineEdit>(dlg, "txtImageFilename");
+    image->setFocus();
+    for (QChar c : chosen) QTest::sendKeyEvent(QTest::Click, image, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(image->text(), chosen);
+    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QString::fromUtf8("The text \"Ωback.png\" holds \"Ω\" (U+03A9), which the designer's files cannot hold: "
+                                "they are written in Windows-1252.\r\nPlease try again."));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Form().BackgroundType, 1);
+    EXPECT_EQ(Form().BackgroundValue, "65280");
+    EXPECT_EQ(g().gbFormSaved, kTrue);
+    EXPECT_FALSE(QFileInfo::exists(GetPathName(g().gApp.strAppFile) + QString::fromUtf8("/Ωback.png")));
 }
 
 } // namespace

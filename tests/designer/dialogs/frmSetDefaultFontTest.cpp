@@ -101,3 +101,29 @@ TEST(frmSetDefaultFont, AnArrowKeyInTheFaceListFollowsTheFaceAndAnUnlistedSizeIs
     EXPECT_EQ(g().settings.giDefFontSize(), 13);
     EXPECT_EQ(g().settings.glDefFontAttribs(), 0);
 }
+
+// New controls write the default face into the form's source, which is
+// written in Windows-1252: a face whose name it cannot hold is refused with
+// the name and the character, and the default stays.
+TEST(frmSetDefaultFont, AFaceWhoseNameWindows1252CannotHoldIsRefused) {
+    ResetDesignerState();
+    pwtest::resetMessages();
+    const QString omega = QString::fromUtf8("Ωmega Sans");
+    for (const QString& f : {QStringLiteral("Bitstream Vera Sans Mono"), omega}) g().gdicInstalledFonts.Add(f, f);
+    g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
+    g().settings.SetDefFontSize(10);
+    frmSetDefaultFont dlg;
+    dlg.Prepare();
+    dlg.show();
+    auto* faces = C<QComboBox>(dlg, "cboFontName");
+    faces->setFocus();
+    QTest::keyClick(faces, Qt::Key_Down);
+    ASSERT_EQ(faces->currentText(), omega);
+    C<QPushButton>(dlg, "btnOK")->click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QString::fromUtf8("The text \"Ωmega Sans\" holds \"Ω\" (U+03A9), which the designer's files cannot hold: "
+                                "they are written in Windows-1252.\r\nPlease try again."));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
+}

@@ -21,9 +21,10 @@ QByteArray FontTable() {
         .raw(QByteArray("arial.ttf").leftJustified(33, ' ')).bytes();
 }
 
-// A label "Hello" at (0,0,100,20), font 1/10/0, visible, no border.
-QByteArray LabelForm() {
-    return FrmOf({Bytes().head(1, 7, 0, 0, 100, 20).i16(1).i16(10).u8(0).i16(1).str("Hello", 65).u8(0).u8(0).u8(0)
+// A label "Hello" (or the caption's bytes) at (0,0,100,20), font 1/10/0,
+// visible, no border.
+QByteArray LabelForm(const QByteArray& caption = "Hello") {
+    return FrmOf({Bytes().head(1, 7, 0, 0, 100, 20).i16(1).i16(10).u8(0).i16(1).str(caption, 65).u8(0).u8(0).u8(0)
                       .i32(16777215).i32(0).bytes()});
 }
 
@@ -186,6 +187,31 @@ TEST_F(DecompileDriverTest, ACorruptFormIsReportedAndTheOthersAreWritten) {
     EXPECT_TRUE(QFileInfo::exists(P("B.SCR")));
     EXPECT_TRUE(readFile(P("FORMDECK.APP")).endsWith("NumForms=1\r\n; Format: Form#=FormName;LockFlag;TermType\r\n"
                                                      "Form1=B.SCR;1;JQ430\r\n"));
+}
+
+// A caption compiled as UTF-8 comes back as the characters it was; the
+// source is written in Windows-1252, so a caption that holds a character it
+// has no byte for is reported with that character and nothing is written
+// for its form, never a "?" in its place; one that Windows-1252 holds is
+// written byte for byte.
+TEST_F(DecompileDriverTest, ACaptionTheSourceCannotHoldIsReportedAndOneItHoldsIsWritten) {
+    writeFile(P("A.FRM"), LabelForm(QString::fromUtf8("Ω ok").toUtf8()));
+    writeFile(P("B.FRM"), LabelForm(QString::fromUtf8("5 € café").toUtf8()));
+    dialog_->queueAnswer(platform::multiSelectAnswer(dir_, {QStringLiteral("A.FRM"), QStringLiteral("B.FRM")}));
+    pw::mnuAppDecompile_Click();
+    ASSERT_EQ(messages().shown().size(), 2u) << Texts().join("|").toStdString();
+    const QString shown = messages().shown()[0].text;
+    EXPECT_TRUE(
+        shown.startsWith(QStringLiteral("Form file [") + P("A.FRM") + QStringLiteral("] could not be decompiled:\r\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("The text \"Ω ok\" holds \"Ω\" (U+03A9)"))) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(P("A.SCR")));
+    const QByteArray b = readFile(P("B.SCR"));
+    EXPECT_TRUE(
+        b.contains("\x1C"
+                   "5 \x80 caf\xE9\x1C"))
+        << b.toHex(' ').toStdString();
+    EXPECT_TRUE(readFile(P("FORMDECK.APP")).endsWith("Form1=B.SCR;1;JQ430\r\n"));
 }
 
 TEST_F(DecompileDriverTest, NothingDecompiledWritesNoProjectFile) {
