@@ -102,6 +102,24 @@ void ReopenForm(int index) {
     btnModifyForm_Click();
 }
 
+// New Form and Add Form when the new entry k could not be written: the entry
+// leaves both tables, the canvas is left empty and saved, the report shows,
+// and the form that was open (remembered) is open again.
+void TakeBackNewEntry(int16_t k, int16_t remembered, bool wasOpen, const QString& handler) {
+    DesignerState& s = g();
+    s.gApp.NumForms = int16_t(k - 1);
+    s.gAppFileOrder.NumForms = s.gApp.NumForms;
+    s.gApp.Forms[size_t(k)] = FormEntry{};
+    s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
+    s.giCurrFormIndex = remembered;
+    ResetFormInfo();
+    s.gbFormSaved = kTrue;
+    s.win.SetFormClosed(true);
+    SetMainFormCaption();
+    ReportCommandError(handler);
+    if (wasOpen) ReopenForm(remembered);
+}
+
 const QString& LastApplicationFolder() { return g().win.lastApplFolder(); }
 void RememberApplicationFolder(const QString& appFile) {
     const QString folder = QFileInfo(appFile).absolutePath();
@@ -410,15 +428,7 @@ void btnNewForm_Click() {
             // A form whose source or .APP line cannot be written is not
             // added: after the report the form that was open is open again.
             s.win.RemoveForm(int(s.win.lstForms().size()) - 1);
-            s.gApp.NumForms = int16_t(k - 1);
-            s.gAppFileOrder.NumForms = s.gApp.NumForms;
-            e = FormEntry{};
-            s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
-            s.giCurrFormIndex = remembered;
-            s.win.SetFormClosed(true);
-            SetMainFormCaption();
-            ReportCommandError(QStringLiteral("frmMain.btnNewForm_Click"));
-            if (wasOpen) ReopenForm(remembered);
+            TakeBackNewEntry(k, remembered, wasOpen, QStringLiteral("frmMain.btnNewForm_Click"));
             return;
         }
         // Both tables hold the completed path, so later look-ups by path agree.
@@ -485,17 +495,7 @@ void btnAddForm_Click() {
         try {
             WriteApplicationFile();
         } catch (...) {
-            s.gApp.NumForms = int16_t(k - 1);
-            s.gAppFileOrder.NumForms = s.gApp.NumForms;
-            e = FormEntry{};
-            s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
-            s.giCurrFormIndex = remembered;
-            ResetFormInfo();
-            s.gbFormSaved = kTrue;
-            s.win.SetFormClosed(true);
-            SetMainFormCaption();
-            ReportCommandError(QStringLiteral("frmMain.btnAddForm_Click"));
-            if (wasOpen) ReopenForm(remembered);
+            TakeBackNewEntry(k, remembered, wasOpen, QStringLiteral("frmMain.btnAddForm_Click"));
             return;
         }
         s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));
