@@ -254,10 +254,16 @@ void SetDefaultFont() {
 void ChooseStartupDefaultFont() {
     if (!g().settings.gstrDefFontName().isEmpty()) return;
     const Dictionary& dic = g().gdicInstalledFonts;
-    if (dic.Exists(kVera) || dic.Count() == 0)
-        g().settings.SetDefFontName(kVera);
-    else
-        g().settings.SetDefFontName(dic.Keys().first());
+    // The face goes into every new control's source line: the first
+    // installed face whose name the sources' Windows-1252 holds.
+    QString face = kVera;
+    if (!dic.Exists(kVera))
+        for (const QString& k : dic.Keys())
+            if (Windows1252Problem(k).isEmpty()) {
+                face = k;
+                break;
+            }
+    g().settings.SetDefFontName(face);
     g().settings.SetDefFontSize(10);
 }
 

@@ -251,6 +251,14 @@ TEST_F(FontsTest, StartupChoiceOfTheDefaultFont) {
     ChooseStartupDefaultFont();
     EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Alpha"));
 
+    // A face whose name the sources cannot hold is passed over.
+    g().settings.SetDefFontName(QString());
+    g().gdicInstalledFonts.Remove(QStringLiteral("Alpha"));
+    g().gdicInstalledFonts.Add(QStringLiteral("\u03A9mega Sans"), QStringLiteral("\u03A9mega Sans"));
+    g().gdicInstalledFonts.Add(QStringLiteral("Beta"), QStringLiteral("Beta"));
+    ChooseStartupDefaultFont();
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Beta"));
+
     // A saved name is kept even when that face is not installed.
     g().settings.SetDefFontName(QStringLiteral("Not Installed"));
     g().settings.SetDefFontSize(12);
