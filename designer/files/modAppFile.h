@@ -23,10 +23,6 @@ using FormTable = std::array<FormEntry, kMaxForms + 1>;
 // that cannot be written is not raised: the answer is false with the reason
 // in *why, for a command that reports it itself (any old file is kept).
 bool WriteApplicationFile(QString* why = nullptr);
-// The same for a command that reports the failure itself: false, with the
-// reason in why, when the file cannot be written (nothing is raised or
-// traced for that, and any old file is left as it was).
-bool WriteApplicationFile(QString& why);
 // Reads an application file into the record (all but its path), both form
 // tables, the form list and the custom colours. A name not ending in ".APP"
 // is first made <application folder>/<name>.APP in the caller's variable.
