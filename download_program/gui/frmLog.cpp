@@ -9,14 +9,18 @@
 
 namespace fieldcast {
 
-frmLog::frmLog(QWidget* owner) : QWidget(owner, Qt::Tool) {
-    setWindowTitle(QLatin1String(kProgramTitle) + QStringLiteral(" Log"));
+// A tool window (no taskbar entry) with a caption and a close button only.
+frmLog::frmLog(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Log"));
     auto* l = new QVBoxLayout(this);
     txtLog = new QPlainTextEdit(this);
     txtLog->setReadOnly(true);
     txtLog->setMaximumBlockCount(kLogWindowLines); // the newest lines only
     l->addWidget(txtLog);
-    resize(owner ? owner->width() : 480, 200);
+    // 4680 x 1935 twips at 15 a pixel; the width then follows the main window.
+    setFixedHeight(129);
+    resize(owner ? owner->width() : 312, 129);
     setLogWindowSink([this](const QString& line) { addLog(line); });
 }
 

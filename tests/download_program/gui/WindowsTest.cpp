@@ -291,6 +291,29 @@ TEST_F(WindowsTest, LogWindowStaysDockedWhenTheMainWindowGrowsOrMoves) {
     log->close();
 }
 
+// The log window is a tool window captioned "Log" with no minimise or
+// maximise button, whose height stays as it is when someone drags it.
+TEST_F(WindowsTest, LogWindowIsAFixedHeightToolWindowCaptionedLog) {
+    frmmain& w = *window;
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    auto* log = w.findChild<frmLog*>();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    EXPECT_EQ(log->windowTitle(), QStringLiteral("Log"));
+    const Qt::WindowFlags flags = log->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)); // the buttons are the ones asked for
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    const int height = log->height();
+    log->resize(log->width(), height + 80);
+    QTest::qWait(50);
+    EXPECT_EQ(log->height(), height);
+    EXPECT_EQ(log->minimumHeight(), log->maximumHeight());
+    log->close();
+}
+
 TEST_F(WindowsTest, DebugConsoleFromTheHiddenKeys) {
     frmmain& w = *window;
     model->ui.comboIP = "10.0.0.5";
