@@ -381,31 +381,35 @@ void btnNewForm_Click() {
         s.giCurrFormIndex = k;
         FormEntry& e = s.gApp.Forms[size_t(k)];
         e.FormName.clear();
+        // Cancelled or refused: nothing is added, and the form this command
+        // closed opens again.
+        auto nothingAdded = [&] {
+            e.FormName.clear();
+            s.giCurrFormIndex = remembered;
+            if (wasOpen) ReopenForm(remembered);
+        };
         if (fileLayerHooks().ShowFormInfo) fileLayerHooks().ShowFormInfo();
         if (e.FormName.isEmpty()) {
-            s.giCurrFormIndex = remembered;
+            nothingAdded();
             return;
         }
         const QString path = CompleteFormPath(e.FormName);
         // The .APP names the form in single-byte text.
         if (const QString problem = Windows1252Problem(AppFileFormName(path, GetApplPath())); !problem.isEmpty()) {
             Warn(problem);
-            e.FormName.clear();
-            s.giCurrFormIndex = remembered;
+            nothingAdded();
             return;
         }
         if (FindFormByFile(path) != 0) {
             Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists in the application!"));
-            e.FormName.clear();
-            s.giCurrFormIndex = remembered;
+            nothingAdded();
             return;
         }
         if (QFileInfo::exists(ResolvePath(path))) {
             if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + kCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes) {
-                e.FormName.clear();
-                s.giCurrFormIndex = remembered;
+                nothingAdded();
                 return;
             }
             QFile::remove(ResolvePath(path));

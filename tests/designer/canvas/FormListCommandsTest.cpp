@@ -157,7 +157,7 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
         std::function<void(frmMain&)> act;
         QString message;    // the refusal's first line
         QString noFile;     // a file that must not appear
-        bool formStaysOpen; // New Form closes the open form before its dialog
+        bool formStaysOpen; // New Application closes the open form before its dialog
     };
     const Case cases[] = {
         {"New Form typed into its dialog",
@@ -172,7 +172,7 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
              QTest::mouseClick(w.btnNewForm, Qt::LeftButton);
          },
          OmegaRefusal(QStringLiteral("\u03A9mega")) + QStringLiteral("\r\nPlease try again."),
-         Path(QStringLiteral("\u03A9mega.SCR")), false},
+         Path(QStringLiteral("\u03A9mega.SCR")), true},
         {"New Application typed into its dialog",
          [](frmMain& w) {
              OnDialog("frmApplicationInfo", [](QWidget* d) {
