@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -567,6 +568,17 @@ void btnDeleteForm_Click() {
                                  QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
                                  base + QStringLiteral(".FRM]"),
                              platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes;
+        // The form's files on disk that the answer asked to remove: each as
+        // the question named it, and its path.
+        auto filesToRemove = [&] {
+            QList<std::pair<QString, QString>> files;
+            if (fromDiskToo)
+                for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
+                    const QString f = ResolvePath(base + ext);
+                    if (!f.isEmpty() && QFileInfo::exists(f)) files.append({base + ext, f});
+                }
+            return files;
+        };
         auto removeFrom = [&](AppRecord& table) {
             int to = 1;
             const int n = s.gApp.NumForms;
@@ -600,11 +612,7 @@ void btnDeleteForm_Click() {
             // Said in words too: the form was not removed, and each of its
             // files that is on disk stays there.
             QString kept;
-            if (fromDiskToo)
-                for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
-                    const QString f = ResolvePath(base + ext);
-                    if (!f.isEmpty() && QFileInfo::exists(f)) kept += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("]");
-                }
+            for (const auto& [shown, file] : filesToRemove()) kept += kCRLF + QStringLiteral("[") + shown + QStringLiteral("]");
             Warn(QStringLiteral("The application file could not be written: form [") + path +
                  QStringLiteral("] stays in the application.") +
                  (kept.isEmpty() ? QString() : kCRLF + QStringLiteral("These files stay on disk:") + kept));
@@ -612,18 +620,14 @@ void btnDeleteForm_Click() {
             else SetMainFormCaption();
             return;
         }
+        // A file that stays on disk is told of, with the system's reason,
+        // once the form has left the application.
         QString leftOnDisk;
-        if (fromDiskToo) {
-            for (const QString& ext : {QStringLiteral(".SCR"), QStringLiteral(".FRM")}) {
-                const QString f = ResolvePath(base + ext);
-                if (f.isEmpty() || !QFileInfo::exists(f)) continue;
-                // A file that stays on disk is told of, with the system's
-                // reason, once the form has left the application.
-                QFile file(f);
-                if (!file.remove())
-                    leftOnDisk += kCRLF + QStringLiteral("[") + base + ext + QStringLiteral("] (") +
-                                  file.errorString() + QStringLiteral(")");
-            }
+        for (const auto& [shown, path] : filesToRemove()) {
+            QFile file(path);
+            if (!file.remove())
+                leftOnDisk += kCRLF + QStringLiteral("[") + shown + QStringLiteral("] (") + file.errorString() +
+                              QStringLiteral(")");
         }
         s.win.RemoveForm(sel);
         UpdateButtonState();

@@ -163,9 +163,7 @@ bool isCIdentifier(const QString& name) {
 // A name that the download list's single-byte text holds as the very bytes
 // that name the file on this system.
 bool isSingleByteText(const QString& text) {
-    for (QChar c : text)
-        if (platform::windows1252Byte(c.unicode()) < 0) return false;
-    return platform::toWindows1252(text) == QFile::encodeName(text);
+    return platform::firstOutsideWindows1252(text).isEmpty() && platform::toWindows1252(text) == QFile::encodeName(text);
 }
 
 // What goes into the C fragments and the compiled records of the form now

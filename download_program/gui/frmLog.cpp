@@ -20,7 +20,7 @@ frmLog::frmLog(QWidget* owner)
     l->addWidget(txtLog);
     // 4680 x 1935 twips at 15 a pixel; the width then follows the main window.
     setFixedHeight(129);
-    resize(owner ? owner->width() : 312, 129);
+    resize(owner ? owner->width() : 312, height());
     setLogWindowSink([this](const QString& line) { addLog(line); });
 }
 

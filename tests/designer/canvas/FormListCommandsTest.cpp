@@ -68,6 +68,12 @@ void Type(QWidget* field, const QString& text) {
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// Types text into a dialog's line edit and clicks its OK.
+void TypeAndOk(QWidget* dialog, const char* field, const QString& text) {
+    Type(dialog->findChild<QLineEdit*>(QLatin1String(field)), text);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+}
+
 // Answers the next designer dialog of that name once it is shown.
 void OnDialog(const char* name, std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [name, act] {
@@ -163,8 +169,7 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
         {"New Form typed into its dialog",
          [](frmMain& w) {
              OnDialog("frmFormInfo", [](QWidget* d) {
-                 Type(d->findChild<QLineEdit*>(QStringLiteral("txtFormName")), QStringLiteral("\u03A9mega"));
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+                 TypeAndOk(d, "txtFormName", QStringLiteral("\u03A9mega"));
                  // The refusal leaves the dialog open: it is cancelled here.
                  EXPECT_TRUE(d->isVisible());
                  QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
@@ -176,8 +181,7 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
         {"New Application typed into its dialog",
          [](frmMain& w) {
              OnDialog("frmApplicationInfo", [](QWidget* d) {
-                 Type(d->findChild<QLineEdit*>(QStringLiteral("txtApplName")), QStringLiteral("\u03A9shop"));
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+                 TypeAndOk(d, "txtApplName", QStringLiteral("\u03A9shop"));
                  EXPECT_TRUE(d->isVisible());
                  QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
              });
@@ -244,8 +248,7 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
     pwtest::resetMessages();
     auto w = OpenApp({QStringLiteral("GOOD.SCR")});
     OnDialog("frmFormInfo", [](QWidget* d) {
-        Type(d->findChild<QLineEdit*>(QStringLiteral("txtFormName")), QStringLiteral("Caf\u00E9\u20AC"));
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        TypeAndOk(d, "txtFormName", QStringLiteral("Caf\u00E9\u20AC"));
     });
     QTest::mouseClick(w->btnNewForm, Qt::LeftButton);
     pwtest::writeFile(other + QStringLiteral("/N\u00E9\u20AC.SCR"), OneLabelForm());
@@ -329,8 +332,7 @@ TEST_F(FormListCommandsTest, NewAndAddFormWithAFailingApplicationWriteAddNothing
         {"New Form",
          [](frmMain& w) {
              OnDialog("frmFormInfo", [](QWidget* d) {
-                 Type(d->findChild<QLineEdit*>(QStringLiteral("txtFormName")), QStringLiteral("C"));
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+                 TypeAndOk(d, "txtFormName", QStringLiteral("C"));
              });
              QTest::mouseClick(w.btnNewForm, Qt::LeftButton);
          }},
