@@ -25,6 +25,20 @@ inline QString noSlash(const QString& folder) {
     return f;
 }
 
+// A name whose bytes are not valid UTF-8: the log line's text (after the
+// time), and a message box's text with what the user can do.
+inline QString notTextLogText(const QString& path) {
+    return QStringLiteral(" The name cannot be handed to the tool exactly (not UTF-8): ") + path;
+}
+inline QString notTextBoxText(const QString& path, const QString& hint) {
+    return QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + path + kCr + hint;
+}
+
+// The box for an archive path that names no file: "Invalid tar file", or,
+// when the folder holds an entry that this text stands for but whose name is
+// not valid UTF-8, that reason.
+void invalidArchiveBox(const QString& path);
+
 // "Error: Unable to locate 'tar'." and the reinstall hint.
 inline QString missingToolMessage(const QString& tool) {
     return QStringLiteral("Error: Unable to locate '%1'.").arg(tool) + kCrLf +

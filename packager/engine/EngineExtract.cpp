@@ -110,7 +110,7 @@ public:
         }
         const QFileInfo fi(in.archive);
         if (!fi.isFile()) {
-            MsgBox(QStringLiteral("Invalid tar file ") + in.archive, vbCritical, QStringLiteral("Error"));
+            invalidArchiveBox(in.archive);
             return false;
         }
         in.absArchive = fi.absoluteFilePath();

@@ -25,6 +25,16 @@ void packageError(const QString& path, const QString& detail, bool tar) {
 }
 } // namespace
 
+namespace detail {
+void invalidArchiveBox(const QString& path) {
+    if (nameIsNotText(path))
+        MsgBox(notTextBoxText(path, QStringLiteral("Rename it, then choose it again")), vbCritical,
+               QStringLiteral("Error"));
+    else
+        MsgBox(QStringLiteral("Invalid tar file ") + path, vbCritical, QStringLiteral("Error"));
+}
+} // namespace detail
+
 void ArchiveEngine::cmdExtract_Click() {
     ws_.setOutputFolder(kSelectOut);
     ws_.setArchivePath(kSelectArchive);
@@ -40,6 +50,14 @@ void ArchiveEngine::cmdExtract_Click() {
     };
     if (sel.size() == 1 && (isTarFile(sel.front()) || sel.front().endsWith(QLatin1String(".ipk")))) {
         const QString path = sel.front();
+        // Its name is not valid UTF-8: the text names other bytes (another
+        // archive, or none), so it is never opened by that text.
+        if (!ws_.inexactSelection().isEmpty()) {
+            MsgBox(notTextBoxText(path, QStringLiteral("Rename it, then choose it again")), vbCritical,
+                   QStringLiteral("Extract Tar File"));
+            showView();
+            return;
+        }
         ws_.setArchivePath(path);
         const int dot = path.lastIndexOf(QLatin1Char('.'));
         ws_.setOutputFolder(path.left(dot) + QLatin1Char('/'));
@@ -60,7 +78,7 @@ void ArchiveEngine::cmdRefresh_Click() {
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        MsgBox(QStringLiteral("Invalid tar file ") + path, vbCritical, QStringLiteral("Error"));
+        invalidArchiveBox(path);
         return;
     }
     const ArchiveKind kind = archiveKind(path, true);

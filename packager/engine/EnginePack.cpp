@@ -15,6 +15,9 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -34,36 +37,59 @@ QString temporaryNameBeside(const QString& target) {
     }
 }
 
-// True when the folder of `path` holds an entry whose bytes are not valid
-// UTF-8 and read as the path's name: the file is there, but its name as
-// text names other bytes, so no tool can be given it.
-bool nameIsNotText(const QString& path) {
-    const QFileInfo fi(path);
-    const QString name = fi.fileName();
-    DIR* dir = ::opendir(QFile::encodeName(fi.absolutePath()).constData());
-    if (!dir) return false;
-    bool found = false;
+// A folder's entries by their bytes, in the order the folder gives them
+// ("." and ".." left out): its sub-folders (a link to a folder among them)
+// apart from everything else (files, and entries that are neither file nor
+// folder: a FIFO, a socket, a link that leads nowhere or round in a loop).
+// A name that is not valid UTF-8 is listed as it is.
+struct FolderEntryBytes {
+    QList<QByteArray> folders, others;
+};
+FolderEntryBytes folderEntryBytes(const QString& folder) {
+    FolderEntryBytes out;
+    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return out;
+    DIR* dir = ::fdopendir(dfd);
+    if (!dir) {
+        ::close(dfd);
+        return out;
+    }
     while (dirent* de = ::readdir(dir)) {
-        const QByteArray bytes(de->d_name);
-        if (QFile::decodeName(bytes) == name && QFile::encodeName(name) != bytes) {
-            found = true;
-            break;
-        }
+        const char* n = de->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        struct stat st;
+        if (::fstatat(dfd, n, &st, 0) == 0 && S_ISDIR(st.st_mode)) out.folders << QByteArray(n);
+        else out.others << QByteArray(n);
     }
     ::closedir(dir);
-    return found;
+    return out;
+}
+
+// `name` is `item` or lies below it (names as bytes, folders without "/").
+bool isOrIsBelow(const QByteArray& name, const QByteArray& item) {
+    if (name == item) return true;
+    return name.startsWith(item.endsWith('/') ? item : item + '/');
 }
 } // namespace
 
 bool ArchiveEngine::prepareTar(bool show) {
+    // A selected row whose name is not valid UTF-8: its text names other
+    // bytes (another file, or none), so it is never handed to tar.
+    auto refuseInexact = [this] {
+        const QStringList inexact = ws_.inexactSelection();
+        if (inexact.isEmpty()) return false;
+        MsgBox(notTextBoxText(inexact.front(), QStringLiteral("Rename it, or leave it out of the selection")),
+               vbCritical, QStringLiteral("Create Tar File"));
+        return true;
+    };
     const QStringList sel = ws_.dirPaneSelection();
     if (!sel.isEmpty()) {
+        if (refuseInexact()) return false;
         for (const QString& p : sel) {
             const QFileInfo fi(p);
             if (!fi.exists() && !fi.isSymLink()) {
                 if (nameIsNotText(p)) {
-                    MsgBox(QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + p +
-                               kCr + QStringLiteral("Rename it, or leave it out of the selection"),
+                    MsgBox(notTextBoxText(p, QStringLiteral("Rename it, or leave it out of the selection")),
                            vbCritical, QStringLiteral("Create Tar File"));
                     return false;
                 }
@@ -86,6 +112,7 @@ bool ArchiveEngine::prepareTar(bool show) {
                    vbOKCancel, QStringLiteral("Warning..")) != vbOK)
             return false;
         ws_.checkAll();
+        if (refuseInexact()) return false;
     }
     if (show) {
         TarOptions options = frmTarLoad();
@@ -174,15 +201,17 @@ bool ArchiveEngine::packTar(TarOptions& o) {
         base = withSlash(sel.front());
     }
 
-    // Item list and the usr8 decision.
-    QStringList items;
+    // Item list and the usr8 decision. The names are bytes, as tar is
+    // handed them: an entry of a packed folder whose name is not valid
+    // UTF-8 is packed under its own bytes.
+    QList<QByteArray> items;
     bool usr8 = false;
     bool emptyForm = false;
     if (!sel.isEmpty() && !contentsOnly) {
         for (const QString& p : sel) {
             const QString name = p.startsWith(current) ? p.mid(current.size()) : GetFileName(p);
             if (name == QLatin1String("usr8") && o.usr8Support) usr8 = true;
-            else items << prefix + name;
+            else items << (prefix + name).toUtf8();
         }
         if (o.usr8Support && base.endsWith(QLatin1String("/usr8/"))) usr8 = true;
     } else if (contentsOnly) {
@@ -192,37 +221,42 @@ bool ArchiveEngine::packTar(TarOptions& o) {
             base = dir.left(dir.size() - 5) + QLatin1Char('/');
             base = withSlash(noSlash(base));
         } else {
-            // Each entry of the folder once: its sub-folders (a link to a
-            // folder among them) first, then everything else. An entry that
-            // is neither file nor folder (a FIFO, a socket, a link that
-            // leads nowhere or round in a loop) goes with the files; tar
-            // packs each name as it finds it, a link as the link.
-            QStringList files;
-            const auto all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-            for (const QFileInfo& f : QDir(dir).entryInfoList(all, QDir::Unsorted)) {
-                if (!f.isDir()) files << f.fileName();
-                else if (f.fileName() == QLatin1String("usr8") && o.usr8Support) usr8 = true;
-                else items << f.fileName();
+            // Each entry of the folder once: its sub-folders first, then
+            // everything else; tar packs each name as it finds it, a link
+            // as the link.
+            const FolderEntryBytes entries = folderEntryBytes(dir);
+            for (const QByteArray& f : entries.folders) {
+                if (f == "usr8" && o.usr8Support) usr8 = true;
+                else items << f;
             }
-            items << files;
+            items << entries.others;
         }
     } else {
         emptyForm = true;
         if (o.includeParent) {
-            if (!prefix.isEmpty()) items << prefix;
+            if (!prefix.isEmpty()) items << prefix.toUtf8();
         } else {
-            items << ws_.dirPaneEntries();
+            for (const QString& e : ws_.dirPaneEntries()) items << e.toUtf8();
         }
     }
 
     QStringList badNames;
-    for (const QString& i : items)
-        if (!isSafeOperandName(i)) badNames << i;
+    for (const QByteArray& i : items)
+        if (!isSafeOperandName(QFile::decodeName(i))) badNames << QFile::decodeName(i);
     if (!badNames.isEmpty()) {
         MsgBox(QStringLiteral("These names cannot be packed because they hold a line break:") + kCr +
                    badNames.join(kCr),
                vbCritical, QStringLiteral("Create Tar File"));
         return false;
+    }
+    // The usr8 form copies the items with cp, which is handed names as
+    // text: a name that is not valid UTF-8 is left out there, and said so.
+    if (usr8 && !emptyForm) {
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            if (bytesAreText(items.at(i))) continue;
+            appendLogLine(notTextLogText(base + QFile::decodeName(items.at(i))));
+            items.removeAt(i);
+        }
     }
 
     // The package is written beside the target and renamed over it only
@@ -245,9 +279,11 @@ bool ArchiveEngine::packTar(TarOptions& o) {
                                          .arg(QTime::currentTime().toString(QStringLiteral("hhmmss")))
                                          .arg(n);
         QDir().mkpath(staging + QStringLiteral("/tmp"));
-        auto copy = [&](const QString& into, const QStringList& what) {
+        auto copy = [&](const QString& into, const QList<QByteArray>& what) {
+            QStringList names;
+            for (const QByteArray& w : what) names << QString::fromUtf8(w);
             const ToolResult r = runTool(QStringLiteral("cp"),
-                                         QStringList{QStringLiteral("-rpt"), into, QStringLiteral("--")} << what, base);
+                                         QStringList{QStringLiteral("-rpt"), into, QStringLiteral("--")} << names, base);
             if (!r.succeeded()) ws_.appendLog(r.output.trimmed().isEmpty() ? r.commandLine + QStringLiteral(": ") +
                                                                                  r.failureText()
                                                                            : r.output.trimmed());
@@ -258,9 +294,9 @@ bool ArchiveEngine::packTar(TarOptions& o) {
             items.clear();
         } else {
             if (!items.isEmpty()) copy(staging + QStringLiteral("/tmp"), items);
-            copy(staging, {QStringLiteral("usr8")});
+            copy(staging, {QByteArrayLiteral("usr8")});
         }
-        items << QStringLiteral("../usr8");
+        items << QByteArrayLiteral("../usr8");
         args << QStringLiteral("-C") << staging + QStringLiteral("/tmp") << letterMode + QStringLiteral("vP")
              << ownerArgs << QStringLiteral("--numeric-owner") << QStringLiteral("-f") << partial;
     } else {
@@ -270,8 +306,8 @@ bool ArchiveEngine::packTar(TarOptions& o) {
         if (existed && output.startsWith(base)) {
             const QString rel = output.mid(base.size());
             bool packed = false;
-            for (const QString& i : items)
-                if (rel == i || rel.startsWith(withSlash(i))) packed = true;
+            for (const QByteArray& i : items)
+                if (isOrIsBelow(rel.toUtf8(), i)) packed = true;
             if (packed)
                 exclude << QStringLiteral("--no-wildcards") << QStringLiteral("--anchored")
                         << QStringLiteral("--exclude=") + rel;
@@ -287,7 +323,7 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     // unquoted nor taken as options ("x\057..\057y" stays that name).
     QTemporaryFile nameFile(GetTempDir() + QStringLiteral("names-XXXXXX"));
     QByteArray nameBytes;
-    for (const QString& i : items) nameBytes += i.toUtf8() + '\0';
+    for (const QByteArray& i : items) nameBytes += i + '\0';
     if (!nameFile.open() || nameFile.write(nameBytes) != nameBytes.size() || !nameFile.flush()) {
         if (!staging.isEmpty()) QDir(staging).removeRecursively();
         QFile::remove(partial);

@@ -7,7 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -20,6 +26,18 @@ namespace {
 // A path handed to find as its starting point must not look like an option.
 QString startingPoint(const QString& p) {
     return p.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + p : p;
+}
+
+// IsExecutableFile for a path given as bytes.
+bool isExecutableBytes(const QByteArray& path) {
+    if (bytesAreText(path)) return IsExecutableFile(QFile::decodeName(path));
+    if (isExecutableName(QFile::decodeName(path))) return true;
+    FILE* file = std::fopen(path.constData(), "rb");
+    if (!file) return false;
+    char head[10];
+    const size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return fieldcast::isExecutableHeader(QByteArray(head, qsizetype(n)));
 }
 } // namespace
 
@@ -56,6 +74,14 @@ void ArchiveEngine::cmdSetPerms_Click() {
                    vbOKCancel, QStringLiteral("Warning..")) != vbOK)
             return;
         ws_.checkAll();
+    }
+    // A selected row whose name is not valid UTF-8: its text names other
+    // bytes (another file, or none), so chmod is never handed it.
+    const QStringList inexact = ws_.inexactSelection();
+    if (!inexact.isEmpty()) {
+        MsgBox(notTextBoxText(inexact.front(), QStringLiteral("Rename it, or leave it out of the selection")),
+               vbCritical, QStringLiteral("Set Permissions"));
+        return;
     }
     PermissionsModel model;
     initSetup(model);
@@ -135,28 +161,64 @@ class PermissionRun {
 public:
     PermissionRun(ArchiveEngine& e) : e_(e) {}
 
-    // chmod +x on a folder (and, with recurse, on every folder below it).
+    // chmod +x on a folder (and, with recurse, on every folder below it,
+    // links not followed). find walks the tree itself, so that folders whose
+    // names are not valid UTF-8 are reached too; each folder is made
+    // searchable before find goes into it.
     void setFolderExec(const QString& path, bool recurse) {
         const ToolResult r = e_.runTool(QStringLiteral("chmod"), {QStringLiteral("+x"), QStringLiteral("--"), path});
         if (!r.output.isEmpty()) e_.workspace().appendLog(r.output.trimmed());
         if (!recurse) return;
-        const QDir d(path);
-        for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
-                                              QDir::Name | QDir::IgnoreCase))
-            setFolderExec(d.filePath(sub), true);
+        const ToolResult f = e_.runTool(
+            QStringLiteral("find"),
+            {QStringLiteral("-H"), startingPoint(path), QStringLiteral("-mindepth"), QStringLiteral("1"),
+             QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("-exec"), e_.toolPath(QStringLiteral("chmod")),
+             QStringLiteral("+x"), QStringLiteral("{}"), QStringLiteral(";")});
+        if (!f.output.isEmpty()) e_.workspace().appendLog(f.output.trimmed());
     }
 
-    // Every executable file of a tree (links are not followed).
-    static QStringList collectExecutables(const QString& folder) {
-        QStringList out;
-        const QDir d(folder);
-        for (const QString& f : d.entryList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted)) {
-            const QString full = d.filePath(f);
-            if (IsExecutableFile(full)) out << full;
+    // Every executable file of a tree (links are not followed; hidden
+    // entries are left alone), by the bytes of its path: names that are not
+    // valid UTF-8 are found too.
+    static QList<QByteArray> collectExecutables(const QByteArray& folder) {
+        QList<QByteArray> out, subs;
+        DIR* dir = ::opendir(folder.constData());
+        if (!dir) return out;
+        while (dirent* de = ::readdir(dir)) {
+            const QByteArray name(de->d_name);
+            if (name.startsWith('.')) continue;
+            const QByteArray full = folder + '/' + name;
+            struct stat st;
+            if (::lstat(full.constData(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) subs << full;
+            else if (S_ISREG(st.st_mode) && isExecutableBytes(full)) out << full;
         }
-        for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted))
-            out << collectExecutables(d.filePath(sub));
+        ::closedir(dir);
+        for (const QByteArray& sub : subs) out << collectExecutables(sub);
         return out;
+    }
+
+    // chmod 755 on paths given as bytes: those that are text in batches,
+    // the others through find, which reads them from a file as they are.
+    void makeExecutable(const QList<QByteArray>& paths, RunOutcome& o) {
+        QStringList texts;
+        QByteArray others;
+        for (const QByteArray& p : paths) {
+            if (bytesAreText(p)) texts << QFile::decodeName(p);
+            else others += p + '\0';
+        }
+        for (const QStringList& batch : pathBatches(texts))
+            o.add(chmod(QStringList{QStringLiteral("755"), QStringLiteral("--")} << batch));
+        if (others.isEmpty()) return;
+        QTemporaryFile list(GetTempDir() + QStringLiteral("paths-XXXXXX"));
+        if (!list.open() || list.write(others) != others.size() || !list.flush()) {
+            o.output += QStringLiteral("Unable to write ") + list.fileName() + QLatin1Char('\n');
+            return;
+        }
+        o.add(e_.runTool(QStringLiteral("find"),
+                         {QStringLiteral("-files0-from"), list.fileName(), QStringLiteral("-maxdepth"),
+                          QStringLiteral("0"), QStringLiteral("-exec"), e_.toolPath(QStringLiteral("chmod")),
+                          QStringLiteral("755"), QStringLiteral("{}"), QStringLiteral("+")}));
     }
 
     ToolResult chmod(const QStringList& args) {
@@ -226,9 +288,7 @@ void ArchiveEngine::setPermissions(PermissionsModel& m) {
             } else if (sub) {
                 o.add(run.find(p, true, QStringLiteral("755")));
                 o.add(run.find(p, false, QStringLiteral("644")));
-                const QStringList exes = PermissionRun::collectExecutables(p);
-                for (const QStringList& batch : pathBatches(exes))
-                    o.add(run.chmod(QStringList{QStringLiteral("755"), QStringLiteral("--")} << batch));
+                run.makeExecutable(PermissionRun::collectExecutables(QFile::encodeName(noSlash(p))), o);
             } else if (!isDir) {
                 const QString mode = m.automatic() ? (IsExecutableFile(p) ? QStringLiteral("755") : QStringLiteral("644"))
                                                    : digits;

@@ -74,6 +74,11 @@ public:
     // The DirPane selection list (full paths, pane order); empty when nothing
     // is selected. Filled only by getDirPaneSelected.
     virtual QStringList dirPaneSelection() const = 0;
+    // The entries of that list whose pane rows show a name that is not its
+    // bytes' (not valid UTF-8): the path's text names other bytes, another
+    // entry or none, so no tool may be handed it. Empty when every selected
+    // name is exact.
+    virtual QStringList inexactSelection() const = 0;
     // getDirPaneSelected: reads the pane's selection into the list and
     // updates the summary.
     virtual void getDirPaneSelected() = 0;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <cmath>
+#include <dirent.h>
 #include <limits>
 #include <memory>
 
@@ -70,6 +72,25 @@ QString GetOSVersion() { return QString(); }
 bool isSafeOperandName(const QString& name) {
     return !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')) &&
            !name.contains(QChar(0));
+}
+
+bool bytesAreText(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; }
+
+bool nameIsNotText(const QString& path) {
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    DIR* dir = ::opendir(QFile::encodeName(fi.absolutePath()).constData());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* de = ::readdir(dir)) {
+        const QByteArray bytes(de->d_name);
+        if (QFile::decodeName(bytes) == name && !bytesAreText(bytes)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 QList<QStringList> pathBatches(const QStringList& items, int firstIndex) {

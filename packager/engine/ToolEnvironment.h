@@ -60,6 +60,15 @@ QString withSlash(const QString& folder);
 // lists are line-oriented) and no NUL.
 bool isSafeOperandName(const QString& name);
 
+// Names whose bytes are not valid UTF-8. Such a name read as text (each bad
+// byte a U+FFFD) names other bytes, another file or none, so no tool can be
+// handed it by that text.
+// bytesAreText: the bytes are valid UTF-8 (their text names them again).
+bool bytesAreText(const QByteArray& bytes);
+// nameIsNotText: the folder of `path` holds an entry whose bytes are not
+// valid UTF-8 and read as the path's name.
+bool nameIsNotText(const QString& path);
+
 // Path batches: the items split into batches for one tool run each, a new
 // batch starting after every item whose 0-based index is a positive multiple
 // of 500 (so 1,200 items give 501, 500 and 199). firstIndex is the number the

@@ -144,6 +144,7 @@ public:
 
     // ---- IWorkspace ----
     QStringList dirPaneSelection() const override { return ws_.selectionList(); }
+    QStringList inexactSelection() const override { return ws_.inexactSelection(); }
     QString selectionSummary() const override;
     void checkAll() override { checkAll_Click(); }
     QStringList dirPaneEntries() const override { return paneTexts(); }

@@ -11,6 +11,10 @@ namespace crateon {
 // One folder entry.
 struct InfoClass {
     QString Name;
+    // The name's bytes are valid UTF-8, so that Name names them again; a
+    // name that is not (each bad byte shown as U+FFFD) names other bytes,
+    // another entry or none.
+    bool ExactName = true;
     quint64 Size = 0;
     QDateTime Modified;     // local time, whole seconds; invalid when unknown
     mode_t Mode = 0;        // the entry's own mode (lstat): links are links

@@ -34,25 +34,37 @@ void HeadlessWorkspace::refreshKeepList() {
     const QStringList before = selection_;
     FileClass fc;
     entries_.clear();
+    entryExact_.clear();
     if (fc.Refresh(folder_)) {
         QVector<PaneItem> items = buildPaneItems(fc, ListingFilter());
         sortPaneItems(items, 1, false);
-        for (const PaneItem& i : items) entries_ << i.text;
+        for (const PaneItem& i : items) {
+            entries_ << i.text;
+            entryExact_ << i.exactName;
+        }
     }
     selection_.clear();
-    for (const QString& e : entries_)
-        if (before.contains(currentFolder() + e)) selection_ << currentFolder() + e;
+    inexactSelection_.clear();
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        if (entryExact_.at(i) && before.contains(currentFolder() + entries_.at(i)) &&
+            !selection_.contains(currentFolder() + entries_.at(i)))
+            selection_ << currentFolder() + entries_.at(i);
 }
 
 bool HeadlessWorkspace::selectByName(const QString& name) {
-    if (!entries_.contains(name)) return false;
+    // Only an entry whose text names its own bytes: a name that is not
+    // valid UTF-8 shows as text that names other bytes.
+    bool found = false;
+    for (qsizetype i = 0; i < entries_.size() && !found; ++i) found = entryExact_.at(i) && entries_.at(i) == name;
+    if (!found) return false;
     const QString p = currentFolder() + name;
     if (!selection_.contains(p)) {
         selection_ << p;
         // Keep the pane's order.
         QStringList ordered;
-        for (const QString& e : entries_)
-            if (selection_.contains(currentFolder() + e)) ordered << currentFolder() + e;
+        for (qsizetype i = 0; i < entries_.size(); ++i)
+            if (entryExact_.at(i) && selection_.contains(currentFolder() + entries_.at(i)))
+                ordered << currentFolder() + entries_.at(i);
         selection_ = ordered;
     }
     return true;
@@ -60,7 +72,11 @@ bool HeadlessWorkspace::selectByName(const QString& name) {
 
 void HeadlessWorkspace::checkAll() {
     selection_.clear();
-    for (const QString& e : entries_) selection_ << currentFolder() + e;
+    inexactSelection_.clear();
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        selection_ << currentFolder() + entries_.at(i);
+        if (!entryExact_.at(i)) inexactSelection_ << currentFolder() + entries_.at(i);
+    }
 }
 
 QString HeadlessWorkspace::selectionSummary() const {

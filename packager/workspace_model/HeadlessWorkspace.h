@@ -27,6 +27,7 @@ public:
     // IWorkspace
     void appendLog(const QString& text) override;
     QStringList dirPaneSelection() const override { return selection_; }
+    QStringList inexactSelection() const override { return inexactSelection_; }
     void getDirPaneSelected() override {}
     QString selectionSummary() const override;
     void checkAll() override;
@@ -76,7 +77,9 @@ public:
 private:
     QString folder_;
     QStringList entries_;
+    QList<bool> entryExact_;  // per entry: its name is valid UTF-8
     QStringList selection_;
+    QStringList inexactSelection_;
     QString archive_, out_;
     QStringList log_;
 };

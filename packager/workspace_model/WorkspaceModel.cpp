@@ -33,7 +33,7 @@ WorkspaceModel::WorkspaceModel(QObject* parent) : QObject(parent), pane_(this), 
 }
 
 void WorkspaceModel::resetState() {
-    selectionList_.clear();
+    clearSelectionList();
     selectAllBusy_ = false;
     setLogShown(false);
     customPattern_ = QStringLiteral("*.*");
@@ -327,7 +327,7 @@ bool WorkspaceModel::listFolder() {
 
 void WorkspaceModel::folderChanged() {
     listFolder();
-    selectionList_.clear();
+    clearSelectionList();
     dos2unix_ = false;
     summary_ = GetDir1Path() + QLatin1Char('*');
     emit selectionRead();
@@ -361,7 +361,7 @@ void WorkspaceModel::refreshKeepList() {
     emit folderRowsChanged();
     listFolder();
     if (letEventsRun) letEventsRun();
-    selectionList_.clear();
+    clearSelectionList();
     reselect(before);
     getDirPaneSelected();
     emit selectionRead();
@@ -383,6 +383,11 @@ void WorkspaceModel::ColumnClick(int column) {
 // Selection
 // ---------------------------------------------------------------------------
 
+void WorkspaceModel::clearSelectionList() {
+    selectionList_.clear();
+    inexactSelection_.clear();
+}
+
 QStringList WorkspaceModel::paneTexts() const {
     QStringList out;
     out.reserve(pane_.rowCount());
@@ -399,12 +404,13 @@ QList<int> WorkspaceModel::selectedRows() const {
 
 void WorkspaceModel::getDirPaneSelected() {
     if (formLoading_ || selectAllBusy_) return;
-    selectionList_.clear();
+    clearSelectionList();
     int files = 0, folders = 0;
     const QString dir = GetDir1Path();
     for (int row : selectedRows()) {
         const QString p = dir + pane_.item(row).text;
         selectionList_ << p;
+        if (!pane_.item(row).exactName) inexactSelection_ << p;
         if (FileClass::FolderExists(p)) ++folders;
         else ++files;
     }
@@ -427,7 +433,7 @@ bool WorkspaceModel::selectItemByName(const QString& name) {
 }
 
 void WorkspaceModel::checkAll() {
-    selectionList_.clear();
+    clearSelectionList();
     summary_.clear();
     selectAllBusy_ = true;
     if (pane_.rowCount() > 0)

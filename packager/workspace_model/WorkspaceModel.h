@@ -125,6 +125,9 @@ public:
     QStringList paneTexts() const;
     // The DirPane selection list: full paths, pane order.
     QStringList selectionList() const { return selectionList_; }
+    // The paths of the list whose rows show a name that is not valid UTF-8
+    // (PaneItem::exactName false): their text names other bytes.
+    QStringList inexactSelection() const { return inexactSelection_; }
     QList<int> selectedRows() const;
     // Rebuilds the DirPane selection list and its summary (quiet while the
     // window loads or a selection is being made).
@@ -178,6 +181,8 @@ signals:
 
 private:
     void reselect(const QStringList& paths);
+    // Empties the selection list (and its inexact names).
+    void clearSelectionList();
     // Goes to the folder and selects the items the command line names; the
     // number found.
     int selectNamed(const QString& folder, const CommandLine& cl);
@@ -191,6 +196,7 @@ private:
     bool sortDescending_ = false;
     QString downloadFile_;
     QStringList selectionList_;
+    QStringList inexactSelection_;
     QStringList drives_;
     int driveIndex_ = -1;
     QString dir1Path_, lastFolder_;

@@ -9,6 +9,7 @@ namespace {
 PaneItem itemOf(const InfoClass& e, int icon) {
     PaneItem it;
     it.text = e.Name;
+    it.exactName = e.ExactName;
     it.icon = icon;
     it.permissions = modeString(e.Mode);
     it.modified = modifiedText(e.Modified);

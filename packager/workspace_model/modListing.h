@@ -12,6 +12,7 @@ namespace crateon {
 // One row of the file pane.
 struct PaneItem {
     QString text;          // the name
+    bool exactName = true; // the text names the entry's bytes (InfoClass::ExactName)
     int icon = kNoMatchImage;
     QString permissions;   // mode column, e.g. "drwxr-xr-x"
     QString size;          // size text (files only)

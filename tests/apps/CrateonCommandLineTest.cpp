@@ -12,6 +12,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -365,6 +366,57 @@ TEST(CrateonCommandLine, NamesThatAreNotTextAreLoggedAndLeftOut) {
     EXPECT_EQ(archive.code, 2) << archive.out.toStdString();
     EXPECT_TRUE(archive.out.contains(notText + box + "/pkg/b" + QChar(0xFFFD) + ".tgz")) << archive.out.toStdString();
     EXPECT_EQ(QDir(box + "/pkg").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), pkgBefore);
+}
+
+// The member names of a package as their bytes (tar prints each name
+// literally, one a line), sorted.
+QList<QByteArray> memberNameBytes(const QString& archive) {
+    QProcess list;
+    list.start("/usr/bin/tar", {"--quoting-style=literal", "-tzf", archive});
+    if (!list.waitForFinished(30000) || list.exitCode() != 0) return {"(unreadable)"};
+    QList<QByteArray> names = list.readAllStandardOutput().split('\n');
+    names.removeAll(QByteArray());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A packed folder's entries whose names are not valid UTF-8 are packed
+// under their own bytes, a sub-folder with everything in it, as tar packs
+// such names further down; a folder holding only such names makes a
+// package of them. Both forms of the command line.
+TEST(CrateonCommandLine, AFolderIsPackedWithEntriesWhoseNamesAreNotText) {
+    const QString box = pwtest::freshDir("crateon-folder-bytes");
+    const QByteArray parent = QFile::encodeName(box) + "/parent";
+    writeBytesNamed(parent + "/mixed/good.txt", "good\n");
+    writeBytesNamed(parent + "/mixed/bad\xFF" "name.txt", "bad\n");
+    writeBytesNamed(parent + "/mixed/sub\xFE/in\xFD.txt", "in\n");
+    writeBytesNamed(parent + "/mixed/sub\xFE/plain.txt", "plain\n");
+    writeBytesNamed(parent + "/only/x\xFF", "x\n");
+    const QList<QByteArray> mixed = {"bad\xFF" "name.txt", "good.txt", "sub\xFE/", "sub\xFE/in\xFD.txt",
+                                     "sub\xFE/plain.txt"};
+    const QList<QByteArray> only = {"x\xFF"};
+
+    struct Case {
+        const char* what;
+        QList<QByteArray> args;
+        QString folder;
+        QList<QByteArray> members;
+    };
+    const Case cases[] = {
+        {"beside good.txt", {"-qpack", parent + "/", "mixed"}, "mixed", mixed},
+        {"beside good.txt, one argument", {"-qpack\r\n" + parent + "/\r\nmixed"}, "mixed", mixed},
+        {"only such names", {"-qpack", parent + "/", "only"}, "only", only},
+        {"only such names, one argument", {"-qpack\r\n" + parent + "/\r\nonly"}, "only", only},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString package = box + "/parent/" + c.folder + ".tgz";
+        QFile::remove(package);
+        ChildRun r = RunCrateonBytes(c.args, box);
+        EXPECT_EQ(r.code, 0) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(" Created file: " + package)) << r.out.toStdString();
+        EXPECT_EQ(memberNameBytes(package), c.members);
+    }
 }
 
 // "-qpack" onto a package that exists asks nobody: the run fails (exit 1)

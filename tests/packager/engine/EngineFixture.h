@@ -33,6 +33,7 @@ public:
 
     void appendLog(const QString& text) override { log << text; }
     QStringList dirPaneSelection() const override { return selection; }
+    QStringList inexactSelection() const override { return {}; }
     void getDirPaneSelected() override { calls << "getDirPaneSelected"; }
     QString selectionSummary() const override {
         return QStringLiteral("%1 items (0 files, 0 folders)").arg(selection.size());

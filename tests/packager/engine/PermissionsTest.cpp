@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace crateon;
 using namespace enginetest;
 
@@ -276,4 +279,64 @@ TEST_F(PermsTest, FailedSelfTestShowsNoticeOnlyOnFirstRun) {
     EXPECT_EQ(platform::GetMachineValue(kCrateonKey, "FirstRun"), QStringLiteral("0"));
     s.engine.runPermissionTest();
     EXPECT_EQ(s.dlg.permsNotices, 1);
+}
+
+namespace {
+// The permission digits of a path given as bytes.
+QString modeOfBytes(const QByteArray& path) {
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) return "(none)";
+    return QString::number(st.st_mode & 07777, 8);
+}
+} // namespace
+
+// Names that are not valid UTF-8 in a folder tree are reached like any
+// other: the automatic mode gives such an executable, and the executables
+// of such a folder, their 755 back after every file got 644; the whole
+// folder set to 644 with its subfolders makes such a folder searchable again.
+TEST_F(PermsTest, NamesThatAreNotTextAreReachedInAFolderTree) {
+    const QByteArray tree = QFile::encodeName(dir) + "tree";
+    pwtest::writeFile(dir + "tree/notes.txt", "text");
+    ASSERT_EQ(::mkdir((tree + "/s\xFE").constData(), 0700), 0);
+    auto write = [](const QByteArray& path, const QByteArray& data) {
+        FILE* f = std::fopen(path.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(data.constData(), 1, size_t(data.size()), f);
+        std::fclose(f);
+    };
+    write(tree + "/r\xFF", "#!/bin/sh\necho hi\n");
+    write(tree + "/s\xFE/prog", QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8));
+    write(tree + "/s\xFE/t\xFD.txt", "text");
+    s.ws.entries = {"tree"};
+    s.ws.selection = {dir + "tree"};
+    platform::SetMachineValue(kCrateonKey, "DPermissionMode", "1");
+    PermissionsModel m;
+    s.engine.initSetup(m);
+    ASSERT_TRUE(m.automatic());
+    s.engine.setPermissions(m);
+    EXPECT_EQ(modeOfBytes(tree + "/r\xFF"), "755");
+    EXPECT_EQ(modeOfBytes(tree + "/s\xFE"), "755");
+    EXPECT_EQ(modeOfBytes(tree + "/s\xFE/prog"), "755");
+    EXPECT_EQ(modeOfBytes(tree + "/s\xFE/t\xFD.txt"), "644");
+    EXPECT_EQ(modeOfBytes(tree + "/notes.txt"), "644");
+    EXPECT_TRUE(s.ws.logContains(" Permissions automatically set: 1 items in " + dir)) << s.ws.log.join('\n').toStdString();
+
+    // The whole folder (nothing selected), 644 with subfolders: folders get
+    // their x bits back, those of such names too.
+    s.ws.selection.clear();
+    platform::SetMachineValue(kCrateonKey, "DPermissionMode", "0");
+    PermissionsModel whole;
+    s.engine.initSetup(whole);
+    whole.uncheckAll();
+    whole.setChecked(PermissionsModel::OW, true);
+    whole.setChecked(PermissionsModel::UR, true);
+    whole.setChecked(PermissionsModel::ER, true);
+    whole.setSubDirs(true);
+    ASSERT_EQ(whole.modeDigits(), QStringLiteral("644"));
+    s.engine.setPermissions(whole);
+    EXPECT_EQ(modeOfBytes(tree), "755");
+    EXPECT_EQ(modeOfBytes(tree + "/s\xFE"), "755");
+    EXPECT_EQ(modeOfBytes(tree + "/s\xFE/prog"), "644");
+    EXPECT_EQ(modeOfBytes(tree + "/r\xFF"), "644");
+    EXPECT_TRUE(s.ws.logContains(" Permissions(644) set: " + dir + "*")) << s.ws.log.join('\n').toStdString();
 }

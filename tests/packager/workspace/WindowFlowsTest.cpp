@@ -16,10 +16,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace crateon;
 using crateontest::onModalOf;
@@ -142,6 +144,143 @@ TEST_F(WindowFlows, ANameThatIsNotTextIsNeverPackedUnderAnotherName) {
                                                            dir + "/" + shown +
                                                            "\rRename it, or leave it out of the selection");
     EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+}
+
+// Closes every modal dialog that opens while it lives and notes that one did
+// (message boxes are scripted, so a dialog here is a window the test did not
+// expect).
+class ModalGuard {
+public:
+    ModalGuard() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) return;
+            opened = true;
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        });
+        timer_.start(10);
+    }
+    bool opened = false;
+
+private:
+    QTimer timer_;
+};
+
+// A file named by bytes, with its mode.
+void writeBytesNamed(const QByteArray& path, const QByteArray& data, mode_t mode = 0644) {
+    FILE* f = std::fopen(path.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.constData(), 1, size_t(data.size()), f);
+    std::fclose(f);
+    ASSERT_EQ(::chmod(path.constData(), mode), 0);
+}
+
+// The row of the pane with that text and mode column.
+int rowOf(frmMain& w, const QString& text, const QString& permissions) {
+    const QVector<PaneItem>& items = w.paneModel()->items();
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).text == text && items.at(i).permissions == permissions) return i;
+    return -1;
+}
+
+// n<FF>.txt and n<EF BF BD>.txt show the same text; the first one's text
+// names the second one's bytes. Chosen by hand, the first is refused by its
+// bytes, never taken for the second.
+TEST_F(WindowFlows, ARowWhoseNameIsNotTextIsNeverTakenForTheFileItsTextNames) {
+    const QByteArray folder = QFile::encodeName(dir);
+    writeBytesNamed(folder + "/n\xFF.txt", "mine\n", 0600);
+    writeBytesNamed(folder + "/n\xEF\xBF\xBD.txt", "other\n", 0644);
+    const QString shown = "n" + QString(QChar(0xFFFD)) + ".txt";
+    start();
+    const int mine = rowOf(*w, shown, "-rw-------");
+    ASSERT_GE(mine, 0);
+    ASSERT_GE(rowOf(*w, shown, "-rw-r--r--"), 0);
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {},
+                      w->DirPaneDetails->visualRect(w->paneModel()->index(mine, 0)).center());
+    ASSERT_EQ(w->dirPaneSelection(), QStringList{dir + "/" + shown});
+
+    {
+        ModalGuard guard;
+        QTest::mouseClick(w->cmdTar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(guard.opened);
+    }
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
+    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
+                                                           dir + "/" + shown +
+                                                           "\rRename it, or leave it out of the selection");
+    EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+
+    // The row of the valid name is packed as ever.
+    pwtest::resetMessages();
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {},
+                      w->DirPaneDetails->visualRect(w->paneModel()->index(rowOf(*w, shown, "-rw-r--r--"), 0)).center());
+    onModalOf<frmTar>([&](frmTar* t) { QTest::mouseClick(t->cmdTar, Qt::LeftButton); });
+    QTest::mouseClick(w->cmdTar, Qt::LeftButton);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    QProcess tar;
+    tar.start("/usr/bin/tar", {"-xzOf", dir + "/n" + QChar(0xFFFD) + ".tgz"});
+    ASSERT_TRUE(tar.waitForFinished(10000));
+    EXPECT_EQ(tar.readAllStandardOutput(), QByteArray("other\n"));
+}
+
+// Where such a name is in the folder, each command says that it is not
+// UTF-8, instead of a reason that sends the user elsewhere.
+TEST_F(WindowFlows, ANameThatIsNotTextIsTheReasonGiven) {
+    const QByteArray folder = QFile::encodeName(dir);
+    const QString shown = "n" + QString(QChar(0xFFFD));
+    const QString says = "The name cannot be handed to the tool exactly (not UTF-8):\r" + dir + "/" + shown;
+    pwtest::writeFile(dir + "/good.txt", "good\n");
+    writeBytesNamed(folder + "/n\xFF.txt", "mine\n");
+    {
+        QProcess tar;  // an archive, then named by bytes that are not text
+        tar.start("/usr/bin/tar", {"-C", dir, "-czf", dir + "/pkg.tgz", "good.txt"});
+        ASSERT_TRUE(tar.waitForFinished(10000));
+        ASSERT_EQ(::rename((folder + "/pkg.tgz").constData(), (folder + "/n\xFF.tgz").constData()), 0);
+    }
+    start();
+    auto click = [&](const QString& text) {
+        const int row = int(w->paneTexts().indexOf(text));
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {},
+                          w->DirPaneDetails->visualRect(w->paneModel()->index(row, 0)).center());
+    };
+    ModalGuard guard;
+    auto expectBox = [&](const QString& title, const QString& text) {
+        QApplication::processEvents();
+        EXPECT_FALSE(guard.opened);
+        ASSERT_FALSE(pwtest::messages().shown().empty());
+        EXPECT_EQ(pwtest::messages().shown().back().title, title);
+        EXPECT_EQ(pwtest::messages().shown().back().text, text);
+        pwtest::resetMessages();
+    };
+
+    {
+        SCOPED_TRACE("Create Tar File with nothing selected");
+        pwtest::messages().queueAnswer(platform::vbOK);  // "This will create a tar file for all files..."
+        QTest::mouseClick(w->cmdTar, Qt::LeftButton);
+        expectBox("Create Tar File", says + ".tgz\rRename it, or leave it out of the selection");
+        EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+    }
+    {
+        SCOPED_TRACE("Extract Tar File, then Refresh Contents on the name typed");
+        click(shown + ".tgz");
+        QTest::mouseClick(w->cmdExtract, Qt::LeftButton);
+        expectBox("Extract Tar File", says + ".tgz\rRename it, then choose it again");
+        EXPECT_EQ(w->txtFileIn->text(), "Select Tar File To Extract");
+        w->txtFileIn->setText(dir + "/" + shown + ".tgz");
+        QTest::mouseClick(w->cmdRefresh, Qt::LeftButton);
+        expectBox("Error", says + ".tgz\rRename it, then choose it again");
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    }
+    {
+        SCOPED_TRACE("Set Permissions");
+        click(shown + ".txt");
+        QTest::mouseClick(w->cmdSetPerms, Qt::LeftButton);
+        expectBox("Set Permissions", says + ".txt\rRename it, or leave it out of the selection");
+    }
 }
 
 TEST_F(WindowFlows, EnterOpensATarArchiveButNotAnIpk) {
