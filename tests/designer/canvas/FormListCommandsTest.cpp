@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -451,6 +452,7 @@ TEST_F(FormListCommandsTest, WithoutAnApplicationNewAndAddFormAreRefusedAndWrite
     const QString work = pwtest::freshDir(QStringLiteral("formlist-cwd"));
     const QString previousCwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(work));
+    const auto restoreCwd = qScopeGuard([&] { QDir::setCurrent(previousCwd); });
     const QStringList strays = {QStringLiteral("/PWORPHAN.SCR"), QStringLiteral("/PWNOAPP.SCR")};
     for (const QString& f : strays) ASSERT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     struct Case {
@@ -481,26 +483,28 @@ TEST_F(FormListCommandsTest, WithoutAnApplicationNewAndAddFormAreRefusedAndWrite
         for (int i = 0; i < 4; ++i) pwtest::messages().queueAnswer(platform::vbYes);
         c.act(w);
         QCoreApplication::processEvents();
-        const auto& shown = pwtest::messages().shown();
-        ASSERT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
-        EXPECT_EQ(shown[0].text, QStringLiteral("No application is open!\r\nPlease create or open an application first."));
-        EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
-        EXPECT_FALSE(sawDialog);
-        EXPECT_EQ(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), root);
-        EXPECT_EQ(Everything(pwtest::sandboxRoot()), sandbox);
-        EXPECT_TRUE(Everything(work).isEmpty());
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
-        EXPECT_EQ(w.lstForms->count(), 0);
-        EXPECT_EQ(g().gApp.NumForms, 0);
-        EXPECT_FALSE(FormIsOpen());
+        // A file written where it must not be goes again at once, whatever
+        // fails below.
         for (const QString& f : strays)
             if (QFileInfo::exists(f)) {
                 ADD_FAILURE() << "written: " << f.toStdString();
                 QFile::remove(f);
             }
+        EXPECT_EQ(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).join(' ').toStdString(),
+                  root.join(' ').toStdString());
+        EXPECT_EQ(Everything(pwtest::sandboxRoot()).join('\n').toStdString(), sandbox.join('\n').toStdString());
+        EXPECT_TRUE(Everything(work).isEmpty());
+        const auto& shown = pwtest::messages().shown();
+        ASSERT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
+        EXPECT_EQ(shown[0].text.toStdString(), "No application is open!\r\nPlease create or open an application first.");
+        EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
+        EXPECT_FALSE(sawDialog);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+        EXPECT_EQ(w.lstForms->count(), 0);
+        EXPECT_EQ(g().gApp.NumForms, 0);
+        EXPECT_FALSE(FormIsOpen());
         TearDown();
     }
-    QDir::setCurrent(previousCwd);
 }
 
 // New Form, Add Form and Save Form As refuse a form name that generation
@@ -567,7 +571,8 @@ TEST_F(FormListCommandsTest, FormNamesGenerationCannotTakeAreRefusedWithItsReaso
             c.act(*w, n.name);
             const auto& shown = pwtest::messages().shown();
             ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, n.reason + (c.dialog ? QStringLiteral("\r\nPlease try again.") : QString()));
+            EXPECT_EQ(shown[0].text.toStdString(),
+                      (n.reason + (c.dialog ? QStringLiteral("\r\nPlease try again.") : QString())).toStdString());
             EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
             EXPECT_FALSE(QFileInfo::exists(Path(n.name + QStringLiteral(".SCR"))));
             EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), app);
