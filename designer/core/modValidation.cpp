@@ -192,9 +192,10 @@ QString FormNameGenerationProblem(const QString& formName) {
         const char16_t c = formName.at(i).unicode();
         if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') continue;
         // The whole character, a pair of surrogates included.
-        const QString ch = QChar::isHighSurrogate(c) && i + 1 < formName.size() ? formName.mid(i, 2) : formName.mid(i, 1);
-        QString why = head + QStringLiteral("\"") + ch + QStringLiteral("\" is not an ASCII letter, digit or \"_\", so ") +
-                      controls;
+        const QString ch =
+            QChar::isHighSurrogate(c) && i + 1 < formName.size() ? formName.mid(i, 2) : formName.mid(i, 1);
+        QString why = head + QStringLiteral("\"") + ch +
+                      QStringLiteral("\" is not an ASCII letter, digit or \"_\", so ") + controls;
         // Beyond ASCII the compiled form's name is not even listed as it is
         // on disk: the list's single-byte text would give other bytes (or
         // none) than the file's name (UTF-8).

@@ -490,13 +490,15 @@ TEST_F(FormListCommandsTest, WithoutAnApplicationNewAndAddFormAreRefusedAndWrite
                 ADD_FAILURE() << "written: " << f.toStdString();
                 QFile::remove(f);
             }
-        EXPECT_EQ(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).join(' ').toStdString(),
-                  root.join(' ').toStdString());
+        EXPECT_EQ(
+            QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).join(' ').toStdString(),
+            root.join(' ').toStdString());
         EXPECT_EQ(Everything(pwtest::sandboxRoot()).join('\n').toStdString(), sandbox.join('\n').toStdString());
         EXPECT_TRUE(Everything(work).isEmpty());
         const auto& shown = pwtest::messages().shown();
         ASSERT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
-        EXPECT_EQ(shown[0].text.toStdString(), "No application is open!\r\nPlease create or open an application first.");
+        EXPECT_EQ(shown[0].text.toStdString(),
+                  "No application is open!\r\nPlease create or open an application first.");
         EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
         EXPECT_FALSE(sawDialog);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));

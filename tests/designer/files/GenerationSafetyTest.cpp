@@ -416,11 +416,11 @@ TEST_F(GenerationSafety, AFormNameTheListCannotHoldIsNamed) {
     app.replace("Form1=EMPTY.SCR", "Form1=CAF\xc9.SCR");
     writeFile(dir + "/GOLD.APP", app);
     EXPECT_FALSE(Generate());
-    const QString reason =
-        QStringLiteral("Generate - ERROR: Form name [CAF\u00c9] cannot be generated: \"\u00c9\" is not an ASCII "
-                       "letter, digit or \"_\", so the names of its controls and callbacks (CAF\u00c9_LBL_1) would "
-                       "not be C identifiers. Nor could the download list's single-byte text name its compiled form "
-                       "[CAF\u00c9.FRM] by the bytes of that file's name on disk.\r\n");
+    const QString reason = QStringLiteral(
+        "Generate - ERROR: Form name [CAF\u00c9] cannot be generated: \"\u00c9\" is not an ASCII "
+        "letter, digit or \"_\", so the names of its controls and callbacks (CAF\u00c9_LBL_1) would "
+        "not be C identifiers. Nor could the download list's single-byte text name its compiled form "
+        "[CAF\u00c9.FRM] by the bytes of that file's name on disk.\r\n");
     EXPECT_EQ(log().count(reason), 1) << log().toStdString();
     EXPECT_FALSE(log().contains("single-byte text\r\n"));
     EXPECT_FALSE(QFile::exists(dir + "/" + name + ".FRM"));
