@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 
 namespace pw {
 namespace {
@@ -172,6 +173,38 @@ FieldCheck ValidateWindows1252Text(const QString& text, const QString& field) {
     const QString problem = Windows1252Problem(text);
     if (problem.isEmpty()) return std::nullopt;
     return Refusal(field, problem + kCrlf + QStringLiteral("Please try again."));
+}
+
+QString GeneratedFormName(const QString& formPath) {
+    const int slash = int(std::max(formPath.lastIndexOf(QLatin1Char('\\')), formPath.lastIndexOf(QLatin1Char('/'))));
+    const QString name = formPath.mid(slash + 1);
+    const int dot = int(name.indexOf(QLatin1Char('.')));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FormNameGenerationProblem(const QString& formName) {
+    const QString head = QStringLiteral("Form name [") + formName + QStringLiteral("] cannot be generated: ");
+    const QString controls = QStringLiteral("the names of its controls and callbacks (") + formName +
+                             QStringLiteral("_LBL_1) would not be C identifiers.");
+    if (formName.isEmpty()) return head + QStringLiteral("it is empty.");
+    if (IsDigit(formName[0])) return head + QStringLiteral("it begins with a digit, so ") + controls;
+    for (qsizetype i = 0; i < formName.size(); ++i) {
+        const char16_t c = formName.at(i).unicode();
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') continue;
+        // The whole character, a pair of surrogates included.
+        const QString ch =
+            QChar::isHighSurrogate(c) && i + 1 < formName.size() ? formName.mid(i, 2) : formName.mid(i, 1);
+        QString why = head + QStringLiteral("\"") + ch +
+                      QStringLiteral("\" is not an ASCII letter, digit or \"_\", so ") + controls;
+        // Beyond ASCII the compiled form's name is not even listed as it is
+        // on disk: the list's single-byte text would give other bytes (or
+        // none) than the file's name (UTF-8).
+        if (c >= 0x80)
+            why += QStringLiteral(" Nor could the download list's single-byte text name its compiled form [") +
+                   formName + QStringLiteral(".FRM] by the bytes of that file's name on disk.");
+        return why;
+    }
+    return QString();
 }
 
 FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,

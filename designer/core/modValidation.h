@@ -44,6 +44,18 @@ FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QStri
 QString Windows1252Problem(const QString& text);
 // The same as a dialog's check of a field.
 FieldCheck ValidateWindows1252Text(const QString& text, const QString& field);
+// The name generation gives a form: the file name of its source without the
+// folder, cut before its first "." (MAIN for C:\APP\MAIN.SCR, A for A.B.SCR).
+QString GeneratedFormName(const QString& formPath);
+// What generation needs of a form's name, the one rule for generation and
+// for the commands that name a form (New Form, Add Form, Save Form As): the
+// names of the form's controls and callbacks begin with it (MAIN_LBL_1,
+// MAIN_BTN_1_OnClick) and must be C identifiers, and the download list names
+// the compiled form (MAIN.FRM) in single-byte text that must be the very
+// bytes of that file's name on disk. So the name is a C identifier: ASCII
+// letters, digits and "_", not beginning with a digit. Empty when the name
+// can be generated, else the reason, naming the form name.
+QString FormNameGenerationProblem(const QString& formName);
 // bValidateFileName: a blank name passes when allowed; otherwise the name
 // must end with one of the extensions ("|"-separated), compared without
 // regard to case.

@@ -84,7 +84,11 @@ FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
                               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "
                                              "optionally have a .SCR extension.")};
     // The .APP names the form in single-byte text.
-    return ValidateWindows1252Text(name, QStringLiteral("txtFormName"));
+    if (FieldCheck problem = ValidateWindows1252Text(name, QStringLiteral("txtFormName"))) return problem;
+    // A form is made to be generated: its name must be one generation takes.
+    if (const QString problem = FormNameGenerationProblem(GeneratedFormName(name)); !problem.isEmpty())
+        return FieldError{QStringLiteral("txtFormName"), problem + kCRLF + QStringLiteral("Please try again.")};
+    return std::nullopt;
 }
 
 void ApplyFormInfo(const FormInfoEdit& e) {

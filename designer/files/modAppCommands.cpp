@@ -127,6 +127,15 @@ void RememberApplicationFolder(const QString& appFile) {
     if (!appFile.isEmpty() && QFileInfo(folder).isDir()) g().win.SetLastApplFolder(folder);
 }
 
+// True, after the message, when no application is open: a form is made or
+// copied only into the open application's folder, never anywhere else.
+bool NoApplicationOpen() {
+    if (!g().gApp.strAppFile.isEmpty() && !GetApplPath().isEmpty()) return false;
+    Warn(QStringLiteral("No application is open!") + kCRLF +
+         QStringLiteral("Please create or open an application first."));
+    return true;
+}
+
 // True, after the message, when the application holds 512 forms already.
 bool FormTableFull() {
     if (g().gApp.NumForms < kMaxForms) return false;
@@ -372,7 +381,7 @@ void mnuAppSaveAs_Click() {
 void btnNewForm_Click() {
     try {
         DesignerState& s = g();
-        if (FormTableFull()) return;
+        if (NoApplicationOpen() || FormTableFull()) return;
         const bool wasOpen = FormIsOpen();
         // The open form is closed first, so an unsaved change is never lost.
         if (!bCloseForm()) return;
@@ -427,13 +436,26 @@ void btnNewForm_Click() {
         e.FormName = path.left(path.size() - 4);
         ResetFormInfo();
         int32_t mode = 1;
+        // Nothing is there now (a file of that name went at the user's Yes):
+        // a source found there after a failure is the one this command wrote.
+        const QString source = ResolvePath(path);
+        const bool wasThere = QFileInfo::exists(source);
         try {
             SaveFormInfo(mode, e.FormName);
         } catch (...) {
             // A form whose source or .APP line cannot be written is not
-            // added: after the report the form that was open is open again.
+            // added: the empty source written goes again, and after the
+            // report the form that was open is open again.
             s.win.RemoveForm(int(s.win.lstForms().size()) - 1);
+            QString notRemoved;
+            if (!wasThere && QFileInfo::exists(source)) {
+                QFile made(source);
+                if (!made.remove()) notRemoved = made.errorString();
+            }
             TakeBackNewEntry(k, remembered, wasOpen, QStringLiteral("frmMain.btnNewForm_Click"));
+            if (!notRemoved.isEmpty())
+                Warn(QStringLiteral("The empty form [") + path + QStringLiteral("] could not be removed from disk (") +
+                     notRemoved + QStringLiteral(")."));
             return;
         }
         // Both tables hold the completed path, so later look-ups by path agree.
@@ -450,7 +472,7 @@ void btnNewForm_Click() {
 void btnAddForm_Click() {
     try {
         DesignerState& s = g();
-        if (FormTableFull()) return;
+        if (NoApplicationOpen() || FormTableFull()) return;
         const int16_t remembered = s.giCurrFormIndex;
         platform::FileDialogRequest r;
         r.filter = QStringLiteral("Form Files (*.SCR)|*.SCR");
@@ -468,6 +490,11 @@ void btnAddForm_Click() {
             Warn(problem);
             return;
         }
+        // A form whose name generation cannot take is not added.
+        if (const QString problem = FormNameGenerationProblem(GeneratedFormName(copy)); !problem.isEmpty()) {
+            Warn(problem);
+            return;
+        }
         if (FindFormByFile(chosen) != 0 || FindFormByFile(copy) != 0) {
             Warn(QStringLiteral("Form [") + chosen + QStringLiteral("] already exists in the application!"));
             return;
@@ -475,17 +502,35 @@ void btnAddForm_Click() {
         const bool wasOpen = FormIsOpen();
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
-        QString source = chosen;
-        CopyFile(GetApplPath(), source);
         const int16_t k = int16_t(s.gApp.NumForms + 1);
-        s.giCurrFormIndex = k;
-        ResetFormInfo();
         QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
-        s.gApp.Forms[size_t(k)].FormName = readName;
-        if (!ReadFormFile(readName, GetApplPath())) {
+        // The copy cannot be made or read: nothing is added, and after the
+        // report (the reader's own message for a source it cannot read) the
+        // form that was open is open again.
+        auto nothingAdded = [&](bool report) {
             s.gApp.Forms[size_t(k)].FormName.clear();
             s.giCurrFormIndex = remembered;
+            ResetFormInfo();
+            s.gbFormSaved = kTrue;
             s.win.SetFormClosed(true);
+            SetMainFormCaption();
+            if (report) ReportCommandError(QStringLiteral("frmMain.btnAddForm_Click"));
+            if (wasOpen) ReopenForm(remembered);
+        };
+        bool read = false;
+        try {
+            QString source = chosen;
+            CopyFile(GetApplPath(), source);
+            s.giCurrFormIndex = k;
+            ResetFormInfo();
+            s.gApp.Forms[size_t(k)].FormName = readName;
+            read = ReadFormFile(readName, GetApplPath());
+        } catch (...) {
+            nothingAdded(true);
+            return;
+        }
+        if (!read) {
+            nothingAdded(false);
             return;
         }
         FormEntry& e = s.gApp.Forms[size_t(k)];

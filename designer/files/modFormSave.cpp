@@ -6,6 +6,7 @@
 #include "designer/shared/ErrorReport.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
+#include "designer/files/modAppCommands.h"
 #include "designer/files/modAppFile.h"
 #include "designer/files/modFormFile.h"
 #include "designer/files/modTermTypes.h"
@@ -126,8 +127,11 @@ void btnSaveAs_Click() {
         // The dialog's default extension; the path as the writer completes it.
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
         const QString target = ResolvePath(chosen);
-        // The .APP names the form in single-byte text.
-        if (const QString problem = Windows1252Problem(AppFileFormName(target, GetApplPath())); !problem.isEmpty()) {
+        // The .APP names the form in single-byte text, and generation must
+        // be able to take the form's new name.
+        QString problem = Windows1252Problem(AppFileFormName(target, GetApplPath()));
+        if (problem.isEmpty()) problem = FormNameGenerationProblem(GeneratedFormName(target));
+        if (!problem.isEmpty()) {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             return;
         }
@@ -164,7 +168,10 @@ void btnSaveAs_Click() {
 
 void btnClose_Click() {
     try {
-        if (bCloseForm()) g().win.SetFormClosed(true);
+        if (!bCloseForm()) return;
+        // The caption names a form only while one is open.
+        g().win.SetFormClosed(true);
+        SetMainFormCaption();
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnClose_Click"), {}, ERR_REPORT);
         ShowErrorMessage();

@@ -12,6 +12,7 @@
 #include "designer/core/modSettings.h"
 #include "designer/core/ProgressPacer.h"
 #include "designer/core/modConsole.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/InfoDialogModels.h"
@@ -498,9 +499,11 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             // sub-folders of the application folder).
             QString source = s.gApp.Forms[size_t(i)].FormName;
             if (source.isEmpty()) source = join(folder, formName + QStringLiteral(".SCR"));
-            if (!isSingleByteText(formName)) {
-                generateError(QStringLiteral("form name [") + formName +
-                              QStringLiteral("] cannot be written in the download list's single-byte text"));
+            // The form's name begins its controls' and callbacks' names and
+            // names its compiled form in the download list: the one rule the
+            // form commands apply too.
+            if (const QString problem = FormNameGenerationProblem(formName); !problem.isEmpty()) {
+                generateError(problem);
                 continue;
             }
             const QString key = formName.toUpper() + QStringLiteral(".FRM");

@@ -15,12 +15,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -243,31 +245,28 @@ TEST_F(FormListCommandsTest, NamesTheApplicationFileCannotHoldAreRefusedAndOther
         EXPECT_EQ(g().gApp.strAppFile, omegaFolder + QStringLiteral("/APP.APP"));
     }
 
-    // é and € are Windows-1252's own: New Form, Add Form and Save As keep
-    // them, one byte each, and the application reads back whole.
+    // é, ü and € are Windows-1252's own: an application that already names
+    // such forms opens as it is, opens them, and Save Application As keeps
+    // their names byte for byte (New Form refuses such a name: generation
+    // cannot take it).
     pwtest::resetMessages();
+    const QByteArray held = AppBytes({"GOOD.SCR", "Caf\xE9\x80.SCR", "MEN\xFC.SCR"});
+    pwtest::writeFile(Path(QStringLiteral("Caf\u00E9\u20AC.SCR")), OneLabelForm());
+    pwtest::writeFile(Path(QStringLiteral("MEN\u00FC.SCR")), OneLabelForm());
     auto w = OpenApp({QStringLiteral("GOOD.SCR")});
-    OnDialog("frmFormInfo", [](QWidget* d) {
-        TypeAndOk(d, "txtFormName", QStringLiteral("Caf\u00E9\u20AC"));
-    });
-    QTest::mouseClick(w->btnNewForm, Qt::LeftButton);
-    pwtest::writeFile(other + QStringLiteral("/N\u00E9\u20AC.SCR"), OneLabelForm());
-    dialogs_->queueAnswer(other + QStringLiteral("/N\u00E9\u20AC.SCR"));
-    QTest::mouseClick(w->btnAddForm, Qt::LeftButton);
-    EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown()[0].text.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Caf\u00E9\u20AC.SCR"))));
-    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("N\u00E9\u20AC.SCR"))));
-    const QByteArray expected = AppBytes({"GOOD.SCR", "Caf\xE9\x80.SCR", "N\xE9\x80.SCR"});
-    EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), expected);
-    dialogs_->queueAnswer(Path(QStringLiteral("Prix\u20AC.APP")));
-    w->item("mnuAppSaveAs")->trigger();
-    EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("Prix\u20AC.APP"))), expected);
-    EXPECT_EQ(w->windowTitle(), kTitle + QStringLiteral("Prix\u20AC.APP - N\u00E9\u20AC.SCR"));
+    pwtest::writeFile(Path(QStringLiteral("APP.APP")), held);
     OpenApplicationFile(Path(QStringLiteral("APP.APP")));
     w->RefreshFromModel();
-    EXPECT_TRUE(pwtest::messages().shown().empty());
     EXPECT_EQ(Listed(*w), QStringList({QStringLiteral("GOOD - JQ440"), QStringLiteral("Caf\u00E9\u20AC - JQ440"),
-                                       QStringLiteral("N\u00E9\u20AC - JQ440")}));
+                                       QStringLiteral("MEN\u00FC - JQ440")}));
+    w->lstForms->setCurrentRow(2);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ExpectOpen(*w, QStringLiteral("MEN\u00FC.SCR"), 3);
+    dialogs_->queueAnswer(Path(QStringLiteral("Prix\u20AC.APP")));
+    w->item("mnuAppSaveAs")->trigger();
+    EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("Prix\u20AC.APP"))), held);
+    EXPECT_EQ(w->windowTitle(), kTitle + QStringLiteral("Prix\u20AC.APP - MEN\u00FC.SCR"));
+    EXPECT_TRUE(pwtest::messages().shown().empty()) << pwtest::messages().shown()[0].text.toStdString();
 }
 
 // Delete Form, Yes and Yes, when the .APP cannot be written: after the
@@ -321,6 +320,8 @@ TEST_F(FormListCommandsTest, DeleteFormWithAFailingApplicationWriteLeavesTheWind
 
 // New Form and Add Form when the .APP cannot be written: after the report
 // nothing was added (list, tables, .APP), and the form that was open is open.
+// New Form's empty source goes again: a later New Form of that name finds
+// no file to ask about.
 TEST_F(FormListCommandsTest, NewAndAddFormWithAFailingApplicationWriteAddNothing) {
     const QString other = pwtest::freshDir(QStringLiteral("formlist-other"));
     pwtest::writeFile(other + QStringLiteral("/C.SCR"), OneLabelForm());
@@ -360,6 +361,12 @@ TEST_F(FormListCommandsTest, NewAndAddFormWithAFailingApplicationWriteAddNothing
         UnblockAppFile();
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR"}));
+        if (c.what == std::string("New Form")) {
+            EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("C.SCR"))));
+            c.act(*w);
+            EXPECT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
+            EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR", "C.SCR"}));
+        }
         TearDown();
     }
 }
@@ -421,4 +428,227 @@ TEST_F(FormListCommandsTest, SaveFormNeverWritesAQuestionMarkInPlaceOfACharacter
         "\x1cPrix 5\x80 \xF1\x1c"
         "Bitstream");
     EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("GOOD.SCR"))), expected);
+}
+
+namespace {
+// Every file and folder below a folder, by path.
+QStringList Everything(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next();
+    out.sort();
+    return out;
+}
+} // namespace
+
+// Before any application is open, New Form and Add Form, by their buttons
+// and by the Form menu, are refused with a plain message: no form is made
+// or copied anywhere (not in the file-system root, the working folder or
+// the test's folders), and no Error Report shows.
+TEST_F(FormListCommandsTest, WithoutAnApplicationNewAndAddFormAreRefusedAndWriteNothing) {
+    const QString source = pwtest::freshDir(QStringLiteral("formlist-source")) + QStringLiteral("/PWNOAPP.SCR");
+    pwtest::writeFile(source, OneLabelForm());
+    const QString work = pwtest::freshDir(QStringLiteral("formlist-cwd"));
+    const QString previousCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const auto restoreCwd = qScopeGuard([&] { QDir::setCurrent(previousCwd); });
+    const QStringList strays = {QStringLiteral("/PWORPHAN.SCR"), QStringLiteral("/PWNOAPP.SCR")};
+    for (const QString& f : strays) ASSERT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    struct Case {
+        const char* what;
+        std::function<void(frmMain&)> act;
+    };
+    const Case cases[] = {
+        {"the New Form button", [](frmMain& w) { QTest::mouseClick(w.btnNewForm, Qt::LeftButton); }},
+        {"Form > New Form", [](frmMain& w) { w.item("mnuFormNew")->trigger(); }},
+        {"the Add Form button", [](frmMain& w) { QTest::mouseClick(w.btnAddForm, Qt::LeftButton); }},
+        {"Form > Add Form", [](frmMain& w) { w.item("mnuFormAdd")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        frmMain w;
+        w.RefreshFromModel();
+        ASSERT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+        const QStringList root = QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList sandbox = Everything(pwtest::sandboxRoot());
+        // Were a dialog shown, it would be answered as a user would.
+        bool sawDialog = false;
+        OnDialog("frmFormInfo", [&](QWidget* d) {
+            sawDialog = true;
+            TypeAndOk(d, "txtFormName", QStringLiteral("PWORPHAN"));
+        });
+        dialogs_->queueAnswer(source);
+        for (int i = 0; i < 4; ++i) pwtest::messages().queueAnswer(platform::vbYes);
+        c.act(w);
+        QCoreApplication::processEvents();
+        // A file written where it must not be goes again at once, whatever
+        // fails below.
+        for (const QString& f : strays)
+            if (QFileInfo::exists(f)) {
+                ADD_FAILURE() << "written: " << f.toStdString();
+                QFile::remove(f);
+            }
+        EXPECT_EQ(
+            QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System).join(' ').toStdString(),
+            root.join(' ').toStdString());
+        EXPECT_EQ(Everything(pwtest::sandboxRoot()).join('\n').toStdString(), sandbox.join('\n').toStdString());
+        EXPECT_TRUE(Everything(work).isEmpty());
+        const auto& shown = pwtest::messages().shown();
+        ASSERT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
+        EXPECT_EQ(shown[0].text.toStdString(),
+                  "No application is open!\r\nPlease create or open an application first.");
+        EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
+        EXPECT_FALSE(sawDialog);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Panelwright - (DESIGNER) - <No Application>"));
+        EXPECT_EQ(w.lstForms->count(), 0);
+        EXPECT_EQ(g().gApp.NumForms, 0);
+        EXPECT_FALSE(FormIsOpen());
+        TearDown();
+    }
+}
+
+// New Form, Add Form and Save Form As refuse a form name that generation
+// cannot take, with generation's own reason, and change nothing: no file,
+// the same list and .APP, the form still open. A name that is a C
+// identifier is taken.
+TEST_F(FormListCommandsTest, FormNamesGenerationCannotTakeAreRefusedWithItsReason) {
+    const QString other = pwtest::freshDir(QStringLiteral("formlist-other"));
+    struct Name {
+        QString name;
+        QString reason;
+    };
+    const Name names[] = {
+        // ü has its byte in Windows-1252, but the file's name on disk is not
+        // that byte, and MENü_LBL_1 is no C identifier.
+        {QStringLiteral("MEN\u00FC"),
+         QStringLiteral("Form name [MEN\u00FC] cannot be generated: \"\u00FC\" is not an ASCII letter, digit or \"_\", "
+                        "so the names of its controls and callbacks (MEN\u00FC_LBL_1) would not be C identifiers. Nor "
+                        "could the download list's single-byte text name its compiled form [MEN\u00FC.FRM] by the "
+                        "bytes of that file's name on disk.")},
+        {QStringLiteral("1MENU"),
+         QStringLiteral("Form name [1MENU] cannot be generated: it begins with a digit, so the names of its controls "
+                        "and callbacks (1MENU_LBL_1) would not be C identifiers.")},
+        {QStringLiteral("MY-FORM"),
+         QStringLiteral("Form name [MY-FORM] cannot be generated: \"-\" is not an ASCII letter, digit or \"_\", so the "
+                        "names of its controls and callbacks (MY-FORM_LBL_1) would not be C identifiers.")},
+    };
+    struct Command {
+        const char* what;
+        std::function<void(frmMain&, const QString&)> act;
+        bool dialog; // the refusal shows over New Form's dialog, which stays open
+    };
+    const Command commands[] = {
+        {"New Form",
+         [](frmMain& w, const QString& name) {
+             OnDialog("frmFormInfo", [name](QWidget* d) {
+                 TypeAndOk(d, "txtFormName", name);
+                 EXPECT_TRUE(d->isVisible());
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+             });
+             QTest::mouseClick(w.btnNewForm, Qt::LeftButton);
+         },
+         true},
+        {"Add Form",
+         [&](frmMain& w, const QString& name) {
+             pwtest::writeFile(other + QLatin1Char('/') + name + QStringLiteral(".SCR"), OneLabelForm());
+             dialogs_->queueAnswer(other + QLatin1Char('/') + name + QStringLiteral(".SCR"));
+             QTest::mouseClick(w.btnAddForm, Qt::LeftButton);
+         },
+         false},
+        {"Save Form As",
+         [&](frmMain& w, const QString& name) {
+             dialogs_->queueAnswer(Path(name + QStringLiteral(".SCR")));
+             QTest::mouseClick(w.btnSaveAs, Qt::LeftButton);
+         },
+         false},
+    };
+    for (const Command& c : commands)
+        for (const Name& n : names) {
+            SCOPED_TRACE(std::string(c.what) + " " + n.name.toStdString());
+            SetUp();
+            auto w = OpenApp({QStringLiteral("GOOD.SCR")});
+            const QByteArray app = pwtest::readFile(Path(QStringLiteral("APP.APP")));
+            c.act(*w, n.name);
+            const auto& shown = pwtest::messages().shown();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text.toStdString(),
+                      (n.reason + (c.dialog ? QStringLiteral("\r\nPlease try again.") : QString())).toStdString());
+            EXPECT_EQ(shown[0].title, QStringLiteral("Panelwright - (DESIGNER)"));
+            EXPECT_FALSE(QFileInfo::exists(Path(n.name + QStringLiteral(".SCR"))));
+            EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), app);
+            EXPECT_EQ(Listed(*w), QStringList{QStringLiteral("GOOD - JQ440")});
+            ExpectOpen(*w, QStringLiteral("GOOD.SCR"), 1);
+            TearDown();
+        }
+
+    // A C identifier of letters of both cases, digits and "_" is taken.
+    SetUp();
+    auto w = OpenApp({QStringLiteral("GOOD.SCR")});
+    OnDialog("frmFormInfo", [](QWidget* d) { TypeAndOk(d, "txtFormName", QStringLiteral("_Menu_2")); });
+    QTest::mouseClick(w->btnNewForm, Qt::LeftButton);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("_Menu_2.SCR"))));
+    EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"GOOD.SCR", "_Menu_2.SCR"}));
+}
+
+// Add Form when the copy into the application folder cannot be made (a
+// folder stands where the copy would go: root cannot replace it either) or
+// the chosen source cannot be read: nothing is added, and after the report
+// the form that was open is open again, as the list still shows it.
+TEST_F(FormListCommandsTest, AddFormWhoseCopyOrReadFailsAddsNothingAndTheOpenFormStaysOpen) {
+    const QString other = pwtest::freshDir(QStringLiteral("formlist-other"));
+    pwtest::writeFile(other + QStringLiteral("/C.SCR"), OneLabelForm());
+    struct Case {
+        const char* what;
+        QString chosen;
+        bool blockCopy;
+    };
+    const Case cases[] = {
+        {"the copy cannot be written", other + QStringLiteral("/C.SCR"), true},
+        {"the chosen source is gone", other + QStringLiteral("/GONE.SCR"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto w = OpenApp({QStringLiteral("A.SCR"), QStringLiteral("B.SCR")});
+        if (c.blockCopy) pwtest::writeFile(Path(QStringLiteral("C.SCR/inside.txt")), "kept");
+        const QByteArray app = pwtest::readFile(Path(QStringLiteral("APP.APP")));
+        dialogs_->queueAnswer(c.chosen);
+        for (int i = 0; i < 3; ++i) pwtest::messages().queueAnswer(platform::vbYes); // go on after a report
+        QTest::mouseClick(w->btnAddForm, Qt::LeftButton);
+        EXPECT_FALSE(pwtest::messages().shown().empty());
+        EXPECT_EQ(Listed(*w), QStringList({QStringLiteral("A - JQ440"), QStringLiteral("B - JQ440")}));
+        EXPECT_EQ(g().gApp.NumForms, 2);
+        EXPECT_EQ(g().gAppFileOrder.NumForms, 2);
+        EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), app);
+        ExpectOpen(*w, QStringLiteral("B.SCR"), 2);
+        EXPECT_EQ(w->lstForms->currentRow(), 1);
+        if (c.blockCopy) {
+            EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("C.SCR/inside.txt"))), QByteArray("kept"));
+        }
+        TearDown();
+    }
+}
+
+// Close Form empties the canvas, and the caption names no form any more.
+TEST_F(FormListCommandsTest, CloseFormLeavesTheCaptionWithoutTheForm) {
+    auto w = OpenApp({QStringLiteral("A.SCR"), QStringLiteral("DONE.SCR")});
+    ExpectOpen(*w, QStringLiteral("DONE.SCR"), 2);
+    QTest::mouseClick(w->btnClose, Qt::LeftButton);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    EXPECT_FALSE(FormIsOpen());
+    EXPECT_EQ(ControlsOnCanvas(), 0);
+    EXPECT_EQ(w->windowTitle(), kTitle + QStringLiteral("APP.APP - "));
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    // A modified form closed after saving it: the same.
+    w->lstForms->setCurrentRow(0);
+    QTest::mouseClick(w->btnModifyForm, Qt::LeftButton);
+    ExpectOpen(*w, QStringLiteral("A.SCR"), 1);
+    g().gbFormSaved = kFalse;
+    pwtest::messages().queueAnswer(platform::vbYes); // save it
+    QTest::mouseClick(w->btnClose, Qt::LeftButton);
+    EXPECT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(w->windowTitle(), kTitle + QStringLiteral("APP.APP - "));
 }

@@ -279,9 +279,12 @@ TEST_F(AppCommands, CaptionsAndInitApplicationTable) {
 
 TEST_F(AppCommands, NewFormAndApplicationDialogChecks) {
     struct Case { const char* name; bool ok; };
-    for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", false}, Case{"a/b", false},
-                          Case{"FORM1.scr", false}, Case{"FORM1.TXT", false}, Case{"NINECHARS", false},
-                          Case{"EIGHTCHR", true}})
+    for (const Case& c : {Case{"FORM1", true}, Case{"FORM1.SCR", true}, Case{"C:\\x\\FORM1.SCR", false},
+                          Case{"a/b", false}, Case{"FORM1.scr", false}, Case{"FORM1.TXT", false},
+                          Case{"NINECHARS", false}, Case{"EIGHTCHR", true}, Case{"_Menu_2", true}, Case{"A.SCR", true},
+                          // Names generation cannot take.
+                          Case{"MEN\xFC", false}, Case{"1MENU", false}, Case{"MY-FORM", false}, Case{"MY FORM", false},
+                          Case{".SCR", false}})
         EXPECT_EQ(!ValidateFormInfo({QString::fromLatin1(c.name), QStringLiteral("JQ440")}).has_value(), c.ok) << c.name;
     EXPECT_EQ(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a/b"), true})->field, QStringLiteral("txtApplName"));
     EXPECT_TRUE(ValidateApplicationInfo({QStringLiteral("/a"), QStringLiteral("a\\b"), true}).has_value());

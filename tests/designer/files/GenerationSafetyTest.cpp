@@ -406,17 +406,45 @@ TEST_F(GenerationSafety, TextsCutToTheirFieldsAreNamedAndTheBytesStayAsTheyWere)
 }
 
 TEST_F(GenerationSafety, AFormNameTheListCannotHoldIsNamed) {
-    // The list's single-byte text would name "CAF\xC9.FRM", which is not the
-    // file's name on this system (UTF-8).
+    // É has its byte in Windows-1252, but the list's single-byte text would
+    // name "CAF\xC9.FRM", which is not the file's name on this system
+    // (UTF-8), and the form's control names would begin with "CAFÉ". The
+    // application opens; generation refuses the form with the true reason.
     const QString name = QStringLiteral("CAF\u00c9");
     writeFile(dir + "/" + name + ".SCR", kEmptyHead);
     QByteArray app = readFile(dir + "/GOLD.APP");
     app.replace("Form1=EMPTY.SCR", "Form1=CAF\xc9.SCR");
     writeFile(dir + "/GOLD.APP", app);
     EXPECT_FALSE(Generate());
-    EXPECT_TRUE(log().contains(QStringLiteral("form name [") + name + "] cannot be written")) << log().toStdString();
+    const QString reason = QStringLiteral(
+        "Generate - ERROR: Form name [CAF\u00c9] cannot be generated: \"\u00c9\" is not an ASCII "
+        "letter, digit or \"_\", so the names of its controls and callbacks (CAF\u00c9_LBL_1) would "
+        "not be C identifiers. Nor could the download list's single-byte text name its compiled form "
+        "[CAF\u00c9.FRM] by the bytes of that file's name on disk.\r\n");
+    EXPECT_EQ(log().count(reason), 1) << log().toStdString();
+    EXPECT_FALSE(log().contains("single-byte text\r\n"));
+    EXPECT_FALSE(QFile::exists(dir + "/" + name + ".FRM"));
     EXPECT_FALSE(log().contains("Failed to tar/gzip files!"));
     EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("JQ6XX_*")}).isEmpty());
+}
+
+// A form whose name is no C identifier is refused by generation as by the
+// form commands, even with no control yet: each control made in it would
+// be named after it.
+TEST_F(GenerationSafety, AFormNameThatIsNoCIdentifierIsRefused) {
+    for (const char* bad : {"MY-FORM", "1MENU"}) {
+        SCOPED_TRACE(bad);
+        writeFile(dir + "/" + bad + ".SCR", kEmptyHead);
+        QByteArray app = readFile(dir + "/GOLD.APP");
+        app.replace("Form1=EMPTY.SCR", QByteArray("Form1=") + bad + ".SCR");
+        writeFile(dir + "/GOLD.APP", app);
+        EXPECT_FALSE(Generate());
+        EXPECT_EQ(log().count(QStringLiteral("Generate - ERROR: Form name [") + bad + "] cannot be generated: "), 1)
+            << log().toStdString();
+        EXPECT_FALSE(QFile::exists(dir + "/" + bad + ".FRM"));
+        app.replace(QByteArray("Form1=") + bad + ".SCR", "Form1=EMPTY.SCR");
+        writeFile(dir + "/GOLD.APP", app);
+    }
 }
 
 // ---- packages: whole or nothing, leftovers, one run at a time --------------------
