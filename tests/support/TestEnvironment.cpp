@@ -4,12 +4,68 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pwtest {
 namespace {
 platform::ScriptedMessageService* gMessages = nullptr;
 QTemporaryDir* gRoot = nullptr;
+
+// The sandbox belongs to the process that made it: a forked copy that ends
+// (a death test's child) leaves it to that process.
+pid_t gRootOwner = 0;
+// The root's path as bytes, ready for a signal handler.
+char gRootBytes[4096] = {};
+
+// At exit, passed or failed (also through exit()), the sandbox goes with
+// everything the tests and their child programs left in it.
+void removeSandbox() {
+    if (!gRoot || ::getpid() != gRootOwner) return;
+    // Folders a test made unreadable or unwritable are opened up first.
+    const QString root = gRoot->path();
+    auto openUp = [](const QString& dir, auto& self) -> void {
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink()) self(fi.filePath(), self);
+    };
+    openUp(root, openUp);
+    gRoot->remove();
+    delete gRoot;
+    gRoot = nullptr;
+}
+
+// Ended by a signal that lets it clean up (SIGTERM, SIGINT, SIGHUP): rm
+// removes the sandbox (only calls that are safe in a signal handler), then
+// the program ends by that signal as it would have.
+void removeSandboxOnSignal(int signal) {
+    if (::getpid() == gRootOwner && gRootBytes[0] == '/') {
+        // The bare system call: the library's fork (and a sanitizer's hook
+        // on it) takes locks that the interrupted code may hold.
+        const pid_t rm = pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
+        if (rm == 0) {
+            char* const argv[] = {const_cast<char*>("rm"), const_cast<char*>("-rf"), const_cast<char*>("--"), gRootBytes,
+                                  nullptr};
+            ::execv("/bin/rm", argv);
+            ::_exit(127);
+        }
+        if (rm > 0) {
+            int status = 0;
+            while (::waitpid(rm, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
 } // namespace
 
 platform::ScriptedMessageService& messages() {
@@ -71,8 +127,25 @@ QByteArray hex(const char* spaced) {
 }
 
 void installTestEnvironment() {
-    gRoot = new QTemporaryDir();
-    const QByteArray root = gRoot->path().toLocal8Bit();
+    gRoot = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pwtest-XXXXXX"));
+    if (!gRoot->isValid()) {
+        std::fprintf(stderr, "cannot make the test sandbox in %s: %s\n", qPrintable(QDir::tempPath()),
+                     qPrintable(gRoot->errorString()));
+        std::exit(1);
+    }
+    gRootOwner = ::getpid();
+    const QByteArray root = QFile::encodeName(gRoot->path());
+    if (size_t(root.size()) < sizeof gRootBytes) std::memcpy(gRootBytes, root.constData(), size_t(root.size()));
+    std::atexit(removeSandbox);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, removeSandboxOnSignal);
+    // Everything else the tests and the programs they start put into the
+    // temporary folder lands in the sandbox as well, and so does the window
+    // system's runtime folder (private to its owner, else Qt complains).
+    QDir().mkpath(gRoot->path() + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", root + "/tmp");
+    QDir().mkpath(gRoot->path() + QStringLiteral("/runtime"));
+    ::chmod((root + "/runtime").constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
     qputenv("PW_USER_CONFIG_DIR", root + "/config");
     qputenv("PW_MACHINE_CONFIG_DIR", root + "/machine");
     qputenv("PW_USER_DATA_DIR", root + "/data");
