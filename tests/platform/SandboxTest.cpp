@@ -14,14 +14,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const char* const kEndVariable = "PWTEST_SANDBOX_END";
 } // namespace
 
 // Puts files where tests put them: the sandbox, a temporary file of its own,
-// one that a child program makes, a folder its owner cannot enter. Then ends
+// one that a child program makes, a folder its owner cannot enter, names that
+// are no valid text. Then ends
 // as PWTEST_SANDBOX_END says: passed (unset), "fail", "exit" (exit(3) inside
 // the test) or "term" (SIGTERM).
 TEST(Sandbox, FillsTheTemporaryFolder) {
@@ -39,6 +42,11 @@ TEST(Sandbox, FillsTheTemporaryFolder) {
     const QString locked = pwtest::freshDir(QStringLiteral("locked"));
     pwtest::writeFile(locked + QStringLiteral("/inside.txt"), "x\n");
     ::chmod(QFile::encodeName(locked).constData(), 0);
+    const QByteArray bytes = QFile::encodeName(pwtest::freshDir(QStringLiteral("bytes"))) + "/bad\xff" "dir";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0755), 0);
+    const int fd = ::open((bytes + "/b\xe9.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
 
     const QByteArray end = qgetenv(kEndVariable);
     if (end == "fail") ADD_FAILURE() << "failed on purpose";
