@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (modal) w->setWindowModality(Qt::ApplicationModal);
         w->show();
-        // An application named on the command line is opened in the window.
-        const QString app = options.gstrCmdAppName;
+        // An application named on the command line is opened in the window,
+        // a relative path taken from the folder the program was started in.
+        const QString app = options.gstrCmdAppPath;
         if (!app.isEmpty())
             QTimer::singleShot(0, w, [w, app] {
                 try {

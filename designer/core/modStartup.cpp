@@ -13,6 +13,7 @@
 #include "platform/MessageService.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace pw {
 namespace {
@@ -106,6 +107,7 @@ bool ReadCommandLineOptions(const QStringList& words, CommandLineState& c) {
                                            : QStringLiteral("Invalid PKGUSER option!");
             if (i == n - 1 || words[i + 1].isEmpty()) {
                 target.clear();
+                if (app) c.gstrCmdAppPath.clear();
                 ShowUsage();
                 return false;
             }
@@ -116,10 +118,12 @@ bool ReadCommandLineOptions(const QStringList& words, CommandLineState& c) {
             if (user) bad = bad || !IsValidPackageUser(v);
             if (bad) {
                 target.clear();
+                if (app) c.gstrCmdAppPath.clear();
                 refuse(message);
                 return false;
             }
             target = v;
+            if (app) c.gstrCmdAppPath = QFileInfo(v).absoluteFilePath();
             ++i;
         } else if (isOption(w, "JQ4XX")) {
             c.gbCmdJq4xx = kTrue;

@@ -18,7 +18,10 @@ namespace pw {
 
 // Values read from the command line, held until the batch run uses them.
 struct CommandLineState {
-    QString gstrCmdAppName;
+    QString gstrCmdAppName;  // as typed (the messages name it so)
+    // The same file as an absolute path, taken against the current folder
+    // when the line is read: the window opens it and the batch run reads it.
+    QString gstrCmdAppPath;
     int16_t gbCmdJq4xx = 0;
     int16_t gbCmdJq6xx = 0;
     QString gstrCmdPkgName;

@@ -51,7 +51,7 @@ int RunBatch(const CommandLineState& c) {
     // The path as the user typed it, taken from the current folder; once
     // read, the application is the file found (its letter case names the
     // outputs).
-    QString appFile = c.gstrCmdAppName.isEmpty() ? QString() : QFileInfo(c.gstrCmdAppName).absoluteFilePath();
+    QString appFile = c.gstrCmdAppPath;
     try {
         s.gApp.strAppFile = appFile;
         read = !appFile.isEmpty() && ReadApplicationFile(appFile);

@@ -300,3 +300,52 @@ TEST_F(PanelwrightCli, ApplicationPathsAsTypedInAShell) {
         EXPECT_EQ(dwn, QStringList({"GOLD.DWN", "GOLD_GEN.LOG"}));
     }
 }
+
+// The window opens the application that a relative -APP names, taken from
+// the folder the program was started in, as batch mode does. The caption
+// cannot be read from outside the offscreen window; what shows the opening
+// is the program's own log: the application's first form is drawn at once,
+// and its image control names a picture that is not there, which the
+// drawing reports as a log line ("ERROR: Image file [...] does not
+// exist!"). An application that was not found draws nothing.
+TEST_F(PanelwrightCli, WindowOpensTheApplicationOfARelativePath) {
+    struct Case { const char* typed; const char* from; };  // from: relative to the application's parent
+    const Case cases[] = {
+        {"deck/DECK.APP", "."},
+        {"./deck/deck.app", "."},
+        {"../deck/DECK.APP", "deck"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString parent = pwtest::freshDir(QStringLiteral("window"));
+        const QString app = parent + QStringLiteral("/deck");
+        WriteOneFormApplication(app);
+        pwtest::writeFile(app + QStringLiteral("/MAIN.SCR"),
+                          "TermType=JQ440\r\nBackgroundType=1\r\nBackgroundValue=0\r\nNumControls=1\r\n"
+                          "1\x1cIMG_1\x1c" "3\x1c" "10\x1c" "10\x1c" "96\x1c" "48\x1cIMG_1_OnTouch\x1c" "0\x1c" "1\x1c"
+                          "True\x1cNO_SUCH_PICTURE.png\x1cTrue\x1c-32768\r\n");
+        const QString data = pwtest::freshDir(QStringLiteral("window-data"));
+        QProcess p;
+        p.setWorkingDirectory(QDir::cleanPath(parent + "/" + QLatin1String(c.from)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PW_USER_DATA_DIR"), data);
+        env.insert(QStringLiteral("PW_USER_CONFIG_DIR"), config);
+        env.insert(QStringLiteral("PW_MACHINE_CONFIG_DIR"), config + QStringLiteral("/machine"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), {QStringLiteral("-APP"), QLatin1String(c.typed)});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        p.closeWriteChannel();
+        const QString log = data + QStringLiteral("/panelwright/PANELWRIGHT.LOG");
+        const QByteArray drawn = "ERROR: Image file [NO_SUCH_PICTURE.png] does not exist!";
+        QElapsedTimer t;
+        t.start();
+        while (!pwtest::readFile(log).contains(drawn) && p.state() == QProcess::Running && t.elapsed() < 20000)
+            p.waitForFinished(100);
+        // The window runs until it is closed.
+        p.kill();
+        p.waitForFinished(5000);
+        EXPECT_TRUE(pwtest::readFile(log).contains(drawn)) << pwtest::readFile(log).toStdString() << p.readAll().toStdString();
+    }
+}

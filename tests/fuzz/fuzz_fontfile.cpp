@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-static QTemporaryDir* gDir = nullptr;
+// Removed at exit with its files.
+static std::unique_ptr<QTemporaryDir> gDir;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
-    gDir = new QTemporaryDir();
+    gDir = std::make_unique<QTemporaryDir>();
     // The installed-font table is built once, outside the measured inputs.
     (void)pw::FontRegistry::current();
     return 0;

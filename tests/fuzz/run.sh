@@ -14,6 +14,12 @@ SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
 TARGETS=${*:-"fuzz_fontfile fuzz_bitmap"}
 
+# The targets' temporary files go to a folder of this run, removed at its end
+# however a target ends (a crash leaves no exit handler to clean up).
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/pw-fuzz-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+
 cmake -S "$HERE" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$OUT" -j3

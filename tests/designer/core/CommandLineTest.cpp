@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,29 @@ TEST_F(CommandLine, StartupShowsWindowOnlyOutsideBatch) {
     EXPECT_EQ(Startup({"-APP", "a.APP", "-Jq4xx"}, show), kExitFailed);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(g().gbBatchMode, kTrue);
+}
+
+// The application's path is taken against the current folder once, when the
+// line is read: the window and the batch run open that file, whatever folder
+// is current afterwards. The typed value stays for the messages.
+TEST_F(CommandLine, ApplicationPathIsTakenFromTheCurrentFolderWhenRead) {
+    const QString here = QDir::currentPath();
+    struct Case { QStringList words; QString path; };
+    const Case cases[] = {
+        {{"-APP", "a.APP"}, here + "/a.APP"},
+        {{"-APP", "./sub/b.app", "-Jq4xx"}, here + "/sub/b.app"},
+        {{"-APP", "sub/../c.APP"}, here + "/c.APP"},
+        {{"-APP", "/srv/apps/x.APP"}, "/srv/apps/x.APP"},
+        {{"-APP", "x.TXT"}, ""},
+        {{"-APP"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(QLatin1Char('|')).toStdString());
+        CommandLineState s;
+        s.gstrCmdAppPath = QStringLiteral("left over");
+        ReadCommandLineOptions(c.words, s);
+        EXPECT_EQ(s.gstrCmdAppPath, c.path);
+    }
 }
 
 TEST_F(CommandLine, BatchRunGetsTheOptionsReadAndItsExitCodeIsTheProgramsCode) {
