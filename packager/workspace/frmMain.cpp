@@ -524,8 +524,8 @@ std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
     // closes (closeEvent); afterwards the last window closed ends it again.
     const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    const auto restoreQuit = qScopeGuard(
-        [quitOnLastWindowClosed] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed); });
+    const auto restoreQuit =
+        qScopeGuard([quitOnLastWindowClosed] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed); });
 
     ws_.beginLoad(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     setTw(frameUntar, {tw_.value(frameMain).l, tw_.value(frameMain).t, tw_.value(frameUntar).w,

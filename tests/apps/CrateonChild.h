@@ -16,7 +16,7 @@ struct CrateonRunOptions {
     QString toolsRoot;      // CRATEON_TOOLS_ROOT, when set
     QString workingFolder;  // the child's current folder, when set
     bool mergeChannels = true;
-    QStringList environment;  // "NAME=value" entries set last (WindowProbe)
+    QStringList environment; // "NAME=value" entries set last (WindowProbe)
 };
 
 // The environment that runs crateon's window on the offscreen platform with

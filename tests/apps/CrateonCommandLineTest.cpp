@@ -427,8 +427,8 @@ TEST(CrateonCommandLine, QPackLogsThatANameHoldsALineBreak) {
     ChildRun r = RunCrateon({"-qpack", src + "/", "readme", "two\nlines"}, box, {QString(), QString(), false});
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(words)) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(words) +
-                                                  " two\nlines")))
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(words) + " two\nlines")))
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Created file")) << r.out.toStdString();
     EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();

@@ -48,7 +48,7 @@ TEST(CrateonStartUpWindows, PermsWithoutASelectionAsksThenOpensThePermissionWind
         const char* what;
         QByteArray name;
         QStringList steps;
-        QStringList windows;  // the probe's lines in this order
+        QStringList windows; // the probe's lines in this order
         bool permissionWindow;
     };
     const Case cases[] = {
@@ -79,7 +79,7 @@ TEST(CrateonStartUpWindows, PermsWithoutASelectionAsksThenOpensThePermissionWind
         EXPECT_EQ(r.code, 0) << r.out.toStdString();
         EXPECT_TRUE(inOrder(lines, c.windows)) << r.out.toStdString();
         EXPECT_EQ(lines.contains("shown Crateon - Set Permissions"), c.permissionWindow) << r.out.toStdString();
-        EXPECT_FALSE(lines.contains("shown Crateon")) << r.out.toStdString();  // the main window stays hidden
+        EXPECT_FALSE(lines.contains("shown Crateon")) << r.out.toStdString(); // the main window stays hidden
         EXPECT_EQ(QFileInfo(src + "/a.txt").permissions(), before);
     }
 }

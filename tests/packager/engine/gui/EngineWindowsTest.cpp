@@ -256,7 +256,7 @@ TEST(frmTar, ChoosingTheNameOfALinkThatLeadsNowhereAsksFirst) {
     s.ws.folder = dir;
     ASSERT_TRUE(QFile::link(dir + "gone/x.tgz", dir + "pkg.tgz"));
     pwtest::resetMessages();
-    pwtest::messages().queueAnswer(platform::vbOK);  // select anyway
+    pwtest::messages().queueAnswer(platform::vbOK); // select anyway
     auto files = std::make_unique<platform::ScriptedFileDialogService>();
     files->queueAnswer(dir + "pkg.tgz");
     platform::setFileDialogService(std::move(files));
