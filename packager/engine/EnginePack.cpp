@@ -171,7 +171,10 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     QString output = o.outputFile;
     if (QFileInfo(output).isRelative()) output = current + output;
     output = QFileInfo(output).absoluteFilePath();
-    const bool existed = QFileInfo::exists(output);
+    // Any entry at that name is there, also a link that leads nowhere: the
+    // package would replace it unasked.
+    const QFileInfo target(output);
+    const bool existed = target.exists() || target.isSymLink();
     if (existed && !dlg_.askReplacePackage(o.outputFile, output)) return false;
     QString mode = QStringLiteral("c");
     if (o.appendMode) {
@@ -244,9 +247,10 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     for (const QByteArray& i : items)
         if (!isSafeOperandName(QFile::decodeName(i))) badNames << QFile::decodeName(i);
     if (!badNames.isEmpty()) {
-        MsgBox(QStringLiteral("These names cannot be packed because they hold a line break:") + kCr +
-                   badNames.join(kCr),
-               vbCritical, QStringLiteral("Create Tar File"));
+        const QString refusal =
+            QStringLiteral("These names cannot be packed because they hold a line break:") + kCr + badNames.join(kCr);
+        appendLogLine(QLatin1Char(' ') + refusal);
+        MsgBox(refusal, vbCritical, QStringLiteral("Create Tar File"));
         return false;
     }
     // The usr8 form copies the items with cp, which is handed names as

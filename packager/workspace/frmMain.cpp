@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -516,6 +517,16 @@ void frmMain::buildMenus() {
 // ---------------------------------------------------------------------------
 
 std::optional<int> frmMain::Form_Load(const CommandLine& cl) {
+    // Until start-up has shown this window, a box or window it shows (a
+    // missing tool, the "-perms" question) may be the only one open: closing
+    // it must not end the program, whose next window is still to come. The
+    // program ends as start-up says (its exit code) or when this window
+    // closes (closeEvent); afterwards the last window closed ends it again.
+    const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto restoreQuit =
+        qScopeGuard([quitOnLastWindowClosed] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed); });
+
     ws_.beginLoad(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     setTw(frameUntar, {tw_.value(frameMain).l, tw_.value(frameMain).t, tw_.value(frameUntar).w,
                        tw_.value(frameUntar).h});

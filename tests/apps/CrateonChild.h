@@ -16,7 +16,19 @@ struct CrateonRunOptions {
     QString toolsRoot;      // CRATEON_TOOLS_ROOT, when set
     QString workingFolder;  // the child's current folder, when set
     bool mergeChannels = true;
+    QStringList environment; // "NAME=value" entries set last (WindowProbe)
 };
+
+// The environment that runs crateon's window on the offscreen platform with
+// the test's window probe loaded (tests/apps/probe): it prints "probe: shown
+// <title>" and "probe: gone <title>" for each window and works through the
+// steps in order, each "<window title>=<button text>" (a click on that button)
+// or "<window title>=close" (its close box).
+inline QStringList WindowProbe(const QStringList& steps) {
+    return {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+            QStringLiteral("QT_PLUGIN_PATH=") + QStringLiteral(PW_PROBE_PLUGINS_DIR),
+            QStringLiteral("QT_QPA_GENERIC_PLUGINS=crateonprobe:") + steps.join(QLatin1Char(';'))};
+}
 
 // Runs `program` as RunCrateon runs crateon.
 inline ChildRun RunWithCrateonEnvironment(const QString& program, const QStringList& args, const QString& sandbox,
@@ -31,6 +43,10 @@ inline ChildRun RunWithCrateonEnvironment(const QString& program, const QStringL
     env.insert("PW_USER_CONFIG_DIR", sandbox + "/config");
     env.insert("PW_MACHINE_CONFIG_DIR", sandbox + "/machine");
     env.insert("PW_USER_DATA_DIR", sandbox + "/data");
+    for (const QString& e : o.environment) {
+        const qsizetype eq = e.indexOf(QLatin1Char('='));
+        env.insert(e.left(eq), e.mid(eq + 1));
+    }
     p.setProcessEnvironment(env);
     if (o.mergeChannels) p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);

@@ -7,8 +7,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -435,6 +437,53 @@ TEST(CrateonCommandLine, QPackNeverReplacesAPackageAndAsksNothing) {
         << r.out.toStdString();
     EXPECT_EQ(pwtest::readFile(src + "/readme.tgz"), QByteArray("the old package\n"));
     EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});
+}
+
+// Any entry at the package's name is a file that exists, also a link that
+// leads nowhere: "-qpack" fails (exit 1) with "File exists" in its log, the
+// link stays as it was and nothing is made where it leads.
+TEST(CrateonCommandLine, QPackNeverReplacesALinkThatLeadsNowhere) {
+    const QString box = pwtest::freshDir("crateon-link");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    QDir().mkpath(box + "/elsewhere");
+    const QString target = box + "/elsewhere/readme.tgz";
+    ASSERT_TRUE(QFile::link(target, src + "/readme.tgz"));
+
+    ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Created file")) << r.out.toStdString();
+    const QFileInfo link(src + "/readme.tgz");
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(box + "/elsewhere").isEmpty());
+    EXPECT_EQ(QDir(src).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"readme", "readme.tgz"}));
+}
+
+// A name holding a line break cannot be packed: "-qpack" says so in its log
+// on standard output, in the words of the message on standard error, and
+// packs nothing.
+TEST(CrateonCommandLine, QPackLogsThatANameHoldsALineBreak) {
+    const QString box = pwtest::freshDir("crateon-linebreak");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    pwtest::writeFile(src + "/two\nlines", "t\n");
+    const QString words = "These names cannot be packed because they hold a line break:";
+
+    ChildRun r = RunCrateon({"-qpack", src + "/", "readme", "two\nlines"}, box, {QString(), QString(), false});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(words)) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QRegularExpression("\\d\\d:\\d\\d:\\d\\d " + QRegularExpression::escape(words) + " two\nlines")))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Created file")) << r.out.toStdString();
+    EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();
 }
 
 // An empty name (an empty argument, or a final CR LF in the one-argument

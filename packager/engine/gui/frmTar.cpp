@@ -195,7 +195,9 @@ void frmTar::cmdGetOut_Click() {
     for (;;) {
         const QString chosen = platform::fileDialogService().showSave(r);
         if (chosen.isEmpty()) return;
-        if (QFileInfo::exists(chosen) &&
+        // A link at that name is there even when it leads nowhere.
+        const QFileInfo there(chosen);
+        if ((there.exists() || there.isSymLink()) &&
             platform::MsgBox(QLatin1Char('\'') + chosen + QStringLiteral("' already exists"), platform::vbOKCancel,
                              QStringLiteral("Select Anyway?")) != platform::vbOK)
             continue;

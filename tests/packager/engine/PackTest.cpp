@@ -224,6 +224,38 @@ TEST_F(PackTest, QuickPackWholeFolderAfterQuestion) {
     EXPECT_FALSE(listing(out).contains(".tgz"));
 }
 
+// A link at the package's name is there even when it leads nowhere: the
+// replace question is asked, No keeps the link and writes nothing (not at
+// its target either), Yes replaces the link itself by the package.
+TEST_F(PackTest, ALinkThatLeadsNowhereAtThePackageNameIsAskedAbout) {
+    s.ws.selection = {dir + "a.txt"};
+    const QString target = dir + "gone/elsewhere.tgz";
+    for (const int answer : {int(platform::vbNo), int(platform::vbYes)}) {
+        SCOPED_TRACE(answer == platform::vbYes ? "Yes" : "No");
+        QFile::remove(dir + "a.tgz");
+        ASSERT_TRUE(QFile::link(target, dir + "a.tgz"));
+        tools.clearCalls();
+        pwtest::resetMessages();
+        pwtest::messages().queueAnswer(answer);
+        TarOptions o = s.engine.frmTarLoad();
+        ASSERT_EQ(o.outputFile, dir + "a.tgz");
+        EXPECT_EQ(s.engine.packTar(o), answer == platform::vbYes);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, "'" + dir + "a.tgz' already exists.\rOverwrite?");
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(dir + "gone"));
+        const QFileInfo at(dir + "a.tgz");
+        if (answer == platform::vbNo) {
+            EXPECT_TRUE(tools.callsOf("tar").isEmpty());
+            EXPECT_TRUE(at.isSymLink());
+            EXPECT_EQ(at.symLinkTarget(), target);
+        } else {
+            EXPECT_FALSE(at.isSymLink());
+            EXPECT_EQ(listing(dir + "a.tgz", "-tzf"), "a.txt\n");
+        }
+    }
+}
+
 TEST_F(PackTest, NameWithLineBreakRefused) {
     pwtest::writeFile(dir + "bad\nname", "x");
     s.ws.selection = {dir + "bad\nname"};

@@ -5,6 +5,7 @@
 #include "packager/engine/gui/frmOverwriteFile.h"
 #include "packager/engine/gui/frmPermissions.h"
 #include "packager/engine/gui/frmTar.h"
+#include "platform/FileDialogService.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -245,6 +246,30 @@ TEST(frmTar, BadNameKeepsTheDialogOpenWithTheNameSelected) {
     EXPECT_EQ(w.txtFileOut->selectedText(), dir + "pkg.TGZ");
     QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A name chosen in the save dialog where a link stands is asked about as a
+// file that exists, also when the link leads nowhere.
+TEST(frmTar, ChoosingTheNameOfALinkThatLeadsNowhereAsksFirst) {
+    EngineSetup s;
+    const QString dir = pwtest::freshDir("guitar-link") + "/";
+    s.ws.folder = dir;
+    ASSERT_TRUE(QFile::link(dir + "gone/x.tgz", dir + "pkg.tgz"));
+    pwtest::resetMessages();
+    pwtest::messages().queueAnswer(platform::vbOK); // select anyway
+    auto files = std::make_unique<platform::ScriptedFileDialogService>();
+    files->queueAnswer(dir + "pkg.tgz");
+    platform::setFileDialogService(std::move(files));
+    TarOptions o = s.engine.frmTarLoad();
+    frmTar w(s.engine, o);
+    w.show();
+    QTest::mouseClick(w.cmdGetOut, Qt::LeftButton);
+    platform::setFileDialogService(nullptr);
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].title, QStringLiteral("Select Anyway?"));
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "'" + dir + "pkg.tgz' already exists");
+    EXPECT_EQ(w.txtFileOut->text(), dir + "pkg.tgz");
+    EXPECT_TRUE(QFileInfo(dir + "pkg.tgz").isSymLink());
 }
 
 TEST(SmallWindows, OwnerNoticesAndQuickExtract) {
