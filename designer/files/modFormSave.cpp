@@ -127,7 +127,7 @@ void btnSaveAs_Click() {
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
         const QString target = ResolvePath(chosen);
         // The .APP names the form in single-byte text.
-        if (const QString problem = Windows1252Problem(AppFileFormName(target, GetApplPath())); !problem.isEmpty()) {
+        if (const QString problem = AppFormNameProblem(AppFileFormName(target, GetApplPath())); !problem.isEmpty()) {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             return;
         }

@@ -9,6 +9,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -338,5 +340,54 @@ TEST(FormDeckOptionsDialog, PackageTextsFollowTheCommandLineRules) {
             EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageVersion(), c.version);
             EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), c.user);
         }
+    }
+}
+
+// The new form's name goes into its line of the application file, the new
+// application's name into file names and lists: a pasted name with a line
+// end, the field separator or (for a form, whose line the application file
+// splits at ";") a semicolon is refused at OK with the focus on it.
+TEST(InfoDialogs, NamesThatWouldBreakALineAreRefused) {
+    struct Case {
+        bool form;
+        QString pasted;
+        QString message;
+    };
+    const QString again = QStringLiteral("\r\nPlease try again.");
+    const std::vector<Case> cases = {
+        {true, QStringLiteral("A;B"),
+         QStringLiteral("The text \"A;B\" holds \";\" (U+003B), which the application file cannot hold: it separates "
+                        "the fields of a form's line.") + again},
+        {true, QStringLiteral("PAY\nX"),
+         QStringLiteral("The text \"PAY<LF>X\" holds <LF> (U+000A), which the designer's files cannot hold: it would "
+                        "end the text's line.") + again},
+        {false, QStringLiteral("SHOP\r.APP"),
+         QStringLiteral("The text \"SHOP<CR>.APP\" holds <CR> (U+000D), which the designer's files cannot hold: it "
+                        "would end the text's line.") + again},
+    };
+    const QString folder = pwtest::freshDir(QStringLiteral("names"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ResetDesignerState();
+        pwtest::resetMessages();
+        g().giCurrFormIndex = 1;
+        std::unique_ptr<QDialog> dlg;
+        if (c.form) dlg = std::make_unique<frmFormInfo>();
+        else dlg = std::make_unique<frmApplicationInfo>();
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        if (!c.form) Child<QLineEdit>(*dlg, "txtApplPath")->setText(folder);
+        auto* name = Child<QLineEdit>(*dlg, c.form ? "txtFormName" : "txtApplName");
+        QGuiApplication::clipboard()->setText(c.pasted);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(name->text(), c.pasted);
+        QTest::mouseClick(Child<QPushButton>(*dlg, "btnOK"), Qt::LeftButton);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_TRUE(g().gApp.Forms[1].FormName.isEmpty());
+        EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
     }
 }
