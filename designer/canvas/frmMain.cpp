@@ -1400,7 +1400,7 @@ void frmMain::mnuGenerate_Click() {
     if (const FieldCheck missing = CheckJq6xxPackageTexts(stored)) {
         const QString& text = missing->field == QLatin1String("txtPackageName")      ? stored.pkgName
                               : missing->field == QLatin1String("txtPackageVersion") ? stored.pkgVersion
-                                                                                       : stored.pkgUser;
+                                                                                     : stored.pkgUser;
         if (!text.isEmpty()) platform::MsgBox(missing->message, platform::vbExclamation, kProgramTitle);
         frmFormDeckOptions dlg(this);
         dlg.FocusField(missing->field);

@@ -152,8 +152,8 @@ DialogOutcome KeyPadEdit::Validate() const {
     DialogOutcome o;
     // A custom keypad's source keeps the .MHS file's bare name.
     if (RefuseTextsSourcesCannotHold(*this, o,
-                                      {{keyPadType == KP_CUSTOM ? SourceFileName(mhsFile) : QString(),
-                                        "txtImageFilename"}}))
+                                     {{keyPadType == KP_CUSTOM ? SourceFileName(mhsFile) : QString(),
+                                       "txtImageFilename"}}))
         return o;
     // The fit test checks the size that will be stored: a custom keypad's
     // is its picture's, read through the chosen .MHS file.

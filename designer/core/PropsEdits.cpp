@@ -154,9 +154,9 @@ void WriteButtonFace(const E& e, R& r) {
 template <class E>
 bool ValidateButtonFace(const E& e, DialogOutcome& o) {
     if (RefuseTextsSourcesCannotHold(e, o,
-                                      {{e.caption, "txtCaption"},
-                                       {SourceFileName(e.imageFile), "txtImageFilename"},
-                                       {SourceFileName(e.imageFilePressed), "txtImageFilenamePressed"}}))
+                                     {{e.caption, "txtCaption"},
+                                      {SourceFileName(e.imageFile), "txtImageFilename"},
+                                      {SourceFileName(e.imageFilePressed), "txtImageFilenamePressed"}}))
         return true;
     if (ValidateFieldValues(e, o)) return true;
     if (o.Refuse(ValidateUTF8Length(e.caption, 64, kCaption))) return true;
@@ -266,9 +266,9 @@ std::unique_ptr<ControlEdit> MakeCheckBoxEdit(int16_t iControlIndex) {
 DialogOutcome CheckBoxEdit::Validate() const {
     DialogOutcome o;
     if (RefuseTextsSourcesCannotHold(*this, o,
-                                      {{caption, "txtCaption"},
-                                       {SourceFileName(checkedImageFile), "txtCheckedImageFilename"},
-                                       {SourceFileName(uncheckedImageFile), "txtUncheckedImageFilename"}}))
+                                     {{caption, "txtCaption"},
+                                      {SourceFileName(checkedImageFile), "txtCheckedImageFilename"},
+                                      {SourceFileName(uncheckedImageFile), "txtUncheckedImageFilename"}}))
         return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;

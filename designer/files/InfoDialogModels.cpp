@@ -136,8 +136,9 @@ FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
         return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Please enter a Jq6xx formdeck package name")};
     // The control file and the package take what the command line takes
     // (-pkgname, -pkgver, -pkguser), never a "?" for a character.
-    const QString tokenRule = kCRLF + QStringLiteral("Use only the letters A to Z and a to z, the digits 0 to 9 "
-                                                     "and the characters . _ + -");
+    const QString tokenRule = kCRLF + QStringLiteral(
+                                          "Use only the letters A to Z and a to z, the digits 0 to 9 "
+                                          "and the characters . _ + -");
     if (!IsValidPackageToken(e.txtPackageName))
         return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Invalid Jq6xx formdeck package name [") +
                                                                 e.txtPackageName + QStringLiteral("]!") + tokenRule};

@@ -411,8 +411,8 @@ TEST_F(MainWindowTest, GenerateRefusesStoredPackageTextsTheCommandLineRefuses) {
         const char* field;
         QString message;
     };
-    const QString rule = QStringLiteral(
-        "\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
     const std::vector<Case> cases = {
         {QString::fromUtf8("shop\u03A9"), "1.0", "usr1", "txtPackageName",
          QString::fromUtf8("Invalid Jq6xx formdeck package name [shop\u03A9]!") + rule},
@@ -440,8 +440,8 @@ TEST_F(MainWindowTest, GenerateRefusesStoredPackageTextsTheCommandLineRefuses) {
             asked = true;
             if (QWidget* f = d->focusWidget()) {
                 // An editable combo box gives the focus to its editor.
-                focused = f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName()
-                                                                         : f->objectName();
+                focused =
+                    f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName();
             }
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
             if (d->isVisible()) d->close();

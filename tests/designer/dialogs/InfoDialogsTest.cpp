@@ -260,8 +260,8 @@ TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
 // open, the texts as they were; a name and a version within the rules are
 // taken as typed.
 TEST(FormDeckOptionsDialog, PackageTextsFollowTheCommandLineRules) {
-    const QString rule = QStringLiteral(
-        "\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
     struct Case {
         QString name, version, user;
         const char* field; // refused field; nullptr: taken
@@ -357,13 +357,16 @@ TEST(InfoDialogs, NamesThatWouldBreakALineAreRefused) {
     const std::vector<Case> cases = {
         {true, QStringLiteral("A;B"),
          QStringLiteral("The text \"A;B\" holds \";\" (U+003B), which the application file cannot hold: it separates "
-                        "the fields of a form's line.") + again},
+                        "the fields of a form's line.") +
+             again},
         {true, QStringLiteral("PAY\nX"),
          QStringLiteral("The text \"PAY<LF>X\" holds <LF> (U+000A), which the designer's files cannot hold: it would "
-                        "end the text's line.") + again},
+                        "end the text's line.") +
+             again},
         {false, QStringLiteral("SHOP\r.APP"),
          QStringLiteral("The text \"SHOP<CR>.APP\" holds <CR> (U+000D), which the designer's files cannot hold: it "
-                        "would end the text's line.") + again},
+                        "would end the text's line.") +
+             again},
     };
     const QString folder = pwtest::freshDir(QStringLiteral("names"));
     for (const Case& c : cases) {

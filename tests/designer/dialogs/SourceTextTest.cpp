@@ -297,7 +297,10 @@ TEST_F(SourceTextTest, PastedTabsAndOtherControlCharactersAreKept) {
     QString name = g().gApp.Forms[1].FormName;
     ASSERT_TRUE(WriteFormFile(mode, name));
     const QByteArray scr = readFile(appDir + "/FORM1.SCR");
-    EXPECT_TRUE(scr.contains(QByteArray("\x1CName:\tValue\x1D" "end\x1C"))) << scr.toHex(' ').toStdString();
+    EXPECT_TRUE(
+        scr.contains(QByteArray("\x1CName:\tValue\x1D"
+                                "end\x1C")))
+        << scr.toHex(' ').toStdString();
     ResetFormInfo();
     ASSERT_TRUE(ReadFormFile(name, appDir));
     EXPECT_EQ(g().LabelProps[g().ControlArray[1].iPropIndex].strCaption, caption);

@@ -255,8 +255,8 @@ TEST_F(AppFile, AFailedWriteRaisesAndLeavesNoHalfFile) {
 // the old file stays, the error names the name and the character.
 TEST_F(AppFile, AFormNameThatWouldBreakItsLineIsNeverWritten) {
     struct Case {
-        QString file;   // the form's file name in the application folder
-        QString named;  // as the refusal shows it
+        QString file;  // the form's file name in the application folder
+        QString named; // as the refusal shows it
         const char* bad;
     };
     const std::vector<Case> cases = {
@@ -269,8 +269,8 @@ TEST_F(AppFile, AFormNameThatWouldBreakItsLineIsNeverWritten) {
         MakeApplication();
         g().gAppFileOrder.Forms[2].FormName = app + "/" + c.file;
         writeFile(app + "/FORMDECK.APP", "old application");
-        const QString expected = QStringLiteral("The text \"") + c.named + QStringLiteral("\" holds ") +
-                                 QLatin1String(c.bad);
+        const QString expected =
+            QStringLiteral("The text \"") + c.named + QStringLiteral("\" holds ") + QLatin1String(c.bad);
         EXPECT_EQ(ErrorNumberOf([] { WriteApplicationFile(); }), errPathFileAccess);
         EXPECT_TRUE(traceState().gstrErrReport.contains(expected)) << traceState().gstrErrReport.toStdString();
         EXPECT_EQ(readFile(app + "/FORMDECK.APP"), QByteArray("old application"));

@@ -452,8 +452,8 @@ TEST_F(GenerationSafety, PackageTextsTheCommandLineRefusesWriteNothing) {
     struct Case {
         QString name, version, user, message;
     };
-    const QString rule = QStringLiteral(
-        "\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
     const std::vector<Case> cases = {
         {QString::fromUtf8("shop\u03A9"), "1.0", "usr1",
          QString::fromUtf8("Invalid Jq6xx formdeck package name [shop\u03A9]!") + rule},

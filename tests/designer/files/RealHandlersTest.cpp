@@ -252,8 +252,8 @@ TEST_F(RealHandlers, ATextThatWouldBreakItsLineIsNeverWrittenAndTheOldSourceStay
         const char* what;
         const char* tag;
         std::function<void(int16_t slot)> put; // puts the text into the tables
-        QString named;                          // the text as the error shows it
-        const char* bad;                        // the character as it shows it
+        QString named;                         // the text as the error shows it
+        const char* bad;                       // the character as it shows it
     };
     auto k = [](int16_t slot) { return g().ControlArray[size_t(slot)].iPropIndex; };
     const std::vector<Case> cases = {
@@ -264,8 +264,8 @@ TEST_F(RealHandlers, ATextThatWouldBreakItsLineIsNeverWrittenAndTheOldSourceStay
          "A<FS>B<HT>C<CR>D<LF>E", "<FS> (U+001C)"},
         {"marquee text", "marquee", [&](int16_t s) { g().MarqueeProps[k(s)].strText = "News\r"; }, "News<CR>",
          "<CR> (U+000D)"},
-        {"button picture", "button", [&](int16_t s) { g().ButtonProps[k(s)].strImageFile = "a\nb.png"; },
-         "a<LF>b.png", "<LF> (U+000A)"},
+        {"button picture", "button", [&](int16_t s) { g().ButtonProps[k(s)].strImageFile = "a\nb.png"; }, "a<LF>b.png",
+         "<LF> (U+000A)"},
         {"button callback", "button",
          [&](int16_t s) { g().ButtonProps[k(s)].strCallbackFunction = QString("on") + QChar(28) + "Press"; },
          "on<FS>Press", "<FS> (U+001C)"},
@@ -276,8 +276,8 @@ TEST_F(RealHandlers, ATextThatWouldBreakItsLineIsNeverWrittenAndTheOldSourceStay
         {"edit field format", "editfield",
          [&](int16_t s) { g().EditFieldProps[k(s)].strFormatString = QString("NN") + QChar(28); }, "NN<FS>",
          "<FS> (U+001C)"},
-        {"video file", "video", [&](int16_t s) { g().VideoProps[k(s)].strVideoFile = "clip\n.avi"; },
-         "clip<LF>.avi", "<LF> (U+000A)"},
+        {"video file", "video", [&](int16_t s) { g().VideoProps[k(s)].strVideoFile = "clip\n.avi"; }, "clip<LF>.avi",
+         "<LF> (U+000A)"},
         {"control name", "label", [&](int16_t s) { g().ControlArray[size_t(s)].strName = "FORM1_LBL\n1"; },
          "FORM1_LBL<LF>1", "<LF> (U+000A)"},
         {"form background", "label", [&](int16_t) { g().gApp.Forms[1].BackgroundValue = "back\nground.png"; },
