@@ -1393,9 +1393,15 @@ void frmMain::ShowTrueVisibility() {
 }
 
 void frmMain::mnuGenerate_Click() {
-    // The Jq6xx package wanted without its name or version: the form deck
-    // options ask for them first; without them nothing is generated.
-    if (const FieldCheck missing = CheckJq6xxPackageTexts(GenerateOptionsFromSettings())) {
+    // The Jq6xx package wanted without its name or version, or with a text
+    // the options refuse: the form deck options ask for them first (a
+    // refused text is named before); without them nothing is generated.
+    const GenerateOptions stored = GenerateOptionsFromSettings();
+    if (const FieldCheck missing = CheckJq6xxPackageTexts(stored)) {
+        const QString& text = missing->field == QLatin1String("txtPackageName")      ? stored.pkgName
+                              : missing->field == QLatin1String("txtPackageVersion") ? stored.pkgVersion
+                                                                                     : stored.pkgUser;
+        if (!text.isEmpty()) platform::MsgBox(missing->message, platform::vbExclamation, kProgramTitle);
         frmFormDeckOptions dlg(this);
         dlg.FocusField(missing->field);
         if (dlg.exec() != QDialog::Accepted) {

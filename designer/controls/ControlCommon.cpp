@@ -8,6 +8,7 @@
 #include "designer/core/AppFiles.h"
 #include "designer/core/FileStatusMemo.h"
 #include "designer/core/PlainWhole.h"
+#include "designer/core/modValidation.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -190,7 +191,12 @@ QString TagHead(const QString& tag) {
 
 QString ScrBool(int16_t b) { return b != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
 
-QString ScrJoin(const QStringList& fields) { return fields.join(g().gstrSEP); }
+QString ScrJoin(const QStringList& fields) {
+    // A field that would end the line or split it is never written.
+    for (const QString& f : fields)
+        if (const QString problem = SourceLineProblem(f); !problem.isEmpty()) RefuseSourceField(problem);
+    return fields.join(g().gstrSEP);
+}
 
 const QString& ScrField(const QStringList& arr, int i) {
     if (i < 0 || i >= arr.size()) RaiseError(errSubscript);

@@ -38,9 +38,18 @@ QString IBrevoControl::ClassName() {
     return t ? t->ClassName() : QStringLiteral("IBrevoControl");
 }
 
+void RefuseSourceField(const QString& problem) {
+    throw UnreadableSourceField(errPathFileAccess, QStringLiteral("Path/File access error: cannot write a control's "
+                                                                  "source line (") +
+                                                       problem + QLatin1Char(')'));
+}
+
 void IBrevoControl::BuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
     try {
         DoBuildSCRRecord(iPropertyIndex, strFileName, strSpecificRec);
+    } catch (const UnreadableSourceField&) {
+        ErrorIn(BrevoTraceText(ClassName(), BrevoOp::BuildSCRRecord), {iPropertyIndex, strFileName, strSpecificRec},
+                ERR_RERAISE);
     } catch (...) {
         if (!HasErrorExit()) throw;
         ReportBrevoError(ClassName(), BrevoOp::BuildSCRRecord, {iPropertyIndex, strFileName, strSpecificRec});

@@ -37,6 +37,17 @@ QString BrevoTraceText(const QString& className, BrevoOp op);
 // Call inside a catch block: traces the error with the report option and
 // shows the central error report; the operation then returns normally.
 void ReportBrevoError(const QString& className, BrevoOp op, const std::vector<ErrValue>& args = {});
+// A field of a control's source line that the line cannot hold (a line end,
+// the field separator). Raised while BuildSCRRecord builds the line, it is
+// the one error that operation passes on (traced) instead of reporting it:
+// the form source's writer then writes nothing, so that no source is saved
+// that would not read back.
+class UnreadableSourceField : public VbError {
+public:
+    using VbError::VbError;
+};
+// Raises UnreadableSourceField with the problem (SourceLineProblem's text).
+[[noreturn]] void RefuseSourceField(const QString& problem);
 
 class IBrevoControl {
 public:

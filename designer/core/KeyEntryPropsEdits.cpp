@@ -37,11 +37,11 @@ bool RefuseLongStrings(DialogOutcome& o, bool appControl, const QString& display
            o.Refuse(ValidateOneByteTextLength(format, 64, QStringLiteral("txtFormatString")));
 }
 
-// The strings go into the form's source, which is written in Windows-1252:
-// checked after their lengths (and whether or not they are greyed).
-bool RefuseStringsOutsideWindows1252(DialogOutcome& o, const QString& display, const QString& format) {
-    return o.Refuse(ValidateWindows1252Text(display, QStringLiteral("txtDisplayString"))) ||
-           o.Refuse(ValidateWindows1252Text(format, QStringLiteral("txtFormatString")));
+// The strings go into the form's source (ValidateSourceText): checked after
+// their lengths (and whether or not they are greyed).
+bool RefuseStringsSourcesCannotHold(DialogOutcome& o, const QString& display, const QString& format) {
+    return o.Refuse(ValidateSourceText(display, QStringLiteral("txtDisplayString"))) ||
+           o.Refuse(ValidateSourceText(format, QStringLiteral("txtFormatString")));
 }
 
 FieldCheck ValidateMinEntries(const QString& text) {
@@ -151,9 +151,9 @@ std::unique_ptr<ControlEdit> MakeKeyPadEdit(int16_t iControlIndex) {
 DialogOutcome KeyPadEdit::Validate() const {
     DialogOutcome o;
     // A custom keypad's source keeps the .MHS file's bare name.
-    if (RefuseTextsOutsideWindows1252(*this, o,
-                                      {{keyPadType == KP_CUSTOM ? SourceFileName(mhsFile) : QString(),
-                                        "txtImageFilename"}}))
+    if (RefuseTextsSourcesCannotHold(*this, o,
+                                     {{keyPadType == KP_CUSTOM ? SourceFileName(mhsFile) : QString(),
+                                       "txtImageFilename"}}))
         return o;
     // The fit test checks the size that will be stored: a custom keypad's
     // is its picture's, read through the chosen .MHS file.
@@ -174,7 +174,7 @@ DialogOutcome KeyPadEdit::Validate() const {
     }
     if (keyPadType == KP_CUSTOM && o.Refuse(ValidateCustomKeyPadFile(NamedSourcePath(mhsFile)))) return o;
     if (RefuseLongStrings(o, options.appControl, displayString, formatString)) return o;
-    if (RefuseStringsOutsideWindows1252(o, displayString, formatString)) return o;
+    if (RefuseStringsSourcesCannotHold(o, displayString, formatString)) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     // The text box may lie left of or above the form's edge (a keypad placed
@@ -244,12 +244,12 @@ std::unique_ptr<ControlEdit> MakeEditFieldEdit(int16_t iControlIndex) {
 
 DialogOutcome EditFieldEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o)) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o)) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateChangedCallbackName(callback.function, storedCallback, kCallback, false))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (RefuseLongStrings(o, options.appControl, displayString, formatString)) return o;
-    if (RefuseStringsOutsideWindows1252(o, displayString, formatString)) return o;
+    if (RefuseStringsSourcesCannotHold(o, displayString, formatString)) return o;
     if (RefuseStrings(o, options.appControl, keyPadType, displayString, formatString)) return o;
     if (o.Refuse(ValidateChangedCallbackNotName(callback.function, storedCallback, storedName, kCallback))) return o;
     if (o.Refuse(ValidateMinEntries(minEntries))) return o;
@@ -287,7 +287,7 @@ std::unique_ptr<ControlEdit> MakeHardKeyPadEdit(int16_t iControlIndex) {
 
 DialogOutcome HardKeyPadEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o)) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o)) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName, kCallback, false))) return o;
     o.Refuse(ValidateUniqueControlInfo(*this));
     return o;

@@ -20,7 +20,7 @@ namespace {
 // and overlap tests), then the uniqueness of ControlID and name.
 DialogOutcome ValidateShape(const CommonEdit& e) {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(e, o)) return o;
+    if (RefuseTextsSourcesCannotHold(e, o)) return o;
     if (ValidateFieldValues(e, o)) return o;
     o.Refuse(ValidateUniqueControlInfo(e));
     return o;
@@ -99,7 +99,7 @@ QString ImageEdit::SourcePath() const {
 
 DialogOutcome ImageEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{SourceFileName(imageFile), "txtImageFilename"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{SourceFileName(imageFile), "txtImageFilename"}})) return o;
     // The fit test decides: no size lets a control that leaves the screen pass.
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidatePictureFileName(imageFile, QStringLiteral("txtImageFilename")))) return o;
@@ -174,7 +174,7 @@ QString CheckAnimationFile(const QString& path) {
 DialogOutcome AnimationEdit::Validate() const {
     DialogOutcome o;
     const QString field = QStringLiteral("txtImageFilename");
-    if (RefuseTextsOutsideWindows1252(*this, o, {{SourceFileName(eetFile), "txtImageFilename"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{SourceFileName(eetFile), "txtImageFilename"}})) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateFileName(
             eetFile, QStringLiteral(".eet"),
@@ -225,7 +225,7 @@ std::unique_ptr<ControlEdit> MakeVideoEdit(int16_t iControlIndex) {
 
 DialogOutcome VideoEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{SourceFileName(videoFile), "txtVideoFileName"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{SourceFileName(videoFile), "txtVideoFileName"}})) return o;
     if (videoFile.isEmpty()) {
         o.refusal = FieldError{QString(), QStringLiteral("No filename specified!")};
         return o;

@@ -30,10 +30,10 @@ QString NamedSourcePath(const QString& field) {
 
 QString SourceFileName(const QString& field) { return GetFileName(field); }
 
-bool RefuseTextsOutsideWindows1252(const CommonEdit& e, DialogOutcome& o, std::initializer_list<SourceText> texts) {
+bool RefuseTextsSourcesCannotHold(const CommonEdit& e, DialogOutcome& o, std::initializer_list<SourceText> texts) {
     for (const SourceText& t : texts)
-        if (o.Refuse(ValidateWindows1252Text(t.text, QLatin1String(t.field)))) return true;
-    return o.Refuse(ValidateWindows1252Text(e.font.name, QStringLiteral("cboFontName")));
+        if (o.Refuse(ValidateSourceText(t.text, QLatin1String(t.field)))) return true;
+    return o.Refuse(ValidateSourceText(e.font.name, QStringLiteral("cboFontName")));
 }
 
 // ---- Label ------------------------------------------------------------------------
@@ -54,7 +54,7 @@ std::unique_ptr<ControlEdit> MakeLabelEdit(int16_t iControlIndex) {
 
 DialogOutcome LabelEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{caption, "txtCaption"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{caption, "txtCaption"}})) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;
@@ -153,10 +153,10 @@ void WriteButtonFace(const E& e, R& r) {
 // the button is visible).
 template <class E>
 bool ValidateButtonFace(const E& e, DialogOutcome& o) {
-    if (RefuseTextsOutsideWindows1252(e, o,
-                                      {{e.caption, "txtCaption"},
-                                       {SourceFileName(e.imageFile), "txtImageFilename"},
-                                       {SourceFileName(e.imageFilePressed), "txtImageFilenamePressed"}}))
+    if (RefuseTextsSourcesCannotHold(e, o,
+                                     {{e.caption, "txtCaption"},
+                                      {SourceFileName(e.imageFile), "txtImageFilename"},
+                                      {SourceFileName(e.imageFilePressed), "txtImageFilenamePressed"}}))
         return true;
     if (ValidateFieldValues(e, o)) return true;
     if (o.Refuse(ValidateUTF8Length(e.caption, 64, kCaption))) return true;
@@ -265,10 +265,10 @@ std::unique_ptr<ControlEdit> MakeCheckBoxEdit(int16_t iControlIndex) {
 
 DialogOutcome CheckBoxEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o,
-                                      {{caption, "txtCaption"},
-                                       {SourceFileName(checkedImageFile), "txtCheckedImageFilename"},
-                                       {SourceFileName(uncheckedImageFile), "txtUncheckedImageFilename"}}))
+    if (RefuseTextsSourcesCannotHold(*this, o,
+                                     {{caption, "txtCaption"},
+                                      {SourceFileName(checkedImageFile), "txtCheckedImageFilename"},
+                                      {SourceFileName(uncheckedImageFile), "txtUncheckedImageFilename"}}))
         return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;
@@ -327,7 +327,7 @@ std::unique_ptr<ControlEdit> MakeRadioButtonEdit(int16_t iControlIndex) {
 
 DialogOutcome RadioButtonEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{caption, "txtCaption"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{caption, "txtCaption"}})) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;
     if (o.Refuse(ValidateLockedCallback(callback.function, storedCallback, storedName,
@@ -389,7 +389,7 @@ std::unique_ptr<ControlEdit> MakeGroupBoxEdit(int16_t iControlIndex) {
 
 DialogOutcome GroupBoxEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{caption, "txtCaption"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{caption, "txtCaption"}})) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUTF8Length(caption, 64, kCaption))) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
@@ -417,7 +417,7 @@ std::unique_ptr<ControlEdit> MakeMarqueeEdit(int16_t iControlIndex) {
 
 DialogOutcome MarqueeEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o, {{text, "txtCaption"}})) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o, {{text, "txtCaption"}})) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     if (o.Refuse(ValidateUTF8Length(text, 256, kCaption))) return o;
@@ -487,7 +487,7 @@ void WriteScrollList(const ScrollListEdit& e, R& r) {
 
 DialogOutcome ScrollListEdit::Validate() const {
     DialogOutcome o;
-    if (RefuseTextsOutsideWindows1252(*this, o)) return o;
+    if (RefuseTextsSourcesCannotHold(*this, o)) return o;
     if (ValidateFieldValues(*this, o)) return o;
     if (o.Refuse(ValidateUniqueControlInfo(*this))) return o;
     struct Event {

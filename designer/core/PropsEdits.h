@@ -60,14 +60,15 @@ struct SourceText {
     QString text;
     const char* field;
 };
-// The first check of every control dialog: the form's source is written in
-// Windows-1252, so each text it will hold (the given ones in their order,
-// then the chosen font name, cboFontName) must be one Windows-1252 holds
-// (ValidateWindows1252Text). A file a field names is given as the bare name
+// The first check of every control dialog: each text the form's source will
+// hold on its control's line (the given ones in their order, then the chosen
+// font name, cboFontName) must be one the source can write and read back
+// (ValidateSourceText): every character in Windows-1252, the source's code
+// page, and no line end or field separator. A file a field names is given as the bare name
 // the source keeps (SourceFileName). The key-entry dialogs check their
 // display and format strings so after their lengths. True when a text was
 // refused.
-bool RefuseTextsOutsideWindows1252(const CommonEdit& e, DialogOutcome& o, std::initializer_list<SourceText> texts = {});
+bool RefuseTextsSourcesCannotHold(const CommonEdit& e, DialogOutcome& o, std::initializer_list<SourceText> texts = {});
 // The name the source keeps of a file a field names: its bare name.
 QString SourceFileName(const QString& field);
 

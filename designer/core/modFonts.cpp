@@ -259,7 +259,7 @@ void ChooseStartupDefaultFont() {
     QString face = kVera;
     if (!dic.Exists(kVera))
         for (const QString& k : dic.Keys())
-            if (Windows1252Problem(k).isEmpty()) {
+            if (SourceTextProblem(k).isEmpty()) {
                 face = k;
                 break;
             }
@@ -307,8 +307,8 @@ DialogOutcome ValidateSetDefaultFont(const SetDefaultFontEdit& edit) {
         o.Refuse(FieldError{QStringLiteral("cboFontName"), QStringLiteral("The Font Name field must name an installed font!")});
         return o;
     }
-    // New controls take the default face into the form's source, which is written in Windows-1252.
-    if (o.Refuse(ValidateWindows1252Text(edit.strFontName, QStringLiteral("cboFontName")))) return o;
+    // New controls take the default face into the form's source.
+    if (o.Refuse(ValidateSourceText(edit.strFontName, QStringLiteral("cboFontName")))) return o;
     o.Refuse(ValidateWholeNumber(edit.strFontSize, QStringLiteral("cboFontSize"), QStringLiteral("Font Size"), 1, 32767));
     return o;
 }

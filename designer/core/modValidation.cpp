@@ -160,12 +160,68 @@ FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QStri
                               QStringLiteral(" characters long!") + kCrlf + QStringLiteral("Please try again."));
 }
 
+namespace {
+// The names of the control characters (C0 and DEL) as a message shows them.
+constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+                                           "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                           "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+bool IsControl(QChar c) { return c.unicode() < 32 || c.unicode() == 0x7F; }
+
+QString ControlName(QChar c) {
+    const ushort u = c.unicode();
+    if (u < 32) return QLatin1Char('<') + QLatin1String(kControlNames[u]) + QLatin1Char('>');
+    if (u == 0x7F) return QStringLiteral("<DEL>");
+    return QString(c);
+}
+
+QString CodePoint(char32_t code) {
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The refusal of character `at` of a text that a line of one of the
+// designer's files would hold: `files` names the files, `reason` says what
+// the character would do to the line.
+QString LineCharacterProblem(const QString& text, qsizetype at, const QString& files, const QString& reason) {
+    const QChar c = text.at(at);
+    const QString shown = IsControl(c) ? ControlName(c) : QLatin1Char('"') + QString(c) + QLatin1Char('"');
+    return QStringLiteral("The text \"") + ShownSourceText(text) + QStringLiteral("\" holds ") + shown +
+           QStringLiteral(" (") + CodePoint(c.unicode()) + QStringLiteral("), which ") + files +
+           QStringLiteral(" cannot hold: ") + reason + QLatin1Char('.');
+}
+
+// The first character of text[0, end) that breaks a source line; -1 when none.
+qsizetype FirstLineBreaker(const QString& text, qsizetype end) {
+    for (qsizetype i = 0; i < end; ++i)
+        if (BreaksSourceLine(text.at(i))) return i;
+    return -1;
+}
+
+QString LineBreakerProblem(const QString& text, qsizetype at) {
+    return LineCharacterProblem(text, at, QStringLiteral("the designer's files"),
+                                text.at(at) == QChar(kFieldSeparator)
+                                    ? QStringLiteral("it separates the fields of a line")
+                                    : QStringLiteral("it would end the text's line"));
+}
+} // namespace
+
+QString ShownSourceText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) out += ControlName(c);
+    return out;
+}
+
+bool BreaksSourceLine(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(kFieldSeparator);
+}
+
 QString Windows1252Problem(const QString& text) {
     const QString bad = platform::firstOutsideWindows1252(text);
     if (bad.isEmpty()) return QString();
     const char32_t code = bad.size() == 2 ? QChar::surrogateToUcs4(bad.at(0), bad.at(1)) : bad.at(0).unicode();
-    return QStringLiteral("The text \"") + text + QStringLiteral("\" holds \"") + bad + QStringLiteral("\" (U+") +
-           QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper() +
+    return QStringLiteral("The text \"") + ShownSourceText(text) + QStringLiteral("\" holds \"") + bad +
+           QStringLiteral("\" (") + CodePoint(code) +
            QStringLiteral("), which the designer's files cannot hold: they are written in Windows-1252.");
 }
 
@@ -205,6 +261,30 @@ QString FormNameGenerationProblem(const QString& formName) {
         return why;
     }
     return QString();
+QString SourceLineProblem(const QString& text) {
+    const qsizetype at = FirstLineBreaker(text, text.size());
+    return at < 0 ? QString() : LineBreakerProblem(text, at);
+}
+
+QString SourceTextProblem(const QString& text) {
+    // The first character the text cannot hold, of either kind.
+    const QString bad = platform::firstOutsideWindows1252(text);
+    const qsizetype at = FirstLineBreaker(text, bad.isEmpty() ? text.size() : text.indexOf(bad));
+    return at < 0 ? Windows1252Problem(text) : LineBreakerProblem(text, at);
+}
+
+FieldCheck ValidateSourceText(const QString& text, const QString& field) {
+    const QString problem = SourceTextProblem(text);
+    if (problem.isEmpty()) return std::nullopt;
+    return Refusal(field, problem + kCrlf + QStringLiteral("Please try again."));
+}
+
+QString AppFormNameProblem(const QString& name) {
+    // The first character the name cannot hold, of any kind.
+    const qsizetype semicolon = name.indexOf(QLatin1Char(';'));
+    if (semicolon < 0 || !SourceTextProblem(name.left(semicolon)).isEmpty()) return SourceTextProblem(name);
+    return LineCharacterProblem(name, semicolon, QStringLiteral("the application file"),
+                                QStringLiteral("it separates the fields of a form's line"));
 }
 
 FieldCheck ValidateFileName(const QString& text, const QString& extensions, const QString& message,

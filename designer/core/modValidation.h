@@ -56,6 +56,32 @@ QString GeneratedFormName(const QString& formPath);
 // letters, digits and "_", not beginning with a digit. Empty when the name
 // can be generated, else the reason, naming the form name.
 QString FormNameGenerationProblem(const QString& formName);
+// The field separator of a form source's control lines (FS).
+inline constexpr char16_t kFieldSeparator = 28;
+// A character that no text of a source line may hold: LF ends the line for
+// the reader; CR, which our reader keeps inside a line, is a line end in a
+// file of CR LF lines to every other reader of the same file; the field
+// separator splits the line into other fields. Every other character
+// (control characters included) reads back as written.
+bool BreaksSourceLine(QChar c);
+// A text as a message shows it: each control character as its name in
+// angle brackets ("<LF>", "<FS>", "<HT>").
+QString ShownSourceText(const QString& text);
+// Text that a line of a form source or of the application file will hold
+// (a caption, a file name, a font, a form's name): the first character that
+// Windows-1252 has no byte for or that breaks the line (BreaksSourceLine) is
+// named with the text; empty when the text is written and read back as it
+// stands. The one check of every place that takes such a text.
+QString SourceTextProblem(const QString& text);
+// The same as a dialog's check of a field, with "Please try again.".
+FieldCheck ValidateSourceText(const QString& text, const QString& field);
+// The writers' backstop: a text that would break its source line (only
+// BreaksSourceLine's characters), named as SourceTextProblem names it;
+// empty when the line holds it.
+QString SourceLineProblem(const QString& text);
+// A form's name as a form line of the application file holds it: a source
+// text without ";", which separates that line's fields.
+QString AppFormNameProblem(const QString& name);
 // bValidateFileName: a blank name passes when allowed; otherwise the name
 // must end with one of the extensions ("|"-separated), compared without
 // regard to case.

@@ -80,8 +80,10 @@ int frmShowError::Ask(const QString& report, const QString& question) {
     lblQuestion->show();
     ui_->fraAnswer->show();
     cmdYes->setFocus();
+    // Only No ends the program: Escape and the close box dismiss the report
+    // and go on, as the default answer Yes does.
     const int answer = exec();
-    return answer == platform::vbYes ? platform::vbYes : platform::vbNo;
+    return answer == platform::vbNo ? platform::vbNo : platform::vbYes;
 }
 
 int DesignerMessageService::showReport(const QString& report, const QString& question, int, const QString&) {

@@ -26,8 +26,9 @@ public:
     ~frmShowError() override;
     // Puts the text into txtError and shows the window when it is hidden.
     void ErrorReport(const QString& text);
-    // The report, the question and the Yes/No answer (No when the window is
-    // closed without an answer).
+    // The report, the question and the Yes/No answer: vbNo only for the No
+    // button; Escape and the close box answer vbYes (go on), so that nothing
+    // but No ends the program.
     int Ask(const QString& report, const QString& question);
 
     QPlainTextEdit* txtError = nullptr;

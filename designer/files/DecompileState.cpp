@@ -35,7 +35,7 @@ bool IsUtf8Sequence(const QByteArray& bytes) {
 // A text that cannot stand in one field of a source line.
 bool BreaksSourceLine(const QString& text) {
     for (QChar c : text)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(28)) return true;
+        if (pw::BreaksSourceLine(c)) return true;
     return false;
 }
 

@@ -129,8 +129,8 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
             out.refusal = FieldError{QStringLiteral("txtImageFilename"), QStringLiteral("Image filename not specified!")};
             return out;
         }
-        // The form's source keeps the picture's bare name, in Windows-1252.
-        if ((out.refusal = ValidateWindows1252Text(GetFileName(e.imageFile), QStringLiteral("txtImageFilename"))))
+        // The form's source keeps the picture's bare name on its background line.
+        if ((out.refusal = ValidateSourceText(GetFileName(e.imageFile), QStringLiteral("txtImageFilename"))))
             return out;
         const QString path = PicturePath(e.imageFile);
         if (path.isEmpty() || !QFileInfo(path).isFile()) {

@@ -1,6 +1,7 @@
 #include "designer/files/InfoDialogModels.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modStartup.h"
 #include "designer/core/modValidation.h"
 #include "designer/shared/modPaths.h"
 #include "designer/core/AppFiles.h"
@@ -27,7 +28,7 @@ FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
         return FieldError{QStringLiteral("txtApplName"), QStringLiteral("Invalid application name.") + kCRLF +
                                                              QStringLiteral("Application name should be a valid filename.")};
     // The application's name reaches the single-byte lists of its packages.
-    if (FieldCheck problem = ValidateWindows1252Text(e.txtApplName, QStringLiteral("txtApplName"))) return problem;
+    if (FieldCheck problem = ValidateSourceText(e.txtApplName, QStringLiteral("txtApplName"))) return problem;
     // The .APP is written into the folder at once: a folder that is not there
     // (or not a folder) is refused here, while the user can still change it,
     // saying which it is. A name is never taken from the current folder.
@@ -83,8 +84,9 @@ FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
                           QStringLiteral("Invalid form name.") + kCRLF +
                               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "
                                              "optionally have a .SCR extension.")};
-    // The .APP names the form in single-byte text.
-    if (FieldCheck problem = ValidateWindows1252Text(name, QStringLiteral("txtFormName"))) return problem;
+    // The .APP names the form on its form line, in single-byte text.
+    if (const QString problem = AppFormNameProblem(name); !problem.isEmpty())
+        return FieldError{QStringLiteral("txtFormName"), problem + kCRLF + QStringLiteral("Please try again.")};
     // A form is made to be generated: its name must be one generation takes.
     if (const QString problem = FormNameGenerationProblem(GeneratedFormName(name)); !problem.isEmpty())
         return FieldError{QStringLiteral("txtFormName"), problem + kCRLF + QStringLiteral("Please try again.")};
@@ -135,9 +137,28 @@ FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
     if (!e.chkGenerateJq6xxFormDeck) return std::nullopt;
     if (e.txtPackageName.isEmpty())
         return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Please enter a Jq6xx formdeck package name")};
+    // The control file and the package take what the command line takes
+    // (-pkgname, -pkgver, -pkguser), never a "?" for a character.
+    const QString tokenRule = kCRLF + QStringLiteral(
+                                          "Use only the letters A to Z and a to z, the digits 0 to 9 "
+                                          "and the characters . _ + -");
+    if (!IsValidPackageToken(e.txtPackageName))
+        return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Invalid Jq6xx formdeck package name [") +
+                                                                e.txtPackageName + QStringLiteral("]!") + tokenRule};
     if (e.txtPackageVersion.isEmpty())
         return FieldError{QStringLiteral("txtPackageVersion"),
                           QStringLiteral("Please enter a Jq6xx formdeck package version")};
+    if (!IsValidPackageToken(e.txtPackageVersion))
+        return FieldError{QStringLiteral("txtPackageVersion"),
+                          QStringLiteral("Invalid Jq6xx formdeck package version [") + e.txtPackageVersion +
+                              QStringLiteral("]!") + tokenRule};
+    // A batch line may leave the user out (an empty "User: " line); one
+    // that is given must be a user the command line takes.
+    if (!e.cmbPackageUser.isEmpty() && !IsValidPackageUser(e.cmbPackageUser))
+        return FieldError{QStringLiteral("cmbPackageUser"), QStringLiteral("Invalid Jq6xx formdeck package user [") +
+                                                                e.cmbPackageUser + QStringLiteral("]!") + kCRLF +
+                                                                QStringLiteral("Choose a user from usr1 to usr16 or "
+                                                                               "sys1 to sys16.")};
     return std::nullopt;
 }
 

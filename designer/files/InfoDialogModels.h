@@ -57,7 +57,12 @@ QStringList PackageUserChoices();
 FormDeckOptionsEdit LoadFormDeckOptions();
 // OK's first step, done before the checks: the Jq4xx switch.
 void ApplyJq4xxSwitch(const FormDeckOptionsEdit& e);
-// With the Jq6xx deck asked for, a package name and a version are needed.
+// With the Jq6xx deck asked for, a package name and a version are needed,
+// and the name, the version and the user (when given) must be what the
+// command line takes (IsValidPackageToken, IsValidPackageUser): the first
+// field that is
+// not is refused, with its value and the rule. Generate! checks the stored
+// texts with it before anything is written.
 FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e);
 // The Jq6xx switch and the three package texts, as typed.
 void ApplyFormDeckOptions(const FormDeckOptionsEdit& e);

@@ -347,7 +347,7 @@ void mnuAppSaveAs_Click() {
         if (QFileInfo(AfterFolder(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
         // The application's name and the forms' names as the new file names
         // them (relative to its folder) must be single-byte text.
-        QString problem = Windows1252Problem(AfterFolder(chosen));
+        QString problem = SourceTextProblem(AfterFolder(chosen));
         if (problem.isEmpty()) problem = AppFileFormNamesProblem(GetPathName(chosen));
         if (!problem.isEmpty()) {
             Warn(problem);
@@ -405,7 +405,7 @@ void btnNewForm_Click() {
         }
         const QString path = CompleteFormPath(e.FormName);
         // The .APP names the form in single-byte text.
-        if (const QString problem = Windows1252Problem(AppFileFormName(path, GetApplPath())); !problem.isEmpty()) {
+        if (const QString problem = AppFormNameProblem(AppFileFormName(path, GetApplPath())); !problem.isEmpty()) {
             Warn(problem);
             nothingAdded();
             return;
@@ -486,7 +486,7 @@ void btnAddForm_Click() {
         // A form of the same file name would be replaced by the copy: refused.
         const QString copy = LongFileName(GetFileName(chosen));
         // The .APP names the copy in single-byte text.
-        if (const QString problem = Windows1252Problem(AppFileFormName(copy, GetApplPath())); !problem.isEmpty()) {
+        if (const QString problem = AppFormNameProblem(AppFileFormName(copy, GetApplPath())); !problem.isEmpty()) {
             Warn(problem);
             return;
         }

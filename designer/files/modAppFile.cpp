@@ -41,7 +41,7 @@ QString AppFileFormNamesProblem(const QString& applFolder) {
     const DesignerState& s = g();
     for (int n = 1; n <= s.gApp.NumForms && n <= kMaxForms; ++n) {
         const QString problem =
-            Windows1252Problem(AppFileFormName(s.gAppFileOrder.Forms[size_t(n)].FormName, applFolder));
+            AppFormNameProblem(AppFileFormName(s.gAppFileOrder.Forms[size_t(n)].FormName, applFolder));
         if (!problem.isEmpty()) return problem;
     }
     return QString();
@@ -67,11 +67,15 @@ bool WriteApplicationFile(QString* why) {
         out += QStringLiteral("; Format: Form#=FormName;LockFlag;TermType") + crlf;
         if (app.NumForms < 0 || app.NumForms > kMaxForms) RaiseError(errSubscript);
         const QString applFolder = GetApplPath();
+        // A form's name that would end its line or split its fields is never
+        // written: the old file stays as it was.
+        QString unreadable;
         for (int n = 1; n <= app.NumForms; ++n) {
             // Form lines follow the file order, not the list order.
             FormEntry e = s.gAppFileOrder.Forms[size_t(n)];
-            out += QStringLiteral("Form") + QString::number(n) + QLatin1Char('=') +
-                   AppFileFormName(e.FormName, applFolder) + QLatin1Char(';') +
+            const QString formName = AppFileFormName(e.FormName, applFolder);
+            if (unreadable.isEmpty()) unreadable = AppFormNameProblem(formName);
+            out += QStringLiteral("Form") + QString::number(n) + QLatin1Char('=') + formName + QLatin1Char(';') +
                    (e.LockFlag ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(';') + GetTermTypeName(e.TermType) +
                    crlf;
         }
@@ -83,6 +87,14 @@ bool WriteApplicationFile(QString* why) {
         }
         out += QStringLiteral("CustomColors=") + colours.join(QLatin1Char(',')) + crlf;
         const QString path = ResolvePath(app.strAppFile);
+        if (!unreadable.isEmpty()) {
+            if (why) {
+                *why = unreadable;
+                return false;
+            }
+            RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot write ") + path +
+                                              QStringLiteral(" (") + unreadable + QLatin1Char(')'));
+        }
         if (!why) {
             WriteTextFileWhole(path, out);
             return true;

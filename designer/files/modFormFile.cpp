@@ -6,6 +6,7 @@
 #include "designer/core/AppFiles.h"
 #include "designer/core/PlainWhole.h"
 #include "designer/core/modPlacement.h"
+#include "designer/core/modValidation.h"
 #include "designer/files/FileLayerHooks.h"
 #include "designer/files/FileLayerUtil.h"
 #include "designer/files/modTermTypes.h"
@@ -62,6 +63,15 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
         strFileName = ResolvePath(strFileName);
 
         FormEntry& e = CurrentEntry();
+        // A text that would end its line or split it is never written: the
+        // old source stays as it was. (The handlers' own fields are checked
+        // as their lines are built, ScrJoin.)
+        const auto refuseUnreadable = [&](const QString& text) {
+            if (const QString problem = SourceLineProblem(text); !problem.isEmpty())
+                RaiseError(errPathFileAccess, QStringLiteral("Path/File access error: cannot write ") + strFileName +
+                                                  QStringLiteral(" (") + problem + QLatin1Char(')'));
+        };
+        refuseUnreadable(e.BackgroundValue);
         const QString crlf = QStringLiteral("\r\n");
         QString out;
         out += QStringLiteral("TermType=") + GetTermTypeName(e.TermType) + crlf;
@@ -76,6 +86,7 @@ bool WriteFormFile(int32_t& eSaveMode, QString& strFileName) {
             if (!c.objHandler)
                 RaiseError(errObjectRequired, QStringLiteral("Object required: control ") + c.strName +
                                                   QStringLiteral(" has no handler"));
+            refuseUnreadable(c.strName);
             const QStringList common = {QString::number(c.iControlID), c.strName, QString::number(c.ctlType),
                                         QString::number(c.iLeft),      QString::number(c.iTop),
                                         QString::number(c.iWidth),     QString::number(c.iHeight)};

@@ -127,9 +127,9 @@ void btnSaveAs_Click() {
         // The dialog's default extension; the path as the writer completes it.
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
         const QString target = ResolvePath(chosen);
-        // The .APP names the form in single-byte text, and generation must
-        // be able to take the form's new name.
-        QString problem = Windows1252Problem(AppFileFormName(target, GetApplPath()));
+        // The .APP names the form in single-byte text on one line, and
+        // generation must be able to take the form's new name.
+        QString problem = AppFormNameProblem(AppFileFormName(target, GetApplPath()));
         if (problem.isEmpty()) problem = FormNameGenerationProblem(GeneratedFormName(target));
         if (!problem.isEmpty()) {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);

@@ -401,6 +401,62 @@ TEST_F(MainWindowTest, GenerateFromTheMenuWritesTheFormsAndReopensTheSelectedFor
     for (const auto& m : pwtest::messages().shown()) ADD_FAILURE() << m.text.toStdString();
 }
 
+// Package texts from the settings that the command line would refuse (a
+// character the control file has no byte for, a user no terminal has) stop
+// Generate before anything is written: the refusal names the text, the form
+// deck options open on its field, and Cancel there generates nothing.
+TEST_F(MainWindowTest, GenerateRefusesStoredPackageTextsTheCommandLineRefuses) {
+    struct Case {
+        QString name, version, user;
+        const char* field;
+        QString message;
+    };
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    const std::vector<Case> cases = {
+        {QString::fromUtf8("shop\u03A9"), "1.0", "usr1", "txtPackageName",
+         QString::fromUtf8("Invalid Jq6xx formdeck package name [shop\u03A9]!") + rule},
+        {"shop", QString::fromUtf8("1.0\u20AC"), "usr1", "txtPackageVersion",
+         QString::fromUtf8("Invalid Jq6xx formdeck package version [1.0\u20AC]!") + rule},
+        {"shop", "1.0", "admin", "cmbPackageUser",
+         QStringLiteral("Invalid Jq6xx formdeck package user [admin]!\r\nChoose a user from usr1 to usr16 or sys1 "
+                        "to sys16.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        auto w = OpenDemo();
+        const QStringList before = QDir(demo_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        g().settings.SetGenerateZipFile(true);
+        g().settings.SetGenerateJq6xxFormDeck(true);
+        g().settings.SetJq6xxFormDeckPackageName(c.name);
+        g().settings.SetJq6xxFormDeckPackageVersion(c.version);
+        g().settings.SetJq6xxFormDeckPackageUser(c.user);
+        pwtest::resetMessages();
+        QString focused;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d || d->objectName() != QLatin1String("frmFormDeckOptions")) return;
+            asked = true;
+            if (QWidget* f = d->focusWidget()) {
+                // An editable combo box gives the focus to its editor.
+                focused =
+                    f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName();
+            }
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            if (d->isVisible()) d->close();
+        });
+        w->item("mnuGenerate")->trigger();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(focused, QLatin1String(c.field));
+        ASSERT_EQ(pwtest::messages().shown().size(), 2u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
+        EXPECT_EQ(pwtest::messages().shown()[1].text, QStringLiteral("Generate operation cancelled!"));
+        EXPECT_EQ(QDir(demo_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
+        EXPECT_TRUE(w->isEnabled());
+    }
+}
+
 // Generate reads every form, and each read tells the video frame that it may
 // have changed; the play/pause face is the same throughout, so the button
 // keeps the picture it has (loading it again for every form cost more than

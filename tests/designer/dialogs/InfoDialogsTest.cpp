@@ -9,6 +9,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -249,4 +251,146 @@ TEST(FormDeckOptionsDialog, LoadsTheSwitchesAndNeedsNameAndVersionForJq6xx) {
     EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("app-formdeck"));
     EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageVersion(), QStringLiteral("1.0.0"));
     EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), QStringLiteral("sys2"));
+}
+
+// The Jq6xx package texts follow the command line's rules (-pkgname,
+// -pkgver, -pkguser): a name or version with a character outside letters,
+// digits and ". _ + -", or a user other than usr1..16 and sys1..16, is
+// refused at OK with its value named, the focus on its field and the dialog
+// open, the texts as they were; a name and a version within the rules are
+// taken as typed.
+TEST(FormDeckOptionsDialog, PackageTextsFollowTheCommandLineRules) {
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    struct Case {
+        QString name, version, user;
+        const char* field; // refused field; nullptr: taken
+        QString message;
+    };
+    const QString omega = QString::fromUtf8("shop\u03A9");
+    const QString arrow = QString::fromUtf8("pkg\u2192x");
+    const QString euro = QString::fromUtf8("1.0\u20AC");
+    const std::vector<Case> cases = {
+        {omega, "1.0", "usr1", "txtPackageName",
+         QStringLiteral("Invalid Jq6xx formdeck package name [") + omega + QStringLiteral("]!") + rule},
+        {arrow, "1.0", "usr1", "txtPackageName",
+         QStringLiteral("Invalid Jq6xx formdeck package name [") + arrow + QStringLiteral("]!") + rule},
+        {"my shop", "1.0", "usr1", "txtPackageName",
+         QStringLiteral("Invalid Jq6xx formdeck package name [my shop]!") + rule},
+        {"shop_1", euro, "usr1", "txtPackageVersion",
+         QStringLiteral("Invalid Jq6xx formdeck package version [") + euro + QStringLiteral("]!") + rule},
+        {"shop_1", "1.0.2", "root", "cmbPackageUser",
+         QStringLiteral("Invalid Jq6xx formdeck package user [root]!\r\nChoose a user from usr1 to usr16 or sys1 to "
+                        "sys16.")},
+        {"shop_1", "1.0.2", "usr17", "cmbPackageUser",
+         QStringLiteral("Invalid Jq6xx formdeck package user [usr17]!\r\nChoose a user from usr1 to usr16 or sys1 to "
+                        "sys16.")},
+        {"shop_1", "1.0.2", "sys16", nullptr, {}},
+        {"app-formdeck+2", "1.0.0_rc", "usr1", nullptr, {}},
+    };
+    // Types as a keyboard does, one key a character (also beyond Latin-1).
+    const auto type = [](QWidget* field, const QString& text) {
+        field->setFocus();
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + " " + c.version + " " + c.user).toStdString());
+        ResetDesignerState();
+        pwtest::resetMessages();
+        DesignerState& s = g();
+        s.settings.SetGenerateJq6xxFormDeck(false);
+        s.settings.SetJq6xxFormDeckPackageName(QStringLiteral("old"));
+        s.settings.SetJq6xxFormDeckPackageVersion(QStringLiteral("0.9"));
+        s.settings.SetJq6xxFormDeckPackageUser(QStringLiteral("usr2"));
+        frmFormDeckOptions dlg;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        auto* name = Child<QLineEdit>(dlg, "txtPackageName");
+        auto* version = Child<QLineEdit>(dlg, "txtPackageVersion");
+        auto* user = Child<QComboBox>(dlg, "cmbPackageUser");
+        QTest::mouseClick(Child<QCheckBox>(dlg, "chkGenerateJq6xxFormDeck"), Qt::LeftButton);
+        name->clear();
+        type(name, c.name);
+        version->clear();
+        type(version, c.version);
+        user->lineEdit()->clear();
+        type(user->lineEdit(), c.user);
+        ASSERT_EQ(name->text(), c.name);
+        ASSERT_EQ(version->text(), c.version);
+        ASSERT_EQ(user->currentText(), c.user);
+        QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        if (c.field) {
+            EXPECT_TRUE(dlg.isVisible());
+            ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+            EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            const QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus->objectName() == QLatin1String(c.field) ||
+                        (focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String(c.field)))
+                << focus->objectName().toStdString();
+            EXPECT_EQ(s.settings.gbGenerateJq6xxFormDeck(), kFalse);
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), QStringLiteral("old"));
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageVersion(), QStringLiteral("0.9"));
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), QStringLiteral("usr2"));
+        } else {
+            EXPECT_FALSE(dlg.isVisible());
+            EXPECT_TRUE(pwtest::messages().shown().empty());
+            EXPECT_EQ(s.settings.gbGenerateJq6xxFormDeck(), kTrue);
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageName(), c.name);
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageVersion(), c.version);
+            EXPECT_EQ(s.settings.gstrJq6xxFormDeckPackageUser(), c.user);
+        }
+    }
+}
+
+// The new form's name goes into its line of the application file, the new
+// application's name into file names and lists: a pasted name with a line
+// end, the field separator or (for a form, whose line the application file
+// splits at ";") a semicolon is refused at OK with the focus on it.
+TEST(InfoDialogs, NamesThatWouldBreakALineAreRefused) {
+    struct Case {
+        bool form;
+        QString pasted;
+        QString message;
+    };
+    const QString again = QStringLiteral("\r\nPlease try again.");
+    const std::vector<Case> cases = {
+        {true, QStringLiteral("A;B"),
+         QStringLiteral("The text \"A;B\" holds \";\" (U+003B), which the application file cannot hold: it separates "
+                        "the fields of a form's line.") +
+             again},
+        {true, QStringLiteral("PAY\nX"),
+         QStringLiteral("The text \"PAY<LF>X\" holds <LF> (U+000A), which the designer's files cannot hold: it would "
+                        "end the text's line.") +
+             again},
+        {false, QStringLiteral("SHOP\r.APP"),
+         QStringLiteral("The text \"SHOP<CR>.APP\" holds <CR> (U+000D), which the designer's files cannot hold: it "
+                        "would end the text's line.") +
+             again},
+    };
+    const QString folder = pwtest::freshDir(QStringLiteral("names"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        ResetDesignerState();
+        pwtest::resetMessages();
+        g().giCurrFormIndex = 1;
+        std::unique_ptr<QDialog> dlg;
+        if (c.form) dlg = std::make_unique<frmFormInfo>();
+        else dlg = std::make_unique<frmApplicationInfo>();
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        if (!c.form) Child<QLineEdit>(*dlg, "txtApplPath")->setText(folder);
+        auto* name = Child<QLineEdit>(*dlg, c.form ? "txtFormName" : "txtApplName");
+        QGuiApplication::clipboard()->setText(c.pasted);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(name->text(), c.pasted);
+        QTest::mouseClick(Child<QPushButton>(*dlg, "btnOK"), Qt::LeftButton);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_TRUE(g().gApp.Forms[1].FormName.isEmpty());
+        EXPECT_TRUE(g().gApp.strAppFile.isEmpty());
+    }
 }

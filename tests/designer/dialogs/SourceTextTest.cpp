@@ -12,7 +12,9 @@
 #include "designer/files/modFormFile.h"
 #include "support/EetFiles.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <functional>
 
 using namespace pw;
@@ -203,6 +205,105 @@ TEST_F(SourceTextTest, TextsWindows1252HoldsAreWrittenByteForByte) {
                                 "Caf\xE9\x80.png\x1C")))
         << scr.toHex(' ').toStdString();
     EXPECT_FALSE(scr.contains('?'));
+}
+
+// Pastes a text into a field as a person does: the clipboard, then Ctrl+V
+// on the field.
+void PasteInto(QLineEdit* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), text);
+}
+
+// The refusal of a text holding a character that would end its source line
+// or split it into fields.
+QString LineRefusal(const QString& shown, const char* bad, const char* reason) {
+    return QStringLiteral("The text \"") + shown + QStringLiteral("\" holds ") + QLatin1String(bad) +
+           QStringLiteral(", which the designer's files cannot hold: ") + QLatin1String(reason) +
+           QStringLiteral(".\r\nPlease try again.");
+}
+
+// A pasted text holding a line end or the field separator (which would cut
+// the control's source line or shift its fields, so that the form no longer
+// opens) is refused at OK, the text shown with its control characters named:
+// the window stays open with the focus on the field, and nothing changes.
+TEST_F(SourceTextTest, PastedLineEndsAndFieldSeparatorsAreRefusedAndNothingChanges) {
+    const QString fs(QChar(28));
+    const char* end = "it would end the text's line";
+    const char* sep = "it separates the fields of a line";
+    // A picture whose name holds a line end, chosen by its path.
+    const QString odd = WritePng(source + "/logo\n.png", 20, 10);
+    struct Case {
+        const char* tag;
+        const char* field;
+        QString pasted;
+        QString shown;   // the text as the refusal shows it
+        const char* bad; // the character and its code point
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"label", "txtCaption", "A" + fs + "B\tC\rD\nE", "A<FS>B<HT>C<CR>D<LF>E", "<FS> (U+001C)", sep},
+        {"label", "txtCaption", "Total\nX", "Total<LF>X", "<LF> (U+000A)", end},
+        {"button", "txtCaption", "Pay\r", "Pay<CR>", "<CR> (U+000D)", end},
+        {"fnkeybtn", "txtCaption", "F1" + fs, "F1<FS>", "<FS> (U+001C)", sep},
+        {"checkbox", "txtCaption", "Yes\nNo", "Yes<LF>No", "<LF> (U+000A)", end},
+        {"radiobutton", "txtCaption", "\nOne", "<LF>One", "<LF> (U+000A)", end},
+        {"groupbox", "txtCaption", "G\r\n", "G<CR><LF>", "<CR> (U+000D)", end},
+        {"marquee", "txtCaption", "News" + fs + "flash", "News<FS>flash", "<FS> (U+001C)", sep},
+        {"editfield", "txtDisplayString", "____\n_____", "____<LF>_____", "<LF> (U+000A)", end},
+        {"keypad", "txtFormatString", "N" + fs + "N", "N<FS>N", "<FS> (U+001C)", sep},
+        {"image", "txtImageFilename", odd, "logo<LF>.png", "<LF> (U+000A)", end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.field + " " + c.shown.toStdString());
+        const int16_t slot = PlaceReady(c.tag);
+        const QStringList before = SourceLine(slot);
+        resetMessages();
+        bool open = false;
+        QString focus;
+        DisplayPropsDriving(slot, [&](QWidget* dlg) {
+            ShowAndActivate(dlg);
+            PasteInto(Text(dlg, c.field), c.pasted);
+            QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+            open = dlg->isVisible();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (open) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(Shown(), QStringList{LineRefusal(c.shown, c.bad, c.reason)});
+        EXPECT_EQ(focus, c.field);
+        EXPECT_EQ(SourceLine(slot), before);
+        EXPECT_EQ(g().gbFormSaved, kTrue);
+    }
+    EXPECT_FALSE(QFileInfo::exists(appDir + "/logo\n.png"));
+}
+
+// The other control characters read back as written: a pasted caption with
+// a tab and the group separator is taken, saved byte for byte on its line,
+// and the form opens again with it.
+TEST_F(SourceTextTest, PastedTabsAndOtherControlCharactersAreKept) {
+    const int16_t label = PlaceReady("label");
+    const QString caption = QString("Name:\tValue") + QChar(29) + "end";
+    DisplayPropsDriving(label, [&](QWidget* dlg) {
+        ShowAndActivate(dlg);
+        PasteInto(Text(dlg, "txtCaption"), caption);
+        QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    int32_t mode = 1;
+    QString name = g().gApp.Forms[1].FormName;
+    ASSERT_TRUE(WriteFormFile(mode, name));
+    const QByteArray scr = readFile(appDir + "/FORM1.SCR");
+    EXPECT_TRUE(
+        scr.contains(QByteArray("\x1CName:\tValue\x1D"
+                                "end\x1C")))
+        << scr.toHex(' ').toStdString();
+    ResetFormInfo();
+    ASSERT_TRUE(ReadFormFile(name, appDir));
+    EXPECT_EQ(g().LabelProps[g().ControlArray[1].iPropIndex].strCaption, caption);
 }
 
 // The keypad's display and format strings fill compiled fields of 64

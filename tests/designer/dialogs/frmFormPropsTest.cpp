@@ -10,7 +10,10 @@
 #include "platform/MessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -148,6 +151,50 @@ TEST_F(FormPropsWindow, APictureWhoseNameWindows1252CannotHoldIsRefused) {
     EXPECT_EQ(Form().BackgroundValue, "65280");
     EXPECT_EQ(g().gbFormSaved, kTrue);
     EXPECT_FALSE(QFileInfo::exists(GetPathName(g().gApp.strAppFile) + QString::fromUtf8("/Ωback.png")));
+}
+
+// The form's background line holds a picture's bare name: one chosen with a
+// line end in it is refused at OK, naming the name and the character;
+// nothing is copied or changed.
+TEST_F(FormPropsWindow, ABackgroundTextThatWouldBreakItsLineIsRefused) {
+    const QString folder = pwtest::freshDir(QStringLiteral("formpropswin odd pictures"));
+    const QString chosen = folder + QStringLiteral("/back\nground.png");
+    QImage picture(320, 234, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(chosen, "PNG"));
+    struct Case {
+        const char* option;
+        const char* field;
+        QString pasted;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"optImageFilename", "txtImageFilename", chosen,
+         "The text \"back<LF>ground.png\" holds <LF> (U+000A), which the designer's files cannot hold: it would end "
+         "the text's line.\r\nPlease try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        pwtest::resetMessages();
+        frmFormProps dlg(1);
+        dlg.show();
+        QTest::mouseClick(Child<QRadioButton>(dlg, c.option), Qt::LeftButton);
+        auto* field = Child<QLineEdit>(dlg, c.field);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(field->text(), c.pasted);
+        QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+        EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.focusWidget(), field);
+        EXPECT_EQ(Form().BackgroundType, 1);
+        EXPECT_EQ(Form().BackgroundValue, "65280");
+        EXPECT_EQ(g().gbFormSaved, kTrue);
+    }
+    EXPECT_FALSE(QFileInfo::exists(GetPathName(g().gApp.strAppFile) + QStringLiteral("/back\nground.png")));
 }
 
 } // namespace

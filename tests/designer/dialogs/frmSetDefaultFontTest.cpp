@@ -127,3 +127,28 @@ TEST(frmSetDefaultFont, AFaceWhoseNameWindows1252CannotHoldIsRefused) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
 }
+
+// A face whose name holds a line end or the field separator would cut the
+// source line of every new control: refused the same way.
+TEST(frmSetDefaultFont, AFaceWhoseNameWouldBreakASourceLineIsRefused) {
+    ResetDesignerState();
+    pwtest::resetMessages();
+    const QString odd = QStringLiteral("Odd") + QChar(28) + QStringLiteral("Sans");
+    for (const QString& f : {QStringLiteral("Bitstream Vera Sans Mono"), odd}) g().gdicInstalledFonts.Add(f, f);
+    g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
+    g().settings.SetDefFontSize(10);
+    frmSetDefaultFont dlg;
+    dlg.Prepare();
+    dlg.show();
+    auto* faces = C<QComboBox>(dlg, "cboFontName");
+    faces->setFocus();
+    QTest::keyClick(faces, Qt::Key_Down);
+    ASSERT_EQ(faces->currentText(), odd);
+    C<QPushButton>(dlg, "btnOK")->click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text,
+              QStringLiteral("The text \"Odd<FS>Sans\" holds <FS> (U+001C), which the designer's files cannot hold: it "
+                             "separates the fields of a line.\r\nPlease try again."));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
+}

@@ -18,7 +18,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace pw;
@@ -66,7 +68,21 @@ protected:
                     mostLinesOfAShortLine = std::max(mostLinesOfAShortLine, b.layout()->lineCount());
             }
             roomOnScreen = w->width() < w->screen()->availableGeometry().width();
-            (QByteArray(press) == "Yes" ? w->cmdYes : w->cmdNo)->click();
+            const QByteArray how(press);
+            if (how == "Escape") {
+                QTest::keyClick(w, Qt::Key_Escape);
+            } else if (how == "CloseBox") {
+                w->windowHandle()->close(); // as the window manager's close box asks
+            } else if (how == "close") {
+                w->close();
+            } else {
+                (how == "Yes" ? w->cmdYes : w->cmdNo)->click();
+            }
+            // A window that took none of these stays up: No ends the wait,
+            // and the program with it.
+            QTimer::singleShot(200, w, [w] {
+                if (w->isVisible()) w->cmdNo->click();
+            });
         });
         try {
             try {
@@ -144,6 +160,20 @@ TEST_F(ShowError, NoEndsTheProgram) {
     ReportWith("No");
     ASSERT_TRUE(seen);
     EXPECT_EQ(terminated, 1);
+}
+
+// Only the No button ends the program: Escape and closing the window (the
+// close box, or close()) dismiss the report and the designer goes on.
+TEST_F(ShowError, EscapeAndTheCloseBoxGoOn) {
+    for (const char* how : {"Escape", "CloseBox", "close"}) {
+        SCOPED_TRACE(how);
+        seen = false;
+        terminated = -1;
+        ReportWith(how);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(terminated, -1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(ShowError, ErrorReportShowsModelessAndFillsTheWindow) {

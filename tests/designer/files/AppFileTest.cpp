@@ -250,6 +250,37 @@ TEST_F(AppFile, AFailedWriteRaisesAndLeavesNoHalfFile) {
     EXPECT_EQ(readFile(dir + "/blocked"), QByteArray("x"));
 }
 
+// A form's name that its line of the .APP cannot hold (a line end, or ";",
+// which splits the line into its fields) is never written, by either road:
+// the old file stays, the error names the name and the character.
+TEST_F(AppFile, AFormNameThatWouldBreakItsLineIsNeverWritten) {
+    struct Case {
+        QString file;  // the form's file name in the application folder
+        QString named; // as the refusal shows it
+        const char* bad;
+    };
+    const std::vector<Case> cases = {
+        {"A;B.SCR", "A;B.SCR", "\";\" (U+003B)"},
+        {"PAY\nX.SCR", "PAY<LF>X.SCR", "<LF> (U+000A)"},
+        {"PAY\rX.SCR", "PAY<CR>X.SCR", "<CR> (U+000D)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        MakeApplication();
+        g().gAppFileOrder.Forms[2].FormName = app + "/" + c.file;
+        writeFile(app + "/FORMDECK.APP", "old application");
+        const QString expected =
+            QStringLiteral("The text \"") + c.named + QStringLiteral("\" holds ") + QLatin1String(c.bad);
+        EXPECT_EQ(ErrorNumberOf([] { WriteApplicationFile(); }), errPathFileAccess);
+        EXPECT_TRUE(traceState().gstrErrReport.contains(expected)) << traceState().gstrErrReport.toStdString();
+        EXPECT_EQ(readFile(app + "/FORMDECK.APP"), QByteArray("old application"));
+        QString why;
+        EXPECT_FALSE(WriteApplicationFile(&why));
+        EXPECT_TRUE(why.startsWith(expected)) << why.toStdString();
+        EXPECT_EQ(readFile(app + "/FORMDECK.APP"), QByteArray("old application"));
+    }
+}
+
 TEST_F(AppFile, CopyFormTableCopiesEveryEntry) {
     FormTable src, dest;
     for (int i = 0; i <= kMaxForms; ++i) {

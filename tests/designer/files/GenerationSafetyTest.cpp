@@ -472,6 +472,46 @@ TEST_F(GenerationSafety, BatchSwitchesDecideThePackagesWhateverTheZipSwitch) {
     EXPECT_TRUE(QFile::exists(dir + "/dl-JQ6XX_GOLD_files.tgz"));
 }
 
+// Package texts the command line would refuse, stored in the settings, end
+// the run before anything is written: no compiled form, list, log or
+// package, and the message names the text. (A text the control file has no
+// byte for was once written as "?".)
+TEST_F(GenerationSafety, PackageTextsTheCommandLineRefusesWriteNothing) {
+    struct Case {
+        QString name, version, user, message;
+    };
+    const QString rule =
+        QStringLiteral("\r\nUse only the letters A to Z and a to z, the digits 0 to 9 and the characters . _ + -");
+    const std::vector<Case> cases = {
+        {QString::fromUtf8("shop\u03A9"), "1.0", "usr1",
+         QString::fromUtf8("Invalid Jq6xx formdeck package name [shop\u03A9]!") + rule},
+        {QString::fromUtf8("pkg\u2192x"), "1.0", "usr1",
+         QString::fromUtf8("Invalid Jq6xx formdeck package name [pkg\u2192x]!") + rule},
+        {"shop", QString::fromUtf8("1.0\u20AC"), "usr1",
+         QString::fromUtf8("Invalid Jq6xx formdeck package version [1.0\u20AC]!") + rule},
+        {"shop", "1.0", "usr0",
+         QStringLiteral("Invalid Jq6xx formdeck package user [usr0]!\r\nChoose a user from usr1 to usr16 or sys1 "
+                        "to sys16.")},
+    };
+    QString app = dir + QStringLiteral("/GOLD.APP");
+    g().gApp.strAppFile = app;
+    ASSERT_TRUE(ReadApplicationFile(app));
+    const QStringList before = QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        g().settings.SetJq6xxFormDeckPackageName(c.name);
+        g().settings.SetJq6xxFormDeckPackageVersion(c.version);
+        g().settings.SetJq6xxFormDeckPackageUser(c.user);
+        messages().clear();
+        const GenerateResult r = GenerateApplication(app, GenerateOptionsFromSettings());
+        EXPECT_FALSE(r.started);
+        EXPECT_FALSE(r.ok());
+        ASSERT_EQ(messages().shown().size(), 1u);
+        EXPECT_EQ(messages().shown()[0].text, c.message);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
+    }
+}
+
 TEST_F(GenerationSafety, AFailedPackageLeavesTheOldOneAndLeftoversGo) {
     // Leftovers of a run that was killed while packing.
     QDir().mkpath(dir + "/CONTROL");

@@ -7,7 +7,10 @@
 #include "designer/core/Identifiers.h"
 #include "designer/core/FontTableOverride.h"
 #include "designer/core/AppFiles.h"
+#include "designer/core/modValidation.h"
 #include "designer/files/modFormFile.h"
+
+#include <functional>
 
 using namespace pw;
 using namespace pwtest;
@@ -181,6 +184,128 @@ TEST_F(RealHandlers, TheRealOverlapTestAsksBeforeSaving) {
     ASSERT_EQ(messages().shown().size(), 1u);
     EXPECT_TRUE(messages().shown()[0].text.startsWith("WARNING:\r\nThe following controls overlap on the form:"));
     EXPECT_FALSE(QFileInfo::exists(dir + "/FORM1.SCR"));
+}
+
+// Which characters a source line can carry: every control character (and
+// DEL), at the start, inside and at the end of a caption (a field inside the
+// line) and of a hardware keypad's active keys (the last field of its line),
+// written through the real writer and read back through the real reader.
+// A character the check of the source's texts lets through reads back as
+// written, with every other field of the line; one it refuses the writer
+// refuses too, leaving the old source as it was.
+TEST_F(RealHandlers, EveryCharacterTheChecksLetThroughReadsBackAndTheOthersAreNotWritten) {
+    std::vector<char16_t> controls;
+    for (char16_t c = 0; c < 32; ++c) controls.push_back(c);
+    controls.push_back(0x7F);
+    int32_t mode = 1;
+    QString name = g().gApp.Forms[1].FormName;
+    for (char16_t code : controls) {
+        const QChar c(code);
+        for (const QString& text : {QString(c), QStringLiteral("A") + c, c + QStringLiteral("A"),
+                                    QStringLiteral("A") + c + QStringLiteral("B")}) {
+            SCOPED_TRACE("U+" + QString::number(code, 16).toStdString() + " in \"" +
+                         ShownSourceText(text).toStdString() + "\"");
+            ResetFormInfo();
+            const int16_t label = PlaceControl(QStringLiteral("label"), 10, 10, 100, 30);
+            const int16_t keys = PlaceControl(QStringLiteral("hardkeypad"), 10, 60, 40, 40);
+            ASSERT_GT(label, 0);
+            ASSERT_GT(keys, 0);
+            TLabelProps& lr = g().LabelProps[g().ControlArray[size_t(label)].iPropIndex];
+            THardKeyPadProps& kr = g().HardKeyPadProps[g().ControlArray[size_t(keys)].iPropIndex];
+            lr.strCaption = text;
+            kr.strActiveKeys = text;
+            const TLabelProps labelBefore = lr;
+            const THardKeyPadProps keysBefore = kr;
+            writeFile(name, "old source");
+            messages().clear();
+            const bool refused = !SourceTextProblem(text).isEmpty();
+            if (refused) {
+                EXPECT_NE(ErrorNumberOf([&] { WriteFormFile(mode, name); }), 0);
+                EXPECT_EQ(readFile(name), QByteArray("old source"));
+                continue;
+            }
+            ASSERT_TRUE(WriteFormFile(mode, name));
+            ResetFormInfo();
+            ASSERT_TRUE(ReadFormFile(name, pw::GetApplPath()));
+            ASSERT_EQ(GetNumControls(), 2);
+            const TLabelProps& la = g().LabelProps[g().ControlArray[1].iPropIndex];
+            const THardKeyPadProps& ka = g().HardKeyPadProps[g().ControlArray[2].iPropIndex];
+            EXPECT_EQ(la.strCaption, text);
+            EXPECT_EQ(la.strFontName, labelBefore.strFontName);
+            EXPECT_EQ(la.lForeColor, labelBefore.lForeColor);
+            EXPECT_EQ(la.bVisible, labelBefore.bVisible);
+            EXPECT_EQ(ka.strActiveKeys, text);
+            EXPECT_EQ(ka.strCallbackFunction, keysBefore.strCallbackFunction);
+            EXPECT_EQ(ka.lFlags, keysBefore.lFlags);
+            EXPECT_TRUE(messages().shown().empty());
+        }
+    }
+}
+
+// The source writer's backstop, whatever put the text into the tables (a
+// dialog of another version, a setting, a pasted control): a text of any
+// kind that would end its line or split its fields is not written, the old
+// source stays byte for byte and the error names the text and the
+// character.
+TEST_F(RealHandlers, ATextThatWouldBreakItsLineIsNeverWrittenAndTheOldSourceStays) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        std::function<void(int16_t slot)> put; // puts the text into the tables
+        QString named;                         // the text as the error shows it
+        const char* bad;                       // the character as it shows it
+    };
+    auto k = [](int16_t slot) { return g().ControlArray[size_t(slot)].iPropIndex; };
+    const std::vector<Case> cases = {
+        {"label caption", "label", [&](int16_t s) { g().LabelProps[k(s)].strCaption = "Total\nX"; }, "Total<LF>X",
+         "<LF> (U+000A)"},
+        {"label caption, separator", "label",
+         [&](int16_t s) { g().LabelProps[k(s)].strCaption = QString("A") + QChar(28) + "B\tC\rD\nE"; },
+         "A<FS>B<HT>C<CR>D<LF>E", "<FS> (U+001C)"},
+        {"marquee text", "marquee", [&](int16_t s) { g().MarqueeProps[k(s)].strText = "News\r"; }, "News<CR>",
+         "<CR> (U+000D)"},
+        {"button picture", "button", [&](int16_t s) { g().ButtonProps[k(s)].strImageFile = "a\nb.png"; }, "a<LF>b.png",
+         "<LF> (U+000A)"},
+        {"button callback", "button",
+         [&](int16_t s) { g().ButtonProps[k(s)].strCallbackFunction = QString("on") + QChar(28) + "Press"; },
+         "on<FS>Press", "<FS> (U+001C)"},
+        {"font name", "checkbox", [&](int16_t s) { g().CheckBoxProps[k(s)].strFontName = "Sans\nBold"; },
+         "Sans<LF>Bold", "<LF> (U+000A)"},
+        {"keypad hotspot file", "keypad", [&](int16_t s) { g().KeyPadProps[k(s)].strMHSFile = "pad\r\n.mhs"; },
+         "pad<CR><LF>.mhs", "<CR> (U+000D)"},
+        {"edit field format", "editfield",
+         [&](int16_t s) { g().EditFieldProps[k(s)].strFormatString = QString("NN") + QChar(28); }, "NN<FS>",
+         "<FS> (U+001C)"},
+        {"video file", "video", [&](int16_t s) { g().VideoProps[k(s)].strVideoFile = "clip\n.avi"; }, "clip<LF>.avi",
+         "<LF> (U+000A)"},
+        {"control name", "label", [&](int16_t s) { g().ControlArray[size_t(s)].strName = "FORM1_LBL\n1"; },
+         "FORM1_LBL<LF>1", "<LF> (U+000A)"},
+        {"form background", "label", [&](int16_t) { g().gApp.Forms[1].BackgroundValue = "back\nground.png"; },
+         "back<LF>ground.png", "<LF> (U+000A)"},
+    };
+    int32_t mode = 1;
+    QString name = g().gApp.Forms[1].FormName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFormInfo();
+        g().gApp.Forms[1].BackgroundValue = QStringLiteral("16777215");
+        const int16_t slot = PlaceControl(QLatin1String(c.tag), 10, 10, 100, 60);
+        ASSERT_GT(slot, 0);
+        c.put(slot);
+        writeFile(name, "old source");
+        messages().clear();
+        EXPECT_EQ(ErrorNumberOf([&] { WriteFormFile(mode, name); }), errPathFileAccess);
+        const QString report = traceState().gstrErrReport;
+        EXPECT_TRUE(report.contains(QStringLiteral("The text \"") + c.named + QStringLiteral("\" holds ") +
+                                    QLatin1String(c.bad)))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("modGeneral.WriteFormFile(eSaveMode,strFileName)")) ||
+                    report.contains(QStringLiteral("WriteFormFile")))
+            << report.toStdString();
+        EXPECT_EQ(readFile(name), QByteArray("old source"));
+        // Nothing asked the user to go on with a half record.
+        EXPECT_TRUE(messages().shown().empty());
+    }
 }
 
 } // namespace

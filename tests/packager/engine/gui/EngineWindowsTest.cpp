@@ -41,8 +41,9 @@ void saveShot(QWidget* w, const QString& name) {
 } // namespace
 
 TEST(frmOverwriteFile, FileQuestionEnterAnswersNo) {
-    const QString dir = pwtest::freshDir("ow");
-    pwtest::writeFile(dir + "/top.txt", "old");
+    // A short path whatever the temporary folder is: a long one widens the
+    // window (the next test), and this one checks its standard width.
+    const QString dir = QStringLiteral("/ow");
     const QString replace = dir + "/top.txt" + QChar(13) + "3 bytes, 1/2/26 10:00 AM";
     frmOverwriteFile w(replace, dir + "/top.txt" + QChar(13) + "4 bytes, 2026-01-02 10:00");
     w.show();
