@@ -261,6 +261,8 @@ QString FormNameGenerationProblem(const QString& formName) {
         return why;
     }
     return QString();
+}
+
 QString SourceLineProblem(const QString& text) {
     const qsizetype at = FirstLineBreaker(text, text.size());
     return at < 0 ? QString() : LineBreakerProblem(text, at);
