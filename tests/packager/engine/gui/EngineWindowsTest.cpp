@@ -64,7 +64,9 @@ TEST(frmOverwriteFile, FileQuestionEnterAnswersNo) {
 }
 
 TEST(frmOverwriteFile, FolderQuestionEscIsCancelAndLongPathsWiden) {
-    const QString dir = pwtest::freshDir("owdir") + "/a-rather-long-folder-name-that-needs-room/and-more-of-it";
+    // Longer than the standard width takes, short enough to be shown whole
+    // on the screen in a temporary folder of any usual length.
+    const QString dir = pwtest::freshDir("owdir") + "/a-long-folder-name-that-needs-room";
     QDir().mkpath(dir);
     frmOverwriteFile w(dir + QChar(13), dir + QChar(13));
     w.show();
