@@ -421,6 +421,18 @@ TEST(CrateonCommandLine, AFolderIsPackedWithEntriesWhoseNamesAreNotText) {
     }
 }
 
+// "-qpack <src>/ readme" from box where src/readme.tgz is there already: the
+// run fails (exit 1), asks nothing and says "File exists" in its log.
+static ChildRun QPackOntoAnExistingPackage(const QString& box, const QString& src) {
+    ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
+        << r.out.toStdString();
+    return r;
+}
+
 // "-qpack" onto a package that exists asks nobody: the run fails (exit 1)
 // with the reason in its log, and the old package is kept as it was.
 TEST(CrateonCommandLine, QPackNeverReplacesAPackageAndAsksNothing) {
@@ -429,12 +441,7 @@ TEST(CrateonCommandLine, QPackNeverReplacesAPackageAndAsksNothing) {
     pwtest::writeFile(src + "/readme", "r\n");
     pwtest::writeFile(src + "/readme.tgz", "the old package\n");
 
-    ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
-    EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    EXPECT_TRUE(
-        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
-        << r.out.toStdString();
+    const ChildRun r = QPackOntoAnExistingPackage(box, src);
     EXPECT_EQ(pwtest::readFile(src + "/readme.tgz"), QByteArray("the old package\n"));
     EXPECT_EQ(packagesIn(src), QStringList{"readme.tgz"});
 }
@@ -450,12 +457,7 @@ TEST(CrateonCommandLine, QPackNeverReplacesALinkThatLeadsNowhere) {
     const QString target = box + "/elsewhere/readme.tgz";
     ASSERT_TRUE(QFile::link(target, src + "/readme.tgz"));
 
-    ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, {QString(), QString(), false});
-    EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    EXPECT_TRUE(
-        r.out.contains(" File exists: " + src + "/readme.tgz (not overwritten without a window; nothing packed)"))
-        << r.out.toStdString();
+    const ChildRun r = QPackOntoAnExistingPackage(box, src);
     EXPECT_FALSE(r.out.contains("Created file")) << r.out.toStdString();
     const QFileInfo link(src + "/readme.tgz");
     EXPECT_TRUE(link.isSymLink());

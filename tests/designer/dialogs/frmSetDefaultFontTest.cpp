@@ -102,14 +102,13 @@ TEST(frmSetDefaultFont, AnArrowKeyInTheFaceListFollowsTheFaceAndAnUnlistedSizeIs
     EXPECT_EQ(g().settings.glDefFontAttribs(), 0);
 }
 
-// New controls write the default face into the form's source, which is
-// written in Windows-1252: a face whose name it cannot hold is refused with
-// the name and the character, and the default stays.
-TEST(frmSetDefaultFont, AFaceWhoseNameWindows1252CannotHoldIsRefused) {
+namespace {
+// Chooses `face` (installed beside the default) in the real dialog and clicks
+// OK: the one message shown, with the dialog left open and the default kept.
+void ExpectFaceRefused(const QString& face, const QString& message) {
     ResetDesignerState();
     pwtest::resetMessages();
-    const QString omega = QString::fromUtf8("Ωmega Sans");
-    for (const QString& f : {QStringLiteral("Bitstream Vera Sans Mono"), omega}) g().gdicInstalledFonts.Add(f, f);
+    for (const QString& f : {QStringLiteral("Bitstream Vera Sans Mono"), face}) g().gdicInstalledFonts.Add(f, f);
     g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
     g().settings.SetDefFontSize(10);
     frmSetDefaultFont dlg;
@@ -118,37 +117,28 @@ TEST(frmSetDefaultFont, AFaceWhoseNameWindows1252CannotHoldIsRefused) {
     auto* faces = C<QComboBox>(dlg, "cboFontName");
     faces->setFocus();
     QTest::keyClick(faces, Qt::Key_Down);
-    ASSERT_EQ(faces->currentText(), omega);
+    ASSERT_EQ(faces->currentText(), face);
     C<QPushButton>(dlg, "btnOK")->click();
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
-    EXPECT_EQ(pwtest::messages().shown()[0].text,
-              QString::fromUtf8("The text \"Ωmega Sans\" holds \"Ω\" (U+03A9), which the designer's files cannot hold: "
-                                "they are written in Windows-1252.\r\nPlease try again."));
+    EXPECT_EQ(pwtest::messages().shown()[0].text, message);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
+}
+} // namespace
+
+// New controls write the default face into the form's source, which is
+// written in Windows-1252: a face whose name it cannot hold is refused with
+// the name and the character, and the default stays.
+TEST(frmSetDefaultFont, AFaceWhoseNameWindows1252CannotHoldIsRefused) {
+    ExpectFaceRefused(QString::fromUtf8("Ωmega Sans"),
+                      QString::fromUtf8("The text \"Ωmega Sans\" holds \"Ω\" (U+03A9), which the designer's files "
+                                        "cannot hold: they are written in Windows-1252.\r\nPlease try again."));
 }
 
 // A face whose name holds a line end or the field separator would cut the
 // source line of every new control: refused the same way.
 TEST(frmSetDefaultFont, AFaceWhoseNameWouldBreakASourceLineIsRefused) {
-    ResetDesignerState();
-    pwtest::resetMessages();
-    const QString odd = QStringLiteral("Odd") + QChar(28) + QStringLiteral("Sans");
-    for (const QString& f : {QStringLiteral("Bitstream Vera Sans Mono"), odd}) g().gdicInstalledFonts.Add(f, f);
-    g().settings.SetDefFontName(QStringLiteral("Bitstream Vera Sans Mono"));
-    g().settings.SetDefFontSize(10);
-    frmSetDefaultFont dlg;
-    dlg.Prepare();
-    dlg.show();
-    auto* faces = C<QComboBox>(dlg, "cboFontName");
-    faces->setFocus();
-    QTest::keyClick(faces, Qt::Key_Down);
-    ASSERT_EQ(faces->currentText(), odd);
-    C<QPushButton>(dlg, "btnOK")->click();
-    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
-    EXPECT_EQ(pwtest::messages().shown()[0].text,
-              QStringLiteral("The text \"Odd<FS>Sans\" holds <FS> (U+001C), which the designer's files cannot hold: it "
-                             "separates the fields of a line.\r\nPlease try again."));
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(g().settings.gstrDefFontName(), QStringLiteral("Bitstream Vera Sans Mono"));
+    ExpectFaceRefused(QStringLiteral("Odd") + QChar(28) + QStringLiteral("Sans"),
+                      QStringLiteral("The text \"Odd<FS>Sans\" holds <FS> (U+001C), which the designer's files cannot "
+                                     "hold: it separates the fields of a line.\r\nPlease try again."));
 }

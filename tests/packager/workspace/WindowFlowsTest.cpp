@@ -95,6 +95,17 @@ TEST_F(WindowFlows, PackTwoItemsAndSendThePackage) {
     EXPECT_TRUE(w->paneTexts().contains(package.section('/', -1)));
 }
 
+// The one box "Create Tar File" shows for a chosen name that is not UTF-8
+// (shown: the name as the pane shows it), with no package made.
+static void ExpectCreateTarRefusedAsNotText(const QString& dir, const QString& shown) {
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
+    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
+                                                           dir + "/" + shown +
+                                                           "\rRename it, or leave it out of the selection");
+    EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+}
+
 // A file whose name is not valid UTF-8 beside good.txt. Its name as text
 // names other bytes, so it cannot be handed to tar: "-pack" leaves it out
 // with a log line and opens the package dialog for the rest; chosen by
@@ -138,12 +149,7 @@ TEST_F(WindowFlows, ANameThatIsNotTextIsNeverPackedUnderAnotherName) {
     ASSERT_EQ(w->dirPaneSelection().size(), 2);
     // (The package dialog, were it opened, would wait for an answer.)
     QTest::mouseClick(w->cmdTar, Qt::LeftButton);
-    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
-    EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
-    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
-                                                           dir + "/" + shown +
-                                                           "\rRename it, or leave it out of the selection");
-    EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+    ExpectCreateTarRefusedAsNotText(dir, shown);
 }
 
 // Closes every modal dialog that opens while it lives and notes that one did
@@ -206,12 +212,7 @@ TEST_F(WindowFlows, ARowWhoseNameIsNotTextIsNeverTakenForTheFileItsTextNames) {
         QApplication::processEvents();
         EXPECT_FALSE(guard.opened);
     }
-    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
-    EXPECT_EQ(pwtest::messages().shown().front().title, "Create Tar File");
-    EXPECT_EQ(pwtest::messages().shown().front().text, "The name cannot be handed to the tool exactly (not UTF-8):\r" +
-                                                           dir + "/" + shown +
-                                                           "\rRename it, or leave it out of the selection");
-    EXPECT_TRUE(QDir(dir).entryList({"*.tgz"}, QDir::Files).isEmpty());
+    ExpectCreateTarRefusedAsNotText(dir, shown);
 
     // The row of the valid name is packed as ever.
     pwtest::resetMessages();
