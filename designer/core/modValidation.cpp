@@ -5,11 +5,11 @@
 #include "designer/core/modPlacement.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/WinCodec.h"
+#include "platform/WinPath.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <algorithm>
 
 namespace pw {
 namespace {
@@ -225,15 +225,8 @@ QString Windows1252Problem(const QString& text) {
            QStringLiteral("), which the designer's files cannot hold: they are written in Windows-1252.");
 }
 
-FieldCheck ValidateWindows1252Text(const QString& text, const QString& field) {
-    const QString problem = Windows1252Problem(text);
-    if (problem.isEmpty()) return std::nullopt;
-    return Refusal(field, problem + kCrlf + QStringLiteral("Please try again."));
-}
-
 QString GeneratedFormName(const QString& formPath) {
-    const int slash = int(std::max(formPath.lastIndexOf(QLatin1Char('\\')), formPath.lastIndexOf(QLatin1Char('/'))));
-    const QString name = formPath.mid(slash + 1);
+    const QString name = platform::baseName(formPath);
     const int dot = int(name.indexOf(QLatin1Char('.')));
     return dot < 0 ? name : name.left(dot);
 }

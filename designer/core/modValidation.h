@@ -42,8 +42,6 @@ FieldCheck ValidateOneByteTextLength(const QString& text, int limit, const QStri
 // page. The message names the text and the first character it cannot hold;
 // empty when the text fits.
 QString Windows1252Problem(const QString& text);
-// The same as a dialog's check of a field.
-FieldCheck ValidateWindows1252Text(const QString& text, const QString& field);
 // The name generation gives a form: the file name of its source without the
 // folder, cut before its first "." (MAIN for C:\APP\MAIN.SCR, A for A.B.SCR).
 QString GeneratedFormName(const QString& formPath);

@@ -103,22 +103,30 @@ void ReopenForm(int index) {
     btnModifyForm_Click();
 }
 
+// After a form command that added nothing, once it closed the open form:
+// the canvas is left empty and saved, the report shows (when a handler is
+// named: the error being handled), and the form that was open (remembered)
+// is open again.
+void BackToTheFormThatWasOpen(int16_t remembered, bool wasOpen, const QString& handler) {
+    DesignerState& s = g();
+    s.giCurrFormIndex = remembered;
+    ResetFormInfo();
+    s.gbFormSaved = kTrue;
+    s.win.SetFormClosed(true);
+    SetMainFormCaption();
+    if (!handler.isEmpty()) ReportCommandError(handler);
+    if (wasOpen) ReopenForm(remembered);
+}
+
 // New Form and Add Form when the new entry k could not be written: the entry
-// leaves both tables, the canvas is left empty and saved, the report shows,
-// and the form that was open (remembered) is open again.
+// leaves both tables, then as BackToTheFormThatWasOpen.
 void TakeBackNewEntry(int16_t k, int16_t remembered, bool wasOpen, const QString& handler) {
     DesignerState& s = g();
     s.gApp.NumForms = int16_t(k - 1);
     s.gAppFileOrder.NumForms = s.gApp.NumForms;
     s.gApp.Forms[size_t(k)] = FormEntry{};
     s.gAppFileOrder.Forms[size_t(k)] = FormEntry{};
-    s.giCurrFormIndex = remembered;
-    ResetFormInfo();
-    s.gbFormSaved = kTrue;
-    s.win.SetFormClosed(true);
-    SetMainFormCaption();
-    ReportCommandError(handler);
-    if (wasOpen) ReopenForm(remembered);
+    BackToTheFormThatWasOpen(remembered, wasOpen, handler);
 }
 
 const QString& LastApplicationFolder() { return g().win.lastApplFolder(); }
@@ -404,8 +412,8 @@ void btnNewForm_Click() {
             return;
         }
         const QString path = CompleteFormPath(e.FormName);
-        // The .APP names the form in single-byte text.
-        if (const QString problem = AppFormNameProblem(AppFileFormName(path, GetApplPath())); !problem.isEmpty()) {
+        // The .APP must be able to name the form, and generation to take it.
+        if (const QString problem = FormFileNameProblem(path, GetApplPath()); !problem.isEmpty()) {
             Warn(problem);
             nothingAdded();
             return;
@@ -485,13 +493,8 @@ void btnAddForm_Click() {
             chosen = LongFileName(AfterFolder(chosen)) + QStringLiteral(".SCR");
         // A form of the same file name would be replaced by the copy: refused.
         const QString copy = LongFileName(GetFileName(chosen));
-        // The .APP names the copy in single-byte text.
-        if (const QString problem = AppFormNameProblem(AppFileFormName(copy, GetApplPath())); !problem.isEmpty()) {
-            Warn(problem);
-            return;
-        }
-        // A form whose name generation cannot take is not added.
-        if (const QString problem = FormNameGenerationProblem(GeneratedFormName(copy)); !problem.isEmpty()) {
+        // The .APP must be able to name the copy, and generation to take it.
+        if (const QString problem = FormFileNameProblem(copy, GetApplPath()); !problem.isEmpty()) {
             Warn(problem);
             return;
         }
@@ -509,13 +512,8 @@ void btnAddForm_Click() {
         // form that was open is open again.
         auto nothingAdded = [&](bool report) {
             s.gApp.Forms[size_t(k)].FormName.clear();
-            s.giCurrFormIndex = remembered;
-            ResetFormInfo();
-            s.gbFormSaved = kTrue;
-            s.win.SetFormClosed(true);
-            SetMainFormCaption();
-            if (report) ReportCommandError(QStringLiteral("frmMain.btnAddForm_Click"));
-            if (wasOpen) ReopenForm(remembered);
+            BackToTheFormThatWasOpen(remembered, wasOpen,
+                                     report ? QStringLiteral("frmMain.btnAddForm_Click") : QString());
         };
         bool read = false;
         try {

@@ -37,6 +37,11 @@ QString AppFileFormName(const QString& formPath, const QString& applFolder) {
     return rel.isEmpty() ? name : rel + QLatin1Char('\\') + name;
 }
 
+QString FormFileNameProblem(const QString& formPath, const QString& applFolder) {
+    const QString problem = AppFormNameProblem(AppFileFormName(formPath, applFolder));
+    return problem.isEmpty() ? FormNameGenerationProblem(GeneratedFormName(formPath)) : problem;
+}
+
 QString AppFileFormNamesProblem(const QString& applFolder) {
     const DesignerState& s = g();
     for (int n = 1; n <= s.gApp.NumForms && n <= kMaxForms; ++n) {

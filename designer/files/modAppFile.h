@@ -43,6 +43,12 @@ QString AppFileFormName(const QString& formPath, const QString& applFolder);
 // holds a character without its byte in Windows-1252, and that character;
 // empty when all fit.
 QString AppFileFormNamesProblem(const QString& applFolder);
+// Why a form source at formPath cannot join the application in applFolder:
+// its form line's name (AppFileFormName) is one the .APP cannot hold
+// (AppFormNameProblem), or its form name is one generation cannot take
+// (FormNameGenerationProblem); empty when neither. The check of New Form,
+// Add Form and Save Form As.
+QString FormFileNameProblem(const QString& formPath, const QString& applFolder);
 
 // Copies all entries 0..512.
 void CopyFormTable(FormTable& dest, const FormTable& src);

@@ -127,11 +127,8 @@ void btnSaveAs_Click() {
         // The dialog's default extension; the path as the writer completes it.
         if (!EndsWithExt(chosen, QStringLiteral(".SCR"))) chosen += QStringLiteral(".SCR");
         const QString target = ResolvePath(chosen);
-        // The .APP names the form in single-byte text on one line, and
-        // generation must be able to take the form's new name.
-        QString problem = AppFormNameProblem(AppFileFormName(target, GetApplPath()));
-        if (problem.isEmpty()) problem = FormNameGenerationProblem(GeneratedFormName(target));
-        if (!problem.isEmpty()) {
+        // The .APP must be able to name the form, and generation to take it.
+        if (const QString problem = FormFileNameProblem(target, GetApplPath()); !problem.isEmpty()) {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             return;
         }

@@ -488,9 +488,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
                                      QStringLiteral("/") + QString::number(s.gApp.NumForms) + QStringLiteral(" . . ."));
             s.win.SetGenerateShown(true);
             if (progress.Due(i == 1 || i == s.gApp.NumForms)) QCoreApplication::processEvents();
-            QString formName = platform::baseName(s.gApp.Forms[size_t(i)].FormName);
-            const int dot = int(formName.indexOf(QLatin1Char('.')));
-            if (dot >= 0) formName = formName.left(dot);
+            const QString formName = GeneratedFormName(s.gApp.Forms[size_t(i)].FormName);
             const QString frmPath = join(folder, formName + QStringLiteral(".FRM"));
             WriteLog(QStringLiteral("Generate - Form# ") + QString::number(i) + QStringLiteral(", FormName = ") +
                          frmPath,

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QStringView>
 
+namespace crateon {
+class IWorkspace;
+}
+
 namespace crateon::detail {
 
 inline const QChar kCr(13);
@@ -33,6 +37,12 @@ inline QString notTextLogText(const QString& path) {
 inline QString notTextBoxText(const QString& path, const QString& hint) {
     return QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + path + kCr + hint;
 }
+
+// A selected row whose name is not valid UTF-8 (IWorkspace::inexactSelection):
+// its text names other bytes, another file or none, so no tool is handed it.
+// True, after the box titled `title` naming the first such row, when there
+// is one.
+bool refuseInexactSelection(const IWorkspace& ws, const QString& title);
 
 // The box for an archive path that names no file: "Invalid tar file", or,
 // when the folder holds an entry that this text stands for but whose name is

@@ -26,6 +26,14 @@ void packageError(const QString& path, const QString& detail, bool tar) {
 } // namespace
 
 namespace detail {
+bool refuseInexactSelection(const IWorkspace& ws, const QString& title) {
+    const QStringList inexact = ws.inexactSelection();
+    if (inexact.isEmpty()) return false;
+    MsgBox(notTextBoxText(inexact.front(), QStringLiteral("Rename it, or leave it out of the selection")), vbCritical,
+           title);
+    return true;
+}
+
 void invalidArchiveBox(const QString& path) {
     if (nameIsNotText(path))
         MsgBox(notTextBoxText(path, QStringLiteral("Rename it, then choose it again")), vbCritical,

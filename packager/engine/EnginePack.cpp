@@ -73,15 +73,8 @@ bool isOrIsBelow(const QByteArray& name, const QByteArray& item) {
 } // namespace
 
 bool ArchiveEngine::prepareTar(bool show) {
-    // A selected row whose name is not valid UTF-8: its text names other
-    // bytes (another file, or none), so it is never handed to tar.
-    auto refuseInexact = [this] {
-        const QStringList inexact = ws_.inexactSelection();
-        if (inexact.isEmpty()) return false;
-        MsgBox(notTextBoxText(inexact.front(), QStringLiteral("Rename it, or leave it out of the selection")),
-               vbCritical, QStringLiteral("Create Tar File"));
-        return true;
-    };
+    // A selected row whose name is not valid UTF-8 is never handed to tar.
+    auto refuseInexact = [this] { return refuseInexactSelection(ws_, QStringLiteral("Create Tar File")); };
     const QStringList sel = ws_.dirPaneSelection();
     if (!sel.isEmpty()) {
         if (refuseInexact()) return false;

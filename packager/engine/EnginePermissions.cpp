@@ -28,9 +28,8 @@ QString startingPoint(const QString& p) {
     return p.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + p : p;
 }
 
-// IsExecutableFile for a path given as bytes.
+// IsExecutableFile for a path given as bytes (which need not be text).
 bool isExecutableBytes(const QByteArray& path) {
-    if (bytesAreText(path)) return IsExecutableFile(QFile::decodeName(path));
     if (isExecutableName(QFile::decodeName(path))) return true;
     FILE* file = std::fopen(path.constData(), "rb");
     if (!file) return false;
@@ -75,14 +74,8 @@ void ArchiveEngine::cmdSetPerms_Click() {
             return;
         ws_.checkAll();
     }
-    // A selected row whose name is not valid UTF-8: its text names other
-    // bytes (another file, or none), so chmod is never handed it.
-    const QStringList inexact = ws_.inexactSelection();
-    if (!inexact.isEmpty()) {
-        MsgBox(notTextBoxText(inexact.front(), QStringLiteral("Rename it, or leave it out of the selection")),
-               vbCritical, QStringLiteral("Set Permissions"));
-        return;
-    }
+    // A selected row whose name is not valid UTF-8 is never handed to chmod.
+    if (refuseInexactSelection(ws_, QStringLiteral("Set Permissions"))) return;
     PermissionsModel model;
     initSetup(model);
     dlg_.showPermissionsDialog(*this, model, QStringLiteral("Set Permissions"));

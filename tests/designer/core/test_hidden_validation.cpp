@@ -290,15 +290,15 @@ TEST_F(ValidationTest, TextTheDesignerFilesCannotHoldIsRefusedByItsFirstCharacte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::firstOutsideWindows1252(c.text), c.bad) << c.text.toStdString();
-        const FieldCheck r = ValidateWindows1252Text(c.text, "txtCaption");
+        const FieldCheck r = ValidateSourceText(c.text, "txtCaption");
         ASSERT_EQ(bool(r), !c.bad.isEmpty()) << c.text.toStdString();
         if (!r) continue;
         EXPECT_EQ(r->field, "txtCaption");
         EXPECT_TRUE(r->message.contains(QStringLiteral("\"") + c.text + QStringLiteral("\""))) << r->message.toStdString();
         EXPECT_TRUE(r->message.contains(QStringLiteral("\"") + c.bad + QStringLiteral("\""))) << r->message.toStdString();
     }
-    EXPECT_TRUE(ValidateWindows1252Text(QString::fromUtf8("\xCE\xA9"), "x")->message.contains("(U+03A9)"));
-    EXPECT_TRUE(ValidateWindows1252Text(QString::fromUtf8("\xF0\x9F\x98\x80"), "x")->message.contains("(U+1F600)"));
+    EXPECT_TRUE(ValidateSourceText(QString::fromUtf8("\xCE\xA9"), "x")->message.contains("(U+03A9)"));
+    EXPECT_TRUE(ValidateSourceText(QString::fromUtf8("\xF0\x9F\x98\x80"), "x")->message.contains("(U+1F600)"));
 }
 
 TEST_F(ValidationTest, HotSpotIDs) {
