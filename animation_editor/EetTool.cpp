@@ -32,7 +32,7 @@ QByteArray deflateData(const QByteArray& in) {
     return out;
 }
 
-bool fail(QString* error, const QString& why) {
+bool failWith(QString* error, const QString& why) {
     if (error) *error = why;
     return false;
 }
@@ -77,34 +77,34 @@ QByteArray EetNameOfFile(const QString& path) {
 }
 
 bool EetPackFiles(const QString& outPath, const QStringList& files, QString* error) {
-    if (files.isEmpty()) return fail(error, QStringLiteral("no files to pack"));
+    if (files.isEmpty()) return failWith(error, QStringLiteral("no files to pack"));
     std::vector<EetPackEntry> entries;
     entries.reserve(size_t(files.size()));
     QSet<QByteArray> seen;
     qint64 total = 12;
     for (const QString& path : files) {
         const QFileInfo fi(path);
-        if (!fi.isFile()) return fail(error, QStringLiteral("cannot read ") + path);
-        if (fi.size() > pw::kEetMaxDataSize) return fail(error, path + QStringLiteral(" is too large"));
+        if (!fi.isFile()) return failWith(error, QStringLiteral("cannot read ") + path);
+        if (fi.size() > pw::kEetMaxDataSize) return failWith(error, path + QStringLiteral(" is too large"));
         EetPackEntry e;
         e.name = EetNameOfFile(path);
         const QString readerName = pw::EetEntryName(e.name);
         if (!pw::bIsSafeEetName(readerName) || e.name.size() > pw::kEetMaxNameLength)
-            return fail(error, QStringLiteral("unusable entry name: ") + fi.fileName());
+            return failWith(error, QStringLiteral("unusable entry name: ") + fi.fileName());
         if (seen.contains(readerName.toUtf8()))
-            return fail(error, QStringLiteral("two files named ") + fi.fileName());
+            return failWith(error, QStringLiteral("two files named ") + fi.fileName());
         seen.insert(readerName.toUtf8());
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return fail(error, QStringLiteral("cannot read ") + path);
+        if (!f.open(QIODevice::ReadOnly)) return failWith(error, QStringLiteral("cannot read ") + path);
         e.data = f.readAll();
-        if (f.error() != QFileDevice::NoError) return fail(error, QStringLiteral("cannot read ") + path);
+        if (f.error() != QFileDevice::NoError) return failWith(error, QStringLiteral("cannot read ") + path);
         total += 20 + e.name.size() + e.data.size();
-        if (total > 0x7FFFFFFF) return fail(error, QStringLiteral("the frames are too large for one file"));
+        if (total > 0x7FFFFFFF) return failWith(error, QStringLiteral("the frames are too large for one file"));
         entries.push_back(std::move(e));
     }
     QString why;
     if (!platform::writeFileWhole(outPath, BuildEetFile(entries), &why))
-        return fail(error, QStringLiteral("cannot write ") + outPath + QStringLiteral(": ") + why);
+        return failWith(error, QStringLiteral("cannot write ") + outPath + QStringLiteral(": ") + why);
     return true;
 }
 
@@ -162,17 +162,17 @@ private:
 
 bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& listPath, QStringList* names,
                    QString* error) {
-    if (!QFileInfo(dir).isDir()) return fail(error, QStringLiteral("no folder ") + dir);
-    if (!QFileInfo(eetPath).isFile()) return fail(error, QStringLiteral("no file ") + eetPath);
+    if (!QFileInfo(dir).isDir()) return failWith(error, QStringLiteral("no folder ") + dir);
+    if (!QFileInfo(eetPath).isFile()) return failWith(error, QStringLiteral("no file ") + eetPath);
     const QString target = QDir(dir).absolutePath();
     // Private folders inside the target, so that every move is a rename on
     // one file system: one for the unpacked entries, one for files they replace.
     QTemporaryDir staging(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
     QTemporaryDir parking(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
-    if (!staging.isValid() || !parking.isValid()) return fail(error, QStringLiteral("cannot write in ") + dir);
+    if (!staging.isValid() || !parking.isValid()) return failWith(error, QStringLiteral("cannot write in ") + dir);
     // The designer's reader takes the file apart, every entry in one pass.
     QString why;
-    if (!pw::ExtractEetEntries(eetPath, staging.path(), &why)) return fail(error, why);
+    if (!pw::ExtractEetEntries(eetPath, staging.path(), &why)) return failWith(error, why);
     QStringList order;
     QByteArray list;
     for (const pw::TEetDirEntry& e : pw::EetDirectory()) {
@@ -182,9 +182,9 @@ bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& li
     PlacedEntries placed(target, parking.path());
     for (const QString& n : order)
         if (!placed.place(staging.path() + QLatin1Char('/') + n, n))
-            return fail(error, QStringLiteral("cannot write ") + target + QLatin1Char('/') + n);
+            return failWith(error, QStringLiteral("cannot write ") + target + QLatin1Char('/') + n);
     if (!platform::writeFileWhole(listPath, list, &why))
-        return fail(error, QStringLiteral("cannot write ") + listPath + QStringLiteral(": ") + why);
+        return failWith(error, QStringLiteral("cannot write ") + listPath + QStringLiteral(": ") + why);
     placed.keep();
     if (names) *names = order;
     return true;

@@ -38,13 +38,6 @@ long long leadingNumber(const QString& text) {
     return ok ? v : 0;
 }
 
-QString getSetting(const char* key) {
-    return platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key));
-}
-void saveSetting(const char* key, const QString& value) {
-    platform::SaveSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key), value);
-}
-
 // The stored list's first line in the escaped form; older programs skip it
 // (it does not give five fields).
 const QByteArray kEscapedMarker = "\"#fieldcast bcastlist escaped\"";
@@ -274,7 +267,7 @@ bool BcastListener::letEventsRun() {
 void BcastListener::load() {
     addingBcast = queryBusy = false;
     if (deviceLog_.isOpen()) deviceLog_.close();
-    const QStringList size = getSetting("frmBcastSize").split(QLatin1Char(','));
+    const QStringList size = GetFieldcastSetting("frmBcastSize").split(QLatin1Char(','));
     if (size.size() == 2) {
         widthTwips = static_cast<int>(leadingNumber(size[0]));
         heightTwips = static_cast<int>(leadingNumber(size[1]));
@@ -665,7 +658,7 @@ void BcastListener::showDetails() {
 // --- stored list and layout -------------------------------------------------------
 
 void BcastListener::readBcastList() {
-    const QStringList order = getSetting("bCastListOrder").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList order = GetFieldcastSetting("bCastListOrder").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < order.size() && i < columns.size(); ++i) {
         const QStringList p = order[i].split(QLatin1Char(';'));
         if (p.size() < 2) continue;
@@ -673,7 +666,7 @@ void BcastListener::readBcastList() {
         columns[i].widthTwips = static_cast<int>(leadingNumber(p[1]));
     }
     emit columnsRead();
-    chkSaveList = leadingNumber(getSetting("saveBcastList")) != 0;
+    chkSaveList = leadingNumber(GetFieldcastSetting("saveBcastList")) != 0;
     const QString path = getAppDataDir() + QStringLiteral("/bcastlist.kxd");
     if (chkSaveList && QFileInfo::exists(path)) {
         QFile f(path);
@@ -700,14 +693,14 @@ void BcastListener::readBcastList() {
 }
 
 void BcastListener::writeBcastList() {
-    saveSetting("saveBcastList", chkSaveList ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveFieldcastSetting("saveBcastList", chkSaveList ? QStringLiteral("1") : QStringLiteral("0"));
     if (chkSaveList) {
         if (!platform::writeFileWhole(getAppDataDir() + QStringLiteral("/bcastlist.kxd"), formatBcastList(rows))) return;
     }
     QStringList order;
     for (const Column& c : std::as_const(columns))
         order << QString::number(c.position) + QLatin1Char(';') + QString::number(c.widthTwips);
-    saveSetting("bCastListOrder", order.join(QLatin1Char(',')));
+    SaveFieldcastSetting("bCastListOrder", order.join(QLatin1Char(',')));
 }
 
 bool BcastListener::requestClose() {
@@ -726,7 +719,7 @@ void BcastListener::unload() {
     if (deviceLog_.isOpen()) deviceLog_.close();
     chkAuto = false;
     main_.ui.chkAuto = false;
-    saveSetting("frmBcastSize", QString::number(widthTwips) + QLatin1Char(',') + QString::number(heightTwips));
+    SaveFieldcastSetting("frmBcastSize", QString::number(widthTwips) + QLatin1Char(',') + QString::number(heightTwips));
     visible = false;
     emit changed();
 }

@@ -412,22 +412,22 @@ void MainModel::setDefaultPermissions(bool executable) {
 
 // --- per-user settings --------------------------------------------------------
 
-static QString getSetting(const char* key) {
+QString GetFieldcastSetting(const char* key) {
     return platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key));
 }
-static void saveSetting(const char* key, const QString& value) {
+void SaveFieldcastSetting(const char* key, const QString& value) {
     platform::SaveSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key), value);
 }
 
 void MainModel::loadSettings() {
-    QString v = getSetting("lastTab");
+    QString v = GetFieldcastSetting("lastTab");
     bool ok = false;
     if (!v.isEmpty()) {
         const int tab = v.toInt(&ok);
         if (ok && (tab == 0 || tab == 1)) ui.STab = tab;
     }
     // lastDir is the file dialogs' starting folder; read by the window.
-    v = getSetting("portSetting");
+    v = GetFieldcastSetting("portSetting");
     if (!v.isEmpty()) {
         if (v == QLatin1String("COM1")) optCom1_Click();
         else if (v == QLatin1String("COM2")) optCom2_Click();
@@ -437,15 +437,15 @@ void MainModel::loadSettings() {
             if (ok && n >= 3 && n <= 255) selectComboCom(n - 3);
         } else optCom1_Click();
     }
-    v = getSetting("baudSetting");
+    v = GetFieldcastSetting("baudSetting");
     if (!v.isEmpty()) {
         if (v == QLatin1String("115200") || v == QLatin1String("19200") || v == QLatin1String("9600") ||
             baudList().contains(v))
             selectBaudOption(v);
     }
-    v = getSetting("nldSetting");
+    v = GetFieldcastSetting("nldSetting");
     if (!v.isEmpty()) ui.txtPort = v.section(QLatin1Char('|'), 0, 0);
-    v = getSetting("xdldSetting");
+    v = GetFieldcastSetting("xdldSetting");
     if (!v.isEmpty()) {
         const QStringList f = v.split(QLatin1Char('|'));
         if (f.value(1) == QLatin1String("1")) setCheckSendXDLD(true);
@@ -457,7 +457,7 @@ void MainModel::loadSettings() {
         else if (f.value(3) == QLatin1String("dev")) setCheckSerialRestartDevice(true);
         if (f.size() > 4) ui.comboXDLDBaud = f[4];
     }
-    v = getSetting("sflSettingS");
+    v = GetFieldcastSetting("sflSettingS");
     if (!v.isEmpty()) {
         const QStringList f = v.split(QLatin1Char('|'));
         // Restored as a value: an unticked box must not run the handler
@@ -467,7 +467,7 @@ void MainModel::loadSettings() {
         if (f.size() > 2) ui.chkSFLXDATS = f[2].toInt() != 0;
         if (f.size() > 3) ui.comboSFLBlockSizeS = f[3];
     }
-    v = getSetting("sflSettingN");
+    v = GetFieldcastSetting("sflSettingN");
     if (!v.isEmpty()) {
         const QStringList f = v.split(QLatin1Char('|'));
         if (f.size() > 0) ui.chkSFLN = f[0].toInt() != 0;
@@ -480,32 +480,34 @@ void MainModel::loadSettings() {
 }
 
 void MainModel::saveSettings() {
-    saveSetting("lastTab", QString::number(ui.STab));
+    SaveFieldcastSetting("lastTab", QString::number(ui.STab));
     if (!ui.txtfile.isEmpty() && QFileInfo::exists(ui.txtfile)) {
         const int cut = std::max(ui.txtfile.lastIndexOf(QLatin1Char('/')), ui.txtfile.lastIndexOf(QLatin1Char('\\')));
-        saveSetting("lastDir", cut < 0 ? QString() : ui.txtfile.left(cut + 1));
+        SaveFieldcastSetting("lastDir", cut < 0 ? QString() : ui.txtfile.left(cut + 1));
     }
-    saveSetting("portSetting", ui.optCom1 ? QStringLiteral("COM1")
-                               : ui.optCom2 ? QStringLiteral("COM2")
-                               : ui.optComOther ? QStringLiteral("COM") + QString::number(ui.comboComIndex + 3)
-                                                : QString());
-    saveSetting("baudSetting", st.baud);
-    saveSetting("nldSetting", ui.txtPort);
-    saveSetting("xdldSetting", QStringLiteral("xdld|") + (ui.checkSendXDLD ? "1|" : "0|") +
-                                   (ui.optSerialPartial ? "p|" : "f|") +
-                                   (ui.checkSerialRestartApp ? "app|" : ui.checkSerialRestartDevice ? "dev|" : "none|") +
-                                   ui.comboXDLDBaud);
+    SaveFieldcastSetting("portSetting", ui.optCom1       ? QStringLiteral("COM1")
+                                        : ui.optCom2     ? QStringLiteral("COM2")
+                                        : ui.optComOther ? QStringLiteral("COM") + QString::number(ui.comboComIndex + 3)
+                                                         : QString());
+    SaveFieldcastSetting("baudSetting", st.baud);
+    SaveFieldcastSetting("nldSetting", ui.txtPort);
+    SaveFieldcastSetting("xdldSetting", QStringLiteral("xdld|") + (ui.checkSendXDLD ? "1|" : "0|") +
+                                            (ui.optSerialPartial ? "p|" : "f|") +
+                                            (ui.checkSerialRestartApp      ? "app|"
+                                             : ui.checkSerialRestartDevice ? "dev|"
+                                                                           : "none|") +
+                                            ui.comboXDLDBaud);
     auto b = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    saveSetting("sflSettingS", b(ui.chkSFLS) + QLatin1Char('|') + b(ui.chkSFLStreamS) + QLatin1Char('|') +
-                                   b(ui.chkSFLXDATS) + QLatin1Char('|') + ui.comboSFLBlockSizeS);
-    saveSetting("sflSettingN", b(ui.chkSFLN) + QLatin1Char('|') + b(ui.chkSFLStreamN) + QLatin1Char('|') +
-                                   b(ui.chkSFLXDATN) + QLatin1Char('|') + ui.txtSFLPort + QLatin1Char('|') +
-                                   ui.comboSFLBlockSizeN);
+    SaveFieldcastSetting("sflSettingS", b(ui.chkSFLS) + QLatin1Char('|') + b(ui.chkSFLStreamS) + QLatin1Char('|') +
+                                            b(ui.chkSFLXDATS) + QLatin1Char('|') + ui.comboSFLBlockSizeS);
+    SaveFieldcastSetting("sflSettingN", b(ui.chkSFLN) + QLatin1Char('|') + b(ui.chkSFLStreamN) + QLatin1Char('|') +
+                                            b(ui.chkSFLXDATN) + QLatin1Char('|') + ui.txtSFLPort + QLatin1Char('|') +
+                                            ui.comboSFLBlockSizeN);
 }
 
 void MainModel::loadLastIP() {
     ui.comboIPList.clear();
-    QString v = getSetting("lastIP");
+    QString v = GetFieldcastSetting("lastIP");
     v.replace(QStringLiteral("||"), QStringLiteral("|"));
     if (v.isEmpty()) return;
     ui.comboIPList = v.split(QLatin1Char('|'));
@@ -514,7 +516,7 @@ void MainModel::loadLastIP() {
 }
 
 void MainModel::saveLastIP() {
-    QStringList old = getSetting("lastIP").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList old = GetFieldcastSetting("lastIP").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     const QString address = ui.comboIP;
     QStringList out;
     if (!old.contains(address)) {
@@ -525,7 +527,7 @@ void MainModel::saveLastIP() {
         out << address << old;
     }
     out.removeAll(QString());
-    saveSetting("lastIP", out.join(QLatin1Char('|')));
+    SaveFieldcastSetting("lastIP", out.join(QLatin1Char('|')));
     loadLastIP();
 }
 

@@ -58,6 +58,10 @@ enum DownloadResult : int { kResultIdle = 0, kResultStarted = 1, kResultComplete
 inline constexpr const char* kProgramTitle = "Fieldcast";
 inline constexpr const char* kSettingsApp = "Talvoren";
 
+// The program's per-user values (section kProgramTitle of kSettingsApp).
+QString GetFieldcastSetting(const char* key);
+void SaveFieldcastSetting(const char* key, const QString& value);
+
 // The controls of the two tabs, as values. A window mirrors them; the
 // handlers below keep them consistent the way the controls' own handlers do.
 struct Controls {

@@ -14,7 +14,7 @@ using platform::vbCritical;
 
 namespace fieldcast {
 namespace {
-const QString kCR = QStringLiteral("\r");
+const QString kSerialCR = QStringLiteral("\r");
 constexpr int kMaxNaksPerBlock = 5;
 } // namespace
 
@@ -215,7 +215,7 @@ void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
                 file.close();
                 writeLog(QStringLiteral("ERROR: block ") + QString::number(blockNumber) + QStringLiteral(" refused 6 times"));
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Unable to complete file transfer") + kCR +
+                MsgBox(QStringLiteral("Unable to complete file transfer") + kSerialCR +
                            QStringLiteral("The terminal refused a block repeatedly"),
                        vbCritical, QStringLiteral("Transfer Failed"));
                 resetAll(true);
@@ -224,8 +224,9 @@ void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
             }
             file.close();
             if (st.silent) doExitProcess(kExitTimeout);
-            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"), vbCritical,
-                   QStringLiteral("Transfer Failed"));
+            MsgBox(QStringLiteral("Unable to complete file transfer") + kSerialCR +
+                       QStringLiteral("Send Request Timed Out"),
+                   vbCritical, QStringLiteral("Transfer Failed"));
             resetAll(true);
             st.cancelled = false;
             status(QStringLiteral("Timeout during file transfer"));
@@ -457,7 +458,7 @@ void MainModel::serialPress() {
         const QString text = QString::fromLatin1(reply.mid(6));
         writeLog(QStringLiteral("ERROR: Device returned error: ") + text);
         if (st.silent) doExitProcess(kExitTransfer);
-        MsgBox(QStringLiteral("Error returned by the device application:") + kCR + text, vbCritical,
+        MsgBox(QStringLiteral("Error returned by the device application:") + kSerialCR + text, vbCritical,
                QStringLiteral("Unable to send file"));
         resetAll(true);
         status(QStringLiteral("Error returned by device"));

@@ -4,7 +4,7 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<FileDialogService>& current() {
+std::unique_ptr<FileDialogService>& currentFileDialogService() {
     static std::unique_ptr<FileDialogService> s = std::make_unique<UnattendedFileDialogService>();
     return s;
 }
@@ -24,11 +24,11 @@ QString multiSelectAnswer(const QString& folder, const QStringList& names) {
     return parts.join(QChar(0));
 }
 
-FileDialogService& fileDialogService() { return *current(); }
+FileDialogService& fileDialogService() { return *currentFileDialogService(); }
 
 std::unique_ptr<FileDialogService> setFileDialogService(std::unique_ptr<FileDialogService> service) {
-    auto old = std::move(current());
-    current() = service ? std::move(service) : std::make_unique<UnattendedFileDialogService>();
+    auto old = std::move(currentFileDialogService());
+    currentFileDialogService() = service ? std::move(service) : std::make_unique<UnattendedFileDialogService>();
     return old;
 }
 

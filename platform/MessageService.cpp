@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<MessageService>& current() {
+std::unique_ptr<MessageService>& currentMessageService() {
     static std::unique_ptr<MessageService> s = std::make_unique<ConsoleMessageService>();
     return s;
 }
@@ -53,11 +53,11 @@ int ScriptedMessageService::show(const QString& text, int flags, const QString& 
     return answer;
 }
 
-MessageService& messageService() { return *current(); }
+MessageService& messageService() { return *currentMessageService(); }
 
 std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> service) {
-    auto old = std::move(current());
-    current() = service ? std::move(service) : std::make_unique<ConsoleMessageService>();
+    auto old = std::move(currentMessageService());
+    currentMessageService() = service ? std::move(service) : std::make_unique<ConsoleMessageService>();
     return old;
 }
 

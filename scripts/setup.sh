@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-image-formats-plugins
   libgl-dev
   zlib1g-dev libfontconfig-dev fontconfig ttf-bitstream-vera fonts-dejavu-core fonts-dejavu-extra

@@ -9,8 +9,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_ANIMATION);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kAnimationType = ControlType(CTL_ANIMATION);
+const QString kAnimationTemplate = kAnimationType.TemplateName();
 const QString kPlaceholder = QStringLiteral("Toolbox_Animation.bmp");
 } // namespace
 
@@ -41,7 +41,7 @@ int16_t CAnimation::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                      const QString& strApplFolderName) {
     const TAnimationProps& r = g().AnimationProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kAnimationType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, r.iFrameDelay, pos);
     pos = AppendInteger(byRecord, r.iLoopCount, pos);
@@ -61,7 +61,7 @@ void CAnimation::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlInde
 }
 
 void CAnimation::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_ANIMATION, ElementRecordIndex(kTemplate, Index));
+    ShowPropsDialog(CTL_ANIMATION, ElementRecordIndex(kAnimationTemplate, Index));
 }
 
 void CAnimation::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
@@ -82,14 +82,14 @@ void CAnimation::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTo
                              bool bAutoGenIDs) {
     auto& arr = g().AnimationProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kAnimationTemplate, k, iLeft, iTop, iWidth, iHeight);
     const QString placeholder = InstalledPicture(kPlaceholder);
     const QImage picture = LoadPictureFile(placeholder);
     if (picture.isNull()) RaiseError(errFileNotFound);
     el->picture = picture;
     el->pictureFile = placeholder;
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kAnimationType.Prefix(), k, bAutoGenIDs);
     TAnimationProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.iFrameDelay = 1000;
     r.iLoopCount = -1;

@@ -6,8 +6,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_BUTTON);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kButtonType = ControlType(CTL_BUTTON);
+const QString kButtonTemplate = kButtonType.TemplateName();
 
 QString ButtonTag(const QString& head, const TButtonProps& r, int slot) {
     return ButtonFaceTag(head, r.strCaption, r.strImageFile, r.strImageFilePressed, slot);
@@ -27,8 +27,8 @@ void CButton::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, 
                           bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.ButtonProps.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    CanvasElement* el = LoadTemplateElement(kButtonTemplate, k, iLeft, iTop, iWidth, iHeight);
+    InitControlSlot(iControlIndex, el, kButtonType.Prefix(), k, bAutoGenIDs);
     TButtonProps& r = s.ButtonProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -63,7 +63,7 @@ void CButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CButton::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_BUTTON, TagField(TemplateElement(kTemplate, Index)->tag, 1));
+    ShowPropsDialog(CTL_BUTTON, TagField(TemplateElement(kButtonTemplate, Index)->tag, 1));
 }
 
 void CButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -102,7 +102,7 @@ int16_t CButton::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
                                   TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                   const QString& strApplFolderName) {
     const TButtonProps& r = g().ButtonProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kButtonType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, r.iAlignFlags, pos);

@@ -8,18 +8,18 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_CHECKBOX);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kCheckBoxType = ControlType(CTL_CHECKBOX);
+const QString kCheckBoxTemplate = kCheckBoxType.TemplateName();
 } // namespace
 
 void CCheckBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                             bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.CheckBoxProps.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kCheckBoxTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->tabStop = false;
     el->tag = QStringLiteral("__CHK|") + QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kCheckBoxType.Prefix(), k, bAutoGenIDs);
     // A reused record starts empty: no images or colour of a deleted control.
     TCheckBoxProps& r = s.CheckBoxProps[k];
     r.iControlIndex = iControlIndex;
@@ -58,7 +58,7 @@ void CCheckBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CCheckBox::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_CHECKBOX, TagField(TemplateElement(kTemplate, Index)->tag, 1));
+    ShowPropsDialog(CTL_CHECKBOX, TagField(TemplateElement(kCheckBoxTemplate, Index)->tag, 1));
 }
 
 void CCheckBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -93,7 +93,7 @@ int16_t CCheckBox::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInde
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     const QString& strApplFolderName) {
     const TCheckBoxProps& r = g().CheckBoxProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kCheckBoxType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetCheckBoxOptions(r), pos);

@@ -6,8 +6,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_EDITFIELD);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kEditFieldType = ControlType(CTL_EDITFIELD);
+const QString kEditFieldTemplate = kEditFieldType.TemplateName();
 
 // Flag bits.
 constexpr int32_t EF_VISIBLE = 1, EF_BORDER = 16, EF_PASSWORD = 32, EF_LEADING_ZERO = 64, EF_RIGHT_TO_LEFT = 128,
@@ -37,7 +37,7 @@ int16_t CEditField::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
                                      TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                      const QString& strApplFolderName) {
     const TEditFieldProps& r = g().EditFieldProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kEditFieldType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetEditFieldOptions(r), pos);
     pos = AppendInteger(byRecord, r.iMinEntries, pos);
@@ -52,7 +52,7 @@ int16_t CEditField::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInd
 }
 
 void CEditField::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_EDITFIELD, ElementRecordIndex(kTemplate, Index));
+    ShowPropsDialog(CTL_EDITFIELD, ElementRecordIndex(kEditFieldTemplate, Index));
 }
 
 void CEditField::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
@@ -75,9 +75,9 @@ void CEditField::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTo
                              bool bAutoGenIDs) {
     auto& arr = g().EditFieldProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kEditFieldTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kEditFieldType.Prefix(), k, bAutoGenIDs);
     TEditFieldProps& r = arr[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;

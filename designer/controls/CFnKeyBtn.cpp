@@ -7,8 +7,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_FNKEYBTN);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kFnKeyBtnType = ControlType(CTL_FNKEYBTN);
+const QString kFnKeyBtnTemplate = kFnKeyBtnType.TemplateName();
 constexpr int32_t kDefaultAlignFlags = 8 | 64;  // middle centre
 
 QString FnKeyTag(const QString& head, const TFnKeyBtnProps& r, int slot) {
@@ -45,11 +45,11 @@ void CFnKeyBtn::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop
     DesignerState& s = g();
     const int16_t k = s.FnKeyBtnProps.TakeFreeRecord();
     const QString caption = QStringLiteral("FnKeyBtn") + QString::number(k);
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kFnKeyBtnTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->tabStop = false;
     el->tag = QStringLiteral("__FK|") + QString::number(k) + QLatin1Char('|') + caption + QStringLiteral("|||") +
               QString::number(iControlIndex);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kFnKeyBtnType.Prefix(), k, bAutoGenIDs);
     TFnKeyBtnProps& r = s.FnKeyBtnProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -83,7 +83,7 @@ void CFnKeyBtn::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CFnKeyBtn::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_FNKEYBTN, TagField(TemplateElement(kTemplate, Index)->tag, 1));
+    ShowPropsDialog(CTL_FNKEYBTN, TagField(TemplateElement(kFnKeyBtnTemplate, Index)->tag, 1));
 }
 
 void CFnKeyBtn::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -137,7 +137,7 @@ int16_t CFnKeyBtn::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInde
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     const QString& strApplFolderName) {
     const TFnKeyBtnProps& r = g().FnKeyBtnProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kFnKeyBtnType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, r.iSpare, pos);

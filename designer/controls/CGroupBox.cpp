@@ -5,18 +5,18 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_GROUPBOX);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kGroupBoxType = ControlType(CTL_GROUPBOX);
+const QString kGroupBoxTemplate = kGroupBoxType.TemplateName();
 } // namespace
 
 void CGroupBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                             bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.GroupBoxProps.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kGroupBoxTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->caption = QStringLiteral("GroupBox") + QString::number(k);
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kGroupBoxType.Prefix(), k, bAutoGenIDs);
     TGroupBoxProps& r = s.GroupBoxProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -36,7 +36,7 @@ void CGroupBox::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CGroupBox::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_GROUPBOX, TagField(TemplateElement(kTemplate, Index)->tag, 0));
+    ShowPropsDialog(CTL_GROUPBOX, TagField(TemplateElement(kGroupBoxTemplate, Index)->tag, 0));
 }
 
 void CGroupBox::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -57,7 +57,7 @@ int16_t CGroupBox::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyInde
                                     TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                     const QString& strApplFolderName) {
     const TGroupBoxProps& r = g().GroupBoxProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kGroupBoxType.frmType, iControlIndex, tsCTRLIDS_H);
     // The caption comes before the font fields in this record.
     pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);
     pos = AppendRecordFontFields(byRecord, pos, r);

@@ -6,8 +6,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_HARDKEYPAD);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kHardKeyPadType = ControlType(CTL_HARDKEYPAD);
+const QString kHardKeyPadTemplate = kHardKeyPadType.TemplateName();
 // The extra word of a new control. A control read from a form source keeps
 // it too (InitProps sets it and the source does not carry it), so the
 // compiled record is the same after placing and after a reload.
@@ -40,7 +40,7 @@ int16_t CHardKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIn
     const THardKeyPadProps& r = g().HardKeyPadProps[iPropertyIndex];
     const ControlSlot& c = Slot(iControlIndex);
     // No rectangle: the ControlID is followed by the body.
-    int16_t pos = AppendByte(byRecord, kType.frmType, 0);
+    int16_t pos = AppendByte(byRecord, kHardKeyPadType.frmType, 0);
     tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
     pos = AppendInteger(byRecord, c.iControlID, pos);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
@@ -58,7 +58,7 @@ void CHardKeyPad::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlInd
 }
 
 void CHardKeyPad::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_HARDKEYPAD, ElementRecordIndex(kTemplate, Index));
+    ShowPropsDialog(CTL_HARDKEYPAD, ElementRecordIndex(kHardKeyPadTemplate, Index));
 }
 
 void CHardKeyPad::DoDeleteArraySlot(int16_t iPropertyIndex) { g().HardKeyPadProps[iPropertyIndex].bInUse = kFalse; }
@@ -80,10 +80,11 @@ void CHardKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iT
     auto& arr = g().HardKeyPadProps;
     const int16_t k = arr.TakeFreeRecord();
     // The element stands at its own place; the rectangle is not applied.
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, kElementLeft, kElementTop, kElementSize, kElementSize);
+    CanvasElement* el =
+        LoadTemplateElement(kHardKeyPadTemplate, k, kElementLeft, kElementTop, kElementSize, kElementSize);
     el->tag = QString::number(k);
     el->tabStop = false;
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kHardKeyPadType.Prefix(), k, bAutoGenIDs);
     el->toolTip = Slot(iControlIndex).strName;
     THardKeyPadProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnKeyPress"), false);
     r.iExtraWord = kExtraWord;

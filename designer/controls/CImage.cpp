@@ -7,8 +7,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_IMAGE);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kImageType = ControlType(CTL_IMAGE);
+const QString kImageTemplate = kImageType.TemplateName();
 
 int32_t Mul32(int32_t a, int32_t b) {
     const long long p = static_cast<long long>(a) * b;
@@ -53,7 +53,7 @@ int16_t CImage::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, 
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  const QString& strApplFolderName) {
     const TImageProps& r = g().ImageProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kImageType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, GetImageOptions(r), pos);
     pos = AppendBoolean(byRecord, r.bBorderVisible != 0, pos);
@@ -69,9 +69,7 @@ void CImage::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     });
 }
 
-void CImage::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_IMAGE, ElementRecordIndex(kTemplate, Index));
-}
+void CImage::DoDisplayProps(int16_t Index) { ShowPropsDialog(CTL_IMAGE, ElementRecordIndex(kImageTemplate, Index)); }
 
 void CImage::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TImageProps& r) {
@@ -92,7 +90,7 @@ void CImage::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, i
                          bool bAutoGenIDs) {
     auto& arr = g().ImageProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kImageTemplate, k, iLeft, iTop, iWidth, iHeight);
     const QString defaultPicture = InstalledPicture(QStringLiteral("default.png"));
     const QImage picture = LoadPictureFile(defaultPicture);
     if (picture.isNull()) RaiseError(errInvalidCall, QStringLiteral("Cannot load file"));
@@ -102,7 +100,7 @@ void CImage::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, i
     el->stretch = true;
     iHeight = int16_t(el->height);
     iWidth = int16_t(el->width);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kImageType.Prefix(), k, bAutoGenIDs);
     TImageProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.bBorderVisible = kTrue;
     r.strImageFile = defaultPicture;

@@ -13,8 +13,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_KEYPAD);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kKeyPadType = ControlType(CTL_KEYPAD);
+const QString kKeyPadTemplate = kKeyPadType.TemplateName();
 const QString kTextTemplate = QStringLiteral("kbdTextTemplate");
 const QString kTextTag = QStringLiteral("CTL_KEYPAD_TEXTBOX");
 const QString kNumericNormal = StandardKeyPadPictureName(KP_NUMERIC, false);
@@ -26,13 +26,13 @@ constexpr int kTextLabelHeight = 20;
 // Largest record: a custom keypad with 127 extended hotspots.
 constexpr int kMaxKeyPadRecord = 236 + 46 * kMaxKeyPadHotSpots;
 
-QString BareName(const QString& name) {
+QString KeyPadBareName(const QString& name) {
     const qsizetype p = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
     return name.mid(p + 1);
 }
 
 void AddMedia(const QString& name, const QString& kind) {
-    const QString bare = BareName(name);
+    const QString bare = KeyPadBareName(name);
     if (bare.isEmpty()) return;
     Dictionary& media = g().gdicMediaFiles;
     if (!media.Exists(bare)) media.Add(bare, kind);
@@ -72,7 +72,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     // A custom keypad's hotspot table can outgrow the generation's buffer.
     if (byRecord.size() < kMaxKeyPadRecord) byRecord.append(QByteArray(kMaxKeyPadRecord - byRecord.size(), '\0'));
 
-    int16_t pos = AppendByte(byRecord, kType.frmType, 0);
+    int16_t pos = AppendByte(byRecord, kKeyPadType.frmType, 0);
     tsCTRLIDS_H.WriteLine(CtrlIdsLine(c.strName, c.iControlID));
     pos = AppendInteger(byRecord, c.iControlID, pos);
     pos = AppendInteger(byRecord, r.iTBLeft, pos);
@@ -90,7 +90,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendString(byRecord, r.strFormatString, pos, 65, "Format String");
     switch (r.iKeyPadType) {
     case KP_CUSTOM:
-        pos = AppendString(byRecord, BareName(r.strImageFile), pos, 33, "KeyPad image");
+        pos = AppendString(byRecord, KeyPadBareName(r.strImageFile), pos, 33, "KeyPad image");
         AddMedia(r.strImageFile, QStringLiteral("BMP"));
         break;
     case KP_NUMERIC:
@@ -111,7 +111,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendLong(byRecord, 0, pos);
     if (r.iKeyPadType != KP_CUSTOM) return pos;
 
-    pos = AppendString(byRecord, BareName(r.strPressedImageFile), pos, 33, "KeyPad pressed image");
+    pos = AppendString(byRecord, KeyPadBareName(r.strPressedImageFile), pos, 33, "KeyPad pressed image");
     AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
     AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
     AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
@@ -145,9 +145,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     return pos;
 }
 
-void CKeyPad::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_KEYPAD, ElementRecordIndex(kTemplate, Index));
-}
+void CKeyPad::DoDisplayProps(int16_t Index) { ShowPropsDialog(CTL_KEYPAD, ElementRecordIndex(kKeyPadTemplate, Index)); }
 
 void CKeyPad::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TKeyPadProps& r) {
@@ -194,7 +192,7 @@ void CKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, 
         if (StatusOfFile(appFolder + QLatin1Char('/') + kNumericNormal).isFile())
             picture = appFolder + QLatin1Char('/') + kNumericNormal;
     }
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, 0, 0);
+    CanvasElement* el = LoadTemplateElement(kKeyPadTemplate, k, iLeft, iTop, 0, 0);
     const QImage image = LoadPictureFile(picture);
     el->picture = QImage();
     el->width = image.width();
@@ -202,7 +200,7 @@ void CKeyPad::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, 
     el->tag = QString::number(k);
     iHeight = int16_t(el->height);
     iWidth = int16_t(el->width);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kKeyPadType.Prefix(), k, bAutoGenIDs);
 
     TKeyPadProps& r = arr[k];
     r.iControlIndex = iControlIndex;

@@ -5,18 +5,18 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_LABEL);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kLabelType = ControlType(CTL_LABEL);
+const QString kLabelTemplate = kLabelType.TemplateName();
 } // namespace
 
 void CLabel::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                          bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.LabelProps.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kLabelTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->caption = QStringLiteral("Label") + QString::number(k);
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kLabelType.Prefix(), k, bAutoGenIDs);
     TLabelProps& r = s.LabelProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -47,7 +47,7 @@ void CLabel::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CLabel::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_LABEL, TagField(TemplateElement(kTemplate, Index)->tag, 0));
+    ShowPropsDialog(CTL_LABEL, TagField(TemplateElement(kLabelTemplate, Index)->tag, 0));
 }
 
 void CLabel::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -76,7 +76,7 @@ int16_t CLabel::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, 
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  const QString& strApplFolderName) {
     const TLabelProps& r = g().LabelProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kLabelType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetLabelOptions(r), pos);
     pos = AppendCaptionField(byRecord, pos, r.strCaption, 65);

@@ -7,9 +7,9 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_LISTBOX);
-const QString kTemplate = kType.TemplateName();
-const QString kPlaceholderRow =
+const ControlTypeInfo& kListBoxType = ControlType(CTL_LISTBOX);
+const QString kListBoxTemplate = kListBoxType.TemplateName();
+const QString kListBoxPlaceholderRow =
     QStringLiteral("Item 123456789012345678901234567890123456789012345678901234567890");
 } // namespace
 
@@ -78,11 +78,11 @@ void CListBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop,
                            bool bAutoGenIDs) {
     auto& arr = g().ListBoxProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kListBoxTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->tag = QString::number(k);
     el->tabStop = false;
-    el->rows = QStringList(25, kPlaceholderRow);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    el->rows = QStringList(25, kListBoxPlaceholderRow);
+    InitControlSlot(iControlIndex, el, kListBoxType.Prefix(), k, bAutoGenIDs);
     InitListRecord(k, iControlIndex, bAutoGenIDs, el);
 }
 

@@ -5,18 +5,18 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_MARQUEE);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kMarqueeType = ControlType(CTL_MARQUEE);
+const QString kMarqueeTemplate = kMarqueeType.TemplateName();
 } // namespace
 
 void CMarquee::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, int16_t& iWidth, int16_t& iHeight,
                            bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.MarqueeProps.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kMarqueeTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->caption = QStringLiteral("Marquee") + QString::number(k);
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kMarqueeType.Prefix(), k, bAutoGenIDs);
     TMarqueeProps& r = s.MarqueeProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -48,7 +48,7 @@ void CMarquee::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CMarquee::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_MARQUEE, TagField(TemplateElement(kTemplate, Index)->tag, 0));
+    ShowPropsDialog(CTL_MARQUEE, TagField(TemplateElement(kMarqueeTemplate, Index)->tag, 0));
 }
 
 void CMarquee::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -76,7 +76,7 @@ int16_t CMarquee::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex
                                    TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                    const QString& strApplFolderName) {
     const TMarqueeProps& r = g().MarqueeProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kMarqueeType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetMarqueeOptions(r), pos);
     pos = AppendCaptionField(byRecord, pos, r.strText, 257);

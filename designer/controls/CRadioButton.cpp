@@ -5,8 +5,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_RADIOBUTTON);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kRadioButtonType = ControlType(CTL_RADIOBUTTON);
+const QString kRadioButtonTemplate = kRadioButtonType.TemplateName();
 const QString kOption = QStringLiteral("optRB");
 
 // The option button fills the box's inner area.
@@ -23,14 +23,14 @@ void CRadioButton::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& i
                                bool bAutoGenIDs) {
     DesignerState& s = g();
     const int16_t k = s.RadioButtonProps.TakeFreeRecord();
-    CanvasElement* box = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* box = LoadTemplateElement(kRadioButtonTemplate, k, iLeft, iTop, iWidth, iHeight);
     CanvasElement* opt = LoadTemplateElement(kOption, k, 1, 1, iWidth, iHeight);
-    opt->containerArray = kTemplate;
+    opt->containerArray = kRadioButtonTemplate;
     FitOption(opt, box);
     box->tabStop = false;
     opt->tabStop = false;
     box->tag = opt->tag = QStringLiteral("__OPT|") + QString::number(k);
-    InitControlSlot(iControlIndex, box, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, box, kRadioButtonType.Prefix(), k, bAutoGenIDs);
     TRadioButtonProps& r = s.RadioButtonProps[k];
     r.iControlIndex = iControlIndex;
     r.bInUse = kTrue;
@@ -76,7 +76,7 @@ void CRadioButton::DoUpdateControl(int iControlIndex, int iPropertyIndex) {
 }
 
 void CRadioButton::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_RADIOBUTTON, TagField(TemplateElement(kTemplate, Index)->tag, 1));
+    ShowPropsDialog(CTL_RADIOBUTTON, TagField(TemplateElement(kRadioButtonTemplate, Index)->tag, 1));
 }
 
 void CRadioButton::DoBuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec) {
@@ -120,7 +120,7 @@ int16_t CRadioButton::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyI
                                        TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                        const QString& strApplFolderName) {
     const TRadioButtonProps& r = g().RadioButtonProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kRadioButtonType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendRecordFontFields(byRecord, pos, r);
     pos = AppendInteger(byRecord, GetRadioButtonOptions(r), pos);

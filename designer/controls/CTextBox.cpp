@@ -8,9 +8,9 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_TEXTBOX);
-const QString kTemplate = kType.TemplateName();
-const QString kPlaceholderRow =
+const ControlTypeInfo& kTextBoxType = ControlType(CTL_TEXTBOX);
+const QString kTextBoxTemplate = kTextBoxType.TemplateName();
+const QString kTextBoxPlaceholderRow =
     QStringLiteral("Text 123456789012345678901234567890123456789012345678901234567890");
 } // namespace
 
@@ -69,10 +69,10 @@ void CTextBox::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop,
                            bool bAutoGenIDs) {
     auto& arr = g().TextBoxProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kTextBoxTemplate, k, iLeft, iTop, iWidth, iHeight);
     el->tag = QString::number(k);
-    el->rows = QStringList(25, kPlaceholderRow);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    el->rows = QStringList(25, kTextBoxPlaceholderRow);
+    InitControlSlot(iControlIndex, el, kTextBoxType.Prefix(), k, bAutoGenIDs);
     InitListRecord(k, iControlIndex, bAutoGenIDs, el);
 }
 

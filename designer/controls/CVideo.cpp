@@ -7,8 +7,8 @@
 
 namespace pw {
 namespace {
-const ControlTypeInfo& kType = ControlType(CTL_VIDEO);
-const QString kTemplate = kType.TemplateName();
+const ControlTypeInfo& kVideoType = ControlType(CTL_VIDEO);
+const QString kVideoTemplate = kVideoType.TemplateName();
 } // namespace
 
 int16_t CVideo::GetVideoOptions(const TVideoProps& ctl) {
@@ -31,7 +31,7 @@ int16_t CVideo::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, 
                                  TextStream& tsCB_FNS_H, TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H,
                                  const QString& strApplFolderName) {
     const TVideoProps& r = g().VideoProps[iPropertyIndex];
-    int16_t pos = AppendRecordHead(byRecord, kType.frmType, iControlIndex, tsCTRLIDS_H);
+    int16_t pos = AppendRecordHead(byRecord, kVideoType.frmType, iControlIndex, tsCTRLIDS_H);
     pos = AppendCallbackPair(byRecord, pos, r.strCallbackFunction, r.iHotSpotID, tsCB_FNS_H, tsCB_FNS_C);
     pos = AppendInteger(byRecord, GetVideoOptions(r), pos);
     if (r.iRunMode < 0 || r.iRunMode > 255) RaiseError(errOverflow);
@@ -49,9 +49,7 @@ void CVideo::DoCopyRecord(int16_t iSourcePropIndex, int16_t iDestControlIndex) {
     });
 }
 
-void CVideo::DoDisplayProps(int16_t Index) {
-    ShowPropsDialog(CTL_VIDEO, ElementRecordIndex(kTemplate, Index));
-}
+void CVideo::DoDisplayProps(int16_t Index) { ShowPropsDialog(CTL_VIDEO, ElementRecordIndex(kVideoTemplate, Index)); }
 
 void CVideo::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TVideoProps& r) {
@@ -72,10 +70,10 @@ void CVideo::DoInitProps(int16_t iControlIndex, int16_t& iLeft, int16_t& iTop, i
                          bool bAutoGenIDs) {
     auto& arr = g().VideoProps;
     const int16_t k = arr.TakeFreeRecord();
-    CanvasElement* el = LoadTemplateElement(kTemplate, k, iLeft, iTop, iWidth, iHeight);
+    CanvasElement* el = LoadTemplateElement(kVideoTemplate, k, iLeft, iTop, iWidth, iHeight);
     pw::gbVideoPlaying() = kFalse;
     el->tag = QString::number(k);
-    InitControlSlot(iControlIndex, el, kType.Prefix(), k, bAutoGenIDs);
+    InitControlSlot(iControlIndex, el, kVideoType.Prefix(), k, bAutoGenIDs);
     TVideoProps& r = InitOwnedRecord(k, iControlIndex, bAutoGenIDs, QStringLiteral("_OnTouch"), true);
     r.iRunMode = 0;
     r.bRepeatMedia = kFalse;

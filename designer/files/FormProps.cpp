@@ -15,7 +15,7 @@ namespace pw {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kFormPropsCRLF = QStringLiteral("\r\n");
 const QString kWhite = QString::number(0xFFFFFF);
 
 FormEntry& Form(int16_t iFormIndex) {
@@ -119,10 +119,10 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
                     QStringLiteral("[") + e.model + QStringLiteral("]");
         const QStringList off = ControlsOffScreen(row->width, row->height);
         if (!off.isEmpty())
-            q += kCRLF + QStringLiteral("These controls will not fit on screen (0,0)-(") +
-                 QString::number(row->width) + QLatin1Char(',') + QString::number(row->height) +
-                 QStringLiteral("): ") + off.join(QStringLiteral(", "));
-        out.modelQuestion = q + kCRLF + kCRLF + QStringLiteral("Continue?");
+            q += kFormPropsCRLF + QStringLiteral("These controls will not fit on screen (0,0)-(") +
+                 QString::number(row->width) + QLatin1Char(',') + QString::number(row->height) + QStringLiteral("): ") +
+                 off.join(QStringLiteral(", "));
+        out.modelQuestion = q + kFormPropsCRLF + kFormPropsCRLF + QStringLiteral("Continue?");
     }
     if (e.backgroundKind == BG_IMAGE) {
         if (e.imageFile.isEmpty()) {
@@ -136,7 +136,7 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             out.refusal = FieldError{QStringLiteral("txtImageFilename"),
                                      QStringLiteral("Image file ") + e.imageFile + QStringLiteral(" does not exist!") +
-                                         kCRLF + QStringLiteral("Please check the filename as try again.")};
+                                         kFormPropsCRLF + QStringLiteral("Please check the filename as try again.")};
             return out;
         }
         if (!IsReadablePicture(path)) {
@@ -147,9 +147,9 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
         if (size.width() != row->width || size.height() != row->height)
             out.sizeQuestion = QStringLiteral("Selected background has Width x Height dimensions of: ") +
                                QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()) +
-                               kCRLF + QStringLiteral("It should have Width x Height dimensions of: ") +
+                               kFormPropsCRLF + QStringLiteral("It should have Width x Height dimensions of: ") +
                                QString::number(row->width) + QStringLiteral(" x ") + QString::number(row->height) +
-                               kCRLF +
+                               kFormPropsCRLF +
                                QStringLiteral("The form will be adjusted on the device to fit the entire background.");
     } else if (e.backgroundKind == BG_THEME && e.themeKey.isEmpty()) {
         out.refusal = FieldError{QStringLiteral("txtThemeKey"), QStringLiteral("Image theme key not specified!")};

@@ -35,7 +35,7 @@ AppCommandHooks& appCommandHooks() {
 void ResetAppCommandHooks() { appCommandHooks() = AppCommandHooks{}; }
 
 namespace {
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kAppCmdCRLF = QStringLiteral("\r\n");
 
 // The text after the last folder separator of either kind.
 QString AfterFolder(const QString& path) {
@@ -139,7 +139,7 @@ void RememberApplicationFolder(const QString& appFile) {
 // copied only into the open application's folder, never anywhere else.
 bool NoApplicationOpen() {
     if (!g().gApp.strAppFile.isEmpty() && !GetApplPath().isEmpty()) return false;
-    Warn(QStringLiteral("No application is open!") + kCRLF +
+    Warn(QStringLiteral("No application is open!") + kAppCmdCRLF +
          QStringLiteral("Please create or open an application first."));
     return true;
 }
@@ -233,7 +233,7 @@ void mnuAppNew_Click() {
         const QString path = WithExt(s.gApp.strAppFile, QStringLiteral(".APP"));
         s.gApp.strAppFile = path;
         if (QFileInfo::exists(ResolvePath(path))) {
-            if (Warn(QStringLiteral("Application [") + path + QStringLiteral("] already exists!") + kCRLF +
+            if (Warn(QStringLiteral("Application [") + path + QStringLiteral("] already exists!") + kAppCmdCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes) {
                 s.gApp.strAppFile = oldPath;
@@ -255,7 +255,8 @@ void mnuAppNew_Click() {
             s.gApp.MaxHeight = oldMaxHeight;
             s.win.SetCanvasScale(oldScaleWidth, oldScaleHeight);
             SetMainFormCaption();
-            Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + kCRLF + why);
+            Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + kAppCmdCRLF +
+                 why);
             return;
         }
         SetFormCaption(AfterFolder(path));
@@ -365,7 +366,7 @@ void mnuAppSaveAs_Click() {
         const QString existing = ResolvePath(chosen);
         if (QFileInfo::exists(existing) &&
             QFileInfo(existing).absoluteFilePath() != QFileInfo(ResolvePath(s.gApp.strAppFile)).absoluteFilePath()) {
-            if (Warn(QStringLiteral("Application [") + chosen + QStringLiteral("] already exists!") + kCRLF +
+            if (Warn(QStringLiteral("Application [") + chosen + QStringLiteral("] already exists!") + kAppCmdCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes)
                 return;
@@ -424,7 +425,7 @@ void btnNewForm_Click() {
             return;
         }
         if (QFileInfo::exists(ResolvePath(path))) {
-            if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + kCRLF +
+            if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + kAppCmdCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes) {
                 nothingAdded();
@@ -607,9 +608,9 @@ void btnDeleteForm_Click() {
         // Only the last extension goes: A.B.SCR is A.B, never the form A.
         const QString base = JoinPath(folder, BareName(path));
         const bool fromDiskToo =
-            platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kCRLF +
-                                 QStringLiteral("[") + base + QStringLiteral(".SCR]") + kCRLF + QStringLiteral("[") +
-                                 base + QStringLiteral(".FRM]"),
+            platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kAppCmdCRLF +
+                                 QStringLiteral("[") + base + QStringLiteral(".SCR]") + kAppCmdCRLF +
+                                 QStringLiteral("[") + base + QStringLiteral(".FRM]"),
                              platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes;
         // The form's files on disk that the answer asked to remove: each as
         // the question named it, and its path.
@@ -655,10 +656,11 @@ void btnDeleteForm_Click() {
             // Said in words too: the form was not removed, and each of its
             // files that is on disk stays there.
             QString kept;
-            for (const auto& [shown, file] : filesToRemove()) kept += kCRLF + QStringLiteral("[") + shown + QStringLiteral("]");
+            for (const auto& [shown, file] : filesToRemove())
+                kept += kAppCmdCRLF + QStringLiteral("[") + shown + QStringLiteral("]");
             Warn(QStringLiteral("The application file could not be written: form [") + path +
                  QStringLiteral("] stays in the application.") +
-                 (kept.isEmpty() ? QString() : kCRLF + QStringLiteral("These files stay on disk:") + kept));
+                 (kept.isEmpty() ? QString() : kAppCmdCRLF + QStringLiteral("These files stay on disk:") + kept));
             if (isOpen) ReopenForm(sel + 1);
             else SetMainFormCaption();
             return;
@@ -669,7 +671,7 @@ void btnDeleteForm_Click() {
         for (const auto& [shown, path] : filesToRemove()) {
             QFile file(path);
             if (!file.remove())
-                leftOnDisk += kCRLF + QStringLiteral("[") + shown + QStringLiteral("] (") + file.errorString() +
+                leftOnDisk += kAppCmdCRLF + QStringLiteral("[") + shown + QStringLiteral("] (") + file.errorString() +
                               QStringLiteral(")");
         }
         s.win.RemoveForm(sel);

@@ -25,7 +25,7 @@ namespace pw {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kDecompileCRLF = QStringLiteral("\r\n");
 
 QString Num(long long v) { return QString::number(v); }
 
@@ -87,7 +87,7 @@ QByteArray ReadFrmFile(const QString& path) {
 // Writes lines whole (CR LF, the designer's code page) or not at all.
 void WriteLinesWhole(const QString& path, const QStringList& lines) {
     QString text;
-    for (const QString& l : lines) text += l + kCRLF;
+    for (const QString& l : lines) text += l + kDecompileCRLF;
     files::WriteTextFileWhole(path, text);
 }
 
@@ -253,7 +253,8 @@ void mnuAppDecompile_Click() {
         const QStringList parts = platform::fileDialogService().showOpen(req).split(QChar(0), Qt::SkipEmptyParts);
         s.chosenFiles.clear();
         if (parts.isEmpty()) {
-            platform::MsgBox(QStringLiteral("No filenames specified!") + kCRLF, platform::vbExclamation, kProgramTitle);
+            platform::MsgBox(QStringLiteral("No filenames specified!") + kDecompileCRLF, platform::vbExclamation,
+                             kProgramTitle);
             return;
         }
         QString outputFolder;
@@ -305,7 +306,8 @@ void mnuAppDecompile_Click() {
             } catch (const VbError& e) {
                 DecompileLog(QStringLiteral("ERROR: ") + path + QStringLiteral(": ") + Describe(e), true, kLogRed);
                 platform::MsgBox(QStringLiteral("Form file [") + path + QStringLiteral("] could not be decompiled:") +
-                                     kCRLF + Describe(e) + kCRLF + QStringLiteral("Nothing was written for it."),
+                                     kDecompileCRLF + Describe(e) + kDecompileCRLF +
+                                     QStringLiteral("Nothing was written for it."),
                                  platform::vbExclamation, kProgramTitle);
                 continue;
             }
@@ -346,10 +348,10 @@ void mnuAppDecompile_Click() {
         if (!existing.isEmpty()) {
             QStringList shown = existing.mid(0, 10);
             if (existing.size() > 10) shown << QStringLiteral("... and %1 more").arg(existing.size() - 10);
-            const int answer = platform::MsgBox(
-                QStringLiteral("The following files already exist:") + kCRLF + shown.join(kCRLF) + kCRLF + kCRLF +
-                    QStringLiteral("Do you want to replace them?"),
-                platform::vbYesNo | platform::vbExclamation, kProgramTitle);
+            const int answer = platform::MsgBox(QStringLiteral("The following files already exist:") + kDecompileCRLF +
+                                                    shown.join(kDecompileCRLF) + kDecompileCRLF + kDecompileCRLF +
+                                                    QStringLiteral("Do you want to replace them?"),
+                                                platform::vbYesNo | platform::vbExclamation, kProgramTitle);
             if (answer != platform::vbYes) {
                 DecompileLog(QStringLiteral("Decompilation cancelled: the existing files were kept."), true, kLogBlack);
                 return;
@@ -357,15 +359,18 @@ void mnuAppDecompile_Click() {
         }
         for (const auto& f : files) WriteLinesWhole(f.first, f.second);
 
-        platform::MsgBox(QStringLiteral("Application file FORMDECK.APP successfully created in:") + kCRLF + outputFolder,
+        platform::MsgBox(QStringLiteral("Application file FORMDECK.APP successfully created in:") + kDecompileCRLF +
+                             outputFolder,
                          platform::vbInformation, kProgramTitle);
     } catch (const VbError& e) {
         messageWindow().Unload();
         DecompileLog(QStringLiteral("Error in mnuAppDecompile_Click: ") + Describe(e), true, kLogRed);
-        platform::MsgBox(QStringLiteral("Error in mnuAppDecompile_Click") + kCRLF + Describe(e), platform::vbOKOnly, QString());
+        platform::MsgBox(QStringLiteral("Error in mnuAppDecompile_Click") + kDecompileCRLF + Describe(e),
+                         platform::vbOKOnly, QString());
     } catch (const std::exception& e) {
         messageWindow().Unload();
-        platform::MsgBox(QStringLiteral("Error in mnuAppDecompile_Click") + kCRLF + QString::fromLocal8Bit(e.what()),
+        platform::MsgBox(QStringLiteral("Error in mnuAppDecompile_Click") + kDecompileCRLF +
+                             QString::fromLocal8Bit(e.what()),
                          platform::vbOKOnly, QString());
     }
 }

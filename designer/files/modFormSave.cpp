@@ -20,7 +20,7 @@ namespace pw {
 using namespace files;
 
 namespace {
-FormEntry& CurrentEntry() {
+FormEntry& CurrentSaveEntry() {
     DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     return s.gApp.Forms[size_t(s.giCurrFormIndex)];
@@ -50,7 +50,7 @@ bool bCloseForm() {
             ResetFormInfo();
             return true;
         }
-        FormEntry& e = CurrentEntry();
+        FormEntry& e = CurrentSaveEntry();
         const QString name = BareName(e.FormName);
         const int answer = platform::MsgBox(QStringLiteral("Form [") + name +
                                                 QStringLiteral("] not saved after modification!\r\nSave Form?"),
@@ -62,7 +62,7 @@ bool bCloseForm() {
         }
         if (answer == platform::vbYes) {
             int32_t mode = 1;
-            if (SaveFormInfo(mode, CurrentEntry().FormName)) {
+            if (SaveFormInfo(mode, CurrentSaveEntry().FormName)) {
                 ResetFormInfo();
                 return true;
             }
@@ -88,9 +88,9 @@ int16_t GetFormNum(const QString& strFormName) {
 void GetFormName(int32_t eSaveMode) {
     try {
         DesignerState& s = g();
-        if (eSaveMode == 2 || CurrentEntry().FormName.isEmpty())
+        if (eSaveMode == 2 || CurrentSaveEntry().FormName.isEmpty())
             if (fileLayerHooks().ShowFormInfo) fileLayerHooks().ShowFormInfo();
-        if (!CurrentEntry().FormName.isEmpty()) {
+        if (!CurrentSaveEntry().FormName.isEmpty()) {
             if (s.gApp.NumForms >= kMaxForms) RaiseError(errSubscript);
             s.gApp.NumForms = CInt16(s.gApp.NumForms + 1);
         } else {
@@ -104,9 +104,9 @@ void GetFormName(int32_t eSaveMode) {
 
 void btnSave_Click() {
     try {
-        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return;  // no form open
+        if (g().win.formClosed() || CurrentSaveEntry().FormName.isEmpty()) return; // no form open
         int32_t mode = 1;
-        SaveFormInfo(mode, CurrentEntry().FormName);
+        SaveFormInfo(mode, CurrentSaveEntry().FormName);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnSave_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
@@ -115,7 +115,7 @@ void btnSave_Click() {
 
 void btnSaveAs_Click() {
     try {
-        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return;  // no form open
+        if (g().win.formClosed() || CurrentSaveEntry().FormName.isEmpty()) return; // no form open
         DesignerState& s = g();
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Please select a form file");
@@ -132,7 +132,7 @@ void btnSaveAs_Click() {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             return;
         }
-        FormEntry& e = CurrentEntry();
+        FormEntry& e = CurrentSaveEntry();
         // An existing file is replaced only when the user agrees.
         if (QFileInfo::exists(target) && ResolvePath(e.FormName) != target) {
             const int answer = platform::MsgBox(QStringLiteral("Form [") + target +

@@ -15,7 +15,7 @@ namespace pw {
 
 namespace {
 
-QString Num(long long v) { return QString::number(v); }
+QString KeypadNum(long long v) { return QString::number(v); }
 
 // The comment after a hotspot record: the character of a return value;
 // control characters (ENTER 13, BACKSPACE 8 ...) would break the line and
@@ -31,7 +31,7 @@ constexpr int kExtendedEntry = 46;
 } // namespace
 
 QString KeypadMhsFileName(const QString& formBaseName, int n) {
-    return formBaseName + QStringLiteral("_KBD_") + Num(n) + QStringLiteral(".MHS");
+    return formBaseName + QStringLiteral("_KBD_") + KeypadNum(n) + QStringLiteral(".MHS");
 }
 
 QString FormatDigits(long long value, int digits) {
@@ -84,11 +84,11 @@ void ProcessKeyPadRecord(FrmInput& in) {
         mhs.lines << QStringLiteral(";") << QStringLiteral("; Multi-HotSpot (MHS) file") << QStringLiteral(";")
                   << QStringLiteral("ImageFile=") + image;
         const QSize size = KeypadImageSize(s.outputFolder, image);
-        DecompileLog(QStringLiteral("KeyPad - shNumHotSpots = ") + Num(count));
+        DecompileLog(QStringLiteral("KeyPad - shNumHotSpots = ") + KeypadNum(count));
         mhs.lines << QStringLiteral("PressedImageFile=") + pressed << QStringLiteral(";Position=Left,Top,Width,Height")
-                  << QStringLiteral("Position=") + Num(keypadLeft) + QLatin1Char(',') + Num(keypadTop) +
-                         QLatin1Char(',') + Num(size.width()) + QLatin1Char(',') + Num(size.height())
-                  << QStringLiteral("NumHotSpots=") + Num(count);
+                  << QStringLiteral("Position=") + KeypadNum(keypadLeft) + QLatin1Char(',') + KeypadNum(keypadTop) +
+                         QLatin1Char(',') + KeypadNum(size.width()) + QLatin1Char(',') + KeypadNum(size.height())
+                  << QStringLiteral("NumHotSpots=") + KeypadNum(count);
 
         // The first entry's kind byte decides the layout; a table without
         // entries is written with the short format comment.
@@ -115,7 +115,7 @@ void ProcessKeyPadRecord(FrmInput& in) {
             if (extended) {
                 const uint8_t shifted = e.Byte(11);
                 f << FormatDigits(shifted, 3) << e.Text(12, 17, QStringLiteral("UTF-8 text"))
-                  << e.Text(29, 17, QStringLiteral("shifted UTF-8 text")) << Num(e.Byte(46));
+                  << e.Text(29, 17, QStringLiteral("shifted UTF-8 text")) << KeypadNum(e.Byte(46));
                 comment += QLatin1Char(',') + KeyChar(shifted);
             }
             const QString line = f.join(QLatin1Char(',')) + comment;
@@ -126,34 +126,34 @@ void ProcessKeyPadRecord(FrmInput& in) {
     }
 
     // The source line: seven common fields and the 21 keypad fields.
-    const QStringList f{Num(n),
-                        QStringLiteral("KBD_") + Num(n),
-                        Num(CTL_KEYPAD),
-                        Num(keypadLeft),
-                        Num(keypadTop),
+    const QStringList f{KeypadNum(n),
+                        QStringLiteral("KBD_") + KeypadNum(n),
+                        KeypadNum(CTL_KEYPAD),
+                        KeypadNum(keypadLeft),
+                        KeypadNum(keypadTop),
                         QStringLiteral("0"),
                         QStringLiteral("0"),
                         mhsName,
                         face,
-                        Num(r.Int16(13)),
+                        KeypadNum(r.Int16(13)),
                         TF(style & 2),
                         TF(style & 1),
                         TF(style & 4),
-                        Num(opt),
-                        Num(r.Int16(18)),
-                        Num(keypadType),
-                        QStringLiteral("KBD_") + Num(n) + QStringLiteral("_cbfunc"),
-                        Num(s.callbackCounter),
-                        Num(r.Int16(24)),
+                        KeypadNum(opt),
+                        KeypadNum(r.Int16(18)),
+                        KeypadNum(keypadType),
+                        QStringLiteral("KBD_") + KeypadNum(n) + QStringLiteral("_cbfunc"),
+                        KeypadNum(s.callbackCounter),
+                        KeypadNum(r.Int16(24)),
                         display,
                         format,
                         TF(opt & 2),
                         TF(opt & 1),
-                        Num(r.Int16(3)),
-                        Num(r.Int16(5)),
-                        Num(r.Int16(7)),
-                        Num(r.Int16(9)),
-                        Num(r.Int32(193))};
+                        KeypadNum(r.Int16(3)),
+                        KeypadNum(r.Int16(5)),
+                        KeypadNum(r.Int16(7)),
+                        KeypadNum(r.Int16(9)),
+                        KeypadNum(r.Int32(193))};
     SetMaxXY(r.Int16(3), r.Int16(5), r.Int16(7), r.Int16(9));
     s.sourceLines << JoinFields(f);
 }

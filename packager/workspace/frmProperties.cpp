@@ -10,8 +10,8 @@
 namespace crateon {
 
 namespace {
-int px(int tw) { return int(std::lround(tw / 15.0)); }
-int tw(int px) { return px * 15; }
+int propsPx(int tw) { return int(std::lround(tw / 15.0)); }
+int tw(int propsPx) { return propsPx * 15; }
 } // namespace
 
 frmProperties::frmProperties(const PropertiesInput& in, const QStringList& paths, QWidget* parent)
@@ -53,7 +53,7 @@ void frmProperties::doLayout() {
     int w = 0;
     auto widthOf = [](QLabel* l) { return tw(l->sizeHint().width()); };
     if (!lblInfo->text().isEmpty()) {
-        lblInfo->move(px(360), px(240));
+        lblInfo->move(propsPx(360), propsPx(240));
         lblInfo->adjustSize();
         lblInfo->setVisible(true);
         Line1->setVisible(true);
@@ -61,18 +61,18 @@ void frmProperties::doLayout() {
         w = widthOf(lblInfo);
     }
     // The values start at 1440 twips, or after the widest title.
-    int valueX = px(1440);
+    int valueX = propsPx(1440);
     for (QLabel* t : {lblLocationTitle, lblSizeTitle, lblModifiedTitle, lblPermissionsTitle})
-        valueX = std::max(valueX, px(360) + t->sizeHint().width() + 6);
+        valueX = std::max(valueX, propsPx(360) + t->sizeHint().width() + 6);
     auto row = [&](QLabel* title, QLabel* value, bool show) {
         if (!show) {
             title->setVisible(false);
             value->setVisible(false);
             return;
         }
-        title->move(px(360), px(y));
+        title->move(propsPx(360), propsPx(y));
         title->adjustSize();
-        value->move(valueX, px(y));
+        value->move(valueX, propsPx(y));
         value->adjustSize();
         title->setVisible(true);
         value->setVisible(true);
@@ -85,9 +85,9 @@ void frmProperties::doLayout() {
     row(lblPermissionsTitle, lblPermissions, !lblPermissions->text().isEmpty());
     if (w + 2000 < 4400) w = 2400;
     widthTw_ = w + 2000;
-    setFixedSize(px(widthTw_), px(2610));
-    Line1->setGeometry(px(360), px(480), px(widthTw_ - 720 - 360), 2);
-    cmdOK->setGeometry(px((widthTw_ - 1095) / 2), px(2040), px(1095), px(375));
+    setFixedSize(propsPx(widthTw_), propsPx(2610));
+    Line1->setGeometry(propsPx(360), propsPx(480), propsPx(widthTw_ - 720 - 360), 2);
+    cmdOK->setGeometry(propsPx((widthTw_ - 1095) / 2), propsPx(2040), propsPx(1095), propsPx(375));
 }
 
 int frmProperties::rowTopTw(const QLabel* valueLabel) const { return tw(valueLabel->y()); }

@@ -21,7 +21,7 @@ namespace {
 
 using pwtest::arMember;
 
-ChildRun crateon(const QStringList& args, const QString& sandbox) {
+ChildRun ipkCrateon(const QStringList& args, const QString& sandbox) {
     return RunCrateon(args, sandbox, {QString(), QString(), false});
 }
 
@@ -63,7 +63,7 @@ TEST(CrateonIpkExtract, APackageCutShortAnywhereIsRefusedAndLeavesNothing) {
 
     // The whole package extracts: its three members, as they are.
     pwtest::writeFile(pkgs + "app.ipk", whole);
-    const ChildRun ok = crateon({"-extract", pkgs, "app.ipk", box + "/whole/"}, box);
+    const ChildRun ok = ipkCrateon({"-extract", pkgs, "app.ipk", box + "/whole/"}, box);
     ASSERT_EQ(ok.code, 0) << ok.out.toStdString() << ok.err.toStdString();
     EXPECT_EQ(entriesOf(box + "/whole"), (QStringList{"control.tar.gz", "data.tar.gz", "debian-binary"}));
     EXPECT_EQ(pwtest::readFile(box + "/whole/debian-binary"), debianBinary);
@@ -113,7 +113,7 @@ TEST(CrateonIpkExtract, APackageCutShortAnywhereIsRefusedAndLeavesNothing) {
         const QString name = QString("cut-%1.ipk").arg(c.length);
         pwtest::writeFile(pkgs + name, whole.left(c.length));
         QDir().mkpath(out);
-        const ChildRun r = crateon({"-extract", pkgs, name, out + "/"}, box);
+        const ChildRun r = ipkCrateon({"-extract", pkgs, name, out + "/"}, box);
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(pkgs + name + "\n\n" + c.says)) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(" FAILED to extract file: " + pkgs + name)) << r.out.toStdString();
@@ -123,7 +123,7 @@ TEST(CrateonIpkExtract, APackageCutShortAnywhereIsRefusedAndLeavesNothing) {
 
     // A missing output folder is not made for a package cut short.
     pwtest::writeFile(pkgs + "short.ipk", whole.left(100));
-    const ChildRun missing = crateon({"-extract", pkgs, "short.ipk", box + "/new/"}, box);
+    const ChildRun missing = ipkCrateon({"-extract", pkgs, "short.ipk", box + "/new/"}, box);
     EXPECT_EQ(missing.code, 1);
     EXPECT_FALSE(QFileInfo::exists(box + "/new"));
 
@@ -133,7 +133,7 @@ TEST(CrateonIpkExtract, APackageCutShortAnywhereIsRefusedAndLeavesNothing) {
                                  arMember("data.tar.gz", data.left(data.size() / 2));
     pwtest::writeFile(pkgs + "inner.ipk", cutInside);
     QDir().mkpath(box + "/inner");
-    const ChildRun inner = crateon({"-extract", pkgs, "inner.ipk", box + "/inner/"}, box);
+    const ChildRun inner = ipkCrateon({"-extract", pkgs, "inner.ipk", box + "/inner/"}, box);
     EXPECT_EQ(inner.code, 1) << inner.out.toStdString();
     EXPECT_TRUE(inner.err.contains("data.tar.gz cannot be read: ")) << inner.err.toStdString();
     EXPECT_EQ(entriesOf(box + "/inner"), QStringList());

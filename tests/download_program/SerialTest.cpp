@@ -6,7 +6,7 @@
 using namespace fctest;
 
 namespace {
-const char FS = 0x1c;
+const char kSerialFS = 0x1c;
 
 } // namespace
 
@@ -41,7 +41,8 @@ TEST_F(SerialTest, GetAndSetVariables) {
     EXPECT_EQ(run("-xgetvar A -xgetvar B -xsetvar X=1 -port 1 -timeout 40 -f " + out), 0);
     EXPECT_EQ(model->st.timeout, 40000);  // 32-bit milliseconds
     EXPECT_EQ(peer.logic.messages,
-              (QList<QByteArray>{QByteArray("XGETVAR") + FS + "A" + FS + "B" + FS, QByteArray("XSETVAR") + FS + "X=1" + FS}));
+              (QList<QByteArray>{QByteArray("XGETVAR") + kSerialFS + "A" + kSerialFS + "B" + kSerialFS,
+                                 QByteArray("XSETVAR") + kSerialFS + "X=1" + kSerialFS}));
     EXPECT_EQ(pwtest::readFile(out), QByteArray("[XGETVAR]\r\nA=value1\r\nB=value2\r\n\r\n[XSETVAR]\r\nRetVal=0\r\n\r\n"));
 }
 
@@ -63,12 +64,14 @@ TEST_F(SerialTest, SflBlockTransferWithExactFramesAndANak) {
     const QByteArray content = randomBytes(1000, 11);
     EXPECT_EQ(run("-s \"" + file("my app.tgz", content) + "\" -port 1 -baud 115200 -sfl -blocksize 480 -silent"), 0);
     const QByteArray ack(1, '\x06');
-    const QByteArray b1 = QByteArray("XDAT") + FS + "Y04800001" + content.mid(0, 480);
-    const QByteArray b2 = QByteArray("XDAT") + FS + "Y04800002" + content.mid(480, 480);
-    const QByteArray b3 = QByteArray("XDAT") + FS + "N00400003" + content.mid(960);
-    const QByteArray expected = serialFramed(QByteArray("XSETVAR") + FS + "SFLXDAT=0" + FS + "SFLSTREAM=0") + ack +
-                                serialFramed(QByteArray("SFL") + FS + "my_app.tgz" + FS + "1000" + FS + "480" + FS + "1") +
-                                ack + serialFramed(b1) + serialFramed(b2) + serialFramed(b2) + serialFramed(b3) + ack;
+    const QByteArray b1 = QByteArray("XDAT") + kSerialFS + "Y04800001" + content.mid(0, 480);
+    const QByteArray b2 = QByteArray("XDAT") + kSerialFS + "Y04800002" + content.mid(480, 480);
+    const QByteArray b3 = QByteArray("XDAT") + kSerialFS + "N00400003" + content.mid(960);
+    const QByteArray expected =
+        serialFramed(QByteArray("XSETVAR") + kSerialFS + "SFLXDAT=0" + kSerialFS + "SFLSTREAM=0") + ack +
+        serialFramed(QByteArray("SFL") + kSerialFS + "my_app.tgz" + kSerialFS + "1000" + kSerialFS + "480" + kSerialFS +
+                     "1") +
+        ack + serialFramed(b1) + serialFramed(b2) + serialFramed(b2) + serialFramed(b3) + ack;
     peer.poll();
     EXPECT_EQ(peer.received.toHex(), expected.toHex());
     EXPECT_EQ(peer.logic.file, content);

@@ -13,7 +13,7 @@
 using namespace fctest;
 
 namespace {
-const char FS = 0x1c;
+const char kToolFS = 0x1c;
 
 } // namespace
 
@@ -137,11 +137,11 @@ protected:
 };
 
 TEST_F(XdldTest, RequestToolAndResponse) {
-    answerAfterTool(QByteArray("XDLD") + FS + "1" + FS + "Installed");
+    answerAfterTool(QByteArray("XDLD") + kToolFS + "1" + kToolFS + "Installed");
     EXPECT_EQ(run("-s " + pkg + " -xdld -type f -silent"), 0);
     peer.poll();
     // The request frame as it goes on the line, then our ACK of the response.
-    const QByteArray request = serialFramed(QByteArray("XDLD") + FS + "app.tgz" + FS + "F");
+    const QByteArray request = serialFramed(QByteArray("XDLD") + kToolFS + "app.tgz" + kToolFS + "F");
     EXPECT_TRUE(peer.received.startsWith(request)) << peer.received.toHex().constData();
     EXPECT_TRUE(peer.received.endsWith(QByteArray(1, '\x06')));
     EXPECT_EQ(toolRuns().size(), 1);
@@ -152,19 +152,19 @@ TEST_F(XdldTest, RequestToolAndResponse) {
 TEST_F(XdldTest, RequestNamesTheFileInTheTerminalsSingleByteText) {
     // The same single-byte text as every other frame: the euro sign is 0x80.
     const QString euro = file(QString::fromUtf8("prix\u20ac.tgz"), "package bytes");
-    answerAfterTool(QByteArray("XDLD") + FS + "1" + FS + "Installed");
+    answerAfterTool(QByteArray("XDLD") + kToolFS + "1" + kToolFS + "Installed");
     EXPECT_EQ(run("-s " + euro + " -xdld -type f -silent"), 0);
-    EXPECT_EQ(peerMessages().value(0), QByteArray("XDLD") + FS + "prix\x80.tgz" + FS + "F");
+    EXPECT_EQ(peerMessages().value(0), QByteArray("XDLD") + kToolFS + "prix\x80.tgz" + kToolFS + "F");
 }
 
 TEST_F(XdldTest, RestartAfterTheResponse) {
-    answerAfterTool(QByteArray("XDLD") + FS + "1" + FS + "Installed");
+    answerAfterTool(QByteArray("XDLD") + kToolFS + "1" + kToolFS + "Installed");
     EXPECT_EQ(run("-s " + pkg + " -xdld -restart 1 -silent"), 0);
-    EXPECT_EQ(peerMessages(), (QList<QByteArray>{QByteArray("XDLD") + FS + "app.tgz" + FS + "P", "XRSTAPP"}));
+    EXPECT_EQ(peerMessages(), (QList<QByteArray>{QByteArray("XDLD") + kToolFS + "app.tgz" + kToolFS + "P", "XRSTAPP"}));
 }
 
 TEST_F(XdldTest, FailedOrMissingResponse) {
-    answerAfterTool(QByteArray("XDLD") + FS + "0" + FS + "No room");
+    answerAfterTool(QByteArray("XDLD") + kToolFS + "0" + kToolFS + "No room");
     EXPECT_EQ(run("-s " + pkg + " -xdld -silent"), -6);
     EXPECT_EQ(model->xdld().lblSent, "Download failed:");
     EXPECT_EQ(model->xdld().lblWait, "No room");
@@ -179,7 +179,7 @@ TEST_F(XdldTest, ResponseInPiecesAndRebootingDevice) {
     poller = std::make_unique<QTimer>();
     poller->setInterval(20);
     int step = 0;
-    const QByteArray whole = serialFramed(QByteArray("XDLD") + FS + "1" + FS + "DEVICE REBOOTING");
+    const QByteArray whole = serialFramed(QByteArray("XDLD") + kToolFS + "1" + kToolFS + "DEVICE REBOOTING");
     QObject::connect(poller.get(), &QTimer::timeout, [&] {
         if (toolRuns().isEmpty() || !model || !model->xdld().waiting || model->xdld().mode != 1) return;
         const int cut1 = 5, cut2 = 12;
@@ -202,7 +202,7 @@ TEST_F(XdldTest, ResponseInPiecesAndRebootingDevice) {
 
 TEST_F(XdldTest, CommandLineXdldModeSendsOnlyTheRequest) {
     EXPECT_EQ(run("-x \"" + pkg + "\" -port 1 -baud 9600 -timeout 2"), 0);
-    EXPECT_EQ(peerMessages(), (QList<QByteArray>{QByteArray("XDLD") + FS + "app.tgz" + FS + "P"}));
+    EXPECT_EQ(peerMessages(), (QList<QByteArray>{QByteArray("XDLD") + kToolFS + "app.tgz" + kToolFS + "P"}));
     EXPECT_TRUE(toolRuns().isEmpty());
 
     peer.logic.script.silent = true;

@@ -106,7 +106,7 @@ TEST_F(CrateonContextTest, OptionsSwitchTheMenuAndEachItem) {
         if (c.options) crateonOptions(QLatin1String(c.options));
         else {
             crateonOptions(QStringLiteral("1"));
-            setMachine(kCrateonKey, "ContextOptions", QString());
+            setMachine(kCrateonValuesKey, "ContextOptions", QString());
         }
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}), c.result) << (c.options ? c.options : "absent");
         EXPECT_EQ(dump(menu), QLatin1String(c.menu)) << (c.options ? c.options : "absent");
@@ -210,7 +210,7 @@ TEST_F(CrateonContextTest, WithoutAProgramThereAreNoItems) {
                           {"empty folder", pwtest::freshDir(QStringLiteral("empty"))}};
     for (const Case& c : cases) {
         crateonOptions(QStringLiteral("1111111"));
-        setMachine(kCrateonKey, "InstallPath", c.installPath);
+        setMachine(kCrateonValuesKey, "InstallPath", c.installPath);
         EXPECT_EQ(build({QStringLiteral("C:\\Work\\app.tgz")}), 0) << c.what;
         EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties")) << c.what;
     }

@@ -417,7 +417,7 @@ TEST_F(Library, ShellhostExplainsAnEmptyMenu) {
     }
 
     // Options on but no InstallPath: the handler says what is missing.
-    setMachine(kCrateonKey, "ContextOptions", QStringLiteral("1111111"));
+    setMachine(kCrateonValuesKey, "ContextOptions", QStringLiteral("1111111"));
     run(QStringLiteral("shellhost"), {archive}, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(lastError.contains(QStringLiteral("InstallPath is not set"))) << qPrintable(lastError);

@@ -20,8 +20,8 @@ namespace shelltest {
 
 using namespace platform::com;
 
-inline const QString kCrateonKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
-inline const QString kFieldcastKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Fieldcast");
+inline const QString kCrateonValuesKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
+inline const QString kFieldcastValuesKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Fieldcast");
 
 class ShellFixture : public ::testing::Test {
 protected:
@@ -63,12 +63,12 @@ protected:
         shell::SetRegValue(platform::HKEY_LOCAL_MACHINE, key, QLatin1String(name), value);
     }
     void crateonOptions(const QString& options) {
-        setMachine(kCrateonKey, "ContextOptions", options);
-        setMachine(kCrateonKey, "InstallPath", installDir);
+        setMachine(kCrateonValuesKey, "ContextOptions", options);
+        setMachine(kCrateonValuesKey, "InstallPath", installDir);
     }
     void fieldcastFlag(const QString& flag) {
-        setMachine(kFieldcastKey, "ContextDownloadJq", flag);
-        setMachine(kFieldcastKey, "InstallPath", installDir);
+        setMachine(kFieldcastValuesKey, "ContextDownloadJq", flag);
+        setMachine(kFieldcastValuesKey, "InstallPath", installDir);
     }
 
     // Hands the selection (and the shell's folder) to an object.

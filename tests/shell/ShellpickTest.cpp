@@ -84,7 +84,7 @@ TEST_F(ShellpickTest, FlagOffOrAShellFolderGetsNothing) {
 
 TEST_F(ShellpickTest, MissingProgram) {
     fieldcastFlag(QStringLiteral("1"));
-    setMachine(kFieldcastKey, "InstallPath", QString());
+    setMachine(kFieldcastValuesKey, "InstallPath", QString());
     EXPECT_EQ(build({QStringLiteral("C:\\Pkgs\\app.tgz")}), 0);
     EXPECT_EQ(dump(menu), QStringLiteral("Open|Properties"));
     fieldcastFlag(QStringLiteral("1"));

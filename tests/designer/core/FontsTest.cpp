@@ -19,7 +19,7 @@ using namespace pw;
 
 namespace {
 
-const QString kVeraDir = QStringLiteral("/usr/share/fonts/truetype/ttf-bitstream-vera/");
+const QString kVeraFontsDir = QStringLiteral("/usr/share/fonts/truetype/ttf-bitstream-vera/");
 const QString kVeraMono = QStringLiteral("Bitstream Vera Sans Mono");
 
 struct LogLine {
@@ -52,7 +52,7 @@ struct FontsTest : ::testing::Test {
 // A copy of an installed font with its 'post' isFixedPitch flag set or
 // cleared, or with a table renamed to 'DSIG'.
 QString patchedCopy(const QString& dir, const QString& file, int fixedPitch, bool dsig) {
-    QByteArray b = pwtest::readFile(kVeraDir + file);
+    QByteArray b = pwtest::readFile(kVeraFontsDir + file);
     const int n = (uchar(b[4]) << 8) | uchar(b[5]);
     for (int i = 0; i < n; ++i) {
         const int rec = 12 + 16 * i;
@@ -99,7 +99,7 @@ TEST_F(FontsTest, FaceAndStyleToFile) {
         EXPECT_EQ(GetFontFileName(QLatin1String(c.face), file, c.style), c.found);
         EXPECT_EQ(file, QLatin1String(c.file));
     }
-    EXPECT_EQ(GetFontFilePath(QStringLiteral("VeraMono.ttf")), kVeraDir + QStringLiteral("VeraMono.ttf"));
+    EXPECT_EQ(GetFontFilePath(QStringLiteral("VeraMono.ttf")), kVeraFontsDir + QStringLiteral("VeraMono.ttf"));
     EXPECT_EQ(GetFontFilePath(QStringLiteral("nothing.ttf")), QString());
     EXPECT_TRUE(pwtest::messages().shown().empty());
     EXPECT_TRUE(log.empty());

@@ -17,7 +17,7 @@ struct Counter {
     int n = 0;
 };
 
-struct SetterCase {
+struct StateSetterCase {
     const char* name;
     std::function<void(MainWindowState&)> set;
     std::function<bool(const MainWindowState&)> isSet;
@@ -27,15 +27,20 @@ struct SetterCase {
 
 TEST(MainWindowState, EachSetterChangesItsValueAndAnnouncesItOnce) {
     using S = MainWindowState;
-    const std::vector<SetterCase> cases = {
+    const std::vector<StateSetterCase> cases = {
         {"caption", [](S& s) { s.SetCaption("Panelwright - (DESIGNER) - A.APP"); },
          [](const S& s) { return s.caption() == "Panelwright - (DESIGNER) - A.APP"; }},
         {"appControlsEnabled", [](S& s) { s.SetAppControlsEnabled(true); },
          [](const S& s) { return s.appControlsEnabled(); }},
         {"lastApplFolder", [](S& s) { s.SetLastApplFolder("/apps"); },
          [](const S& s) { return s.lastApplFolder() == "/apps"; }},
-        {"lstForms", [](S& s) { s.SetFormList({"MAIN - JQ440", "PAD - JQ430"}); },
-         [](const S& s) { return s.lstForms() == QStringList({"MAIN - JQ440", "PAD - JQ430"}); }},
+        {"lstForms",
+         [](S& s) {
+             s.SetFormList({"MAIN - JQ440", "PAD - JQ430"});
+         },
+         [](const S& s) {
+             return s.lstForms() == QStringList({"MAIN - JQ440", "PAD - JQ430"});
+         }},
         {"lstFormsListIndex", [](S& s) { s.SetFormListIndex(1); },
          [](const S& s) { return s.lstFormsListIndex() == 1; }},
         {"form buttons", [](S& s) { s.SetFormButtonsEnabled(true); },
@@ -43,8 +48,7 @@ TEST(MainWindowState, EachSetterChangesItsValueAndAnnouncesItOnce) {
         {"sort marks", [](S& s) { s.SetSortMarks(true, false); },
          [](const S& s) { return s.mnuSortFormsByModel() && !s.mnuSortFormsByName(); }},
         {"formClosed", [](S& s) { s.SetFormClosed(true); }, [](const S& s) { return s.formClosed(); }},
-        {"gbControlsLocked", [](S& s) { s.SetControlsLocked(true); },
-         [](const S& s) { return s.gbControlsLocked(); }},
+        {"gbControlsLocked", [](S& s) { s.SetControlsLocked(true); }, [](const S& s) { return s.gbControlsLocked(); }},
         {"picCanvasTag", [](S& s) { s.SetCanvasTag("label"); }, [](const S& s) { return s.picCanvasTag() == "label"; }},
         {"canvas scale", [](S& s) { s.SetCanvasScale(800, 480); },
          [](const S& s) { return s.canvasScaleWidth() == 800 && s.canvasScaleHeight() == 480; }},
@@ -55,7 +59,7 @@ TEST(MainWindowState, EachSetterChangesItsValueAndAnnouncesItOnce) {
              return s.lstHiddenCtls() == QStringList({"ID=2,NAME=A"}) && s.lstHiddenCtlsItemData() == QList<int>({5});
          }},
     };
-    for (const SetterCase& c : cases) {
+    for (const StateSetterCase& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindowState s;
         Counter changes(s);

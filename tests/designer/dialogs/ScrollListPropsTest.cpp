@@ -187,9 +187,9 @@ TEST_F(ScrollListPropsTest, TextBoxWindowLocksTheCallbacksAndFiltersTheHotSpots)
 const char* const kTags[] = {"label",      "button",   "fnkeybtn", "checkbox", "radiobutton",
                              "groupbox",   "marquee",  "listbox",  "textbox"};
 // Every type with a property dialog.
-const char* const kAllTags[] = {"label",   "button",  "fnkeybtn", "checkbox",   "radiobutton", "groupbox",
-                                "marquee", "listbox", "textbox",  "keypad",     "editfield",   "hardkeypad",
-                                "image",   "line",    "box",      "animation",  "video"};
+const char* const kScrollListAllTags[] = {"label",   "button",  "fnkeybtn", "checkbox",  "radiobutton", "groupbox",
+                                          "marquee", "listbox", "textbox",  "keypad",    "editfield",   "hardkeypad",
+                                          "image",   "line",    "box",      "animation", "video"};
 
 TEST_F(ScrollListPropsTest, CancelInEveryDialogChangesNothing) {
     for (const char* tag : kTags) {
@@ -256,7 +256,7 @@ TEST_F(ScrollListPropsTest, EveryDialogFiltersItsPositionFieldsAndShowsItsCaptio
 // pictures, to be looked at beside their field tables.
 TEST_F(ScrollListPropsTest, EveryDialogLaysOutItsShownFieldsApart) {
     const QString shots = qEnvironmentVariable("PW_DIALOG_SHOTS");
-    for (const char* tag : kAllTags) {
+    for (const char* tag : kScrollListAllTags) {
         SCOPED_TRACE(tag);
         ResetFormInfo();
         const int16_t slot = Place(tag, 10, 10, 60, 30);

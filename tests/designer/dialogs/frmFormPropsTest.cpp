@@ -27,7 +27,8 @@ using namespace pw;
 
 namespace {
 
-template <class T> T* Child(QWidget& w, const char* name) {
+template <class T>
+T* FormPropsChild(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(QLatin1String(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
@@ -61,13 +62,13 @@ protected:
 TEST_F(FormPropsWindow, ModelChangeAskedNoKeepsTheFormYesAppliesIt) {
     frmFormProps dlg(1);
     dlg.show();
-    auto* type = Child<QComboBox>(dlg, "cboFormType");
+    auto* type = FormPropsChild<QComboBox>(dlg, "cboFormType");
     ASSERT_EQ(type->count(), 6);
     EXPECT_EQ(type->currentText(), "JQ440");
     EXPECT_EQ(type->itemText(5), "JQ620");
     type->setCurrentIndex(4);  // JQ610
     pwtest::messages().queueAnswer(platform::vbNo);
-    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Form type was changed from [JQ440] to [JQ610]\r\n\r\nContinue?");
     EXPECT_TRUE(pwtest::messages().shown()[0].flags & platform::vbYesNo);
@@ -76,7 +77,7 @@ TEST_F(FormPropsWindow, ModelChangeAskedNoKeepsTheFormYesAppliesIt) {
     EXPECT_EQ(g().gbFormSaved, kTrue);
 
     pwtest::messages().queueAnswer(platform::vbYes);
-    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(dlg.applied());
     EXPECT_EQ(Form().TermType, 8);
@@ -94,19 +95,19 @@ TEST_F(FormPropsWindow, OptionsSwitchFieldsAndColourStaysPendingUntilOk) {
     g().gApp.Forms[1].BackgroundValue = QStringLiteral("sky.png");
     frmFormProps dlg(1);
     dlg.show();
-    auto* image = Child<QLineEdit>(dlg, "txtImageFilename");
-    auto* color = Child<QPushButton>(dlg, "btnChooseColor");
-    EXPECT_TRUE(Child<QRadioButton>(dlg, "optImageFilename")->isChecked());
+    auto* image = FormPropsChild<QLineEdit>(dlg, "txtImageFilename");
+    auto* color = FormPropsChild<QPushButton>(dlg, "btnChooseColor");
+    EXPECT_TRUE(FormPropsChild<QRadioButton>(dlg, "optImageFilename")->isChecked());
     EXPECT_EQ(image->text(), "sky.png");
     EXPECT_TRUE(image->isEnabled());
     EXPECT_FALSE(color->isEnabled());
-    EXPECT_FALSE(Child<QRadioButton>(dlg, "optThemeKey")->isVisibleTo(&dlg));
+    EXPECT_FALSE(FormPropsChild<QRadioButton>(dlg, "optThemeKey")->isVisibleTo(&dlg));
 
-    QTest::mouseClick(Child<QRadioButton>(dlg, "optRGBColor"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QRadioButton>(dlg, "optRGBColor"), Qt::LeftButton);
     EXPECT_FALSE(image->isEnabled());
     EXPECT_TRUE(color->isEnabled());
     QTest::mouseClick(color, Qt::LeftButton);
-    EXPECT_EQ(Child<QLabel>(dlg, "lblColor")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(FormPropsChild<QLabel>(dlg, "lblColor")->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(Form().BackgroundType, 2);  // nothing stored before OK
 
     dlg.reject();
@@ -118,8 +119,8 @@ TEST_F(FormPropsWindow, OptionsSwitchFieldsAndColourStaysPendingUntilOk) {
 TEST_F(FormPropsWindow, EmptyPictureNameIsRefusedWithTheFocusOnIt) {
     frmFormProps dlg(1);
     dlg.show();
-    QTest::mouseClick(Child<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
-    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "Image filename not specified!");
     EXPECT_TRUE(dlg.isVisible());
@@ -136,12 +137,12 @@ TEST_F(FormPropsWindow, APictureWhoseNameWindows1252CannotHoldIsRefused) {
     ASSERT_TRUE(picture.save(chosen, "PNG"));
     frmFormProps dlg(1);
     dlg.show();
-    QTest::mouseClick(Child<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
-    auto* image = Child<QLineEdit>(dlg, "txtImageFilename");
+    QTest::mouseClick(FormPropsChild<QRadioButton>(dlg, "optImageFilename"), Qt::LeftButton);
+    auto* image = FormPropsChild<QLineEdit>(dlg, "txtImageFilename");
     image->setFocus();
     for (QChar c : chosen) QTest::sendKeyEvent(QTest::Click, image, Qt::Key_unknown, QString(c), Qt::NoModifier);
     ASSERT_EQ(image->text(), chosen);
-    QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+    QTest::mouseClick(FormPropsChild<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text,
               QString::fromUtf8("The text \"Ωback.png\" holds \"Ω\" (U+03A9), which the designer's files cannot hold: "
@@ -178,14 +179,14 @@ TEST_F(FormPropsWindow, ABackgroundTextThatWouldBreakItsLineIsRefused) {
         pwtest::resetMessages();
         frmFormProps dlg(1);
         dlg.show();
-        QTest::mouseClick(Child<QRadioButton>(dlg, c.option), Qt::LeftButton);
-        auto* field = Child<QLineEdit>(dlg, c.field);
+        QTest::mouseClick(FormPropsChild<QRadioButton>(dlg, c.option), Qt::LeftButton);
+        auto* field = FormPropsChild<QLineEdit>(dlg, c.field);
         QGuiApplication::clipboard()->setText(c.pasted);
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(field->text(), c.pasted);
-        QTest::mouseClick(Child<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+        QTest::mouseClick(FormPropsChild<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
         ASSERT_EQ(pwtest::messages().shown().size(), 1u);
         EXPECT_EQ(pwtest::messages().shown()[0].text, c.message);
         EXPECT_TRUE(dlg.isVisible());

@@ -1,4 +1,5 @@
 // The Jq4xx and Jq6xx packages, made by GNU tar and gzip.
+#include "GenerationTestSupport.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modPackages.h"
@@ -13,13 +14,7 @@ using namespace pw;
 
 namespace {
 
-QStringList tarList(const QString& archive, const QString& dir) {
-    auto r = platform::runProcess(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-tzf"), archive}, 30000, dir);
-    EXPECT_TRUE(r.finished && r.exitCode == 0) << r.standardError.toStdString();
-    QStringList out = QString::fromUtf8(r.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    out.sort();
-    return out;
-}
+using pwgentest::tarList;
 
 QByteArray tarExtract(const QString& archive, const QString& member, const QString& dir) {
     auto r = platform::runProcess(QStringLiteral("/usr/bin/tar"), {QStringLiteral("-xzOf"), archive, member}, 30000, dir);

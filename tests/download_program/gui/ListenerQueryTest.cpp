@@ -235,13 +235,14 @@ TEST_F(ListenerQueryTest, StartShowsTheWindowAndEndsWhileTerminalsBroadcastDurin
 // waits, with three terminals broadcasting every 0.5 s: the refresh runs
 // when that query has ended and ends itself; Escape ends it at once. The
 // next refresh works normally.
-struct RefreshCase {
+struct QueryRefreshCase {
     const char* name;
     bool escape; // Escape pressed in the listener window during the refresh
 };
-void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QueryRefreshCase& c, std::ostream* os) { *os << c.name; }
 
-class RefreshDuringAnArrivalsQuery : public ListenerQueryTest, public ::testing::WithParamInterface<RefreshCase> {};
+class RefreshDuringAnArrivalsQuery : public ListenerQueryTest,
+                                     public ::testing::WithParamInterface<QueryRefreshCase> {};
 
 TEST_P(RefreshDuringAnArrivalsQuery, RefreshEnds) {
     clickBox();
@@ -283,9 +284,9 @@ TEST_P(RefreshDuringAnArrivalsQuery, RefreshEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefreshDuringAnArrivalsQuery,
-                         ::testing::Values(RefreshCase{"RunsWhenTheQueryHasEnded", false},
-                                           RefreshCase{"EscapeStopsIt", true}),
-                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                         ::testing::Values(QueryRefreshCase{"RunsWhenTheQueryHasEnded", false},
+                                           QueryRefreshCase{"EscapeStopsIt", true}),
+                         [](const ::testing::TestParamInfo<QueryRefreshCase>& info) {
                              return std::string(info.param.name);
                          });
 
