@@ -82,7 +82,8 @@ TEST(SandboxSignal, ChildOfTheSignalTest) {
         env.insert(QStringLiteral("PW_MACHINE_CONFIG_DIR"), box + QStringLiteral("/machine"));
         env.insert(QStringLiteral("PW_USER_DATA_DIR"), box + QStringLiteral("/data"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(PW_BIN_DIR) + QStringLiteral("/crateon"), {QStringLiteral("-d"), box + QStringLiteral("/src")});
+        p.start(QStringLiteral(PW_BIN_DIR) + QStringLiteral("/crateon"),
+                {QStringLiteral("-d"), box + QStringLiteral("/src")});
         // Its private temporary folder is made as the window comes up.
         running = [] { return !QDir(QDir::tempPath()).entryList({QStringLiteral("crateon-*")}, QDir::Dirs).isEmpty(); };
     } else {
@@ -116,10 +117,13 @@ TEST(SandboxSignal, ATestProgramEndedBySignalLeavesNothingInTheTemporaryFolder) 
         bool wholeGroup;
     };
     const Case cases[] = {
+        // Crateon's window saves its settings as it closes.
         {"crateon", SIGTERM, true},
         {"crateon", SIGINT, true},
+        // The script goes on writing for a second.
         {"writer", SIGTERM, true},
         {"writer", SIGINT, true},
+        // Crateon is asked to stop by the test program alone.
         {"crateon", SIGTERM, false},
     };
     for (const Case& c : cases) {
@@ -149,7 +153,7 @@ TEST(SandboxSignal, ATestProgramEndedBySignalLeavesNothingInTheTemporaryFolder) 
             ASSERT_EQ(::kill(c.wholeGroup ? -pid : pid, c.signal), 0);
             const bool ended = p.waitForFinished(60000);
             if (!ended) {
-                ::kill(-pid, SIGKILL);  // left running: not by this test
+                ::kill(-pid, SIGKILL); // left running: not by this test
                 p.waitForFinished(30000);
             }
             const std::string out = p.readAll().toStdString();
@@ -157,11 +161,13 @@ TEST(SandboxSignal, ATestProgramEndedBySignalLeavesNothingInTheTemporaryFolder) 
             EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << out;
             EXPECT_EQ(p.exitCode(), c.signal) << out;
             const bool childGone = within(20000, [&] { return gone(child); });
-            if (!childGone) ::kill(pid_t(child), SIGKILL);  // left running: not by this test
+            if (!childGone) ::kill(pid_t(child), SIGKILL); // left running: not by this test
             EXPECT_TRUE(childGone) << "the test's child outlived the test program";
             ASSERT_TRUE(within(10000, [&] { return gone(child); }));
             const QStringList left = everythingIn(tmp);
-            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString() << "\n" << out;
+            EXPECT_TRUE(left.isEmpty()) << left.size() << " left, first "
+                                        << left.mid(0, 6).join(QLatin1Char(' ')).toStdString() << "\n"
+                                        << out;
         }
     }
 }

@@ -115,7 +115,7 @@ int childrenOfThisProgram(pid_t* ids, int max) {
 // Whether a child still runs; an ended one is left for its owner (a
 // QProcess) to collect.
 bool childRuns(pid_t id) {
-    siginfo_t info {};
+    siginfo_t info{};
     for (;;) {
         if (::waitid(P_PID, id_t(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == 0;
         if (errno != EINTR) return false;
@@ -123,7 +123,7 @@ bool childRuns(pid_t id) {
 }
 
 long monotonicMs() {
-    timespec t {};
+    timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
@@ -138,7 +138,7 @@ int waitForChildren(pid_t* ids, int count, long ms) {
             if (childRuns(ids[i])) ids[running++] = ids[i];
         count = running;
         if (count == 0 || monotonicMs() >= deadline) return count;
-        const timespec pause {0, 10 * 1000 * 1000};
+        const timespec pause{0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
 }
