@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -61,11 +62,117 @@ void removeSandbox() {
     gRootBytes[0] = '\0';
 }
 
-// Ended by a signal that lets it clean up (SIGTERM, SIGINT, SIGHUP): rm
-// removes the sandbox (only calls that are safe in a signal handler), then
-// the program ends by that signal as it would have.
+// The process ids of this program's children (those of every thread), at
+// most `max` of them; only calls that are safe in a signal handler.
+int childrenOfThisProgram(pid_t* ids, int max) {
+    int count = 0;
+    const int tasks = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) return 0;
+    alignas(8) char entries[4096];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, tasks, entries, sizeof entries);
+        if (got <= 0) break;
+        // Each record: inode (8 bytes), offset (8), record length (2),
+        // type (1), then the name with its NUL.
+        for (long at = 0; at + 19 < got;) {
+            unsigned short length = 0;
+            std::memcpy(&length, entries + at + 16, sizeof length);
+            const char* name = entries + at + 19;
+            at += length;
+            if (length == 0) break;
+            if (*name < '0' || *name > '9') continue;
+            char path[64];
+            size_t n = 0;
+            while (name[n] != '\0' && n < 32) {
+                path[n] = name[n];
+                ++n;
+            }
+            std::memcpy(path + n, "/children", sizeof "/children");
+            const int fd = ::openat(tasks, path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            // "<pid> <pid> ... ", read in pieces; a number may span two.
+            char text[512];
+            long id = -1;
+            ssize_t r;
+            while ((r = ::read(fd, text, sizeof text)) > 0 || (r < 0 && errno == EINTR)) {
+                for (ssize_t i = 0; i < r; ++i) {
+                    if (text[i] >= '0' && text[i] <= '9') {
+                        id = (id < 0 ? 0 : id * 10) + (text[i] - '0');
+                    } else if (id >= 0) {
+                        if (count < max) ids[count++] = pid_t(id);
+                        id = -1;
+                    }
+                }
+            }
+            if (id >= 0 && count < max) ids[count++] = pid_t(id);
+            ::close(fd);
+        }
+    }
+    ::close(tasks);
+    return count;
+}
+
+// Whether a child still runs; an ended one is left for its owner (a
+// QProcess) to collect.
+bool childRuns(pid_t id) {
+    siginfo_t info{};
+    for (;;) {
+        if (::waitid(P_PID, id_t(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == 0;
+        if (errno != EINTR) return false;
+    }
+}
+
+long monotonicMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Waits until none of the children still runs or `ms` have passed; the
+// count of those that still run, kept at the front of `ids`.
+int waitForChildren(pid_t* ids, int count, long ms) {
+    const long deadline = monotonicMs() + ms;
+    for (;;) {
+        int running = 0;
+        for (int i = 0; i < count; ++i)
+            if (childRuns(ids[i])) ids[running++] = ids[i];
+        count = running;
+        if (count == 0 || monotonicMs() >= deadline) return count;
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// Ends the programs the tests started and waits until they are gone, so
+// that none writes into the sandbox after it is removed: each is asked to
+// stop (a signal to the whole process group, as Ctrl+C or `timeout` send,
+// has asked already; one to this program alone has not) and given five
+// seconds for its own clean-up (Crateon saves its settings as its window
+// closes), then killed. Another thread may start a child meanwhile, so the
+// children are looked for again until none is left.
+void endChildren() {
+    constexpr int kMax = 256;
+    pid_t ids[kMax];
+    for (int round = 0; round < 8; ++round) {
+        int count = 0;
+        const int found = childrenOfThisProgram(ids, kMax);
+        for (int i = 0; i < found; ++i)
+            if (childRuns(ids[i])) ids[count++] = ids[i];
+        if (count == 0) return;
+        for (int i = 0; i < count; ++i) ::kill(ids[i], SIGTERM);
+        count = waitForChildren(ids, count, 5000);
+        for (int i = 0; i < count; ++i) ::kill(ids[i], SIGKILL);
+        waitForChildren(ids, count, 2000);
+    }
+}
+
+// Ended by a signal that lets it clean up (SIGTERM, SIGINT, SIGHUP): the
+// programs the tests started end, rm removes the sandbox (only calls that
+// are safe in a signal handler), then the program ends by that signal as it
+// would have. The three signals are held back while the handler runs.
 void removeSandboxOnSignal(int signal) {
     if (gRootBytes[0] == '/' && ::getpid() == gRootOwner) {
+        endChildren();
         // The bare system call: the library's fork (and a sanitizer's hook
         // on it) takes locks that the interrupted code may hold.
         const pid_t rm = pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
@@ -80,6 +187,7 @@ void removeSandboxOnSignal(int signal) {
             while (::waitpid(rm, &status, 0) < 0 && errno == EINTR) {
             }
         }
+        gRootBytes[0] = '\0';
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -155,7 +263,11 @@ void installTestEnvironment() {
     gRootOwner = ::getpid();
     std::memcpy(gRootBytes, root.constData(), size_t(root.size()));
     std::atexit(removeSandbox);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, removeSandboxOnSignal);
+    struct sigaction onSignal {};
+    onSignal.sa_handler = removeSandboxOnSignal;
+    sigemptyset(&onSignal.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&onSignal.sa_mask, signal);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &onSignal, nullptr);
     // Everything else the tests and the programs they start put into the
     // temporary folder lands in the sandbox as well, and so does the window
     // system's runtime folder (private to its owner, else Qt complains).
