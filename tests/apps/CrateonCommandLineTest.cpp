@@ -21,6 +21,8 @@
 
 namespace {
 
+using pwtest::processState;
+
 ChildRun crateon(const QStringList& args, const QString& sandbox, const QString& toolsRoot = QString(),
                  const QString& workingFolder = QString()) {
     return RunCrateon(args, sandbox, {toolsRoot, workingFolder, true});
@@ -512,13 +514,6 @@ TEST(CrateonCommandLine, AnEmptyNameIsLoggedAsEmpty) {
         EXPECT_TRUE(r.out.contains(says)) << r.out.toStdString();
         EXPECT_EQ(membersOf(src + "/readme.tgz"), c.code == 0 ? QStringList{"readme"} : QStringList{"(unreadable)"});
     }
-}
-
-// The state letter of a process in /proc ('\0' when there is none).
-char processState(qint64 pid) {
-    const QByteArray stat = pwtest::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int close = stat.lastIndexOf(')');
-    return close < 0 || close + 2 >= stat.size() ? '\0' : stat.at(close + 2);
 }
 
 // Waits for a condition that a child process brings about (a minute at most).

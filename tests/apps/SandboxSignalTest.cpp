@@ -21,18 +21,13 @@
 #include <unistd.h>
 
 namespace {
+
+using pwtest::processState;
 // What the child starts: "crateon" (Crateon's window) or "writer" (a script
 // that, once asked to stop, goes on writing into the sandbox for a second).
 const char* const kChildrenVariable = "PWTEST_SIGNAL_CHILDREN";
 // Where the child notes, when its programs run, their process ids.
 const char* const kReadyVariable = "PWTEST_SIGNAL_READY";
-
-// The state letter of a process in /proc ('\0' when there is none).
-char processState(qint64 pid) {
-    const QByteArray stat = pwtest::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || close + 2 >= stat.size() ? '\0' : stat.at(close + 2);
-}
 
 bool gone(qint64 pid) {
     const char state = processState(pid);

@@ -27,6 +27,9 @@ QString freshDir(const QString& name);
 
 // Reads a whole file; writes bytes to a file (creating folders).
 QByteArray readFile(const QString& path);
+
+// The state letter of a process in /proc ('\0' when there is none).
+char processState(qint64 pid);
 void writeFile(const QString& path, const QByteArray& bytes);
 // A PCM WAV file of the given length (8000 samples a second, 8-bit mono): a
 // small clip that the media player reads.
