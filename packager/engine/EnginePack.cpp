@@ -46,8 +46,8 @@ QString createPartialBeside(const QString& target) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
                              QStringLiteral(".%1.part").arg(partNameNumber(), 6, 10, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return name;

@@ -238,12 +238,14 @@ public:
         for (const QByteArray& p : entries) list += p + '\0';
         QStringList depth;
         if (!subDirs) depth << QStringLiteral("-maxdepth") << QStringLiteral("0");
-        findFrom(list, depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
-                                           QStringLiteral("-type"), QStringLiteral("d")},
+        findFrom(list,
+                 depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
+                                     QStringLiteral("-type"), QStringLiteral("d")},
                  dirDigits, o);
         if (o.notStarted) return;
-        findFrom(list, depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
-                                           QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("d")},
+        findFrom(list,
+                 depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
+                                     QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("d")},
                  digits, o);
     }
 
@@ -306,8 +308,8 @@ void ArchiveEngine::setPermissions(PermissionsModel& m) {
     if (sel.isEmpty()) {
         processEvents();
         RunOutcome o;
-        run.wholeFolder(PermissionRun::listedEntryBytes(folder, ws_.dirPaneEntries()), m.subDirs(), digits,
-                        dirDigits, o);
+        run.wholeFolder(PermissionRun::listedEntryBytes(folder, ws_.dirPaneEntries()), m.subDirs(), digits, dirDigits,
+                        o);
         judge(o);
     } else {
         processEvents();

@@ -481,7 +481,8 @@ TEST(CrateonCommandLine, QPackNeverWritesThroughALinkAtItsTemporaryName) {
     QRandomGenerator names(7);
     QStringList planted;
     for (int i = 0; i < 3; ++i) {
-        const QString part = QStringLiteral(".readme.tgz.%1.part").arg(names.generate() % 1000000, 6, 10, QLatin1Char('0'));
+        const QString part =
+            QStringLiteral(".readme.tgz.%1.part").arg(names.generate() % 1000000, 6, 10, QLatin1Char('0'));
         ASSERT_TRUE(QFile::link(box + "/elsewhere/" + QString::number(i), src + "/" + part));
         planted << part;
     }

@@ -93,9 +93,9 @@ TEST(CrateonPermissions, TheWholeFolderReachesEveryFileBelowItsFolders) {
 
     CrateonRunOptions o;
     o.environment = WindowProbe(kWholeFolderSteps) +
-                    QStringList{"TMPDIR=" + box + "/tmp", "XDG_RUNTIME_DIR=" + box + "/runtime", "HOME=" + box + "/home",
-                                "XDG_CONFIG_HOME=" + box + "/home", "XDG_DATA_HOME=" + box + "/home",
-                                "XDG_CACHE_HOME=" + box + "/home"};
+                    QStringList{"TMPDIR=" + box + "/tmp",         "XDG_RUNTIME_DIR=" + box + "/runtime",
+                                "HOME=" + box + "/home",          "XDG_CONFIG_HOME=" + box + "/home",
+                                "XDG_DATA_HOME=" + box + "/home", "XDG_CACHE_HOME=" + box + "/home"};
     QString program = QStringLiteral(PW_BIN_DIR) + "/crateon";
     QStringList args{"-perms", QFile::decodeName(src) + "/", "nothere"};
     const QByteArray sandbox = QFile::encodeName(pwtest::sandboxRoot());
@@ -193,9 +193,9 @@ TEST(CrateonPermissions, AMissingTemporaryFolderFallsBackToTmp) {
 
     EXPECT_TRUE(madeInRoot.isEmpty()) << madeInRoot.join(' ').toStdString();
     ASSERT_FALSE(madeInTmp.isEmpty());
-    EXPECT_TRUE(std::any_of(madeInTmp.begin(), madeInTmp.end(),
-                            [](const QString& f) { return !QFileInfo::exists("/tmp/" + f); }))
-        << madeInTmp.join(' ').toStdString();
+    EXPECT_TRUE(std::any_of(madeInTmp.begin(), madeInTmp.end(), [](const QString& f) {
+        return !QFileInfo::exists("/tmp/" + f);
+    })) << madeInTmp.join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(box + "/missing"));
 }
 
