@@ -34,7 +34,8 @@ QString ToCygwinPath(const QString& path);
 
 // IsExecutableFile: isExecutableName (.exe .jql .bin .com .bat .cmd .sh),
 // else the file's first bytes (isExecutableHeader: "#!" or the ELF
-// signature). A file that cannot be read is not executable.
+// signature). A file that cannot be read is not executable, nor is one that
+// is not a regular file (it is never opened; see regularFileHead).
 bool IsExecutableFile(const QString& path);
 
 // Looking into a file. Only a regular file is ever opened to be read: the
