@@ -1,12 +1,16 @@
 #include "packager/engine/ArchiveMembers.h"
+#include "packager/engine/ToolEnvironment.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace crateon {
 
@@ -16,6 +20,29 @@ namespace {
 
 struct ReaderDeleter {
     void operator()(archive* a) const { archive_read_free(a); }
+};
+
+// The archive opened for reading, only when it is a regular file (a FIFO
+// would hold the reader until something writes into it); -1 and the
+// reason otherwise.
+struct ArchiveFile {
+    int fd = -1;
+    QString error;
+    explicit ArchiveFile(const QString& path) {
+        const QByteArray p = QFile::encodeName(path);
+        struct stat st;
+        if (::stat(p.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = QStringLiteral("not a regular file");
+            return;
+        }
+        fd = openRegularFile(p);
+        if (fd < 0) error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~ArchiveFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
 };
 
 MemberType typeOf(archive_entry* e) {
@@ -48,8 +75,10 @@ bool isIpkTarMember(const QByteArray& name) { return name == "control.tar.gz" ||
 // archive, so a package cut there would read as a shorter one. Returns why
 // the archive is not whole, or "" when it is.
 QString arStructureProblem(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
+    const ArchiveFile file(path);
+    if (file.fd < 0) return file.error;
+    QFile f;
+    if (!f.open(file.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return f.errorString();
     const qint64 total = f.size();
     static const QByteArray magic("!<arch>\n");
     const QByteArray head = f.read(magic.size());
@@ -122,6 +151,8 @@ QString innerTarProblem(archive* outer) {
 
 MemberList readArchiveMembers(const QString& path, ArchiveKind kind) {
     MemberList out;
+    // Declared first, so that the reader is freed before the file closes.
+    const ArchiveFile file(path);
     std::unique_ptr<archive, ReaderDeleter> a(archive_read_new());
     if (!a) {
         out.error = QStringLiteral("out of memory");
@@ -140,7 +171,11 @@ MemberList readArchiveMembers(const QString& path, ArchiveKind kind) {
         archive_read_support_format_gnutar(a.get());
         archive_read_set_format_option(a.get(), "tar", "read_concatenated_archives", "1");
     }
-    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK) {
+    if (file.fd < 0) {
+        out.error = file.error;
+        return out;
+    }
+    if (archive_read_open_fd(a.get(), file.fd, 64 * 1024) != ARCHIVE_OK) {
         out.error = readError(a.get());
         return out;
     }

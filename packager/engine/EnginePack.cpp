@@ -13,7 +13,9 @@
 #include <QTemporaryFile>
 #include <QTime>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,15 +28,62 @@ namespace crateon {
 using namespace detail;
 
 namespace {
-// A free name beside the target for the package being written.
-QString temporaryNameBeside(const QString& target) {
+// The random part of the package's temporary name. CRATEON_PART_SEED, when
+// set, seeds it, so that the names come in a known order (tests plant
+// entries at them).
+quint32 partNameNumber() {
+    static const QByteArray seed = qgetenv("CRATEON_PART_SEED");
+    static QRandomGenerator fixed(seed.toUInt());
+    return (seed.isEmpty() ? QRandomGenerator::global()->generate() : fixed.generate()) % 1000000;
+}
+
+// The package being written, created empty beside the target under a name
+// of its own: exclusively, so that an entry already at that name (a file, a
+// link that leads anywhere or nowhere) is never written through. Returns the
+// name, or "" with errno set when none could be made.
+QString createPartialBeside(const QString& target) {
     const QFileInfo fi(target);
-    for (;;) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                             QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 1000000, 6, 10,
-                                                              QLatin1Char('0'));
-        if (!QFileInfo::exists(name)) return name;
+                             QStringLiteral(".%1.part").arg(partNameNumber(), 6, 10, QLatin1Char('0'));
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) return QString();
     }
+    errno = EEXIST;
+    return QString();
+}
+
+// Copies the regular file `from` (a link followed) into the file `to` that
+// createPartialBeside made. False when `from` is no regular file or a read
+// or write fails.
+bool copyIntoPartial(const QString& from, const QString& to) {
+    const int in = openRegularFile(QFile::encodeName(from));
+    if (in < 0) return false;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = out >= 0;
+    char buffer[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    ::close(in);
+    return ok;
 }
 
 // A folder's entries by their bytes, in the order the folder gives them
@@ -258,8 +307,16 @@ bool ArchiveEngine::packTar(TarOptions& o) {
 
     // The package is written beside the target and renamed over it only
     // when tar succeeds, so a failure never harms an existing package.
-    const QString partial = temporaryNameBeside(output);
-    if (mode == QLatin1String("r") && existed && !QFile::copy(output, partial)) {
+    const QString partial = createPartialBeside(output);
+    if (partial.isEmpty()) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        appendLogLine(QStringLiteral(" FAILED to create file: ") + output + QStringLiteral(" (") + why +
+                      QLatin1Char(')'));
+        MsgBox(QStringLiteral("Unable to write ") + output, vbCritical, QStringLiteral("Crateon"));
+        return false;
+    }
+    if (mode == QLatin1String("r") && existed && !copyIntoPartial(output, partial)) {
+        QFile::remove(partial);
         MsgBox(QStringLiteral("Unable to read ") + output, vbCritical, QStringLiteral("Crateon"));
         return false;
     }

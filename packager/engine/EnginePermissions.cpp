@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -31,12 +32,7 @@ QString startingPoint(const QString& p) {
 // IsExecutableFile for a path given as bytes (which need not be text).
 bool isExecutableBytes(const QByteArray& path) {
     if (isExecutableName(QFile::decodeName(path))) return true;
-    FILE* file = std::fopen(path.constData(), "rb");
-    if (!file) return false;
-    char head[10];
-    const size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    return fieldcast::isExecutableHeader(QByteArray(head, qsizetype(n)));
+    return fieldcast::isExecutableHeader(regularFileHead(path, 10));
 }
 } // namespace
 
@@ -203,15 +199,69 @@ public:
         for (const QStringList& batch : pathBatches(texts))
             o.add(chmod(QStringList{QStringLiteral("755"), QStringLiteral("--")} << batch));
         if (others.isEmpty()) return;
+        findFrom(others, {QStringLiteral("-maxdepth"), QStringLiteral("0")}, QStringLiteral("755"), o);
+    }
+
+    // The listed entries of the current folder by their bytes, in the
+    // pane's order. An entry's text names other bytes when its name is not
+    // valid UTF-8, so each text is matched with the folder's own names as
+    // they read: the entry is the name whose text it is (names that read
+    // alike are each listed, one row each).
+    static QList<QByteArray> listedEntryBytes(const QString& folder, const QStringList& entries) {
+        const QByteArray dirPath = QFile::encodeName(noSlash(folder));
+        QHash<QString, QList<QByteArray>> byText;
+        if (DIR* dir = ::opendir(dirPath.isEmpty() ? "/" : dirPath.constData())) {
+            while (dirent* de = ::readdir(dir)) {
+                const QByteArray name(de->d_name);
+                if (name == "." || name == "..") continue;
+                byText[QFile::decodeName(name)] << name;
+            }
+            ::closedir(dir);
+        }
+        QList<QByteArray> out;
+        for (const QString& e : entries) {
+            QList<QByteArray>& names = byText[e];
+            if (!names.isEmpty()) out << dirPath + '/' + names.takeFirst();
+        }
+        return out;
+    }
+
+    // The whole folder: every listed entry, and with subdirectories
+    // everything below the listed folders, walked by find from the entries'
+    // bytes. Folders get the directory digits and everything else the mode
+    // digits, in two walks (folders first), so that no folder loses the
+    // bits that let the walk go inside it; links are left as they are.
+    void wholeFolder(const QList<QByteArray>& entries, bool subDirs, const QString& digits, const QString& dirDigits,
+                     RunOutcome& o) {
+        if (entries.isEmpty()) return;
+        QByteArray list;
+        for (const QByteArray& p : entries) list += p + '\0';
+        QStringList depth;
+        if (!subDirs) depth << QStringLiteral("-maxdepth") << QStringLiteral("0");
+        findFrom(list,
+                 depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
+                                     QStringLiteral("-type"), QStringLiteral("d")},
+                 dirDigits, o);
+        if (o.notStarted) return;
+        findFrom(list,
+                 depth + QStringList{QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("l"),
+                                     QStringLiteral("!"), QStringLiteral("-type"), QStringLiteral("d")},
+                 digits, o);
+    }
+
+    // find over starting points given as NUL-terminated bytes (read from a
+    // file as they are), with `tests`, running chmod `mode` on what passes.
+    void findFrom(const QByteArray& paths, const QStringList& tests, const QString& mode, RunOutcome& o) {
         QTemporaryFile list(GetTempDir() + QStringLiteral("paths-XXXXXX"));
-        if (!list.open() || list.write(others) != others.size() || !list.flush()) {
+        if (!list.open() || list.write(paths) != paths.size() || !list.flush()) {
             o.output += QStringLiteral("Unable to write ") + list.fileName() + QLatin1Char('\n');
             return;
         }
         o.add(e_.runTool(QStringLiteral("find"),
-                         {QStringLiteral("-files0-from"), list.fileName(), QStringLiteral("-maxdepth"),
-                          QStringLiteral("0"), QStringLiteral("-exec"), e_.toolPath(QStringLiteral("chmod")),
-                          QStringLiteral("755"), QStringLiteral("{}"), QStringLiteral("+")}));
+                         QStringList{QStringLiteral("-files0-from"), list.fileName()}
+                             << tests
+                             << QStringList{QStringLiteral("-exec"), e_.toolPath(QStringLiteral("chmod")), mode,
+                                            QStringLiteral("{}"), QStringLiteral("+")}));
     }
 
     ToolResult chmod(const QStringList& args) {
@@ -256,18 +306,11 @@ void ArchiveEngine::setPermissions(PermissionsModel& m) {
     };
 
     if (sel.isEmpty()) {
-        for (const QString& entry : ws_.dirPaneEntries()) {
-            processEvents();
-            const QString item = folder + entry;
-            const bool isDir = QFileInfo(item).isDir();
-            QStringList args;
-            if (m.subDirs() && isDir) args << QStringLiteral("-R");
-            args << digits << QStringLiteral("--") << item;
-            RunOutcome o;
-            o.add(run.chmod(args));
-            if (!judge(o)) break;
-            if (isDir) run.setFolderExec(item, m.subDirs());
-        }
+        processEvents();
+        RunOutcome o;
+        run.wholeFolder(PermissionRun::listedEntryBytes(folder, ws_.dirPaneEntries()), m.subDirs(), digits, dirDigits,
+                        o);
+        judge(o);
     } else {
         processEvents();
         for (const QString& p : sel) {

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <limits>
 #include <memory>
 
@@ -38,9 +42,46 @@ QString ToCygwinPath(const QString& path) {
 
 bool IsExecutableFile(const QString& path) {
     if (isExecutableName(path)) return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return fieldcast::isExecutableHeader(f.read(10));
+    return fieldcast::isExecutableHeader(regularFileHead(QFile::encodeName(path), 10));
+}
+
+bool isRegularFile(const QByteArray& path) {
+    struct stat st;
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int openRegularFile(const QByteArray& path) {
+    if (!isRegularFile(path)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Not waiting in the open, should the name have become a FIFO since.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+QByteArray regularFileHead(const QByteArray& path, int count) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return QByteArray();
+    QByteArray head(count, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, head.data() + got, size_t(count - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    head.truncate(got);
+    return head;
 }
 
 namespace {
@@ -52,7 +93,13 @@ std::unique_ptr<QTemporaryDir>& tempDirHolder() {
 
 QString GetTempDir() {
     std::unique_ptr<QTemporaryDir>& dir = tempDirHolder();
-    if (!dir || !dir->isValid()) dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/crateon-XXXXXX"));
+    if (!dir || !dir->isValid()) {
+        // QDir::tempPath() is empty when TMPDIR names no folder; the private
+        // folder would then be made in "/".
+        QString base = QDir::tempPath();
+        if (base.isEmpty() || !QFileInfo(base).isDir()) base = QStringLiteral("/tmp");
+        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/crateon-XXXXXX"));
+    }
     return withSlash(dir->path());
 }
 

@@ -34,11 +34,26 @@ QString ToCygwinPath(const QString& path);
 
 // IsExecutableFile: isExecutableName (.exe .jql .bin .com .bat .cmd .sh),
 // else the file's first bytes (isExecutableHeader: "#!" or the ELF
-// signature). A file that cannot be read is not executable.
+// signature). A file that cannot be read is not executable, nor is one that
+// is not a regular file (it is never opened; see regularFileHead).
 bool IsExecutableFile(const QString& path);
 
+// Looking into a file. Only a regular file is ever opened to be read: the
+// open of a FIFO waits for a writer that may never come, and the open of a
+// device may act on it. The type is checked first, without opening (a link
+// is followed to what it leads to), and again on the open file.
+// isRegularFile: the path is a regular file or a link to one.
+bool isRegularFile(const QByteArray& path);
+// openRegularFile: a read-only descriptor of the regular file (the caller
+// closes it), or -1 when the path is not one or cannot be opened.
+int openRegularFile(const QByteArray& path);
+// regularFileHead: the first `count` bytes of a regular file; empty when the
+// path is not one or cannot be read.
+QByteArray regularFileHead(const QByteArray& path, int count);
+
 // GetTempDir: this process's private temporary folder (created on first use,
-// removed at exit), ending in "/".
+// removed at exit), ending in "/". It is made in the temporary folder that
+// TMPDIR names, or in /tmp when TMPDIR is unset or names no folder.
 QString GetTempDir();
 // Removes the private temporary folder with its contents now (a program
 // ending by a signal runs no exit clean-up); a later GetTempDir makes a new

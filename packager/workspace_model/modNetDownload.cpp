@@ -1,5 +1,6 @@
 #include "packager/workspace_model/modNetDownload.h"
 
+#include "packager/engine/ToolEnvironment.h"
 #include "packager/workspace_model/modPaths.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTcpSocket>
+
+#include <unistd.h>
 
 namespace crateon {
 
@@ -46,8 +49,10 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
     host_ = host;
     path_ = path;
     name_ = fieldcast::GetFileName(path);
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) {
+    // Only a regular file is sent: the open of a FIFO would wait for a writer.
+    const int fd = openRegularFile(QFile::encodeName(path));
+    if (fd < 0 || !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
         platform::MsgBox(QStringLiteral("Please Select A Valid File to Send"), platform::vbCritical,
                          QStringLiteral("Unable to Send"));
         emit finished(false, false);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -468,6 +469,45 @@ TEST(CrateonCommandLine, QPackNeverReplacesALinkThatLeadsNowhere) {
     EXPECT_TRUE(QDir(box + "/elsewhere").isEmpty());
     EXPECT_EQ(QDir(src).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"readme", "readme.tgz"}));
+}
+
+// The package is first written under a temporary name beside it, made
+// afresh: links planted at the names that come first (CRATEON_PART_SEED
+// makes their order known), leading nowhere, are passed over, never written
+// through, and the package is a file of its own at its name.
+TEST(CrateonCommandLine, QPackNeverWritesThroughALinkAtItsTemporaryName) {
+    const QString box = pwtest::freshDir("crateon-part-link");
+    const QString src = box + "/src";
+    pwtest::writeFile(src + "/readme", "r\n");
+    QDir().mkpath(box + "/elsewhere");
+    QRandomGenerator names(7);
+    QStringList planted;
+    for (int i = 0; i < 3; ++i) {
+        const QString part =
+            QStringLiteral(".readme.tgz.%1.part").arg(names.generate() % 1000000, 6, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::link(box + "/elsewhere/" + QString::number(i), src + "/" + part));
+        planted << part;
+    }
+
+    CrateonRunOptions o;
+    o.environment = {QStringLiteral("CRATEON_PART_SEED=7")};
+    const ChildRun r = RunCrateon({"-qpack", src + "/", "readme"}, box, o);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(QDir(box + "/elsewhere").isEmpty())
+        << QDir(box + "/elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    const QFileInfo package(src + "/readme.tgz");
+    EXPECT_TRUE(package.isFile() && !package.isSymLink());
+    EXPECT_EQ(membersOf(src + "/readme.tgz"), QStringList{"readme"});
+    for (int i = 0; i < 3; ++i) {
+        const QFileInfo link(src + "/" + planted.at(i));
+        EXPECT_TRUE(link.isSymLink()) << planted.at(i).toStdString();
+        EXPECT_EQ(link.symLinkTarget(), box + "/elsewhere/" + QString::number(i));
+    }
+    QStringList left = QDir(src).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList wanted = planted + QStringList{"readme", "readme.tgz"};
+    wanted.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), wanted.join(' ').toStdString());
 }
 
 // A name holding a line break cannot be packed: "-qpack" says so in its log

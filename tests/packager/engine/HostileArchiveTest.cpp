@@ -6,6 +6,7 @@
 #include "ArchiveBytes.h"
 #include "EngineFixture.h"
 #include "packager/engine/ArchiveMembers.h"
+#include "support/FifoReaders.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -215,6 +216,21 @@ TEST(ArchiveMembers, HeadersAsStored) {
     pwtest::writeFile(root + "/bad.ipk",
                       arBytes({{"debian-binary", "2.0\n"}, {"control.tar.gz", ipkControl()}, {"data.tar.gz", "data"}}));
     EXPECT_TRUE(readArchiveMembers(root + "/bad.ipk", ArchiveKind::Ipk).error.startsWith("data.tar.gz cannot be read: "));
+}
+
+// An archive's name that is a FIFO is not read (its open would wait for a
+// writer), as a tar archive or as an .ipk.
+TEST(ArchiveMembers, AFifoIsNoArchiveAndIsNeverOpened) {
+    const QString root = pwtest::freshDir("fifo-archive");
+    for (const ArchiveKind kind : {ArchiveKind::Gzip, ArchiveKind::Ipk}) {
+        const QString path = root + (kind == ArchiveKind::Ipk ? "/p.ipk" : "/a.tgz");
+        pwtest::FifoReaders readers(QFile::encodeName(path), 0644);
+        ASSERT_TRUE(readers.made());
+        const MemberList list = readArchiveMembers(path, kind);
+        EXPECT_EQ(readers.stop(), 0) << path.toStdString();
+        EXPECT_FALSE(list.ok);
+        EXPECT_EQ(list.error, QStringLiteral("not a regular file"));
+    }
 }
 
 TEST(ExtractionModes, SetuidAndSetgidBitsAreDropped) {

@@ -1,12 +1,14 @@
 // Whole tasks through the window with the engine's real tools and dialogs:
 // pack two items and send the package to a (simulated) terminal; open an
 // archive with Enter.
+#include "packager/engine/gui/frmPermissions.h"
 #include "packager/engine/gui/frmTar.h"
 #include "packager/workspace/ModalHelper.h"
 #include "packager/workspace/frmMain.h"
 #include "packager/workspace/frmQuaylink.h"
 #include "peers/TerminalPeers.h"
 #include "platform/SettingsStore.h"
+#include "support/FifoReaders.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -282,6 +284,35 @@ TEST_F(WindowFlows, ANameThatIsNotTextIsTheReasonGiven) {
         QTest::mouseClick(w->cmdSetPerms, Qt::LeftButton);
         expectBox("Set Permissions", says + ".txt\rRename it, or leave it out of the selection");
     }
+}
+
+// A FIFO chosen in the pane is never opened to look into it (an open for
+// reading waits for a writer): Set Permissions presets its window and gives
+// the FIFO the mode of an ordinary file.
+TEST_F(WindowFlows, SetPermissionsOnAFifoNeverOpensIt) {
+    pwtest::writeFile(dir + "/a.txt", "a\n");
+    pwtest::FifoReaders readers(QFile::encodeName(dir + "/fifo1"), 0600);
+    ASSERT_TRUE(readers.made());
+    start();
+    const int row = rowOf(*w, "fifo1", "prw-------");
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {},
+                      w->DirPaneDetails->visualRect(w->paneModel()->index(row, 0)).center());
+    ASSERT_EQ(w->dirPaneSelection(), QStringList{dir + "/fifo1"});
+
+    bool opened = false;
+    onModalOf<frmPermissions>([&](frmPermissions* p) {
+        opened = true;
+        QTest::mouseClick(p->cmdSetP, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->cmdSetPerms, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(readers.stop(), 0);
+    EXPECT_TRUE(pwtest::messages().shown().empty());
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(dir + "/fifo1").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(WindowFlows, EnterOpensATarArchiveButNotAnIpk) {

@@ -1,6 +1,7 @@
 // Sending a file to a simulated quaylinkd on the loopback address.
 #include "packager/workspace_model/modNetDownload.h"
 #include "peers/TerminalPeers.h"
+#include "support/FifoReaders.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -121,6 +122,23 @@ TEST_F(NetDownload, EmptyFileSendsNoPiece) {
     EXPECT_TRUE(r.statuses.contains("pieces:"));
     ASSERT_EQ(pwtest::messages().shown().size(), 1u);
     EXPECT_EQ(pwtest::messages().shown()[0].text, "File Successfully Sent!");
+}
+
+// A FIFO chosen as the file to send is never opened (the open would wait
+// for a writer): the choice is refused and nothing reaches the terminal.
+TEST_F(NetDownload, AFifoIsRefusedUnopened) {
+    const QString dir = pwtest::freshDir("netfifo");
+    pwtest::FifoReaders readers(QFile::encodeName(dir + "/fifo.tgz"), 0644);
+    ASSERT_TRUE(readers.made());
+    peers::QuaylinkdPeer peer;
+    packagerPeer(peer);
+    DownloadRun r = runDownload(peer, dir + "/fifo.tgz");
+    EXPECT_EQ(readers.stop(), 0);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(peer.connections().isEmpty());
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text, "Please Select A Valid File to Send");
+    EXPECT_EQ(pwtest::messages().shown()[0].title, "Unable to Send");
 }
 
 TEST_F(NetDownload, RepliesAreJudgedAcrossReads) {
