@@ -34,13 +34,17 @@
 #include <QLockFile>
 #include <QSet>
 #include <QStringBuilder>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pw {
@@ -143,6 +147,17 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     return frm;
 }
 
+
+// Why the lock file at path cannot be made, as the system says it: the
+// creation a lock makes, tried once more (what it makes is removed again).
+QString LockFileCreationProblem(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(name.constData());
+    return QStringLiteral("the lock file could not be made");
+}
 
 // A counted problem of the run, logged in bold red.
 void generateError(const QString& text) {
@@ -396,17 +411,30 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     // One run at a time in an application folder.
     QLockFile lock(join(folder, QStringLiteral(".panelwright-generate.lock")));
     lock.setStaleLockTime(0);
+    const auto cancel = [&](const QString& msg) {
+        WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
+        platform::MsgBox(msg, platform::vbCritical, title);
+        result.errors = 1;
+        return result;
+    };
+    // A lock that cannot be made at all (a folder the user may not write) is
+    // no other run: it is named with the system's reason.
+    // A lock that cannot be made at all (a folder the user may not write) is
+    // no other run: it is named with the system's reason.
+    const auto cannotLock = [&] {
+        return cancel(QStringLiteral("Cannot lock the application folder [") + folder +
+                      QStringLiteral("] for generation: ") + LockFileCreationProblem(lock.fileName()) +
+                      QStringLiteral(". Generate operation cancelled!"));
+    };
     if (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError) return cannotLock();
         WriteLog(QStringLiteral("Generate - another generation is running in folder [") + folder +
                      QStringLiteral("]; waiting for it to end..."),
                  kTrue);
         if (!lock.tryLock(o.lockTimeoutMs)) {
-            const QString msg = QStringLiteral("Another generation is still running in folder [") + folder +
-                                QStringLiteral("]. Generate operation cancelled!");
-            WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
-            platform::MsgBox(msg, platform::vbCritical, title);
-            result.errors = 1;
-            return result;
+            if (lock.error() != QLockFile::LockFailedError) return cannotLock();
+            return cancel(QStringLiteral("Another generation is still running in folder [") + folder +
+                          QStringLiteral("]. Generate operation cancelled!"));
         }
     }
     result.started = true;
