@@ -177,7 +177,8 @@ void SetMainFormCaption() {
         // Only a form that is open is named.
         QString form;
         if (FormIsOpen()) form = platform::baseName(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
-        g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + platform::baseName(s.gApp.strAppFile) + QStringLiteral(" - ") + form);
+        g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + platform::baseName(s.gApp.strAppFile) +
+                           QStringLiteral(" - ") + form);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.SetMainFormCaption"), {}, ERR_RERAISE);
     }

@@ -147,7 +147,6 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     return frm;
 }
 
-
 // Why the lock file at path cannot be made, as the system says it: the
 // creation a lock makes, tried once more (what it makes is removed again).
 QString LockFileCreationProblem(const QString& path) {

@@ -44,10 +44,8 @@ ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dataDir);
     }
     p.setProcessEnvironment(env);
-    if (runner.isEmpty())
-        p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
-    else
-        p.start(runner.first(), runner.mid(1) + QStringList{QStringLiteral(PW_BIN_DIR "/panelwright")} + args);
+    if (runner.isEmpty()) p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
+    else p.start(runner.first(), runner.mid(1) + QStringList{QStringLiteral(PW_BIN_DIR "/panelwright")} + args);
     ProgramRun r;
     if (!p.waitForStarted(10000)) return r;
     p.closeWriteChannel();
