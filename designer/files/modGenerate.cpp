@@ -650,8 +650,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             }
         bool tableExact = true;
         for (const QString& name : tableNames) tableExact = tableExact && ListedNameProblem(name).isEmpty();
-        if (tableExact)
-            files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
+        if (tableExact) files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
         if (listExact) files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
         if (runOK && listExact) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
         files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));

@@ -452,6 +452,7 @@ TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
         picture.save(&b, "PNG");
     }
     // In the source (Windows-1252) the letter is the single byte FC.
+    // clang-format off
     const std::vector<Case> cases = {
         {u + ".png", "10\x1cMAIN_IMG_1\x1c" "3\x1c" "300\x1c" "10\x1c" "8\x1c" "8\x1c\x1c" "0\x1c" "0\x1c" "False\x1c"
                      "\xfc.png\x1cTrue\r\n", png},
@@ -461,6 +462,7 @@ TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
                      "False\x1c" "\xfc.avi\x1cTrue\r\n", "RIFF"},
         {u + ".png", QByteArray(), png},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString() + (c.line.isEmpty() ? " background" : ""));
         SetUp();
