@@ -441,9 +441,9 @@ TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     struct Case {
-        QString file;         // the file on disk (its name as UTF-8)
-        QByteArray line;      // MAIN.SCR's line for it ("" : EMPTY.SCR's background)
-        QByteArray contents;  // what the file holds
+        QString file;        // the file on disk (its name as UTF-8)
+        QByteArray line;     // MAIN.SCR's line for it ("" : EMPTY.SCR's background)
+        QByteArray contents; // what the file holds
     };
     QByteArray png;
     {
@@ -468,7 +468,8 @@ TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
         SetUp();
         writeFile(dir + "/" + c.file, c.contents);
         if (c.line.isEmpty()) {
-            writeFile(dir + "/EMPTY.SCR", "TermType=JQ440\r\nBackgroundType=2\r\nBackgroundValue=\xfc.png\r\nNumControls=0\r\n");
+            writeFile(dir + "/EMPTY.SCR",
+                      "TermType=JQ440\r\nBackgroundType=2\r\nBackgroundValue=\xfc.png\r\nNumControls=0\r\n");
         } else {
             QByteArray src = readFile(dir + "/MAIN.SCR");
             src.replace("NumControls=4", "NumControls=5");
@@ -478,8 +479,9 @@ TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
         EXPECT_FALSE(Generate());
         const QString reason = QStringLiteral("Generate - ERROR: download list entry [") + c.file +
                                QStringLiteral("] cannot name its file: the list's single-byte text holds \"") + u +
-                               QStringLiteral("\" as the byte FC, which does not name the file on disk, whose name "
-                                              "holds it as C3 BC\r\n");
+                               QStringLiteral(
+                                   "\" as the byte FC, which does not name the file on disk, whose name "
+                                   "holds it as C3 BC\r\n");
         const QString l = log(); // Windows-1252
         EXPECT_EQ(l.count(reason), 1) << l.toStdString();
         EXPECT_EQ(l.count("Generate - ERROR"), 1) << l.toStdString();
