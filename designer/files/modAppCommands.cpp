@@ -498,11 +498,24 @@ void btnAddForm_Click() {
             Warn(QStringLiteral("Form [") + chosen + QStringLiteral("] already exists in the application!"));
             return;
         }
+        QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
+        // A file of that name in the application folder that is no form of
+        // the application (a note, a form that left it) would be replaced by
+        // the copy: asked first, as New Form asks. No changes nothing.
+        const QFileInfo standing(readName);
+        const bool wasThere = standing.exists() || standing.isSymLink();
+        const QFileInfo chosenFile(ResolvePath(chosen).isEmpty() ? chosen : ResolvePath(chosen));
+        const bool isTheChosenFile =
+            wasThere && standing.exists() && standing.canonicalFilePath() == chosenFile.canonicalFilePath();
+        if (wasThere && !standing.isDir() && !isTheChosenFile &&
+            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + kCRLF +
+                     QStringLiteral("Over-write?"),
+                 platform::vbYesNo) != platform::vbYes)
+            return;
         const bool wasOpen = FormIsOpen();
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
         const int16_t k = int16_t(s.gApp.NumForms + 1);
-        QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
         // The copy cannot be made or read: nothing is added, and after the
         // report (the reader's own message for a source it cannot read) the
         // form that was open is open again.
@@ -539,7 +552,17 @@ void btnAddForm_Click() {
         try {
             WriteApplicationFile();
         } catch (...) {
+            // The copy this command made goes again (a file that stood there
+            // before, replaced at the user's Yes or the chosen one, stays).
+            QString notRemoved;
+            if (!wasThere && QFileInfo::exists(readName)) {
+                QFile made(readName);
+                if (!made.remove()) notRemoved = made.errorString();
+            }
             TakeBackNewEntry(k, remembered, wasOpen, QStringLiteral("frmMain.btnAddForm_Click"));
+            if (!notRemoved.isEmpty())
+                Warn(QStringLiteral("The copy [") + readName + QStringLiteral("] could not be removed from disk (") +
+                     notRemoved + QStringLiteral(")."));
             return;
         }
         s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));
