@@ -136,6 +136,30 @@ TEST_F(GenerationSafety, ACompiledFormThatCannotBeWrittenEndsTheRun) {
     EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*.tar*")}).isEmpty());
 }
 
+// A caption holding a NUL (a source written before the dialogs refused it,
+// or by hand) would show cut at the NUL on the terminal: the compiled-record
+// writer refuses it, the run ends through its one error report naming the
+// control's handler and the character, and the form's compiled file is not
+// written (no package either).
+TEST_F(GenerationSafety, ACaptionHoldingANulIsNotCompiled) {
+    QByteArray src = readFile(dir + "/MAIN.SCR");
+    ASSERT_TRUE(src.contains("\x1cHello\x1c"));
+    src.replace("\x1cHello\x1c", QByteArray("\x1cPI\0N\x1c", 6));
+    writeFile(dir + "/MAIN.SCR", src);
+    messages().queueAnswer(platform::vbYes);
+    EXPECT_FALSE(Generate());
+    const auto& shown = messages().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString& report = shown[0].text;
+    EXPECT_TRUE(report.contains(QStringLiteral(
+        "cannot write Caption into a compiled record (The text \"PI<NUL>N\" holds <NUL> (U+0000), which the "
+        "designer's files cannot hold: it would end the text in the compiled form.)")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("CLabel.iBrevoControl_BuildFRMRecord"))) << report.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + "/MAIN.FRM"));
+    EXPECT_FALSE(QFile::exists(dir + "/GOLD_files.tgz"));
+}
+
 // ---- links ---------------------------------------------------------------
 
 TEST_F(GenerationSafety, CopiesReplaceALinkInsteadOfWritingThroughIt) {
