@@ -119,7 +119,7 @@ TEST_F(RecordBuilders, ATextHoldingANulByteIsRefusedAndNothingIsWritten) {
         buf.fill('\x55');
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(c.append(), 14);
-            EXPECT_EQ(buf.mid(9, 6), QByteArray("\x55" "ABC\0\x55", 6));
+            EXPECT_EQ(buf.mid(9, 6), hex("55 41 42 43 00 55")); // "ABC" and the NUL that ends it
             continue;
         }
         try {
