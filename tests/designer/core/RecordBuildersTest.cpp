@@ -94,8 +94,9 @@ TEST_F(RecordBuilders, AppendBytesCutsAtCharacterBoundaryAndKeepsNul) {
 // A NUL beyond what the field holds of a cut text is never written.
 TEST_F(RecordBuilders, ATextHoldingANulByteIsRefusedAndNothingIsWritten) {
     const QString nul(QChar(0));
-    const QString why = QStringLiteral(", which the designer's files cannot hold: it would end the text in the "
-                                       "compiled form.)");
+    const QString why = QStringLiteral(
+        ", which the designer's files cannot hold: it would end the text in the "
+        "compiled form.)");
     struct Case {
         const char* what;
         std::function<int16_t()> append;
