@@ -7,6 +7,7 @@
 #include "designer/core/MhsFile.h"
 #include "designer/core/AppFiles.h"
 #include "designer/core/RecordBuilders.h"
+#include "platform/WinPath.h"
 
 #include <QFileInfo>
 
@@ -26,13 +27,8 @@ constexpr int kTextLabelHeight = 20;
 // Largest record: a custom keypad with 127 extended hotspots.
 constexpr int kMaxKeyPadRecord = 236 + 46 * kMaxKeyPadHotSpots;
 
-QString KeyPadBareName(const QString& name) {
-    const qsizetype p = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    return name.mid(p + 1);
-}
-
 void AddMedia(const QString& name, const QString& kind) {
-    const QString bare = KeyPadBareName(name);
+    const QString bare = platform::baseName(name);
     if (bare.isEmpty()) return;
     Dictionary& media = g().gdicMediaFiles;
     if (!media.Exists(bare)) media.Add(bare, kind);
@@ -90,7 +86,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendString(byRecord, r.strFormatString, pos, 65, "Format String");
     switch (r.iKeyPadType) {
     case KP_CUSTOM:
-        pos = AppendString(byRecord, KeyPadBareName(r.strImageFile), pos, 33, "KeyPad image");
+        pos = AppendString(byRecord, platform::baseName(r.strImageFile), pos, 33, "KeyPad image");
         AddMedia(r.strImageFile, QStringLiteral("BMP"));
         break;
     case KP_NUMERIC:
@@ -111,7 +107,7 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     pos = AppendLong(byRecord, 0, pos);
     if (r.iKeyPadType != KP_CUSTOM) return pos;
 
-    pos = AppendString(byRecord, KeyPadBareName(r.strPressedImageFile), pos, 33, "KeyPad pressed image");
+    pos = AppendString(byRecord, platform::baseName(r.strPressedImageFile), pos, 33, "KeyPad pressed image");
     AddMedia(r.strPressedImageFile, QStringLiteral("BMP"));
     AddMedia(gstrImageFileAfterOnePress(), QStringLiteral("BMP"));
     AddMedia(gstrPressedImageFileAfterOnePress(), QStringLiteral("BMP"));
@@ -145,7 +141,9 @@ int16_t CKeyPad::DoBuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex,
     return pos;
 }
 
-void CKeyPad::DoDisplayProps(int16_t Index) { ShowPropsDialog(CTL_KEYPAD, ElementRecordIndex(kKeyPadTemplate, Index)); }
+void CKeyPad::DoDisplayProps(int16_t Index) {
+    ShowPropsDialog(CTL_KEYPAD, ElementRecordIndex(kKeyPadTemplate, Index));
+}
 
 void CKeyPad::DoLoadSCRRecord(int16_t iControlIndex, const QStringList& arrRetVal) {
     LoadRecord(iControlIndex, [&](TKeyPadProps& r) {

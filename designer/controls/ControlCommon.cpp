@@ -10,6 +10,7 @@
 #include "designer/core/PlainWhole.h"
 #include "designer/core/modValidation.h"
 #include "platform/MessageService.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +22,6 @@
 
 namespace pw {
 namespace {
-
-// The text after the last "\" or "/".
-QString BareName(const QString& name) {
-    const int p = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
-    return name.mid(p + 1);
-}
 
 // A file of the folder whose name equals `name` without regard to case.
 QString FindIgnoringCase(const QString& path) {
@@ -284,7 +279,7 @@ int16_t AppendCaptionField(QByteArray& byRecord, int16_t pos, const QString& cap
 
 int16_t AppendMediaFileField(QByteArray& byRecord, int16_t pos, const QString& storedName,
                              const QString& strApplFolderName, const QString& kind, const char* field) {
-    const QString bare = BareName(storedName);
+    const QString bare = platform::baseName(storedName);
     if (bare.isEmpty()) return AppendString(byRecord, QString(), pos, 33);
     pos = AppendString(byRecord, bare, pos, 33, field);
     CopyMediaFile(storedName, strApplFolderName, kind);
@@ -310,12 +305,12 @@ QString ResolveMediaPath(const QString& storedName, const QString& applFolder) {
     if (!found.isEmpty()) return found;
     // A folder that does not exist here (another machine's drive): the file
     // of the same name in the application folder.
-    found = FindIgnoringCase(base.absoluteFilePath(BareName(p)));
+    found = FindIgnoringCase(base.absoluteFilePath(platform::baseName(p)));
     return found.isEmpty() ? first : found;
 }
 
 void CopyMediaFile(const QString& storedName, const QString& strApplFolderName, const QString& kind) {
-    const QString bare = BareName(storedName);
+    const QString bare = platform::baseName(storedName);
     if (bare.isEmpty()) return;
     Dictionary& media = g().gdicMediaFiles;
     QString dest = strApplFolderName;

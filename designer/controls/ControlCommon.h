@@ -100,7 +100,7 @@ QString TagHead(const QString& tag);
 
 QString ScrBool(int16_t b);  // "True" / "False"
 // Joins with gstrSEP. A field the line cannot hold (SourceLineProblem: a
-// line end, the separator) is refused (RefuseSourceField): the writer then
+// line end, the separator, a NUL) is refused (RefuseSourceField): the writer then
 // keeps the old source.
 QString ScrJoin(const QStringList& fields);
 // Field i of a split line; a missing field is the subscript error.

@@ -2,6 +2,7 @@
 
 #include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
+#include "designer/core/RecordBuilders.h"
 #include "designer/shared/ErrorReport.h"
 
 namespace pw {
@@ -62,6 +63,11 @@ int16_t IBrevoControl::BuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIn
     try {
         return DoBuildFRMRecord(iControlIndex, iPropertyIndex, byRecord, tsCB_FNS_H, tsCB_FNS_C, tsCTRLIDS_H,
                                 strApplFolderName);
+    } catch (const UnwritableCompiledText&) {
+        ErrorIn(BrevoTraceText(ClassName(), BrevoOp::BuildFRMRecord),
+                {iControlIndex, iPropertyIndex, ErrValue::array(), ErrValue::object("TextStream"),
+                 ErrValue::object("TextStream"), ErrValue::object("TextStream"), strApplFolderName},
+                ERR_RERAISE);
     } catch (...) {
         if (!HasErrorExit()) throw;
         ReportBrevoError(ClassName(), BrevoOp::BuildFRMRecord,

@@ -56,6 +56,8 @@ public:
     void BuildSCRRecord(int16_t iPropertyIndex, const QString& strFileName, QString& strSpecificRec);
     // 2: the compiled record into byRecord (a zeroed buffer of 4097 bytes) and
     //    the control's C lines; returns the record's length (0 after an error).
+    //    A text the record cannot hold (UnwritableCompiledText) is the one
+    //    error it passes on (traced) instead of reporting it.
     int16_t BuildFRMRecord(int16_t iControlIndex, int16_t iPropertyIndex, QByteArray& byRecord, TextStream& tsCB_FNS_H,
                            TextStream& tsCB_FNS_C, TextStream& tsCTRLIDS_H, const QString& strApplFolderName);
     // 3

@@ -1,6 +1,7 @@
 #include "designer/core/RecordBuilders.h"
 
 #include "designer/core/DesignerTables.h"
+#include "designer/core/modValidation.h"
 #include "designer/shared/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
@@ -35,6 +36,18 @@ thread_local TextCutNotes* tlTextCutNotes = nullptr;
 void NoteTextCut(const char* field, int length, int16_t iMaxLen, bool utf8) {
     if (TextCutNotes* notes = TextCutNotes::Current())
         notes->Note({field ? QString::fromLatin1(field) : QString(), length, std::max(0, iMaxLen - 1), utf8});
+}
+
+// Refuses a text whose first n units (as AppendString writes them, the low
+// byte of each) hold a NUL byte.
+void RefuseCompiledTextEnd(const QString& text, qsizetype n, const char* field) {
+    for (qsizetype i = 0; i < n && i < text.size(); ++i)
+        if ((text.at(i).unicode() & 0xFF) == 0)
+            throw UnwritableCompiledText(errInvalidCall,
+                                         QStringLiteral("Invalid procedure call or argument: cannot write ") +
+                                             (field ? QString::fromLatin1(field) : QStringLiteral("a text")) +
+                                             QStringLiteral(" into a compiled record (") +
+                                             CompiledTextEndProblem(text, i) + QLatin1Char(')'));
 }
 
 } // namespace
@@ -102,6 +115,10 @@ int OneByteTextLength(const QString& strValue) { return int(strValue.size()); }
 
 int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
                      const char* strField) {
+    {
+        const int length = OneByteTextLength(strValue);
+        RefuseCompiledTextEnd(strValue, length > iMaxLen ? std::max(0, iMaxLen - 1) : length, strField);
+    }
     try {
         CheckRange(byRecord, iStartPosn, iMaxLen);
         const int length = OneByteTextLength(strValue);
@@ -122,6 +139,15 @@ int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iSta
 
 int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen,
                     const char* strField) {
+    {
+        const int size = int(baUTF8Sequence.size());
+        const int written = size > iMaxLen ? Utf8CutLength(baUTF8Sequence, std::max(0, iMaxLen - 1)) : size;
+        if (baUTF8Sequence.left(written).contains('\0')) {
+            // Only U+0000 gives a NUL byte in UTF-8.
+            const QString text = QString::fromUtf8(baUTF8Sequence.left(written));
+            RefuseCompiledTextEnd(text, text.size(), strField);
+        }
+    }
     try {
         CheckRange(byRecord, iStartPosn, iMaxLen);
         int n = int(baUTF8Sequence.size());

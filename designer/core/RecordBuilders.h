@@ -1,6 +1,8 @@
 #pragma once
 // Byte-record builders of compiled forms and the designer's text encodings.
 // Builders write little-endian at a position and return the next position.
+#include "designer/shared/HuntERR31.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -40,6 +42,15 @@ private:
     std::vector<TextCut> cuts_;
 };
 
+// A text that a compiled record cannot hold as it stands: a NUL byte inside
+// it would end the text there for the terminal. Raised by AppendString and
+// AppendBytes before they write anything; the handler's BuildFRMRecord passes
+// it on (traced) instead of reporting it, so that the form is not compiled.
+class UnwritableCompiledText : public VbError {
+public:
+    using VbError::VbError;
+};
+
 int16_t AppendBoolean(QByteArray& byRecord, long long boolValue, int16_t iStartPosn);
 int16_t AppendByte(QByteArray& byRecord, uint8_t byteValue, int16_t iStartPosn);
 int16_t AppendInteger(QByteArray& byRecord, int16_t intValue, int16_t iStartPosn);
@@ -53,11 +64,14 @@ int OneByteTextLength(const QString& strValue);
 // Fixed-width text field, one byte per code unit (its low 8 bits). A text
 // longer than the field (OneByteTextLength) is cut so that the field ends in
 // a NUL byte, and the cut is noted (TextCutNotes) under the name strField.
+// A text whose written part would hold a NUL byte is refused
+// (UnwritableCompiledText) and nothing is written.
 int16_t AppendString(QByteArray& byRecord, const QString& strValue, int16_t iStartPosn, int16_t iMaxLen,
                      const char* strField = nullptr);
 // Fixed-width field from bytes (UTF-8). A longer sequence is cut at a
 // character boundary so that the field ends in a NUL byte, and the cut is
-// noted as AppendString notes its.
+// noted as AppendString notes its. A NUL byte in the written part is
+// refused as AppendString refuses it.
 int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int16_t iStartPosn, int16_t iMaxLen,
                     const char* strField = nullptr);
 

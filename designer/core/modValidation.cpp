@@ -190,14 +190,16 @@ QString LineCharacterProblem(const QString& text, qsizetype at, const QString& f
            QStringLiteral(" cannot hold: ") + reason + QLatin1Char('.');
 }
 
-// The first character of text[0, end) that breaks a source line; -1 when none.
+// The first character of text[0, end) that breaks a source line or ends a
+// compiled text; -1 when none.
 qsizetype FirstLineBreaker(const QString& text, qsizetype end) {
     for (qsizetype i = 0; i < end; ++i)
-        if (BreaksSourceLine(text.at(i))) return i;
+        if (BreaksSourceLine(text.at(i)) || EndsCompiledText(text.at(i))) return i;
     return -1;
 }
 
 QString LineBreakerProblem(const QString& text, qsizetype at) {
+    if (EndsCompiledText(text.at(at))) return CompiledTextEndProblem(text, at);
     return LineCharacterProblem(text, at, QStringLiteral("the designer's files"),
                                 text.at(at) == QChar(kFieldSeparator)
                                     ? QStringLiteral("it separates the fields of a line")
@@ -210,6 +212,13 @@ QString ShownSourceText(const QString& text) {
     out.reserve(text.size());
     for (QChar c : text) out += ControlName(c);
     return out;
+}
+
+bool EndsCompiledText(QChar c) { return c.unicode() == 0; }
+
+QString CompiledTextEndProblem(const QString& text, qsizetype at) {
+    return LineCharacterProblem(text, at, QStringLiteral("the designer's files"),
+                                QStringLiteral("it would end the text in the compiled form"));
 }
 
 bool BreaksSourceLine(QChar c) {

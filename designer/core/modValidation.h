@@ -62,20 +62,29 @@ inline constexpr char16_t kFieldSeparator = 28;
 // separator splits the line into other fields. Every other character
 // (control characters included) reads back as written.
 bool BreaksSourceLine(QChar c);
+// A character that ends a text of a compiled form: the terminal reads each
+// text of a record up to its first NUL byte, so a NUL inside a text would
+// cut it there ("PI<NUL>N" shows as "PI"). The form source holds it, but no
+// text may carry it.
+bool EndsCompiledText(QChar c);
+// The refusal of character `at` of a text that a compiled record would
+// hold as a NUL byte, in the shape of the line-break refusals.
+QString CompiledTextEndProblem(const QString& text, qsizetype at);
 // A text as a message shows it: each control character as its name in
 // angle brackets ("<LF>", "<FS>", "<HT>").
 QString ShownSourceText(const QString& text);
 // Text that a line of a form source or of the application file will hold
 // (a caption, a file name, a font, a form's name): the first character that
-// Windows-1252 has no byte for or that breaks the line (BreaksSourceLine) is
-// named with the text; empty when the text is written and read back as it
-// stands. The one check of every place that takes such a text.
+// Windows-1252 has no byte for, that breaks the line (BreaksSourceLine) or
+// that would end the text once compiled (EndsCompiledText) is named with the
+// text; empty when the text is written and read back as it stands. The one
+// check of every place that takes such a text.
 QString SourceTextProblem(const QString& text);
 // The same as a dialog's check of a field, with "Please try again.".
 FieldCheck ValidateSourceText(const QString& text, const QString& field);
-// The writers' backstop: a text that would break its source line (only
-// BreaksSourceLine's characters), named as SourceTextProblem names it;
-// empty when the line holds it.
+// The writers' backstop: a text that would break its source line or end
+// once compiled (only BreaksSourceLine's and EndsCompiledText's characters),
+// named as SourceTextProblem names it; empty when the line holds it.
 QString SourceLineProblem(const QString& text);
 // A form's name as a form line of the application file holds it: a source
 // text without ";", which separates that line's fields.

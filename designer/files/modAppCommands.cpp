@@ -15,6 +15,7 @@
 #include "designer/files/modTermTypes.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,6 @@ void ResetAppCommandHooks() { appCommandHooks() = AppCommandHooks{}; }
 
 namespace {
 const QString kAppCmdCRLF = QStringLiteral("\r\n");
-
-// The text after the last folder separator of either kind.
-QString AfterFolder(const QString& path) {
-    const int p = int(std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/'))));
-    return path.mid(p + 1);
-}
 
 int Warn(const QString& text, int buttons = platform::vbOKOnly) {
     return platform::MsgBox(text, buttons | platform::vbExclamation, kProgramTitle);
@@ -159,7 +154,7 @@ bool FormIsOpen() {
 }
 
 QString FormDisplayName(const QString& path) {
-    QString name = AfterFolder(path);
+    QString name = platform::baseName(path);
     if (name.right(4).toUpper() == QLatin1String(".SCR")) name.chop(4);
     return name;
 }
@@ -181,8 +176,9 @@ void SetMainFormCaption() {
         }
         // Only a form that is open is named.
         QString form;
-        if (FormIsOpen()) form = AfterFolder(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
-        g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + AfterFolder(s.gApp.strAppFile) + QStringLiteral(" - ") + form);
+        if (FormIsOpen()) form = platform::baseName(s.gApp.Forms[size_t(s.giCurrFormIndex)].FormName);
+        g().win.SetCaption(kProgramTitle + QStringLiteral(" - ") + platform::baseName(s.gApp.strAppFile) +
+                           QStringLiteral(" - ") + form);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.SetMainFormCaption"), {}, ERR_RERAISE);
     }
@@ -259,7 +255,7 @@ void mnuAppNew_Click() {
                  why);
             return;
         }
-        SetFormCaption(AfterFolder(path));
+        SetFormCaption(platform::baseName(path));
         s.win.SetFormList({});
         s.win.SetFormListIndex(-1);
         // No form is open: nothing is locked.
@@ -304,7 +300,7 @@ void OpenApplicationFile(const QString& chosen) {
     s.giCurrFormIndex = 0;
     if (s.win.mnuSortFormsByModel()) SortFormList(SortItem::ByModel, false);
     if (s.win.mnuSortFormsByName()) SortFormList(SortItem::ByName, false);
-    SetFormCaption(AfterFolder(s.gApp.strAppFile));
+    SetFormCaption(platform::baseName(s.gApp.strAppFile));
     EnableAppControls();
     if (s.gApp.NumForms > 0) {
         s.giCurrFormIndex = 1;
@@ -353,10 +349,10 @@ void mnuAppSaveAs_Click() {
         QString chosen = platform::fileDialogService().showSave(r);
         if (chosen.isEmpty()) return;
         // The dialog's default extension: added when the name has none.
-        if (QFileInfo(AfterFolder(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
+        if (QFileInfo(platform::baseName(chosen)).suffix().isEmpty()) chosen += QStringLiteral(".APP");
         // The application's name and the forms' names as the new file names
         // them (relative to its folder) must be single-byte text.
-        QString problem = SourceTextProblem(AfterFolder(chosen));
+        QString problem = SourceTextProblem(platform::baseName(chosen));
         if (problem.isEmpty()) problem = AppFileFormNamesProblem(GetPathName(chosen));
         if (!problem.isEmpty()) {
             Warn(problem);
@@ -491,7 +487,7 @@ void btnAddForm_Click() {
         QString chosen = platform::fileDialogService().showOpen(r);
         if (chosen.isEmpty()) return;
         if (chosen.right(4).toUpper() != QLatin1String(".SCR"))
-            chosen = LongFileName(AfterFolder(chosen)) + QStringLiteral(".SCR");
+            chosen = LongFileName(platform::baseName(chosen)) + QStringLiteral(".SCR");
         // A form of the same file name would be replaced by the copy: refused.
         const QString copy = LongFileName(GetFileName(chosen));
         // The .APP must be able to name the copy, and generation to take it.
@@ -503,11 +499,24 @@ void btnAddForm_Click() {
             Warn(QStringLiteral("Form [") + chosen + QStringLiteral("] already exists in the application!"));
             return;
         }
+        QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
+        // A file of that name in the application folder that is no form of
+        // the application (a note, a form that left it) would be replaced by
+        // the copy: asked first, as New Form asks. No changes nothing.
+        const QFileInfo standing(readName);
+        const bool wasThere = standing.exists() || standing.isSymLink();
+        const QFileInfo chosenFile(ResolvePath(chosen).isEmpty() ? chosen : ResolvePath(chosen));
+        const bool isTheChosenFile =
+            wasThere && standing.exists() && standing.canonicalFilePath() == chosenFile.canonicalFilePath();
+        if (wasThere && !standing.isDir() && !isTheChosenFile &&
+            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + kCRLF +
+                     QStringLiteral("Over-write?"),
+                 platform::vbYesNo) != platform::vbYes)
+            return;
         const bool wasOpen = FormIsOpen();
         if (!bCloseForm()) return;
         CloseQuietlyIfOpen();
         const int16_t k = int16_t(s.gApp.NumForms + 1);
-        QString readName = ResolvePath(copy).isEmpty() ? copy : ResolvePath(copy);
         // The copy cannot be made or read: nothing is added, and after the
         // report (the reader's own message for a source it cannot read) the
         // form that was open is open again.
@@ -544,7 +553,17 @@ void btnAddForm_Click() {
         try {
             WriteApplicationFile();
         } catch (...) {
+            // The copy this command made goes again (a file that stood there
+            // before, replaced at the user's Yes or the chosen one, stays).
+            QString notRemoved;
+            if (!wasThere && QFileInfo::exists(readName)) {
+                QFile made(readName);
+                if (!made.remove()) notRemoved = made.errorString();
+            }
             TakeBackNewEntry(k, remembered, wasOpen, QStringLiteral("frmMain.btnAddForm_Click"));
+            if (!notRemoved.isEmpty())
+                Warn(QStringLiteral("The copy [") + readName + QStringLiteral("] could not be removed from disk (") +
+                     notRemoved + QStringLiteral(")."));
             return;
         }
         s.win.AppendForm(FormDisplayName(readName) + QStringLiteral(" - ") + ModelName(e.TermType));

@@ -34,13 +34,17 @@
 #include <QLockFile>
 #include <QSet>
 #include <QStringBuilder>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pw {
@@ -143,6 +147,16 @@ QByteArray CompileCurrentForm(int formIndex, const QString& formName, const QStr
     return frm;
 }
 
+// Why the lock file at path cannot be made, as the system says it: the
+// creation a lock makes, tried once more (what it makes is removed again).
+QString LockFileCreationProblem(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(name.constData());
+    return QStringLiteral("the lock file could not be made");
+}
 
 // A counted problem of the run, logged in bold red.
 void generateError(const QString& text) {
@@ -161,10 +175,26 @@ bool isCIdentifier(const QString& name) {
     return true;
 }
 
-// A name that the download list's single-byte text holds as the very bytes
-// that name the file on this system.
-bool isSingleByteText(const QString& text) {
-    return platform::firstOutsideWindows1252(text).isEmpty() && platform::toWindows1252(text) == QFile::encodeName(text);
+// Why the download list's single-byte text cannot name a file by the very
+// bytes of its name on this system (UTF-8): the first character that the
+// list has no byte for, or whose byte is not the name's bytes on disk (ü is
+// FC in the list, C3 BC on disk). Empty when the list names it exactly.
+QString ListedNameProblem(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size();
+        const QString ch = name.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
+        if (!platform::firstOutsideWindows1252(ch).isEmpty())
+            return QStringLiteral("the list's single-byte text has no byte for \"") + ch + QStringLiteral("\"");
+        const QByteArray listed = platform::toWindows1252(ch);
+        const QByteArray onDisk = QFile::encodeName(ch);
+        if (listed != onDisk)
+            return QStringLiteral("the list's single-byte text holds \"") + ch + QStringLiteral("\" as the byte ") +
+                   QString::fromLatin1(listed.toHex(' ').toUpper()) +
+                   QStringLiteral(", which does not name the file on disk, whose name holds it as ") +
+                   QString::fromLatin1(onDisk.toHex(' ').toUpper());
+    }
+    return QString();
 }
 
 // What goes into the C fragments and the compiled records of the form now
@@ -213,7 +243,8 @@ void CheckMediaNames(const QString& formName, const Dictionary& media, int first
 
 // A download list entry that a package could not hold as the list names it.
 QString PackageEntryProblem(const QString& folder, const QString& name) {
-    if (!isSingleByteText(name)) return QStringLiteral("cannot be written in the download list's single-byte text");
+    if (const QString problem = ListedNameProblem(name); !problem.isEmpty())
+        return QStringLiteral("cannot be named by the download list: ") + problem;
     if (!bIsBarePackageName(name)) return QStringLiteral("is not a plain file name of the application folder");
     const QFileInfo fi(join(folder, name));
     if (!fi.exists() && !fi.isSymLink()) {
@@ -396,17 +427,30 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     // One run at a time in an application folder.
     QLockFile lock(join(folder, QStringLiteral(".panelwright-generate.lock")));
     lock.setStaleLockTime(0);
+    const auto cancel = [&](const QString& msg) {
+        WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
+        platform::MsgBox(msg, platform::vbCritical, title);
+        result.errors = 1;
+        return result;
+    };
+    // A lock that cannot be made at all (a folder the user may not write) is
+    // no other run: it is named with the system's reason.
+    // A lock that cannot be made at all (a folder the user may not write) is
+    // no other run: it is named with the system's reason.
+    const auto cannotLock = [&] {
+        return cancel(QStringLiteral("Cannot lock the application folder [") + folder +
+                      QStringLiteral("] for generation: ") + LockFileCreationProblem(lock.fileName()) +
+                      QStringLiteral(". Generate operation cancelled!"));
+    };
     if (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError) return cannotLock();
         WriteLog(QStringLiteral("Generate - another generation is running in folder [") + folder +
                      QStringLiteral("]; waiting for it to end..."),
                  kTrue);
         if (!lock.tryLock(o.lockTimeoutMs)) {
-            const QString msg = QStringLiteral("Another generation is still running in folder [") + folder +
-                                QStringLiteral("]. Generate operation cancelled!");
-            WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
-            platform::MsgBox(msg, platform::vbCritical, title);
-            result.errors = 1;
-            return result;
+            if (lock.error() != QLockFile::LockFailedError) return cannotLock();
+            return cancel(QStringLiteral("Another generation is still running in folder [") + folder +
+                          QStringLiteral("]. Generate operation cancelled!"));
         }
     }
     result.started = true;
@@ -590,18 +634,25 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             dwn << name;
             if (!s.gdicMediaFiles.Exists(name)) s.gdicMediaFiles.Add(name, QStringLiteral("TTF"));
         }
-        files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
         if (runOK) {
             dwn << QStringLiteral("GUIFONTS.TBL");
             if (!s.gdicMediaFiles.Exists(QStringLiteral("GUIFONTS.TBL")))
                 s.gdicMediaFiles.Add(QStringLiteral("GUIFONTS.TBL"), QStringLiteral("TBL"));
         }
+        // A list (or font table) that would name a file by other bytes than
+        // its name on disk is not written: the old one stays as it was.
+        bool listExact = true;
         for (const QString& e : dwn)
-            if (!isSingleByteText(e))
-                generateError(QStringLiteral("download list entry [") + e +
-                              QStringLiteral("] cannot be written in the list's single-byte text"));
-        files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
-        if (runOK) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
+            if (const QString problem = ListedNameProblem(e); !problem.isEmpty()) {
+                generateError(QStringLiteral("download list entry [") + e + QStringLiteral("] cannot name its file: ") +
+                              problem);
+                listExact = false;
+            }
+        bool tableExact = true;
+        for (const QString& name : tableNames) tableExact = tableExact && ListedNameProblem(name).isEmpty();
+        if (tableExact) files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
+        if (listExact) files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
+        if (runOK && listExact) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
         files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
         files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.c")), platform::toWindows1252(cbC.text()));
         files::WriteFileWhole(join(folder, QStringLiteral("ctrlids.h")), platform::toWindows1252(ctrlIds.text()));

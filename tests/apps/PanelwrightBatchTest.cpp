@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -25,7 +27,7 @@ struct ProgramRun {
 // window or a QApplication would fail to start, so a pass also shows that
 // batch mode never creates one.
 ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const QString& configDir,
-                          const QString& workDir = QString()) {
+                          const QString& workDir = QString(), const QStringList& runner = {}) {
     QProcess p;
     if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,8 +37,15 @@ ProgramRun runPanelwright(const QStringList& args, const QString& dataDir, const
     env.insert(QStringLiteral("PW_USER_DATA_DIR"), dataDir);
     env.insert(QStringLiteral("PW_USER_CONFIG_DIR"), configDir);
     env.insert(QStringLiteral("PW_MACHINE_CONFIG_DIR"), configDir + QStringLiteral("/machine"));
+    if (!runner.isEmpty()) {
+        // A program run as another user keeps its passing files in its own
+        // data folder.
+        env.insert(QStringLiteral("TMPDIR"), dataDir);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dataDir);
+    }
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
+    if (runner.isEmpty()) p.start(QStringLiteral(PW_BIN_DIR "/panelwright"), args);
+    else p.start(runner.first(), runner.mid(1) + QStringList{QStringLiteral(PW_BIN_DIR "/panelwright")} + args);
     ProgramRun r;
     if (!p.waitForStarted(10000)) return r;
     p.closeWriteChannel();
@@ -269,6 +278,42 @@ TEST_F(PanelwrightCli, BatchWithAMissingFormSourceEndsNonZero) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains("CRITICAL ERROR(S) DURING GENERATION!")) << r.out.toStdString();
     EXPECT_FALSE(QFile::exists(app + "/GOLD_files.tgz"));
+}
+
+// An application folder the user may read but not write: generation cannot
+// lock it, and says so with the system's reason, not as a run that another
+// generation holds; nothing is made there. (Root may write any folder: the
+// program then runs as the user nobody.)
+TEST_F(PanelwrightCli, BatchInAFolderTheUserCannotWriteNamesTheReason) {
+    QStringList runner;
+    struct stat root {};
+    ASSERT_EQ(::stat(QFile::encodeName(pwtest::sandboxRoot()).constData(), &root), 0);
+    if (::geteuid() == 0) {
+        if (!QFile::exists(QStringLiteral("/usr/bin/setpriv")) || !::getpwnam("nobody"))
+            GTEST_SKIP() << "needs setpriv and the user nobody to run as another user";
+        runner = {QStringLiteral("/usr/bin/setpriv"), QStringLiteral("--reuid=nobody"),
+                  QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")};
+        const passwd* nobody = ::getpwnam("nobody");
+        // The sandbox is the test's own: the other user may pass through it
+        // and keeps its settings and log in folders of its own.
+        ASSERT_EQ(::chmod(QFile::encodeName(pwtest::sandboxRoot()).constData(), 0711), 0);
+        for (const QString& d : {data, config})
+            ASSERT_EQ(::chown(QFile::encodeName(d).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const QString app = pwtest::freshDir(QStringLiteral("readonly"));
+    WriteOneFormApplication(app);
+    ASSERT_EQ(::chmod(QFile::encodeName(app).constData(), 0555), 0);
+    const ProgramRun r = runPanelwright({"-APP", app + "/DECK.APP", "-Jq4xx"}, data, config, QString(), runner);
+    ::chmod(QFile::encodeName(app).constData(), 0755);
+    ::chmod(QFile::encodeName(pwtest::sandboxRoot()).constData(), root.st_mode & 07777);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    const QByteArray message = "Cannot lock the application folder [" + QFile::encodeName(app) +
+                               "] for generation: Permission denied. Generate operation cancelled!";
+    EXPECT_TRUE(r.out.contains("Generate - " + message + "\n")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Another generation")) << r.out.toStdString();
+    EXPECT_EQ(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"DECK.APP", "MAIN.SCR"}));
 }
 
 // Every form of path a shell user types names the same application, and the

@@ -10,6 +10,7 @@
 #include "designer/files/modFormSave.h"
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/WinPath.h"
 #include "support/TestEnvironment.h"
 #include "MainWindowFixture.h"
 
@@ -320,8 +321,8 @@ TEST_F(FormListCommandsTest, DeleteFormWithAFailingApplicationWriteLeavesTheWind
 
 // New Form and Add Form when the .APP cannot be written: after the report
 // nothing was added (list, tables, .APP), and the form that was open is open.
-// New Form's empty source goes again: a later New Form of that name finds
-// no file to ask about.
+// New Form's empty source and Add Form's copy go again: a later command of
+// that name finds no file to ask about.
 TEST_F(FormListCommandsTest, NewAndAddFormWithAFailingApplicationWriteAddNothing) {
     const QString other = pwtest::freshDir(QStringLiteral("formlist-other"));
     pwtest::writeFile(other + QStringLiteral("/C.SCR"), OneLabelForm());
@@ -361,13 +362,95 @@ TEST_F(FormListCommandsTest, NewAndAddFormWithAFailingApplicationWriteAddNothing
         UnblockAppFile();
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR"}));
-        if (c.what == std::string("New Form")) {
-            EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("C.SCR"))));
-            c.act(*w);
-            EXPECT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
-            EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR", "C.SCR"}));
-        }
+        // Neither command leaves what it wrote: a later one of that name
+        // finds no file to ask about.
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("C.SCR"))));
+        c.act(*w);
+        EXPECT_EQ(shown.size(), 1u) << shown.back().text.toStdString();
+        EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes({"A.SCR", "B.SCR", "C.SCR"}));
         TearDown();
+    }
+}
+
+// Add Form of a form whose file name a file in the application folder has
+// already, though it is no form of the application (a note made by hand, a
+// form deleted from the application with its files kept): New Form's
+// question first. No adds nothing, leaves the file as it was and the open
+// form open; Yes adds the copy. A chosen form that lies in the application
+// folder already is added without the question.
+TEST_F(FormListCommandsTest, AddFormAsksBeforeItReplacesAFileOfThatName) {
+    const QString other = pwtest::freshDir(QStringLiteral("formlist-other"));
+    struct Case {
+        const char* what;
+        const char* name;
+        bool inOtherFolder; // the chosen form lies in another folder
+        std::function<void(frmMain&)> prepare;
+    };
+    const Case cases[] = {
+        {"a note", "EXTRA.SCR", true,
+         [this](frmMain&) { pwtest::writeFile(Path(QStringLiteral("EXTRA.SCR")), "a note\r\n"); }},
+        {"a form deleted with its files kept", "B.SCR", true,
+         [this](frmMain& w) {
+             w.lstForms->setCurrentRow(1);
+             pwtest::messages().queueAnswer(platform::vbYes); // remove from the application
+             pwtest::messages().queueAnswer(platform::vbNo);  // but not from disk
+             QTest::mouseClick(w.btnDeleteForm, Qt::LeftButton);
+             pwtest::resetMessages();
+             // The other form of that name differs from the file kept.
+             pwtest::writeFile(Path(QStringLiteral("B.SCR")), OneLabelForm() + "; kept\r\n");
+         }},
+        {"the chosen form itself", "EXTRA.SCR", false,
+         [this](frmMain&) { pwtest::writeFile(Path(QStringLiteral("EXTRA.SCR")), OneLabelForm()); }},
+    };
+    for (const Case& c : cases) {
+        const QString name = QLatin1String(c.name);
+        const QString display = name.left(name.size() - 4);
+        for (const int answer : {platform::vbNo, platform::vbYes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == platform::vbYes ? " Yes" : " No"));
+            SetUp();
+            auto w = OpenApp({QStringLiteral("A.SCR"), QStringLiteral("B.SCR")});
+            c.prepare(*w);
+            // The form open now, and the application's forms.
+            const QString open = platform::baseName(g().gApp.Forms[size_t(g().giCurrFormIndex)].FormName);
+            const int openIndex = g().giCurrFormIndex;
+            ASSERT_TRUE(FormIsOpen());
+            const QStringList listed = Listed(*w);
+            QList<QByteArray> forms;
+            for (const QString& entry : listed) forms << entry.section(QLatin1Char(' '), 0, 0).toLatin1() + ".SCR";
+            const QByteArray app = pwtest::readFile(Path(QStringLiteral("APP.APP")));
+            const QByteArray standing = pwtest::readFile(Path(name));
+            pwtest::writeFile(other + QLatin1Char('/') + name, OneLabelForm());
+            dialogs_->queueAnswer(c.inOtherFolder ? other + QLatin1Char('/') + name : Path(name));
+            pwtest::messages().queueAnswer(answer);
+            QTest::mouseClick(w->btnAddForm, Qt::LeftButton);
+            const auto& shown = pwtest::messages().shown();
+            const QStringList added = listed + QStringList{display + QStringLiteral(" - JQ440")};
+            if (!c.inOtherFolder) {
+                EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+                EXPECT_EQ(Listed(*w), added);
+                ExpectOpen(*w, name, int(listed.size()) + 1);
+                EXPECT_EQ(pwtest::readFile(Path(name)), standing);
+                TearDown();
+                break; // nothing was asked, so nothing else to answer
+            }
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text,
+                      QStringLiteral("Form [") + Path(name) + QStringLiteral("] already exists!\r\nOver-write?"));
+            EXPECT_EQ(shown[0].flags, platform::vbYesNo | platform::vbExclamation);
+            if (answer == platform::vbNo) {
+                EXPECT_EQ(pwtest::readFile(Path(name)), standing);
+                EXPECT_EQ(Listed(*w), listed);
+                EXPECT_EQ(g().gApp.NumForms, listed.size());
+                EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), app);
+                ExpectOpen(*w, open, openIndex);
+            } else {
+                EXPECT_EQ(pwtest::readFile(Path(name)), OneLabelForm());
+                EXPECT_EQ(Listed(*w), added);
+                EXPECT_EQ(pwtest::readFile(Path(QStringLiteral("APP.APP"))), AppBytes(forms << c.name));
+                ExpectOpen(*w, name, int(listed.size()) + 1);
+            }
+            TearDown();
+        }
     }
 }
 

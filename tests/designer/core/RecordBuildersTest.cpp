@@ -3,7 +3,9 @@
 #include "designer/core/RecordBuilders.h"
 #include "support/TestEnvironment.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace pw;
 using pwtest::hex;
@@ -84,6 +86,51 @@ TEST_F(RecordBuilders, AppendBytesCutsAtCharacterBoundaryAndKeepsNul) {
     QByteArray over = QByteArray(63, 'a') + hex("E2 82 AC");
     AppendBytes(buf, over, 200, 65);
     EXPECT_EQ(buf.mid(200, 65), QByteArray(63, 'a') + QByteArray(2, '\0'));
+}
+
+// A NUL byte inside a text would end it there for the terminal ("PI" for
+// "PI<NUL>N"): the text is refused with the character named and nothing is
+// written, in both encodings; a unit whose low byte is 0 is such a byte too.
+// A NUL beyond what the field holds of a cut text is never written.
+TEST_F(RecordBuilders, ATextHoldingANulByteIsRefusedAndNothingIsWritten) {
+    const QString nul(QChar(0));
+    const QString why = QStringLiteral(
+        ", which the designer's files cannot hold: it would end the text in the "
+        "compiled form.)");
+    struct Case {
+        const char* what;
+        std::function<int16_t()> append;
+        QString refusal; // "" : taken
+    };
+    const std::vector<Case> cases = {
+        {"one byte a character", [&] { return AppendString(buf, "PI" + nul + "N", 10, 65, "Caption"); },
+         QStringLiteral("cannot write Caption into a compiled record (The text \"PI<NUL>N\" holds <NUL> (U+0000)") +
+             why},
+        {"a unit whose low byte is 0", [&] { return AppendString(buf, QStringLiteral("A\u0100"), 10, 17); },
+         QStringLiteral("cannot write a text into a compiled record (The text \"A\u0100\" holds \"\u0100\" (U+0100)") +
+             why},
+        {"UTF-8", [&] { return AppendBytes(buf, QByteArray("PI\0N", 4), 10, 65, "Caption"); },
+         QStringLiteral("cannot write Caption into a compiled record (The text \"PI<NUL>N\" holds <NUL> (U+0000)") +
+             why},
+        {"beyond the cut", [&] { return AppendString(buf, "ABCD" + nul, 10, 4, "Caption"); }, QString()},
+        {"UTF-8 beyond the cut", [&] { return AppendBytes(buf, QByteArray("ABCD\0", 5), 10, 4); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buf.fill('\x55');
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(c.append(), 14);
+            EXPECT_EQ(buf.mid(9, 6), hex("55 41 42 43 00 55")); // "ABC" and the NUL that ends it
+            continue;
+        }
+        try {
+            c.append();
+            ADD_FAILURE() << "taken";
+        } catch (const UnwritableCompiledText& e) {
+            EXPECT_EQ(e.err().description, QStringLiteral("Invalid procedure call or argument: ") + c.refusal);
+        }
+        EXPECT_EQ(buf, QByteArray(4097, '\x55'));
+    }
 }
 
 // Each text cut to its field is noted on the innermost notes of the thread,

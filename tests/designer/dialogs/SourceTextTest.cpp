@@ -280,6 +280,49 @@ TEST_F(SourceTextTest, PastedLineEndsAndFieldSeparatorsAreRefusedAndNothingChang
     EXPECT_FALSE(QFileInfo::exists(appDir + "/logo\n.png"));
 }
 
+// A pasted NUL would be kept in the source, but it ends a text in the
+// compiled form ("PI<NUL>N" shows as "PI" on the terminal): every text field
+// refuses it at OK with the character named, the window stays open with the
+// focus on the field, and nothing changes.
+TEST_F(SourceTextTest, PastedNulIsRefusedAndNothingChanges) {
+    const QString nul(QChar(0));
+    const char* ends = "it would end the text in the compiled form";
+    struct Case {
+        const char* tag;
+        const char* field;
+        QString pasted;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"label", "txtCaption", "PI" + nul + "N", "PI<NUL>N"},
+        {"button", "txtCaption", nul + "OK", "<NUL>OK"},
+        {"marquee", "txtCaption", "News" + nul, "News<NUL>"},
+        {"editfield", "txtDisplayString", "____" + nul + "_____", "____<NUL>_____"},
+        {"keypad", "txtFormatString", "N" + nul + "N", "N<NUL>N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.field + " " + c.shown.toStdString());
+        const int16_t slot = PlaceReady(c.tag);
+        const QStringList before = SourceLine(slot);
+        resetMessages();
+        bool open = false;
+        QString focus;
+        DisplayPropsDriving(slot, [&](QWidget* dlg) {
+            ShowAndActivate(dlg);
+            PasteInto(Text(dlg, c.field), c.pasted);
+            QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
+            open = dlg->isVisible();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            if (open) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(Shown(), QStringList{LineRefusal(c.shown, "<NUL> (U+0000)", ends)});
+        EXPECT_EQ(focus, c.field);
+        EXPECT_EQ(SourceLine(slot), before);
+        EXPECT_EQ(g().gbFormSaved, kTrue);
+    }
+}
+
 // The other control characters read back as written: a pasted caption with
 // a tab and the group separator is taken, saved byte for byte on its line,
 // and the form opens again with it.

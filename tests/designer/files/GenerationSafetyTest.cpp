@@ -7,7 +7,10 @@
 #include "designer/core/modConsole.h"
 #include "designer/files/BatchRun.h"
 #include "designer/files/modPackages.h"
+#include "support/EetFiles.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <thread>
@@ -131,6 +134,30 @@ TEST_F(GenerationSafety, ACompiledFormThatCannotBeWrittenEndsTheRun) {
     EXPECT_TRUE(log().contains("Generate - deleted FileSystemObject"));
     EXPECT_FALSE(QFile::exists(dir + "/GOLD_files.tgz"));
     EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*.tar*")}).isEmpty());
+}
+
+// A caption holding a NUL (a source written before the dialogs refused it,
+// or by hand) would show cut at the NUL on the terminal: the compiled-record
+// writer refuses it, the run ends through its one error report naming the
+// control's handler and the character, and the form's compiled file is not
+// written (no package either).
+TEST_F(GenerationSafety, ACaptionHoldingANulIsNotCompiled) {
+    QByteArray src = readFile(dir + "/MAIN.SCR");
+    ASSERT_TRUE(src.contains("\x1cHello\x1c"));
+    src.replace("\x1cHello\x1c", QByteArray("\x1cPI\0N\x1c", 6));
+    writeFile(dir + "/MAIN.SCR", src);
+    messages().queueAnswer(platform::vbYes);
+    EXPECT_FALSE(Generate());
+    const auto& shown = messages().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString& report = shown[0].text;
+    EXPECT_TRUE(report.contains(QStringLiteral(
+        "cannot write Caption into a compiled record (The text \"PI<NUL>N\" holds <NUL> (U+0000), which the "
+        "designer's files cannot hold: it would end the text in the compiled form.)")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("CLabel.iBrevoControl_BuildFRMRecord"))) << report.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + "/MAIN.FRM"));
+    EXPECT_FALSE(QFile::exists(dir + "/GOLD_files.tgz"));
 }
 
 // ---- links ---------------------------------------------------------------
@@ -426,6 +453,67 @@ TEST_F(GenerationSafety, AFormNameTheListCannotHoldIsNamed) {
     EXPECT_FALSE(QFile::exists(dir + "/" + name + ".FRM"));
     EXPECT_FALSE(log().contains("Failed to tar/gzip files!"));
     EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("JQ6XX_*")}).isEmpty());
+}
+
+// A media file named with a letter that Windows-1252 and the name on disk
+// (UTF-8) give as other bytes: the download list would name another file.
+// The run says so for pictures, backgrounds, animations and videos alike,
+// with both byte sequences, makes no package and leaves the old list as it
+// was.
+TEST_F(GenerationSafety, AMediaNameTheListWouldNameByOtherBytesIsNamed) {
+    const QString u = QStringLiteral("\u00fc");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    struct Case {
+        QString file;        // the file on disk (its name as UTF-8)
+        QByteArray line;     // MAIN.SCR's line for it ("" : EMPTY.SCR's background)
+        QByteArray contents; // what the file holds
+    };
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        picture.save(&b, "PNG");
+    }
+    // In the source (Windows-1252) the letter is the single byte FC.
+    // clang-format off
+    const std::vector<Case> cases = {
+        {u + ".png", "10\x1cMAIN_IMG_1\x1c" "3\x1c" "300\x1c" "10\x1c" "8\x1c" "8\x1c\x1c" "0\x1c" "0\x1c" "False\x1c"
+                     "\xfc.png\x1cTrue\r\n", png},
+        {u + ".eet", "11\x1cMAIN_ANI_1\x1c" "9\x1c" "300\x1c" "100\x1c" "8\x1c" "8\x1c\x1c" "0\x1c" "0\x1c" "100\x1c"
+                     "0\x1c" "0\x1c" "0\x1c" "\xfc.eet\x1cTrue\r\n", OneFrameEet(png)},
+        {u + ".avi", "12\x1cMAIN_VID_1\x1c" "18\x1c" "300\x1c" "200\x1c" "80\x1c" "60\x1c\x1c" "0\x1c" "0\x1c" "0\x1c"
+                     "False\x1c" "\xfc.avi\x1cTrue\r\n", "RIFF"},
+        {u + ".png", QByteArray(), png},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + (c.line.isEmpty() ? " background" : ""));
+        SetUp();
+        writeFile(dir + "/" + c.file, c.contents);
+        if (c.line.isEmpty()) {
+            writeFile(dir + "/EMPTY.SCR",
+                      "TermType=JQ440\r\nBackgroundType=2\r\nBackgroundValue=\xfc.png\r\nNumControls=0\r\n");
+        } else {
+            QByteArray src = readFile(dir + "/MAIN.SCR");
+            src.replace("NumControls=4", "NumControls=5");
+            writeFile(dir + "/MAIN.SCR", src + c.line);
+        }
+        writeFile(dir + "/GOLD.DWN", "old list\n");
+        EXPECT_FALSE(Generate());
+        const QString reason = QStringLiteral("Generate - ERROR: download list entry [") + c.file +
+                               QStringLiteral("] cannot name its file: the list's single-byte text holds \"") + u +
+                               QStringLiteral(
+                                   "\" as the byte FC, which does not name the file on disk, whose name "
+                                   "holds it as C3 BC\r\n");
+        const QString l = log(); // Windows-1252
+        EXPECT_EQ(l.count(reason), 1) << l.toStdString();
+        EXPECT_EQ(l.count("Generate - ERROR"), 1) << l.toStdString();
+        EXPECT_EQ(g().giGenerateErrorCount, 1);
+        EXPECT_EQ(readFile(dir + "/GOLD.DWN"), QByteArray("old list\n"));
+        EXPECT_FALSE(QFile::exists(dir + "/GOLD_files.tgz"));
+        EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*JQ6XX_*")}).isEmpty());
+    }
 }
 
 // A form whose name is no C identifier is refused by generation as by the
