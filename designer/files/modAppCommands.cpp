@@ -509,7 +509,7 @@ void btnAddForm_Click() {
         const bool isTheChosenFile =
             wasThere && standing.exists() && standing.canonicalFilePath() == chosenFile.canonicalFilePath();
         if (wasThere && !standing.isDir() && !isTheChosenFile &&
-            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + kCRLF +
+            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + kAppCmdCRLF +
                      QStringLiteral("Over-write?"),
                  platform::vbYesNo) != platform::vbYes)
             return;

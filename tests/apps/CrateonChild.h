@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built crateon as a child process without a display, its settings
 // and data kept in a sandbox folder.
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -79,4 +80,17 @@ inline ChildRun RunCrateonBytes(const QList<QByteArray>& args, const QString& sa
     return RunWithCrateonEnvironment(QStringLiteral("/bin/sh"),
                                      {QStringLiteral("-c"), script + call, QStringLiteral(PW_BIN_DIR) + "/crateon"},
                                      sandbox, o);
+}
+
+// The lines the window probe printed ("probe: " and what follows).
+inline QStringList ProbeLines(const QString& out) {
+    QStringList lines;
+    for (const QString& line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("probe: "))) lines << line.mid(7);
+    return lines;
+}
+
+// Crateon's private temporary folders in `folder`.
+inline QStringList PrivateFoldersIn(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("crateon-*")}, QDir::Dirs | QDir::Hidden);
 }

@@ -589,11 +589,6 @@ QProcessEnvironment signalChildEnvironment(const QString& box, const QString& to
     return env;
 }
 
-// Crateon's private temporary folders in `tmp`.
-QStringList privateFoldersIn(const QString& tmp) {
-    return QDir(tmp).entryList({"crateon-*"}, QDir::Dirs | QDir::Hidden);
-}
-
 // Sends `signal` to the running child and checks that it ended by that
 // signal, its private temporary folder removed.
 void expectEndsBySignal(QProcess& p, int signal, const QString& tmp) {
@@ -607,7 +602,7 @@ void expectEndsBySignal(QProcess& p, int signal, const QString& tmp) {
     ASSERT_TRUE(ended) << "still running after the signal; " << out.toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
     EXPECT_EQ(p.exitCode(), signal) << out.toStdString();
-    EXPECT_TRUE(privateFoldersIn(tmp).isEmpty()) << privateFoldersIn(tmp).join(' ').toStdString();
+    EXPECT_TRUE(PrivateFoldersIn(tmp).isEmpty()) << PrivateFoldersIn(tmp).join(' ').toStdString();
     EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
@@ -654,14 +649,14 @@ TEST(CrateonCommandLine, TerminationSignalsRemoveThePrivateTemporaryFolder) {
         qint64 tarPid = 0;
         if (c.window) {
             ASSERT_TRUE(
-                eventually([&] { return !privateFoldersIn(tmp).isEmpty() || p.state() == QProcess::NotRunning; }));
+                eventually([&] { return !PrivateFoldersIn(tmp).isEmpty() || p.state() == QProcess::NotRunning; }));
         } else {
             ASSERT_TRUE(eventually([&] { return QFile::exists(tools + "/tar.pid") || p.state() == QProcess::NotRunning; }));
             tarPid = pwtest::readFile(tools + "/tar.pid").trimmed().toLongLong();
             ASSERT_GT(tarPid, 0);
         }
         ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
-        ASSERT_EQ(privateFoldersIn(tmp).size(), 1);
+        ASSERT_EQ(PrivateFoldersIn(tmp).size(), 1);
 
         expectEndsBySignal(p, c.signal, tmp);
         if (tarPid > 0) {
@@ -734,7 +729,7 @@ TEST(CrateonCommandLine, TerminationSignalsEndTheDialogsAStartUpCommandOpens) {
                 return (last > 0 && processState(last) == '\0') || p.state() == QProcess::NotRunning;
             }));
             ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
-            ASSERT_EQ(privateFoldersIn(tmp).size(), 1);
+            ASSERT_EQ(PrivateFoldersIn(tmp).size(), 1);
 
             expectEndsBySignal(p, signal, tmp);
             EXPECT_TRUE(packagesIn(src).isEmpty()) << packagesIn(src).join(' ').toStdString();

@@ -23,13 +23,6 @@
 
 namespace {
 
-QStringList probeLines(const QString& out) {
-    QStringList lines;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("probe: "))) lines << line.mid(7);
-    return lines;
-}
-
 // A file named by bytes, with its mode.
 void writeBytesNamed(const QByteArray& path, mode_t mode) {
     FILE* f = std::fopen(path.constData(), "wb");
@@ -69,7 +62,7 @@ TEST(CrateonPermissions, TheWholeFolderSetsEachEntryByItsOwnBytes) {
     o.environment = WindowProbe(kWholeFolderSteps);
     const ChildRun r = RunCrateonBytes({"-perms", src + "/", "nothere"}, box, o);
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    const QStringList lines = probeLines(r.out);
+    const QStringList lines = ProbeLines(r.out);
     EXPECT_TRUE(lines.contains("click Crateon - Set Permissions=Set Permissions")) << r.out.toStdString();
     EXPECT_FALSE(lines.contains("shown Error..")) << r.out.toStdString();
     for (const QByteArray& f : files) EXPECT_EQ(modeOf(src + f), 0644) << f.constData();
@@ -118,7 +111,7 @@ TEST(CrateonPermissions, TheWholeFolderReachesEveryFileBelowItsFolders) {
     ::chmod(sandbox.constData(), sandboxStat.st_mode & 07777);
 
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    const QStringList lines = probeLines(r.out);
+    const QStringList lines = ProbeLines(r.out);
     EXPECT_TRUE(lines.contains("click Crateon - Set Permissions=Set Permissions")) << r.out.toStdString();
     EXPECT_FALSE(lines.contains("shown Error..")) << r.out.toStdString();
     for (const QByteArray& f : files) EXPECT_EQ(modeOf(src + f), 0644) << f.constData();
@@ -141,15 +134,11 @@ TEST(CrateonPermissions, AFifoNamedOnTheCommandLineIsNeverOpened) {
     const ChildRun r = RunCrateon({"-perms", src + "/", "fifo1"}, box, o);
     EXPECT_EQ(readers.stop(), 0);
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_TRUE(probeLines(r.out).contains("click Crateon - Set Permissions=Set Permissions")) << r.out.toStdString();
+    EXPECT_TRUE(ProbeLines(r.out).contains("click Crateon - Set Permissions=Set Permissions")) << r.out.toStdString();
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(src + "/fifo1").constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0644u);
-}
-
-QStringList privateFoldersIn(const QString& folder) {
-    return QDir(folder).entryList({"crateon-*"}, QDir::Dirs | QDir::Hidden);
 }
 
 // With TMPDIR naming a folder that is not there, the private temporary
@@ -159,8 +148,8 @@ TEST(CrateonPermissions, AMissingTemporaryFolderFallsBackToTmp) {
     const QString box = pwtest::freshDir("crateon-tmpdir");
     const QString src = box + "/src";
     pwtest::writeFile(src + "/a.txt", "a\n");
-    const QStringList rootBefore = privateFoldersIn("/");
-    const QStringList tmpBefore = privateFoldersIn("/tmp");
+    const QStringList rootBefore = PrivateFoldersIn("/");
+    const QStringList tmpBefore = PrivateFoldersIn("/tmp");
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -183,9 +172,9 @@ TEST(CrateonPermissions, AMissingTemporaryFolderFallsBackToTmp) {
     }
     ASSERT_TRUE(out.contains("probe: shown Crateon")) << out.toStdString();
 
-    QStringList madeInRoot = privateFoldersIn("/");
+    QStringList madeInRoot = PrivateFoldersIn("/");
     for (const QString& f : rootBefore) madeInRoot.removeAll(f);
-    QStringList madeInTmp = privateFoldersIn("/tmp");
+    QStringList madeInTmp = PrivateFoldersIn("/tmp");
     for (const QString& f : tmpBefore) madeInTmp.removeAll(f);
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(60000));

@@ -12,15 +12,6 @@
 
 namespace {
 
-// The probe's lines of a run ("shown <title>", "click <title>=<button>",
-// "close <title>", "gone <title>"), in order.
-QStringList probeLines(const QString& out) {
-    QStringList lines;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("probe: "))) lines << line.mid(7);
-    return lines;
-}
-
 // True when `wanted` appear in `lines` in this order (others may lie between).
 bool inOrder(const QStringList& lines, const QStringList& wanted) {
     qsizetype at = 0;
@@ -75,7 +66,7 @@ TEST(CrateonStartUpWindows, PermsWithoutASelectionAsksThenOpensThePermissionWind
         CrateonRunOptions o;
         o.environment = WindowProbe(c.steps);
         const ChildRun r = RunCrateonBytes({"-perms", folder, c.name}, box, o);
-        const QStringList lines = probeLines(r.out);
+        const QStringList lines = ProbeLines(r.out);
         EXPECT_EQ(r.code, 0) << r.out.toStdString();
         EXPECT_TRUE(inOrder(lines, c.windows)) << r.out.toStdString();
         EXPECT_EQ(lines.contains("shown Crateon - Set Permissions"), c.permissionWindow) << r.out.toStdString();
@@ -98,7 +89,7 @@ TEST(CrateonStartUpWindows, AStartUpBoxBeforeTheMainWindowDoesNotEndTheProgram) 
     o.toolsRoot = noTools;
     o.environment = WindowProbe({"Error=OK", "Crateon=close"});
     const ChildRun r = RunCrateon({"-d", src}, box, o);
-    const QStringList lines = probeLines(r.out);
+    const QStringList lines = ProbeLines(r.out);
     EXPECT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_TRUE(inOrder(lines, {"shown Error", "click Error=OK", "shown Crateon", "close Crateon"}))
         << r.out.toStdString();
