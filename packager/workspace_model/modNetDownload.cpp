@@ -1,6 +1,7 @@
 #include "packager/workspace_model/modNetDownload.h"
 
 #include "packager/workspace_model/modPaths.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 
@@ -46,6 +47,13 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
     host_ = host;
     path_ = path;
     name_ = fieldcast::GetFileName(path);
+    // A name that is not valid UTF-8 is never sent by its text: that text
+    // names another file (or none).
+    if (platform::pathIsNotText(path)) {
+        platform::MsgBox(platform::notTextMessage(path), platform::vbCritical, QStringLiteral("Unable to Send"));
+        emit finished(false, false);
+        return;
+    }
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly)) {
         platform::MsgBox(QStringLiteral("Please Select A Valid File to Send"), platform::vbCritical,
