@@ -102,8 +102,9 @@ void MainModel::cmdLineInputFile(const QString& commandLine) {
     applyFilePath(path.trimmed().remove(QLatin1Char('"')));
     if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
         if (commandLine.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
-        MsgBox(platform::pathIsNotText(ui.txtfile) ? platform::notTextMessage(ui.txtfile)
-                                                   : QStringLiteral("Invalid input file in command line:\r\n") + commandLine,
+        MsgBox(platform::pathIsNotText(ui.txtfile)
+                   ? platform::notTextMessage(ui.txtfile)
+                   : QStringLiteral("Invalid input file in command line:\r\n") + commandLine,
                vbCritical, QLatin1String(kProgramTitle));
     }
     setDefaultPermissions(isExecutableFile(ui.txtfilen));

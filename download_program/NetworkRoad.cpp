@@ -247,8 +247,8 @@ void MainModel::cmdSend_Click() {
     // names another file (or none).
     if (platform::pathIsNotText(path)) {
         if (st.silent) doExitProcess(kExitBadFile);
-        roadBox(platform::notTextMessage(path) + kCR + QStringLiteral("Please select a valid file to send."), vbCritical,
-                QStringLiteral("Unable to Send"));
+        roadBox(platform::notTextMessage(path) + kCR + QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
         return;
     }
     const QFileInfo info(path);

@@ -157,9 +157,7 @@ bool holdsByteMarks(const QString& text) {
     return false;
 }
 
-QString shownText(const QString& kept) {
-    return holdsByteMarks(kept) ? QFile::decodeName(keptBytes(kept)) : kept;
-}
+QString shownText(const QString& kept) { return holdsByteMarks(kept) ? QFile::decodeName(keptBytes(kept)) : kept; }
 
 QStringList commandArguments(const QList<QByteArray>& bytes) {
     QStringList texts;

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     QStringList args{QString()};
     for (int i = 1; i < argc; ++i) args << platform::keptText(QByteArray(argv[i]));
     const auto absolute = [](const QString& path) {
-        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path);
+        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
+                                                                 : QDir::currentPath() + QLatin1Char('/') + path);
     };
     QString folder, invoke, renderFile;
     unsigned flags = platform::com::CMF_NORMAL;

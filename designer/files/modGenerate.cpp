@@ -233,7 +233,7 @@ QString PackageEntryProblem(const QString& folder, const QString& name) {
 // copies and the packing intermediates.
 void RemovePackageLeftovers(const QString& folder, const QString& appName) {
     const QString control = join(folder, QStringLiteral("CONTROL"));
-    platform::removeTreeExactly(control);  // a link is removed, never followed
+    platform::removeTreeExactly(control); // a link is removed, never followed
     QDir d(folder);
     const QStringList patterns = {QStringLiteral("NEW_*.DWN"), QStringLiteral("*.pkglist"),
                                   QStringLiteral("*_files.tar"), QStringLiteral("*_files.tar.gz"),

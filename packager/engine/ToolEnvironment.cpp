@@ -52,7 +52,8 @@ std::unique_ptr<platform::TemporaryFolder>& tempDirHolder() {
 
 QString GetTempDir() {
     std::unique_ptr<platform::TemporaryFolder>& dir = tempDirHolder();
-    if (!dir || !dir->isValid()) dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/crateon-XXXXXX"));
+    if (!dir || !dir->isValid())
+        dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/crateon-XXXXXX"));
     return withSlash(dir->path());
 }
 

@@ -470,7 +470,8 @@ bool WorkspaceModel::chooseDownloadFile() {
 
 bool WorkspaceModel::refuseInexactDownload() const {
     if (inexactSelection_.isEmpty() || inexactSelection_.front() != selectionList_.value(0)) return false;
-    platform::MsgBox(detail::notTextBoxText(inexactSelection_.front(), QStringLiteral("Rename it, then choose it again")),
+    platform::MsgBox(detail::notTextBoxText(inexactSelection_.front(),
+                                            QStringLiteral("Rename it, then choose it again")),
                      platform::vbCritical, QStringLiteral("Can't Download"));
     return true;
 }

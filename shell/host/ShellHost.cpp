@@ -147,7 +147,8 @@ int ShellHost::Build(const QStringList& paths, const QString& folder, UINT flags
     bool anyRegistered = false;
     const std::vector<HandlerRef> handlers = FindHandlers(texts, notes, &anyRegistered);
     if (!anyRegistered && notes)
-        *notes << QStringLiteral("no context-menu handler is registered for %1").arg(SelectionTypes(texts).join(QStringLiteral(", ")));
+        *notes << QStringLiteral("no context-menu handler is registered for %1")
+                      .arg(SelectionTypes(texts).join(QStringLiteral(", ")));
     for (const HandlerRef& ref : handlers) {
         Loaded l;
         l.ref = ref;

@@ -28,8 +28,8 @@ const QByteArray kNotText = "The name cannot be handed to the tool exactly (not 
 const QByteArray kShown = "\xEF\xBF\xBD";
 
 struct ChildRun {
-    int code = -99;  // -99: did not end in time; -98: ended by a signal
-    QByteArray out;  // standard output and error
+    int code = -99; // -99: did not end in time; -98: ended by a signal
+    QByteArray out; // standard output and error
 };
 
 // Runs a program with arguments given as bytes (QProcess hands arguments
@@ -122,12 +122,12 @@ protected:
 // names its new state.
 struct Row {
     const char* what;
-    QList<QPair<QByteArray, QByteArray>> files;  // name (in the row's folder), contents; "/" ends a folder
+    QList<QPair<QByteArray, QByteArray>> files; // name (in the row's folder), contents; "/" ends a folder
     QByteArray program;
-    QList<QByteArray> args;                      // "@" stands for the row's folder, "#" for its name
-    int code;                                    // the exit code
-    QByteArray says;                             // in the output ("@" for the folder)
-    QList<QByteArray> made;                      // the names the command adds to the folder
+    QList<QByteArray> args; // "@" stands for the row's folder, "#" for its name
+    int code;               // the exit code
+    QByteArray says;        // in the output ("@" for the folder)
+    QList<QByteArray> made; // the names the command adds to the folder
 };
 
 TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays) {
@@ -145,34 +145,74 @@ TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays)
     const Row rows[] = {
         {"fieldcast -n -silent sends nothing",
          {{"s\xFF.tgz", "mine"}, {"s" + twinOf + ".tgz", "other"}},
-         "fieldcast", {"-n", "@/s\xFF.tgz", "-ip", "127.0.0.1", "-silent"}, 254, "", {}},
+         "fieldcast",
+         {"-n", "@/s\xFF.tgz", "-ip", "127.0.0.1", "-silent"},
+         254,
+         "",
+         {}},
         {"fieldcast -n -silent of a name that is not there",
          {{"s" + twinOf + ".tgz", "other"}},
-         "fieldcast", {"-n", "@/s\xFF.tgz", "-ip", "127.0.0.1", "-silent"}, 254, "", {}},
+         "fieldcast",
+         {"-n", "@/s\xFF.tgz", "-ip", "127.0.0.1", "-silent"},
+         254,
+         "",
+         {}},
         {"flipbook-eet -c onto an output name that is not text",
          {{"f1.png", "frame"}, {"k" + twinOf + ".eet", "keep me"}},
-         "flipbook-eet", {"-c", "@/k\xFF.eet", "@/f1.png"}, 2, kNotText + "@/k" + kShown + ".eet", {}},
+         "flipbook-eet",
+         {"-c", "@/k\xFF.eet", "@/f1.png"},
+         2,
+         kNotText + "@/k" + kShown + ".eet",
+         {}},
         {"flipbook-eet -c of an input name that is not text",
          {{"g\xFF.png", "mine"}, {"g" + twinOf + ".png", "other"}},
-         "flipbook-eet", {"-c", "@/out.eet", "@/g\xFF.png"}, 2, kNotText + "@/g" + kShown + ".png", {}},
+         "flipbook-eet",
+         {"-c", "@/out.eet", "@/g\xFF.png"},
+         2,
+         kNotText + "@/g" + kShown + ".png",
+         {}},
         {"flipbook-eet -x of a file name that is not text",
          {{"e\xFF.eet", eet}, {"e" + twinOf + ".eet", eet}, {"out/", ""}},
-         "flipbook-eet", {"-x", "@/e\xFF.eet", "@/out", "@/list.txt"}, 2, kNotText + "@/e" + kShown + ".eet", {}},
+         "flipbook-eet",
+         {"-x", "@/e\xFF.eet", "@/out", "@/list.txt"},
+         2,
+         kNotText + "@/e" + kShown + ".eet",
+         {}},
         {"flipbook-eet -x into a folder name that is not text",
          {{"good.eet", eet}, {"o\xFF/", ""}, {"o" + twinOf + "/", ""}},
-         "flipbook-eet", {"-x", "@/good.eet", "@/o\xFF", "@/list.txt"}, 2, kNotText + "@/o" + kShown, {}},
+         "flipbook-eet",
+         {"-x", "@/good.eet", "@/o\xFF", "@/list.txt"},
+         2,
+         kNotText + "@/o" + kShown,
+         {}},
         {"flipbook-eet -x with a list name that is not text",
          {{"good.eet", eet}, {"out/", ""}, {"l" + twinOf + ".txt", "keep me"}},
-         "flipbook-eet", {"-x", "@/good.eet", "@/out", "@/l\xFF.txt"}, 2, kNotText + "@/l" + kShown + ".txt", {}},
+         "flipbook-eet",
+         {"-x", "@/good.eet", "@/out", "@/l\xFF.txt"},
+         2,
+         kNotText + "@/l" + kShown + ".txt",
+         {}},
         {"panelwright -APP of an application name that is not text",
          {{"a\xFF.APP", "mine"}, {"a" + twinOf + ".APP", "other"}},
-         "panelwright", {"-APP", "@/a\xFF.APP", "-Jq4xx"}, 2, kNotText + "@/a" + kShown + ".APP", {}},
+         "panelwright",
+         {"-APP", "@/a\xFF.APP", "-Jq4xx"},
+         2,
+         kNotText + "@/a" + kShown + ".APP",
+         {}},
         {"keyplant with a library name that is not text",
          {{"l\xFF.so", "mine"}, {"l" + twinOf + ".so", "other"}},
-         "keyplant", {"@/l\xFF.so;*;Crateon"}, 0, kNotText + "@/l" + kShown + ".so; nothing was bound", {}},
+         "keyplant",
+         {"@/l\xFF.so;*;Crateon"},
+         0,
+         kNotText + "@/l" + kShown + ".so; nothing was bound",
+         {}},
         {"crateon -qpack of a folder whose usr8 holds such a name",
          {{"a.txt", "a\n"}, {"usr8/", ""}, {"usr8/u\xFF.txt", "mine"}, {"usr8/u" + twinOf + ".txt", "other"}},
-         "crateon", {"-qpack", "@/", "a.txt", "usr8"}, 0, " Created file: @/#.tgz", {"#.tgz"}},
+         "crateon",
+         {"-qpack", "@/", "a.txt", "usr8"},
+         0,
+         " Created file: @/#.tgz",
+         {"#.tgz"}},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -181,7 +221,8 @@ TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays)
         const QByteArray folder = box + "/" + name;
         ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
         for (const auto& f : row.files)
-            make(folder + "/" + f.first, f.second, f.first.endsWith('/') ? 0755 : (f.first.contains('\xFF') ? 0600 : 0644));
+            make(folder + "/" + f.first, f.second,
+                 f.first.endsWith('/') ? 0755 : (f.first.contains('\xFF') ? 0600 : 0644));
         QMap<QByteArray, QByteArray> before;
         for (const auto& f : row.files) before[f.first] = state(folder + "/" + f.first);
         const auto fill = [&](QByteArray text) { return text.replace("@", folder).replace("#", name); };
@@ -197,7 +238,8 @@ TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays)
         EXPECT_TRUE(r.out.contains(fill(row.says))) << r.out.constData();
         EXPECT_FALSE(r.out.contains("Unable to remove")) << r.out.constData();
         EXPECT_EQ(int(peer.connections().size()), connections);
-        for (const auto& f : row.files) EXPECT_EQ(state(folder + "/" + f.first), before[f.first]) << f.first.constData();
+        for (const auto& f : row.files)
+            EXPECT_EQ(state(folder + "/" + f.first), before[f.first]) << f.first.constData();
         // Nothing new, except what the row makes.
         QStringList made = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString& e : entriesBefore) made.removeOne(e);
@@ -210,7 +252,8 @@ TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays)
     // staging folder went with every name in it.
     const QByteArray last = "row" + QByteArray::number(n);
     QProcess tar;
-    tar.start("/usr/bin/tar", {"--quoting-style=literal", "-tzf", QFile::decodeName(box + "/" + last + "/" + last + ".tgz")});
+    tar.start("/usr/bin/tar",
+              {"--quoting-style=literal", "-tzf", QFile::decodeName(box + "/" + last + "/" + last + ".tgz")});
     ASSERT_TRUE(tar.waitForFinished(10000));
     const QByteArray listing = tar.readAllStandardOutput();
     EXPECT_TRUE(listing.contains("../usr8/u\xFF.txt\n")) << listing.constData();
@@ -286,7 +329,8 @@ TEST_F(NotTextNames, EveryContextMenuItemRefusesANameThatIsNotText) {
     for (int i = 0; i < 100 && recorded.isEmpty(); ++i, QThread::msleep(50))
         recorded = pwtest::readFile(QFile::decodeName(install + "/crateon.args"));
     const char nul = '\0';
-    EXPECT_EQ(recorded, QByteArray("-extract") + nul + pkgs + "/" + nul + "g" + kShown + ".tgz" + nul + pkgs + "/" + nul);
+    EXPECT_EQ(recorded,
+              QByteArray("-extract") + nul + pkgs + "/" + nul + "g" + kShown + ".tgz" + nul + pkgs + "/" + nul);
 }
 
 } // namespace

@@ -36,19 +36,15 @@ TEST(ExactNames, ATextStandsForANameThatIsNotTextOnlyWhereOneIsThere) {
     const QByteArray d = QFile::encodeName(dir);
     makeFile(d + "/n\xFF.txt");
     makeFile(d + "/n\xEF\xBF\xBD.txt");
-    makeFile(d + "/t\xEF\xBF\xBD.txt");  // a twin alone
+    makeFile(d + "/t\xEF\xBF\xBD.txt"); // a twin alone
     ASSERT_EQ(::mkdir((d + "/o\xFF").constData(), 0755), 0);
     makeFile(d + "/o\xFF/x.txt");
     const struct {
         QString path;
         bool notText;
     } cases[] = {
-        {dir + "/n" + kBad + ".txt", true},
-        {dir + "/o" + kBad + "/x.txt", true},
-        {dir + "/o" + kBad, true},
-        {dir + "/t" + kBad + ".txt", false},
-        {dir + "/missing" + kBad + ".txt", false},
-        {dir + "/plain.txt", false},
+        {dir + "/n" + kBad + ".txt", true},  {dir + "/o" + kBad + "/x.txt", true},      {dir + "/o" + kBad, true},
+        {dir + "/t" + kBad + ".txt", false}, {dir + "/missing" + kBad + ".txt", false}, {dir + "/plain.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::pathIsNotText(c.path), c.notText) << qPrintable(c.path);
 }
@@ -60,12 +56,12 @@ TEST(ExactNames, AnArgumentIsKnownByItsBytes) {
     const QByteArray d = QFile::encodeName(dir);
     makeFile(d + "/k\xEF\xBF\xBD.eet");
     makeFile(d + "/m\xFF.eet");
-    const QStringList texts = platform::commandArguments(
-        QList<QByteArray>{d + "/k\xFF.eet", d + "/m\xEF\xBF\xBD.eet", "-c"});
+    const QStringList texts =
+        platform::commandArguments(QList<QByteArray>{d + "/k\xFF.eet", d + "/m\xEF\xBF\xBD.eet", "-c"});
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], dir + "/k" + kBad + ".eet");
-    EXPECT_TRUE(platform::pathIsNotText(texts[0]));   // only its twin is there
-    EXPECT_FALSE(platform::pathIsNotText(texts[1]));  // spelled exactly, beside m<FF>.eet
+    EXPECT_TRUE(platform::pathIsNotText(texts[0]));  // only its twin is there
+    EXPECT_FALSE(platform::pathIsNotText(texts[1])); // spelled exactly, beside m<FF>.eet
     EXPECT_EQ(texts[2], "-c");
 }
 
@@ -91,7 +87,7 @@ TEST(ExactNames, RemovalReachesEveryNameAndFollowsNoLink) {
     EXPECT_TRUE(platform::removeTreeExactly(QFile::decodeName(tree), &error)) << qPrintable(error);
     EXPECT_FALSE(exists(tree));
     EXPECT_EQ(pwtest::readFile(dir + "/outside.txt"), QByteArray("stays"));
-    EXPECT_TRUE(platform::removeTreeExactly(QFile::decodeName(tree)));  // nothing there: no failure
+    EXPECT_TRUE(platform::removeTreeExactly(QFile::decodeName(tree))); // nothing there: no failure
 
     QString kept;
     {

@@ -318,7 +318,7 @@ TEST_F(WindowFlows, EachCommandOnARowWhoseNameIsNotTextRefusesIt) {
         const char* what;
         std::function<void()> run;
         QString title, text;
-        bool opensDialog = false;  // the network download dialog, driven by the case
+        bool opensDialog = false; // the network download dialog, driven by the case
     };
     const Case cases[] = {
         {"dos2unix", [&] { QTest::mouseClick(w->cmdDos2Unix, Qt::LeftButton); }, "dos2unix..", says + leaveOut},
