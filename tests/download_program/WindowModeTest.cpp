@@ -129,9 +129,8 @@ TEST_F(DownloadTest, WindowModeRefusesAChosenNameThatIsNotText) {
     const auto& boxes = pwtest::messages().shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title.toStdString(), "Unable to Send");
-    EXPECT_EQ(boxes[0].text.toStdString(),
-              ("The name cannot be handed to the tool exactly (not UTF-8): " + shown +
-               "\rPlease select a valid file to send.")
-                  .toStdString());
+    EXPECT_EQ(boxes[0].text.toStdString(), ("The name cannot be handed to the tool exactly (not UTF-8): " + shown +
+                                            "\rPlease select a valid file to send.")
+                                               .toStdString());
     EXPECT_TRUE(peer.connections().isEmpty());
 }
