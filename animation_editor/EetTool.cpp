@@ -1,6 +1,7 @@
 #include "animation_editor/EetTool.h"
 
 #include "designer/shared/EetReader.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/WinCodec.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 #include <zlib.h>
@@ -167,8 +167,8 @@ bool EetUnpackFile(const QString& eetPath, const QString& dir, const QString& li
     const QString target = QDir(dir).absolutePath();
     // Private folders inside the target, so that every move is a rename on
     // one file system: one for the unpacked entries, one for files they replace.
-    QTemporaryDir staging(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
-    QTemporaryDir parking(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
+    platform::TemporaryFolder staging(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
+    platform::TemporaryFolder parking(target + QStringLiteral("/.flipbook-eet-XXXXXX"));
     if (!staging.isValid() || !parking.isValid()) return failWith(error, QStringLiteral("cannot write in ") + dir);
     // The designer's reader takes the file apart, every entry in one pass.
     QString why;
@@ -201,6 +201,13 @@ int EetToolMain(const QStringList& args) {
         std::fprintf(stderr, "flipbook-eet: %s\n", why.toLocal8Bit().constData());
         return kEetToolFailed;
     };
+    // A name that is not valid UTF-8 is refused: its text names another file
+    // (or none), which would be read or replaced in its place.
+    for (const QString& a : args.mid(1))
+        if (platform::pathIsNotText(a)) {
+            std::fprintf(stderr, "flipbook-eet: %s\n", platform::notTextMessage(a).toLocal8Bit().constData());
+            return kEetToolUsage;
+        }
     if (args.size() >= 3 && args[0] == QLatin1String("-c")) {
         QString error;
         if (!EetPackFiles(args[1], args.mid(2), &error)) return failed(error);

@@ -11,7 +11,8 @@
 //
 // Exit code 0 only when everything was written; 1 when the work failed
 // (unreadable input, damaged or hostile file, no room), 2 for a refused
-// command line. Outputs are written whole: a failed run leaves no half file.
+// command line (also a name whose bytes are not valid UTF-8). Outputs are
+// written whole: a failed run leaves no half file.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "animation_editor/modGeneral.h"
 
 #include "designer/shared/modPaths.h"
+#include "platform/ExactNames.h"
 #include "platform/FileDialogService.h"
 #include "platform/ProcessRunner.h"
 #include "platform/SettingsStore.h"
@@ -9,15 +10,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <atomic>
 #include <memory>
 
 namespace flipbook {
 namespace {
 
-std::unique_ptr<QTemporaryDir>& tempHolder() {
-    static std::unique_ptr<QTemporaryDir> dir;
+std::unique_ptr<platform::TemporaryFolder>& tempHolder() {
+    static std::unique_ptr<platform::TemporaryFolder> dir;
     return dir;
 }
 
@@ -33,7 +33,7 @@ constexpr int kToolTimeoutMs = 10 * 60 * 1000;
 QString TempFolder() {
     auto& dir = tempHolder();
     if (!dir || !dir->isValid()) {
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/flipbook-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/flipbook-XXXXXX"));
         if (!dir->isValid()) return QString();
     }
     return dir->path() + QLatin1Char('/');

@@ -3,6 +3,7 @@
 #include "download_program/MainModel.h"
 #include "download_program/Quaylink.h"
 #include "download_program/modShared.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
@@ -731,7 +732,7 @@ QString BcastListener::deviceLogPath() { return getAppDataDir() + QStringLiteral
 void BcastListener::setAuto(bool on) {
     if (on) {
         const QString file = main_.ui.txtfilen;
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        if (file.isEmpty() || !QFileInfo(file).isFile() || platform::pathIsNotText(file)) {
             const QPointer<BcastListener> alive(this);
             MsgBox(QStringLiteral("Please select a valid file to send first"), platform::vbCritical,
                    QStringLiteral("Unable to Send"));

@@ -5,6 +5,7 @@
 #include "download_program/XdldExchange.h"
 #include "download_program/modLog.h"
 #include "download_program/modShared.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
@@ -99,10 +100,12 @@ void MainModel::cmdLineInputFile(const QString& commandLine) {
         path = close < 0 ? text.mid(1) : text.mid(1, close - 1);
     }
     applyFilePath(path.trimmed().remove(QLatin1Char('"')));
-    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile()) {
+    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
         if (commandLine.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("Invalid input file in command line:\r\n") + commandLine, vbCritical,
-               QLatin1String(kProgramTitle));
+        MsgBox(platform::pathIsNotText(ui.txtfile)
+                   ? platform::notTextMessage(ui.txtfile)
+                   : QStringLiteral("Invalid input file in command line:\r\n") + commandLine,
+               vbCritical, QLatin1String(kProgramTitle));
     }
     setDefaultPermissions(isExecutableFile(ui.txtfilen));
     emit changed();
@@ -119,10 +122,12 @@ void MainModel::cmdLineNetwork(const QString& text) {
     const QStringList list = optionList(kNetworkOptions);
     const PathAndOptions po = splitPathAndOptions(text, list);
     applyFilePath(po.path);
-    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile()) {
+    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
         if (text.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("Invalid input file in command line:\r\n") + QStringLiteral("-n") + text, vbCritical,
-               QLatin1String(kProgramTitle));
+        MsgBox(platform::pathIsNotText(ui.txtfile)
+                   ? platform::notTextMessage(ui.txtfile)
+                   : QStringLiteral("Invalid input file in command line:\r\n") + QStringLiteral("-n") + text,
+               vbCritical, QLatin1String(kProgramTitle));
     }
     setDefaultPermissions(isExecutableFile(ui.txtfilen));
 

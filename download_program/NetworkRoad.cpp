@@ -2,6 +2,7 @@
 #include "download_program/MainModel.h"
 
 #include "download_program/modLog.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 
 #include <QFile>
@@ -242,6 +243,14 @@ void MainModel::cmdSend_Click() {
         st.cancelled = false;
     };
 
+    // A name that is not valid UTF-8 is never sent by its text: that text
+    // names another file (or none).
+    if (platform::pathIsNotText(path)) {
+        if (st.silent) doExitProcess(kExitBadFile);
+        roadBox(platform::notTextMessage(path) + kCR + QStringLiteral("Please select a valid file to send."),
+                vbCritical, QStringLiteral("Unable to Send"));
+        return;
+    }
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         if (st.silent) doExitProcess(kExitBadFile);

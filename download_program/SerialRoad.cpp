@@ -3,6 +3,7 @@
 #include "download_program/MainModel.h"
 
 #include "download_program/modLog.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 
 #include <QFile>
@@ -385,7 +386,7 @@ void MainModel::cmdDownload_Click() {
 // comes back here.
 void MainModel::serialPress() {
     const QString path = ui.txtfile;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (path.isEmpty() || !QFileInfo(path).isFile() || platform::pathIsNotText(path)) {
         writeLog(QStringLiteral("ERROR: Bad file selected: ") + path);
         if (st.silent) doExitProcess(kExitBadFile);
         MsgBox(QStringLiteral("Please Select A Valid File to Send"), vbCritical, QStringLiteral("Unable to Send"));

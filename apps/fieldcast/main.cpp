@@ -9,6 +9,7 @@
 #include "download_program/MainModel.h"
 #include "download_program/gui/frmUsage.h"
 #include "download_program/gui/frmmain.h"
+#include "platform/ExactNames.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/gui/GuiFileDialogService.h"
@@ -72,8 +73,9 @@ int runWithWindow(int argc, char** argv, const QString& commandLine) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Decoded once from their bytes; a path that is not valid text is known
+    // as such wherever it is used.
+    const QStringList args = platform::commandArguments(argc, argv);
     const QString commandLine = fieldcast::joinArguments(args);
     // Help goes to a redirected standard output as text, else to its window.
     const bool helpAsText = fieldcast::MainModel::isHelpRequest(commandLine) && !isatty(STDOUT_FILENO);

@@ -1,5 +1,6 @@
 // keyplant: binds the packager's context-menu handler to file types.
 // keyplant [<library>;<type>,<type>...;<handler name>]
+#include "platform/ExactNames.h"
 #include "shell/keyplant/Keyplant.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The argument text as one line, fields separated by ";".
-    const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    // Each argument decoded once from its bytes.
+    const QString commandLine = platform::commandArguments(argc, argv).join(QLatin1Char(' '));
     QString why;
     shell::KeyplantMain(commandLine, QCoreApplication::applicationDirPath(), &why);
     // What a person cannot tell from an unchanged registry: the library is

@@ -16,6 +16,7 @@
 #include "designer/files/BatchRun.h"
 #include "designer/files/modAppCommands.h"
 #include "designer/shared/ErrorReport.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 #include "platform/FileDialogService.h"
 #include "platform/gui/FolderDialog.h"
@@ -30,8 +31,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QStringList words;
-    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    // Each argument decoded once from its bytes; a path that is not valid
+    // text is known as such wherever it is used.
+    const QStringList words = platform::commandArguments(argc, argv);
     const pw::StartMode mode = pw::StartModeOf(words);
     pw::PreferMediaBackend();
 

@@ -5,7 +5,10 @@
 //   shellhost --register LIB | --unregister LIB     the library's self-registration
 #include "shell/host/ShellHost.h"
 
+#include "platform/ExactNames.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -29,7 +32,15 @@ int main(int argc, char** argv) {
     if (render) app = std::make_unique<QGuiApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);
 
-    const QStringList args = QCoreApplication::arguments();
+    // Each argument keeps its bytes (platform::keptText): a path whose name is
+    // not valid text reaches the handlers as those bytes, as the desktop
+    // shell hands them over.
+    QStringList args{QString()};
+    for (int i = 1; i < argc; ++i) args << platform::keptText(QByteArray(argv[i]));
+    const auto absolute = [](const QString& path) {
+        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
+                                                                 : QDir::currentPath() + QLatin1Char('/') + path);
+    };
     QString folder, invoke, renderFile;
     unsigned flags = platform::com::CMF_NORMAL;
     QStringList paths;
@@ -44,7 +55,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == QLatin1String("--register") || a == QLatin1String("--unregister")) {
             QString error;
-            if (!shell::RegisterServer(value(), a == QLatin1String("--unregister"), &error)) {
+            if (!shell::RegisterServer(platform::shownText(value()), a == QLatin1String("--unregister"), &error)) {
                 std::fprintf(stderr, "shellhost: %s\n", qPrintable(error));
                 return 1;
             }
@@ -54,20 +65,20 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--flags")) {
             flags = value().toUInt(nullptr, 0);
         } else if (a == QLatin1String("--invoke")) {
-            invoke = value();
+            invoke = platform::shownText(value());
         } else if (a == QLatin1String("--render")) {
-            renderFile = value();
+            renderFile = platform::shownText(value());
         } else if (a == QLatin1String("--")) {
-            for (++i; i < args.size(); ++i) paths << QFileInfo(args[i]).absoluteFilePath();
+            for (++i; i < args.size(); ++i) paths << absolute(args[i]);
         } else {
-            paths << QFileInfo(a).absoluteFilePath();
+            paths << absolute(a);
         }
     }
     if (paths.isEmpty()) {
         usage();
         return 2;
     }
-    if (!folder.isEmpty()) folder = QFileInfo(folder).absoluteFilePath();
+    if (!folder.isEmpty()) folder = absolute(folder);
 
     shell::ShellHost host;
     QStringList notes;

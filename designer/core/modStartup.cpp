@@ -10,6 +10,7 @@
 #include "designer/shared/cBitmap.h"
 #include "designer/shared/cGdiPlus.h"
 #include "designer/shared/cGraphics.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 
 #include <QFile>
@@ -116,10 +117,13 @@ bool ReadCommandLineOptions(const QStringList& words, CommandLineState& c) {
             if (app) bad = bad || !v.toUpper().endsWith(QLatin1String(".APP"));
             if (name || ver) bad = bad || !IsValidPackageToken(v);
             if (user) bad = bad || !IsValidPackageUser(v);
-            if (bad) {
+            // An application whose name is not valid UTF-8 is refused: its
+            // text names another file (or none).
+            const bool notText = app && !bad && platform::pathIsNotText(v);
+            if (bad || notText) {
                 target.clear();
                 if (app) c.gstrCmdAppPath.clear();
-                refuse(message);
+                refuse(notText ? platform::notTextMessage(v) : message);
                 return false;
             }
             target = v;

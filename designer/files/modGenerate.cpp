@@ -22,6 +22,7 @@
 #include "designer/files/modFrmFile.h"
 #include "designer/files/modGenFiles.h"
 #include "designer/files/modPackages.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
@@ -263,9 +264,7 @@ QString PackageEntryProblem(const QString& folder, const QString& name) {
 // copies and the packing intermediates.
 void RemovePackageLeftovers(const QString& folder, const QString& appName) {
     const QString control = join(folder, QStringLiteral("CONTROL"));
-    const QFileInfo ci(control);
-    if (ci.isSymLink() || ci.isFile()) QFile::remove(control);
-    else if (ci.isDir()) QDir(control).removeRecursively();
+    platform::removeTreeExactly(control); // a link is removed, never followed
     QDir d(folder);
     const QStringList patterns = {QStringLiteral("NEW_*.DWN"), QStringLiteral("*.pkglist"),
                                   QStringLiteral("*_files.tar"), QStringLiteral("*_files.tar.gz"),

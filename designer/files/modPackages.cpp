@@ -5,6 +5,7 @@
 #include "designer/shared/modPaths.h"
 #include "designer/core/modSettings.h"
 #include "designer/files/modGenFiles.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/ProcessRunner.h"
 #include "platform/WinCodec.h"
@@ -77,12 +78,9 @@ bool replaceFile(const QString& from, const QString& to) {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Removes a file, a link or a whole folder without following links.
-void removeEntry(const QString& path) {
-    const QFileInfo fi(path);
-    if (fi.isSymLink() || !fi.isDir()) QFile::remove(path);
-    else QDir(path).removeRecursively();
-}
+// Removes a file, a link or a whole folder without following links, by the
+// entries' bytes.
+void removeEntry(const QString& path) { platform::removeTreeExactly(path); }
 
 // The log lines of a package's tar and gzip steps as TarGzipFormDeck writes
 // them; true when both steps succeeded.

@@ -1,6 +1,7 @@
 #include "designer/shared/EetReader.h"
 
 #include "designer/shared/HuntERR31.h"
+#include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <zlib.h>
@@ -24,8 +24,8 @@ std::vector<TEetDirEntry>& directoryTable() {
     return table;
 }
 
-std::unique_ptr<QTemporaryDir>& tempDirHolder() {
-    static std::unique_ptr<QTemporaryDir> dir;
+std::unique_ptr<platform::TemporaryFolder>& tempDirHolder() {
+    static std::unique_ptr<platform::TemporaryFolder> dir;
     return dir;
 }
 
@@ -57,7 +57,7 @@ bool writeWholeFile(const QString& path, const char* data, qint64 size) {
 QString EetTempFolder() {
     auto& dir = tempDirHolder();
     if (!dir || !dir->isValid()) {
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/panelwright-eet-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/panelwright-eet-XXXXXX"));
         if (!dir->isValid()) RaiseError(errPathNotFound, QStringLiteral("Path not found"));
         // The folder goes with the process also when it ends at once (the
         // error report answered No); a normal end removes it with the holder.
@@ -274,12 +274,8 @@ void CleanupTempFiles() {
         QDir root(dir->path());
         const QFileInfoList entries =
             root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        for (const QFileInfo& fi : entries) {
-            if (fi.isDir() && !fi.isSymLink())
-                QDir(fi.absoluteFilePath()).removeRecursively();
-            else
-                QFile::remove(fi.absoluteFilePath());
-        }
+        // By the entries' bytes: names that are not text go too.
+        for (const QFileInfo& fi : entries) platform::removeTreeExactly(fi.absoluteFilePath());
     } catch (...) {
         ErrorIn(QStringLiteral("modEET.CleanupTempFiles()"), {}, ERR_RERAISE);
     }

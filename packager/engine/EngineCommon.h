@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces that the engine's procedures share.
 #include "packager/engine/TarOptions.h"
+#include "platform/ExactNames.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -31,11 +32,9 @@ inline QString noSlash(const QString& folder) {
 
 // A name whose bytes are not valid UTF-8: the log line's text (after the
 // time), and a message box's text with what the user can do.
-inline QString notTextLogText(const QString& path) {
-    return QStringLiteral(" The name cannot be handed to the tool exactly (not UTF-8): ") + path;
-}
+inline QString notTextLogText(const QString& path) { return QLatin1Char(' ') + platform::notTextMessage(path); }
 inline QString notTextBoxText(const QString& path, const QString& hint) {
-    return QStringLiteral("The name cannot be handed to the tool exactly (not UTF-8):") + kCr + path + kCr + hint;
+    return QLatin1String(platform::kNotTextLead) + kCr + path + kCr + hint;
 }
 
 // A selected row whose name is not valid UTF-8 (IWorkspace::inexactSelection):

@@ -40,6 +40,8 @@ public:
 };
 
 void ArchiveEngine::cmdSetOwner_Click() {
+    // A selected row whose name is not valid UTF-8 is never handed to chown.
+    if (refuseInexactSelection(ws_, QStringLiteral("Set Owner"))) return;
     if (ws_.dirPaneSelection().isEmpty() &&
         MsgBox(QStringLiteral("This will change the owner for all files and subdirectories under:") + kCr +
                    noSlash(ws_.currentFolder()),
@@ -68,6 +70,8 @@ void ArchiveEngine::setOwnerRun(const QString& owner) {
 }
 
 void ArchiveEngine::cmdSetGroup_Click() {
+    // Nor to chgrp.
+    if (refuseInexactSelection(ws_, QStringLiteral("Set Group"))) return;
     ws_.setControlEnabled(WsControl::SetGroup, false);
     const QStringList sel = ws_.dirPaneSelection();
     const QString folder = withSlash(ws_.currentFolder());
@@ -96,6 +100,8 @@ void ArchiveEngine::cmdDos2Unix_Click() {
                vbCritical, QStringLiteral("Unable to Convert File"));
         return;
     }
+    // Nor to dos2unix.
+    if (refuseInexactSelection(ws_, QStringLiteral("dos2unix.."))) return;
     bool success = false;
     ws_.setControlEnabled(WsControl::Dos2Unix, false);
     const QStringList sel = ws_.dirPaneSelection();

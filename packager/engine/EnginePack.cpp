@@ -4,6 +4,7 @@
 #include "packager/engine/EngineCommon.h"
 #include "packager/engine/CrateonValues.h"
 #include "packager/engine/ToolEnvironment.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -379,7 +380,7 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     QByteArray nameBytes;
     for (const QByteArray& i : items) nameBytes += i + '\0';
     if (!nameFile.open() || nameFile.write(nameBytes) != nameBytes.size() || !nameFile.flush()) {
-        if (!staging.isEmpty()) QDir(staging).removeRecursively();
+        if (!staging.isEmpty()) platform::removeTreeExactly(staging);
         QFile::remove(partial);
         MsgBox(QStringLiteral("Unable to write ") + nameFile.fileName(), vbCritical, QStringLiteral("Crateon"));
         emit busyChanged(false);
@@ -389,7 +390,7 @@ bool ArchiveEngine::packTar(TarOptions& o) {
          << QStringLiteral("-T") << nameFile.fileName();
 
     const ToolResult r = runTool(QStringLiteral("tar"), args, toolsFolder_, true);
-    if (!staging.isEmpty()) QDir(staging).removeRecursively();
+    if (!staging.isEmpty()) platform::removeTreeExactly(staging);
 
     bool ok = r.succeeded();
     if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(output).constData()) != 0) {

@@ -1,11 +1,11 @@
 #include "packager/engine/ToolEnvironment.h"
 
+#include "platform/ExactNames.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
@@ -85,20 +85,21 @@ QByteArray regularFileHead(const QByteArray& path, int count) {
 }
 
 namespace {
-std::unique_ptr<QTemporaryDir>& tempDirHolder() {
-    static std::unique_ptr<QTemporaryDir> dir;
+// Removed by its entries' bytes, so that names which are not text go too.
+std::unique_ptr<platform::TemporaryFolder>& tempDirHolder() {
+    static std::unique_ptr<platform::TemporaryFolder> dir;
     return dir;
 }
 } // namespace
 
 QString GetTempDir() {
-    std::unique_ptr<QTemporaryDir>& dir = tempDirHolder();
+    std::unique_ptr<platform::TemporaryFolder>& dir = tempDirHolder();
     if (!dir || !dir->isValid()) {
         // QDir::tempPath() is empty when TMPDIR names no folder; the private
         // folder would then be made in "/".
         QString base = QDir::tempPath();
         if (base.isEmpty() || !QFileInfo(base).isDir()) base = QStringLiteral("/tmp");
-        dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/crateon-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(base + QStringLiteral("/crateon-XXXXXX"));
     }
     return withSlash(dir->path());
 }
@@ -121,24 +122,9 @@ bool isSafeOperandName(const QString& name) {
            !name.contains(QChar(0));
 }
 
-bool bytesAreText(const QByteArray& bytes) { return QFile::encodeName(QFile::decodeName(bytes)) == bytes; }
+bool bytesAreText(const QByteArray& bytes) { return platform::bytesAreText(bytes); }
 
-bool nameIsNotText(const QString& path) {
-    const QFileInfo fi(path);
-    const QString name = fi.fileName();
-    DIR* dir = ::opendir(QFile::encodeName(fi.absolutePath()).constData());
-    if (!dir) return false;
-    bool found = false;
-    while (dirent* de = ::readdir(dir)) {
-        const QByteArray bytes(de->d_name);
-        if (QFile::decodeName(bytes) == name && !bytesAreText(bytes)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
+bool nameIsNotText(const QString& path) { return platform::pathIsNotText(path); }
 
 QList<QStringList> pathBatches(const QStringList& items, int firstIndex) {
     QList<QStringList> batches;

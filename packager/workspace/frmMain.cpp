@@ -1052,8 +1052,7 @@ void frmMain::openContainingFolder() {
 
 void frmMain::mnuSerial_Click() {
     if (rightClick) rightClick->close();
-    ws_.chooseDownloadFile();
-    showfrmPEXLOOptions();
+    if (ws_.chooseDownloadFile()) showfrmPEXLOOptions();
 }
 
 void frmMain::showfrmPEXLOOptions() {
@@ -1062,8 +1061,7 @@ void frmMain::showfrmPEXLOOptions() {
 }
 
 void frmMain::mnuNetwork_Click() {
-    ws_.chooseDownloadFile();
-    showQuaylink();
+    if (ws_.chooseDownloadFile()) showQuaylink();
 }
 
 void frmMain::showQuaylink() {

@@ -3,6 +3,7 @@
 #include "packager/workspace_model/FileClass.h"
 #include "packager/workspace_model/WorkspaceModel.h"
 #include "packager/workspace_model/modPaths.h"
+#include "platform/ExactNames.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
@@ -139,6 +140,10 @@ bool frmPEXLOOptions::DownloadFile(const QString& path) {
     if (c.baudRate.isEmpty() || c.comPort == 0 || toolPath.isEmpty()) {
         if (!loadSerialSettings()) return false;
         c = choices();
+    }
+    if (platform::pathIsNotText(path)) {
+        platform::MsgBox(platform::notTextMessage(path), platform::vbCritical, QStringLiteral("Download Error"));
+        return false;
     }
     if (!FileClass::FileExists(path)) {
         platform::MsgBox(QStringLiteral("Invalid file: ") + path, platform::vbCritical, QStringLiteral("Download Error"));

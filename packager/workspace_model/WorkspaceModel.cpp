@@ -1,5 +1,6 @@
 #include "packager/workspace_model/WorkspaceModel.h"
 
+#include "packager/engine/EngineCommon.h"
 #include "packager/engine/IWorkspace.h"
 #include "packager/workspace_model/modListing.h"
 #include "packager/workspace_model/modPaths.h"
@@ -454,16 +455,25 @@ bool WorkspaceModel::downloadMenuEnabled() const {
 
 bool WorkspaceModel::downloadCountOk() const {
     const qsizetype n = selectionList_.size();
-    if (n == 1) return true;
+    if (n == 1) return !refuseInexactDownload();
     platform::MsgBox(n > 1 ? QStringLiteral("Error: Too many files selected.\rPlease select only one file to download.")
                            : QStringLiteral("Error: No files selected.\rPlease select a file to download first."),
                      platform::vbCritical, QStringLiteral("Can't Download"));
     return false;
 }
 
-void WorkspaceModel::chooseDownloadFile() {
+bool WorkspaceModel::chooseDownloadFile() {
     getDirPaneSelected();
     downloadFile_ = selectionList_.value(0);
+    return !refuseInexactDownload();
+}
+
+bool WorkspaceModel::refuseInexactDownload() const {
+    if (inexactSelection_.isEmpty() || inexactSelection_.front() != selectionList_.value(0)) return false;
+    platform::MsgBox(detail::notTextBoxText(inexactSelection_.front(),
+                                            QStringLiteral("Rename it, then choose it again")),
+                     platform::vbCritical, QStringLiteral("Can't Download"));
+    return true;
 }
 
 PropertiesInput WorkspaceModel::propertiesInput() const {

@@ -140,15 +140,16 @@ public:
     QString selectionSummary() const { return summary_; }
     bool downloadMenuEnabled() const;
     bool dos2unixEnabled() const { return dos2unix_; }
-    // The download items of the popup: true with exactly one selected item,
-    // else a message saying why and false.
+    // The download items of the popup: true with exactly one selected item
+    // whose name is valid UTF-8, else a message saying why and false.
     bool downloadCountOk() const;
     // The file a download sends.
     QString downloadFile() const { return downloadFile_; }
     void setDownloadFile(const QString& path) { downloadFile_ = path; }
     // The download menu's items: the selection is read again and its first
-    // path is the file to send.
-    void chooseDownloadFile();
+    // path is the file to send. False, after a message, when that name is not
+    // valid UTF-8 (its text names another file or none).
+    bool chooseDownloadFile();
     // The Properties window's texts and the paths whose sizes it sums.
     PropertiesInput propertiesInput() const;
     QStringList propertiesPaths() const;
@@ -195,6 +196,8 @@ private:
     int sortColumn_ = 1;
     bool sortDescending_ = false;
     QString downloadFile_;
+    // True, after the box, when the first selected name is not valid UTF-8.
+    bool refuseInexactDownload() const;
     QStringList selectionList_;
     QStringList inexactSelection_;
     QStringList drives_;

@@ -1,5 +1,7 @@
 #include "packager/workspace_model/modCommandLine.h"
 
+#include "platform/ExactNames.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,80 +17,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 QStringList crLfParts(const QStringList& args) {
     if (args.size() == 1) return args.front().split(kCrLf);
     return args;
-}
-
-// A byte that is no part of valid UTF-8 text is kept as the lone low
-// surrogate U+DC80..U+DCFF of its value while the command is split: valid
-// text never decodes to a lone surrogate (only to pairs), so the parts keep
-// their bytes exactly.
-constexpr char16_t kByteMark = 0xDC00;
-
-// A byte's mark at text[i]: in that range and not the second half of a
-// surrogate pair (a character above U+FFFF).
-bool isByteMark(const QString& text, qsizetype i) {
-    const char16_t c = text.at(i).unicode();
-    return c >= kByteMark + 0x80 && c <= kByteMark + 0xFF && (i == 0 || !text.at(i - 1).isHighSurrogate());
-}
-
-bool holdsByteMarks(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (isByteMark(text, i)) return true;
-    return false;
-}
-
-QString decodeKeepingBytes(const QByteArray& bytes) {
-    QString out;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const uchar lead = uchar(bytes.at(i));
-        int length = 0;
-        char32_t code = 0, least = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-            least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-            least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-            least = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= n;
-        for (int k = 1; valid && k < length; ++k) {
-            const uchar next = uchar(bytes.at(i + k));
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!valid) {
-            out += QChar(char16_t(kByteMark + lead));
-            ++i;
-            continue;
-        }
-        out += QString::fromUcs4(&code, 1);
-        i += length;
-    }
-    return out;
-}
-
-// The bytes of a part decoded by decodeKeepingBytes.
-QByteArray encodeKeepingBytes(const QString& text) {
-    QByteArray out;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isByteMark(text, i)) continue;
-        out += QStringView(text).mid(from, i - from).toUtf8();
-        out += char(text.at(i).unicode() - kByteMark);
-        from = i + 1;
-    }
-    out += QStringView(text).mid(from).toUtf8();
-    return out;
 }
 
 } // namespace
@@ -164,13 +92,14 @@ CommandLine parseCommandLine(const QStringList& args) {
 }
 
 CommandLine parseArgumentBytes(const QList<QByteArray>& args) {
+    // Split with each byte kept, so a part's bytes are known after the split.
     QStringList texts;
-    for (const QByteArray& a : args) texts << decodeKeepingBytes(a);
+    for (const QByteArray& a : args) texts << platform::keptText(a);
     CommandLine cl = parseCommandLine(texts);
     for (qsizetype i = 0; i < cl.parts.size(); ++i) {
         QString& part = cl.parts[i];
-        if (!holdsByteMarks(part)) continue;
-        part = QFile::decodeName(encodeKeepingBytes(part));
+        if (!platform::holdsByteMarks(part)) continue;
+        part = platform::shownText(part);
         cl.inexactParts << i;
     }
     return cl;

@@ -2,6 +2,7 @@
 
 #include "packager/engine/ToolEnvironment.h"
 #include "packager/workspace_model/modPaths.h"
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 #include "platform/WinCodec.h"
 
@@ -49,6 +50,13 @@ void QuaylinkSender::start(const QString& host, quint16 port, const QString& pat
     host_ = host;
     path_ = path;
     name_ = fieldcast::GetFileName(path);
+    // A name that is not valid UTF-8 is never sent by its text: that text
+    // names another file (or none).
+    if (platform::pathIsNotText(path)) {
+        platform::MsgBox(platform::notTextMessage(path), platform::vbCritical, QStringLiteral("Unable to Send"));
+        emit finished(false, false);
+        return;
+    }
     // Only a regular file is sent: the open of a FIFO would wait for a writer.
     const int fd = openRegularFile(QFile::encodeName(path));
     if (fd < 0 || !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

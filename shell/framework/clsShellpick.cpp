@@ -1,11 +1,13 @@
 #include "shell/framework/clsShellpick.h"
 
+#include "platform/ExactNames.h"
 #include "platform/MessageService.h"
 #include "platform/Registry.h"
 #include "shell/framework/Common.h"
 #include "shell/framework/RegistryStuff.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -75,11 +77,18 @@ ULONG clsShellpick::Release() {
     return r;
 }
 
+QString clsShellpick::nameText(const QByteArray& bytes) {
+    const QString text = QFile::decodeName(bytes);
+    if (!platform::bytesAreText(bytes)) inexactPaths << text;
+    return text;
+}
+
 HRESULT clsShellpick::Initialize(const ITEMIDLIST* pidlFolder, IDataObject* dataObject, HKEY) {
     folder.clear();
+    inexactPaths.clear();
     if (pidlFolder) {
         std::vector<char> buf(MAX_PATH, '\0');
-        if (SHGetPathFromIDListA(pidlFolder, buf.data())) folder = AddBackslash(QString::fromUtf8(buf.data()));
+        if (SHGetPathFromIDListA(pidlFolder, buf.data())) folder = AddBackslash(nameText(QByteArray(buf.data())));
     }
     selectedPaths.clear();
     selectedCount = 0;
@@ -98,7 +107,7 @@ HRESULT clsShellpick::Initialize(const ITEMIDLIST* pidlFolder, IDataObject* data
         const UINT len = DragQueryFileA(drop, UINT(i), nullptr, 0);
         std::vector<char> buf(std::size_t(len) + 1, '\0');
         const UINT n = DragQueryFileA(drop, UINT(i), buf.data(), len + 1);
-        selectedPaths << (n > 0 ? QString::fromUtf8(buf.data(), qsizetype(n)) : QString());
+        selectedPaths << (n > 0 ? nameText(QByteArray(buf.data(), qsizetype(n))) : QString());
     }
     ReleaseStgMedium(&medium);
     return S_OK;
@@ -294,6 +303,14 @@ HRESULT clsShellpick::InvokeCommand(CMINVOKECOMMANDINFO* lpici) {
     if (!lpici || !IS_INTRESOURCE(lpici->lpVerb)) return S_OK;
     const qsizetype offset = qsizetype(reinterpret_cast<std::uintptr_t>(lpici->lpVerb));
     if (offset > captions.size() - 1) return S_OK;
+    // A name whose bytes are not valid UTF-8 is never handed on by its text,
+    // which names another file (or none).
+    if (!inexactPaths.isEmpty()) {
+        const QString text = platform::notTextMessage(inexactPaths.front());
+        Log(text);
+        platform::MsgBox(text, platform::vbCritical, setup_.title);
+        return S_OK;
+    }
     try {
         QString problem;
         const QString program = ProgramPath(&problem);

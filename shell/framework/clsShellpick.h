@@ -50,10 +50,16 @@ public:
     void DrawMenuItem(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool FindMenuInfo(mnuInfo& info, long itemID) const;
     static bool IsWindowsNT();
+    // A name the shell handed over as bytes, as text; noted in inexactPaths
+    // when the bytes are not valid UTF-8.
+    QString nameText(const QByteArray& bytes);
 
     // Per-object state (read by tests).
     QString folder;              // the folder the shell named, with a trailing separator; "" when none
     QStringList selectedPaths;   // full paths in the shell's order
+    // Those of the folder and the paths whose bytes are not valid UTF-8 (their
+    // text, each bad byte a U+FFFD, names other bytes): no item runs on them.
+    QStringList inexactPaths;
     long selectedCount = 0;
     std::vector<mnuInfo> items;  // picture-bearing items of the current menu
     QStringList captions;        // caption by command offset

@@ -1,5 +1,6 @@
 #include "shell/host/ShellHost.h"
 
+#include "platform/ExactNames.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "shell/framework/Common.h"
@@ -133,15 +134,21 @@ void ShellHost::Clear() {
 int ShellHost::Build(const QStringList& paths, const QString& folder, UINT flags, QStringList* notes) {
     Clear();
     menu_ = CreatePopupMenu();
-    std::vector<std::string> utf8;
-    for (const QString& p : paths) utf8.push_back(p.toStdString());
-    auto* data = new FileDropDataObject(utf8);
-    ITEMIDLIST* pidl = folder.isEmpty() ? nullptr : ILCreateFromPathA(folder.toUtf8().constData());
+    // The handlers get the names' bytes; the types are read from their text.
+    std::vector<std::string> bytes;
+    QStringList texts;
+    for (const QString& p : paths) {
+        bytes.push_back(platform::keptBytes(p).toStdString());
+        texts << platform::shownText(p);
+    }
+    auto* data = new FileDropDataObject(bytes);
+    ITEMIDLIST* pidl = folder.isEmpty() ? nullptr : ILCreateFromPathA(platform::keptBytes(folder).constData());
     UINT next = kFirstCommand;
     bool anyRegistered = false;
-    const std::vector<HandlerRef> handlers = FindHandlers(paths, notes, &anyRegistered);
+    const std::vector<HandlerRef> handlers = FindHandlers(texts, notes, &anyRegistered);
     if (!anyRegistered && notes)
-        *notes << QStringLiteral("no context-menu handler is registered for %1").arg(SelectionTypes(paths).join(QStringLiteral(", ")));
+        *notes << QStringLiteral("no context-menu handler is registered for %1")
+                      .arg(SelectionTypes(texts).join(QStringLiteral(", ")));
     for (const HandlerRef& ref : handlers) {
         Loaded l;
         l.ref = ref;

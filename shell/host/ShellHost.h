@@ -51,6 +51,8 @@ public:
 
     // Loads the handlers of the selection and builds their menu. `folder` is
     // the folder the shell names ("" for none); flags are the CMF_ flags.
+    // A path or folder may hold bytes that are not text (platform::keptText):
+    // the handlers get its bytes exactly.
     // Returns the number of handlers that took part; when they added no
     // item, `notes` says why that usually is (NoItemsNote).
     int Build(const QStringList& paths, const QString& folder, UINT flags, QStringList* notes);

@@ -1,5 +1,6 @@
 #include "shell/keyplant/Keyplant.h"
 
+#include "platform/ExactNames.h"
 #include "platform/Registry.h"
 #include "shell/framework/Common.h"
 #include "shell/framework/RegistryStuff.h"
@@ -99,6 +100,12 @@ QStringList KeyplantMain(const QString& commandLine, const QString& programFolde
         library = fields[0];
         library.remove(QLatin1Char('"'));
         types = fields[1].split(QLatin1Char(','));
+    }
+    // A library name that is not valid UTF-8 is not bound by its text, which
+    // names another file (or none).
+    if (platform::pathIsNotText(library)) {
+        if (why) *why = platform::notTextMessage(library) + QStringLiteral("; nothing was bound");
+        return {};
     }
     if (!QFileInfo(library).isFile()) {
         if (why) *why = QStringLiteral("there is no library file \"%1\"; nothing was bound").arg(library);

@@ -2,6 +2,9 @@
 // download result code instead of exit codes; Cancel.
 #include "DownloadFixture.h"
 
+#include <QFile>
+#include <cstdio>
+
 using namespace fctest;
 using fieldcast::MainModel;
 
@@ -101,4 +104,33 @@ TEST_F(DownloadTest, CancelWhileWaitingForTheTerminal) {
     EXPECT_EQ(m.ui.lblStatus, "Disconnected");
     EXPECT_FALSE(m.st.cancelled);
     EXPECT_TRUE(pwtest::messages().shown().empty());
+}
+
+// A file chosen in the Network tab whose name is not valid UTF-8, beside the
+// file whose name its text spells: Send says why and sends neither.
+TEST_F(DownloadTest, WindowModeRefusesAChosenNameThatIsNotText) {
+    peers::QuaylinkdPeer peer;
+    const QByteArray folder = QFile::encodeName(dir);
+    for (const QByteArray& name : {QByteArray("/s\xFF.tgz"), QByteArray("/s\xEF\xBF\xBD.tgz")}) {
+        FILE* out = std::fopen((folder + name).constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("package", out);
+        std::fclose(out);
+    }
+    const QString shown = dir + "/s" + QChar(0xFFFD) + ".tgz";
+    MainModel m;
+    m.setExitHandler([](int code) { ADD_FAILURE() << "the window mode ended the process with " << code; });
+    m.startUp();
+    m.setTxtfilen(shown);
+    m.ui.comboIP = "127.0.0.1";
+    m.ui.txtPort = QString::number(peer.port());
+    m.cmdSend_Click();
+    runEventsUntil([] { return false; }, 300);
+    const auto& boxes = pwtest::messages().shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title.toStdString(), "Unable to Send");
+    EXPECT_EQ(boxes[0].text.toStdString(), ("The name cannot be handed to the tool exactly (not UTF-8): " + shown +
+                                            "\rPlease select a valid file to send.")
+                                               .toStdString());
+    EXPECT_TRUE(peer.connections().isEmpty());
 }

@@ -315,6 +315,89 @@ TEST_F(WindowFlows, SetPermissionsOnAFifoNeverOpensIt) {
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+// The bytes and mode of a file named by bytes.
+QPair<QByteArray, mode_t> contentAndMode(const QByteArray& path) {
+    QPair<QByteArray, mode_t> r{QByteArray(), 0};
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) return r;
+    r.second = st.st_mode & 07777;
+    if (FILE* f = std::fopen(path.constData(), "rb")) {
+        char buf[256];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) r.first.append(buf, qsizetype(n));
+        std::fclose(f);
+    }
+    return r;
+}
+
+// The selected row n<FF>.txt beside n<EF BF BD>.txt, whose name its text
+// spells: each command on the row refuses it with the reason, and neither
+// file changes (no line ending converted, no mode, nothing sent).
+TEST_F(WindowFlows, EachCommandOnARowWhoseNameIsNotTextRefusesIt) {
+    const QByteArray folder = QFile::encodeName(dir);
+    const QByteArray mine = folder + "/n\xFF.txt", twin = folder + "/n\xEF\xBF\xBD.txt";
+    writeBytesNamed(mine, "mine\r\n", 0600);
+    writeBytesNamed(twin, "other\r\n", 0644);
+    const QString shown = "n" + QString(QChar(0xFFFD)) + ".txt";
+    const QString says = "The name cannot be handed to the tool exactly (not UTF-8):\r" + dir + "/" + shown + "\r";
+    const QString leaveOut = "Rename it, or leave it out of the selection";
+    const QString chooseAgain = "Rename it, then choose it again";
+    peers::QuaylinkdPeer peer;
+    ASSERT_NE(peer.port(), 0);
+    start();
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString title, text;
+        bool opensDialog = false; // the network download dialog, driven by the case
+    };
+    const Case cases[] = {
+        {"dos2unix", [&] { QTest::mouseClick(w->cmdDos2Unix, Qt::LeftButton); }, "dos2unix..", says + leaveOut},
+        {"Set Owner", [&] { QTest::mouseClick(w->cmdSetOwner, Qt::LeftButton); }, "Set Owner", says + leaveOut},
+        {"Set Group", [&] { QTest::mouseClick(w->cmdSetGroup, Qt::LeftButton); }, "Set Group", says + leaveOut},
+        {"Download > Network Download", [&] { w->mnuNetwork->trigger(); }, "Can't Download", says + chooseAgain},
+        {"Download > Serial Download", [&] { w->mnuSerial->trigger(); }, "Can't Download", says + chooseAgain},
+        {"the pop-up's Network Download", [&] { w->runPopupItem(2); }, "Can't Download", says + chooseAgain},
+        {"Send in the network download dialog with the name in its file box",
+         [&] {
+             onModalOf<frmQuaylink>([&](frmQuaylink* q) {
+                 const QStringList ip = {"127", "0", "0", "1"};
+                 for (int i = 0; i < 4; ++i) q->txtIP[i]->setText(ip[i]);
+                 q->txtPort->setText(QString::number(peer.port()));
+                 QTest::mouseClick(q->cmdSend, Qt::LeftButton);
+                 QTest::qWait(300);
+                 q->reject();
+             });
+             w->netSetFile();
+         },
+         "Unable to Send", "The name cannot be handed to the tool exactly (not UTF-8): " + dir + "/" + shown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pwtest::resetMessages();
+        const int row = rowOf(*w, shown, "-rw-------");
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(w->DirPaneDetails->viewport(), Qt::LeftButton, {},
+                          w->DirPaneDetails->visualRect(w->paneModel()->index(row, 0)).center());
+        ASSERT_EQ(w->dirPaneSelection(), QStringList{dir + "/" + shown});
+        w->setDownloadFile(dir + "/" + shown);
+        if (c.opensDialog) {
+            c.run();
+        } else {
+            ModalGuard guard;
+            c.run();
+            QApplication::processEvents();
+            EXPECT_FALSE(guard.opened);
+        }
+        const auto& boxes = pwtest::messages().shown();
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.front().title.toStdString(), c.title.toStdString());
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.front().text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(contentAndMode(mine), qMakePair(QByteArray("mine\r\n"), mode_t(0600)));
+        EXPECT_EQ(contentAndMode(twin), qMakePair(QByteArray("other\r\n"), mode_t(0644)));
+        EXPECT_TRUE(peer.connections().isEmpty());
+    }
+}
+
 TEST_F(WindowFlows, EnterOpensATarArchiveButNotAnIpk) {
     pwtest::writeFile(dir + "/src/a.txt", "a\n");
     QProcess tar;
