@@ -36,7 +36,7 @@ bool isExecutableBytes(const QByteArray& path) {
     char head[10];
     const size_t n = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    return fieldcast::isExecutableHeader(QByteArray(head, qsizetype(n)));
+    return isExecutableHeader(QByteArray(head, qsizetype(n)));
 }
 } // namespace
 

@@ -21,7 +21,7 @@ QString withSlash(const QString& folder) {
 
 QString configuredToolsRoot() {
     QString root = qEnvironmentVariable("CRATEON_TOOLS_ROOT");
-    if (root.isEmpty()) root = regGetString(kCrateonKey, QStringLiteral("ToolsRoot"));
+    if (root.isEmpty()) root = platform::GetMachineValue(kCrateonKey, QStringLiteral("ToolsRoot"));
     if (root.isEmpty()) root = QStringLiteral("/usr/bin");
     return withSlash(root);
 }
@@ -40,7 +40,7 @@ bool IsExecutableFile(const QString& path) {
     if (isExecutableName(path)) return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    return fieldcast::isExecutableHeader(f.read(10));
+    return isExecutableHeader(f.read(10));
 }
 
 namespace {
