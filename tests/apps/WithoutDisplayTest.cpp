@@ -73,6 +73,12 @@ std::vector<Form> Forms(const QString& b) {
         {"keyplant, nothing to bind", "keyplant", {}, 0, {}, {}},
         {"shellhost, items of a file", "shellhost", {b + "/real.tgz"}, 0, {}, {}},
         {"shellhost, help", "shellhost", {"--help"}, 0, {}, {}},
+        {"shellhost, picture of the menu",
+         "shellhost",
+         {"--render", b + "/menu.png", b + "/real.tgz"},
+         0,
+         b + "/menu.png",
+         {}},
     };
 }
 
