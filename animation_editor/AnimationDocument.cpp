@@ -79,6 +79,8 @@ void AnimationDocument::Close() {
     emit framesChanged();
 }
 
+QString AnimationDocument::SaveProblem() const { return FramesEetProblem(frames_.paths()); }
+
 bool AnimationDocument::Save(const QString& target, QString* error, const Progress& progress) {
     if (!SaveFramesToEet(frames_.paths(), target, error, progress)) return false;
     currentFile_ = target;

@@ -49,6 +49,9 @@ public:
     // the temporary folder emptied.
     void Close();
 
+    // Why the frames cannot be saved as they are named (FramesEetProblem);
+    // empty when they can.
+    QString SaveProblem() const;
     // Packs the frames into target; on success target becomes the current
     // file and the flag is cleared. False with *error, the document as it was.
     bool Save(const QString& target, QString* error, const Progress& progress = {});

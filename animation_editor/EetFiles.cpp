@@ -63,9 +63,19 @@ bool ReplaceFileByRename(const QString& from, const QString& target, QString* er
     return true;
 }
 
+QString FramesEetProblem(const QStringList& framePaths) {
+    for (const QString& path : framePaths) {
+        const QString problem = EetNameProblem(FrameNameOf(path));
+        if (!problem.isEmpty()) return problem;
+    }
+    return QString();
+}
+
 bool SaveFramesToEet(const QStringList& framePaths, const QString& target, QString* error,
                      const Progress& progress) {
     if (framePaths.isEmpty()) return fail(error, QStringLiteral("There are no frames to save."));
+    const QString refused = FramesEetProblem(framePaths);
+    if (!refused.isEmpty()) return fail(error, refused);
     const QString root = TempFolder();
     if (root.isEmpty()) return fail(error, QStringLiteral("The temporary folder cannot be created."));
     // A staged file of an earlier save never stands in for a frame.

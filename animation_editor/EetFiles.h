@@ -18,9 +18,14 @@ namespace flipbook {
 // Progress: frames done of all.
 using Progress = std::function<void(int done, int total)>;
 
+// Why the frames cannot be saved as they are named: the first frame whose
+// name an Eet file cannot hold (EetNameProblem); empty when all can.
+QString FramesEetProblem(const QStringList& framePaths);
+
 // Packs the frames (in list order) into target. False with *error when a
-// frame cannot be staged or converted, the tool fails or the target cannot be
-// replaced; the target is then as it was.
+// frame's name cannot be held (FramesEetProblem, before anything is staged),
+// a frame cannot be staged or converted, the tool fails or the target cannot
+// be replaced; the target is then as it was.
 bool SaveFramesToEet(const QStringList& framePaths, const QString& target, QString* error,
                      const Progress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "animation_editor/EetTool.h"
 
+#include "animation_editor/FrameNames.h"
 #include "designer/shared/EetReader.h"
 #include "platform/ExactNames.h"
 #include "platform/FileWrite.h"
@@ -86,6 +87,8 @@ bool EetPackFiles(const QString& outPath, const QStringList& files, QString* err
         const QFileInfo fi(path);
         if (!fi.isFile()) return failWith(error, QStringLiteral("cannot read ") + path);
         if (fi.size() > pw::kEetMaxDataSize) return failWith(error, path + QStringLiteral(" is too large"));
+        const QString problem = EetNameProblem(fi.fileName());
+        if (!problem.isEmpty()) return failWith(error, problem);
         EetPackEntry e;
         e.name = EetNameOfFile(path);
         const QString readerName = pw::EetEntryName(e.name);

@@ -10,9 +10,10 @@
 //                                   "exported: <name>" per entry
 //
 // Exit code 0 only when everything was written; 1 when the work failed
-// (unreadable input, damaged or hostile file, no room), 2 for a refused
-// command line (also a name whose bytes are not valid UTF-8). Outputs are
-// written whole: a failed run leaves no half file.
+// (unreadable input, a file name the entry names cannot hold, damaged or
+// hostile file, no room), 2 for a refused command line (also a name whose
+// bytes are not valid UTF-8). Outputs are written whole: a failed run leaves
+// no half file.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,9 @@ QByteArray BuildEetFile(const std::vector<EetPackEntry>& entries);
 QByteArray EetNameOfFile(const QString& path);
 
 // Packs the files into outPath. False with *error when a file cannot be read,
-// two files share a bare name, or the output cannot be written.
+// its bare name holds a character the entry names cannot hold
+// (EetNameProblem), two files share a bare name, or the output cannot be
+// written.
 bool EetPackFiles(const QString& outPath, const QStringList& files, QString* error);
 
 // Unpacks every entry of eetPath into dir (which must exist) and writes the

@@ -4,6 +4,7 @@
 #include "designer/shared/cGdiPlus.h"
 #include "designer/shared/modPaths.h"
 #include "designer/shared/modStringSortRoutines.h"
+#include "platform/WinCodec.h"
 
 #include <QRegularExpression>
 
@@ -78,6 +79,14 @@ bool ParseEetList(const QString& text, QStringList* names, QString* badLine) {
         names->append(s);
     }
     return true;
+}
+
+QString EetNameProblem(const QString& name) {
+    const QString bad = platform::firstOutsideWindows1252(name);
+    if (bad.isEmpty()) return QString();
+    return QLatin1Char('"') + name + QStringLiteral("\" holds \"") + bad + QStringLiteral("\" (") +
+           platform::codePointText(bad) +
+           QStringLiteral("), which the names in an Eet file cannot hold: they are written in Windows-1252.");
 }
 
 void SortFrameNames(QStringList& names) {

@@ -40,6 +40,11 @@ QString OpenedEntryText(const QString& fileName, int index, int count);
 // unusable: false with *badLine.
 bool ParseEetList(const QString& text, QStringList* names, QString* badLine);
 
+// Why a name cannot be an entry of an Eet file: the entry names and the
+// list file of an unpack are Windows-1252 text, so a character that code page
+// has no byte for would come back as another name. Empty when the name can.
+QString EetNameProblem(const QString& name);
+
 // Sorts frame file names ascending by exact comparison of character codes.
 void SortFrameNames(QStringList& names);
 

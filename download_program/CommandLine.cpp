@@ -31,6 +31,22 @@ bool isQuery(const QString& t) {
     return false;
 }
 
+// The file list's "-silent": anywhere a blank precedes it, the start of the
+// command line counting as one ("-silent" alone is a silent list too).
+bool fileListIsSilent(const QString& t) { return (QLatin1Char(' ') + t).contains(QLatin1String(" -silent")); }
+
+// The path of a file list: the first of several quoted paths, else the whole
+// text; trimmed, without double quotes.
+QString fileListPath(const QString& commandLine) {
+    const QString text = commandLine.trimmed();
+    QString path = text;
+    if (text.startsWith(QLatin1Char('"'))) { // only the first of several quoted paths
+        const int close = text.indexOf(QLatin1Char('"'), 1);
+        path = close < 0 ? text.mid(1) : text.mid(1, close - 1);
+    }
+    return path.trimmed().remove(QLatin1Char('"'));
+}
+
 bool isNumeric(const QString& t) {
     bool ok = false;
     t.trimmed().toDouble(&ok);
@@ -58,7 +74,17 @@ bool MainModel::runsWithoutWindow(const QString& t) {
     if (t.startsWith(QLatin1String("-n "))) return has(t.mid(2), kNetworkOptions, "-silent");
     if (isHelp(t)) return false;
     if (isQuery(t)) return !has(t, kQueryOptions, "-d");
+    // A silent file list that names no file (or a name that is not text)
+    // ends with -2 at once.
+    if (!t.isEmpty() && fileListIsSilent(t)) {
+        const QString path = fileListPath(t);
+        return path.isEmpty() || !QFileInfo(path).isFile() || platform::pathIsNotText(path);
+    }
     return false;
+}
+
+bool MainModel::asksNothing(const QString& t) {
+    return (QLatin1Char(' ') + t).contains(QLatin1String(" -silent"), Qt::CaseInsensitive);
 }
 
 bool MainModel::runCommandLine(const QString& t) {
@@ -92,16 +118,10 @@ void MainModel::applyFilePath(const QString& path) {
 }
 
 void MainModel::cmdLineInputFile(const QString& commandLine) {
-    QString text = commandLine.trimmed();
     st.doSend = false;
-    QString path = text;
-    if (text.startsWith(QLatin1Char('"'))) {  // only the first of several quoted paths
-        const int close = text.indexOf(QLatin1Char('"'), 1);
-        path = close < 0 ? text.mid(1) : text.mid(1, close - 1);
-    }
-    applyFilePath(path.trimmed().remove(QLatin1Char('"')));
+    applyFilePath(fileListPath(commandLine));
     if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
-        if (commandLine.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
+        if (fileListIsSilent(commandLine)) doExitProcess(kExitBadFile);
         MsgBox(platform::pathIsNotText(ui.txtfile)
                    ? platform::notTextMessage(ui.txtfile)
                    : QStringLiteral("Invalid input file in command line:\r\n") + commandLine,

@@ -172,8 +172,13 @@ public:
     bool runCommandLine(const QString& commandLine);
     static bool isCommandLineMode(const QString& commandLine);
     // True when the command line runs unattended, without the main window
-    // (a silent transfer, the XDLD mode, a query without "-d").
+    // (a silent transfer, the XDLD mode, a query without "-d", a silent file
+    // list that names no file).
     static bool runsWithoutWindow(const QString& commandLine);
+    // True when the command line names "-silent" (in any letter case, after a
+    // blank or at its start): such a run asks nothing, not even for the
+    // serial tool at start-up, also where it opens the main window.
+    static bool asksNothing(const QString& commandLine);
     static bool isHelpRequest(const QString& commandLine);
     // A list of quoted paths (as the shell's menu passes it): the first one
     // goes into the file fields; nothing is sent.

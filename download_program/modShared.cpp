@@ -7,16 +7,6 @@
 
 namespace fieldcast {
 
-bool isExecutableName(const QString& name) {
-    if (name.size() < 4) return false;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
-    static const char* const kExts[] = {".exe", ".jql", ".bin", ".com", ".bat", ".cmd", ".sh"};
-    for (const char* e : kExts)
-        if (ext == QLatin1String(e)) return true;
-    return false;
-}
-
 bool isExecutableFile(const QString& path) {
     if (isExecutableName(path)) return true;
     QFileInfo info(path);
@@ -25,11 +15,6 @@ bool isExecutableFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     return isExecutableHeader(f.read(10));
-}
-
-bool isExecutableHeader(const QByteArray& head) {
-    if (head.startsWith("#!")) return true;
-    return head.size() >= 4 && head.mid(1, 3) == "ELF";
 }
 
 QString getAppDataDir() { return platform::userDataDir(QStringLiteral("fieldcast")); }

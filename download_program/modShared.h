@@ -1,7 +1,10 @@
 #pragma once
-// Small procedures that the download program and the packager share: the
-// executable tests that choose a sent file's default permissions, the folder
-// of the state files, and the read of one machine-wide value with a default.
+// Small procedures of the download program: the executable tests that
+// choose a sent file's default permissions (the name and header tests are
+// the platform's, shared with the packager), the folder of the state files,
+// and the read of one machine-wide value with a default.
+#include "platform/ExecutableNames.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,12 +13,8 @@ namespace fieldcast {
 // Machine-wide key of the download program's values.
 inline constexpr const char* kFieldcastKey = "SOFTWARE\\Talvoren Inc\\Fieldcast";
 
-// True when the name's extension (from its last ".", case-insensitive) is
-// one of .exe .jql .bin .com .bat .cmd .sh; names under 4 characters: false.
-bool isExecutableName(const QString& name);
-// The first bytes of an executable file: "#!" at the start, or "ELF" in
-// bytes 2 to 4 (the ELF signature 7F "ELF").
-bool isExecutableHeader(const QByteArray& head);
+using platform::isExecutableHeader;
+using platform::isExecutableName;
 // isExecutableName, else the file's first bytes (isExecutableHeader); a path
 // that names no file gives true, an unreadable file false.
 bool isExecutableFile(const QString& path);

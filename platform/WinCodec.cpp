@@ -28,6 +28,13 @@ QString firstOutsideWindows1252(const QString& text) {
     return QString();
 }
 
+QString codePointText(const QString& character) {
+    if (character.isEmpty()) return QString();
+    const bool pair = character.size() >= 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate();
+    const uint code = pair ? QChar::surrogateToUcs4(character.at(0), character.at(1)) : character.at(0).unicode();
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+}
+
 // Both directions write straight into a buffer of the final size: the log,
 // the form sources and the C fragments of a generation pass through here.
 QByteArray toWindows1252(const QString& text) {

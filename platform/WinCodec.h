@@ -16,5 +16,8 @@ int windows1252Byte(char16_t ch);
 // The first character of the text that Windows-1252 has no byte for (a pair
 // of surrogates whole), or an empty string when the text encodes exactly.
 QString firstOutsideWindows1252(const QString& text);
+// The code point of one character (a pair of surrogates whole) as a message
+// names it: "U+" and at least four upper-case hexadecimal digits ("U+03A9").
+QString codePointText(const QString& character);
 
 } // namespace platform

@@ -498,6 +498,12 @@ bool frmCreateEET::SaveFile(bool bSaveAs) {
             doc_.SaveEmpty(remove);
             return true;
         }
+        // A frame whose name the file cannot hold is refused before a name is asked.
+        const QString refused = doc_.SaveProblem();
+        if (!refused.isEmpty()) {
+            MsgBox(refused, platform::vbExclamation, kTitle);
+            return false;
+        }
         QString target = doc_.currentFile();
         if (bSaveAs || target.isEmpty()) {
             for (;;) {

@@ -3,8 +3,10 @@
 // Without arguments, or with the shell's list of files, it opens its main
 // window. With a mode on its command line ("-n ", "-s ", "-x ", the Screen
 // Runner queries) it runs unattended when the mode says so ("-silent", the
-// XDLD mode, a query without "-d"), without a display; its outcome is the
-// exit code. Otherwise the mode fills the main window and shows it.
+// XDLD mode, a query without "-d", a "-silent" file list without its file),
+// without a display; its outcome is the exit code. Otherwise the mode fills
+// the main window and shows it; a command line with "-silent" asks nothing,
+// not even for the serial tool.
 #include "download_program/CommandLineScan.h"
 #include "download_program/MainModel.h"
 #include "download_program/gui/frmUsage.h"
@@ -43,7 +45,7 @@ int runWithWindow(int argc, char** argv, const QString& commandLine) {
     platform::setFileDialogService(std::make_unique<platform::GuiFileDialogService>());
     fieldcast::MainModel model;
     model.setExitHandler([](int code) { platform::terminateProgram(code); });
-    model.toolPromptAllowed = true;
+    model.toolPromptAllowed = !fieldcast::MainModel::asksNothing(commandLine);
     std::unique_ptr<fieldcast::frmUsage> usage;
     model.usageWindow = [&usage](const QString& caption, const QString& text) {
         usage = std::make_unique<fieldcast::frmUsage>(caption, text);

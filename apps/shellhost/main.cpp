@@ -28,6 +28,12 @@ void usage() {
 int main(int argc, char** argv) {
     bool render = false;
     for (int i = 1; i < argc; ++i) render |= std::string(argv[i]) == "--render";
+    // The menu's picture needs no screen: without a display to show windows
+    // on, it is painted on the offscreen platform instead of failing to start.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (render && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        (platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (render) app = std::make_unique<QGuiApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);

@@ -175,10 +175,6 @@ QString ControlName(QChar c) {
     return QString(c);
 }
 
-QString CodePoint(char32_t code) {
-    return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-}
-
 // The refusal of character `at` of a text that a line of one of the
 // designer's files would hold: `files` names the files, `reason` says what
 // the character would do to the line.
@@ -186,7 +182,7 @@ QString LineCharacterProblem(const QString& text, qsizetype at, const QString& f
     const QChar c = text.at(at);
     const QString shown = IsControl(c) ? ControlName(c) : QLatin1Char('"') + QString(c) + QLatin1Char('"');
     return QStringLiteral("The text \"") + ShownSourceText(text) + QStringLiteral("\" holds ") + shown +
-           QStringLiteral(" (") + CodePoint(c.unicode()) + QStringLiteral("), which ") + files +
+           QStringLiteral(" (") + platform::codePointText(QString(c)) + QStringLiteral("), which ") + files +
            QStringLiteral(" cannot hold: ") + reason + QLatin1Char('.');
 }
 
@@ -228,9 +224,8 @@ bool BreaksSourceLine(QChar c) {
 QString Windows1252Problem(const QString& text) {
     const QString bad = platform::firstOutsideWindows1252(text);
     if (bad.isEmpty()) return QString();
-    const char32_t code = bad.size() == 2 ? QChar::surrogateToUcs4(bad.at(0), bad.at(1)) : bad.at(0).unicode();
     return QStringLiteral("The text \"") + ShownSourceText(text) + QStringLiteral("\" holds \"") + bad +
-           QStringLiteral("\" (") + CodePoint(code) +
+           QStringLiteral("\" (") + platform::codePointText(bad) +
            QStringLiteral("), which the designer's files cannot hold: they are written in Windows-1252.");
 }
 

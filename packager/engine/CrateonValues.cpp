@@ -20,7 +20,7 @@ bool numberOf(const QString& text, int* value) {
 } // namespace
 
 QString readCrateonValue(const QString& name) {
-    QString v = regGetString(kCrateonKey, name);
+    QString v = platform::GetMachineValue(kCrateonKey, name);
     const int nul = v.indexOf(QChar(0));
     if (nul >= 0) v.truncate(nul);
     return v;

@@ -32,7 +32,7 @@ QString startingPoint(const QString& p) {
 // IsExecutableFile for a path given as bytes (which need not be text).
 bool isExecutableBytes(const QByteArray& path) {
     if (isExecutableName(QFile::decodeName(path))) return true;
-    return fieldcast::isExecutableHeader(regularFileHead(path, 10));
+    return isExecutableHeader(regularFileHead(path, 10));
 }
 } // namespace
 

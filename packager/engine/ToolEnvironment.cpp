@@ -25,7 +25,7 @@ QString withSlash(const QString& folder) {
 
 QString configuredToolsRoot() {
     QString root = qEnvironmentVariable("CRATEON_TOOLS_ROOT");
-    if (root.isEmpty()) root = regGetString(kCrateonKey, QStringLiteral("ToolsRoot"));
+    if (root.isEmpty()) root = platform::GetMachineValue(kCrateonKey, QStringLiteral("ToolsRoot"));
     if (root.isEmpty()) root = QStringLiteral("/usr/bin");
     return withSlash(root);
 }
@@ -42,7 +42,7 @@ QString ToCygwinPath(const QString& path) {
 
 bool IsExecutableFile(const QString& path) {
     if (isExecutableName(path)) return true;
-    return fieldcast::isExecutableHeader(regularFileHead(QFile::encodeName(path), 10));
+    return isExecutableHeader(regularFileHead(QFile::encodeName(path), 10));
 }
 
 bool isRegularFile(const QByteArray& path) {

@@ -7,7 +7,7 @@
 // CRATEON_TOOLS_ROOT, else the machine-wide value "ToolsRoot" under the
 // Crateon key, else /usr/bin. Tools are always started by their absolute path
 // in that folder; the process's PATH is never changed.
-#include "download_program/modShared.h"
+#include "platform/ExecutableNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +17,10 @@ namespace crateon {
 // The machine-wide key of the packager ("SOFTWARE\Talvoren Inc\Crateon").
 inline const QString kCrateonKey = QStringLiteral("SOFTWARE\\Talvoren Inc\\Crateon");
 
-// regGetString and isExecutableName are the download program's, shared.
-using fieldcast::isExecutableName;
-using fieldcast::regGetString;
+// The executable name and header tests are the platform's, shared with the
+// download program.
+using platform::isExecutableHeader;
+using platform::isExecutableName;
 
 // The configured tools root, ending in "/".
 QString configuredToolsRoot();

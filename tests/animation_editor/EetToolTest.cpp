@@ -119,6 +119,51 @@ TEST(EetToolPack, RefusesMissingFilesAndSameNamesAndLeavesNoOutput) {
     EXPECT_EQ(pwtest::readFile(dir + "/old.eet"), QByteArray("old"));
 }
 
+// The entry names and the unpack's list are Windows-1252: a name that code
+// page can write packs under its bytes and comes back whole; one it cannot
+// is refused by name and nothing is written.
+TEST(EetToolPack, NamesAreWindows1252OrRefusedByTheirCharacter) {
+    struct Case {
+        const char* name;    // UTF-8 file name
+        QByteArray stored;   // the entry name's bytes, worked out by hand
+        const char* refusal; // the message's character and code point; null: packs
+    };
+    const Case cases[] = {
+        {"z\u00e9.png", "z\xE9.png", nullptr},      // e acute: one byte, E9
+        {"\u20ac1.png", "\2001.png", nullptr},      // euro sign: 80 (octal 200)
+        {"z\u03a9.png", {}, "\"\u03a9\" (U+03A9)"}, // Greek capital omega
+        {"a\u4e00.png", {}, "\"\u4e00\" (U+4E00)"},
+        {"f\U0001F600.png", {}, "\"\U0001F600\" (U+1F600)"}, // outside the BMP: one character
+    };
+    for (const Case& c : cases) {
+        const QString dir = pwtest::freshDir(QStringLiteral("names"));
+        const QString name = QString::fromUtf8(c.name);
+        pwtest::writeFile(dir + "/" + name, "PIC");
+        QProcess p;
+        p.start(QStringLiteral(PW_BINARY_DIR "/bin/flipbook-eet"), {"-c", dir + "/out.eet", dir + "/" + name});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.name;
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (c.refusal) {
+            EXPECT_EQ(p.exitCode(), 1) << c.name;
+            EXPECT_EQ(err, "flipbook-eet: \"" + name + "\" holds " + QString::fromUtf8(c.refusal) +
+                               ", which the names in an Eet file cannot hold: they are written in Windows-1252.\n");
+            EXPECT_EQ(allEntries(dir), QStringList{name}) << c.name; // no output, no scratch
+            continue;
+        }
+        ASSERT_EQ(p.exitCode(), 0) << c.name << err.toStdString();
+        EXPECT_EQ(pwtest::readFile(dir + "/out.eet").toHex(' '),
+                  (hex("1E E7 FF 00 00 00 00 01") + QByteArray(3, '\0') + char(20 + c.stored.size()) +
+                   QByteArray(3, '\0') + char(32 + c.stored.size()) + QByteArray(4, '\0') + QByteArray(3, '\0') + '\3' +
+                   QByteArray(3, '\0') + '\3' + QByteArray(3, '\0') + char(c.stored.size()) + c.stored + "PIC")
+                      .toHex(' '))
+            << c.name;
+        QDir().mkpath(dir + "/back");
+        ASSERT_EQ(runTool({"-x", dir + "/out.eet", dir + "/back", dir + "/list.txt"}), 0) << c.name;
+        EXPECT_EQ(pwtest::readFile(dir + "/back/" + name), QByteArray("PIC")) << c.name;
+        EXPECT_EQ(pwtest::readFile(dir + "/list.txt"), "exported: " + c.stored + "\r\n") << c.name;
+    }
+}
+
 TEST(EetToolCommandLine, BadFormsExitWithTwo) {
     for (const QStringList& args : std::vector<QStringList>{{}, {"-c", "out.eet"}, {"-x", "a", "b"}, {"-q", "a", "b", "c"},
                                                             {"-x", "a", "b", "c", "d"}})

@@ -184,6 +184,27 @@ TEST_F(WindowTest, SaveAsThenReopenGivesTheSameFrames) {
     EXPECT_EQ(boxes()[0].text, "Do you want to overwrite the existing file?");
 }
 
+TEST_F(WindowTest, SaveRefusesAFrameNameTheFileCannotHoldBeforeAnythingIsWritten) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QString omega = QString::fromUtf8("z\u03a9.png");
+    addPictures({"a.png", omega});
+    const QString target = dir + "/anim.eet";
+    pwtest::writeFile(target, "old");
+    dialogs->queueAnswer(target);
+    const size_t asked = dialogs->requests().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // Save As
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "\"" + omega +
+                                   "\" holds \"\u03a9\" (U+03A9), which the names in an Eet file cannot hold: they are "
+                                   "written in Windows-1252.");
+    EXPECT_EQ(boxes()[0].title, "Flipbook");
+    EXPECT_EQ(dialogs->requests().size(), asked); // no name was asked for
+    EXPECT_EQ(pwtest::readFile(target), QByteArray("old"));
+    EXPECT_TRUE(w->unsavedChanges());
+    EXPECT_EQ(w->frames().count(), 2);
+}
+
 TEST_F(WindowTest, YesToTheSaveQuestionGoesOnOnlyWhenTheSaveSucceeded) {
     addPictures({"a.png"});
     pwtest::messages().queueAnswer(vbYes);  // save changes?
