@@ -63,11 +63,10 @@ inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, cons
     return RunWithCrateonEnvironment(QStringLiteral(PW_BIN_DIR) + "/crateon", args, sandbox, o);
 }
 
-// As RunCrateon, with each argument given as its bytes: a name that is not
-// valid UTF-8 reaches crateon as it is (QProcess hands arguments over as
-// text). A shell builds the arguments from octal escapes and runs crateon.
-inline ChildRun RunCrateonBytes(const QList<QByteArray>& args, const QString& sandbox,
-                                const CrateonRunOptions& o = {}) {
+// A shell script that rebuilds each argument from its bytes (octal escapes)
+// and runs "$0" with them: QProcess hands arguments over as text, so a name
+// that is not valid UTF-8 reaches a program exactly only this way.
+inline QString ExecWithByteArguments(const QList<QByteArray>& args) {
     QString script;
     QString call = QStringLiteral("exec \"$0\"");
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -77,8 +76,15 @@ inline ChildRun RunCrateonBytes(const QList<QByteArray>& args, const QString& sa
         script += QStringLiteral("a%1=$(printf '%2'; echo .); a%1=${a%1%.}\n").arg(i).arg(octal);
         call += QStringLiteral(" \"$a%1\"").arg(i);
     }
+    return script + call;
+}
+
+// As RunCrateon, with each argument given as its bytes.
+inline ChildRun RunCrateonBytes(const QList<QByteArray>& args, const QString& sandbox,
+                                const CrateonRunOptions& o = {}) {
     return RunWithCrateonEnvironment(QStringLiteral("/bin/sh"),
-                                     {QStringLiteral("-c"), script + call, QStringLiteral(PW_BIN_DIR) + "/crateon"},
+                                     {QStringLiteral("-c"), ExecWithByteArguments(args),
+                                      QStringLiteral(PW_BIN_DIR) + "/crateon"},
                                      sandbox, o);
 }
 

@@ -3,6 +3,7 @@
 // one reads as (n<FF>.txt reads as "n\uFFFD.txt", which is the name
 // n<EF BF BD>.txt). A command given the first acts on its bytes or refuses
 // it with the reason; the twin always keeps its bytes and its mode.
+#include "CrateonChild.h"
 #include "peers/TerminalPeers.h"
 #include "platform/Registry.h"
 #include "support/TestEnvironment.h"
@@ -27,7 +28,7 @@ const QByteArray kNotText = "The name cannot be handed to the tool exactly (not 
 // The text of a bad byte as Qt shows it, in UTF-8: the twin's bytes.
 const QByteArray kShown = "\xEF\xBF\xBD";
 
-struct ChildRun {
+struct BytesRun {
     int code = -99; // -99: did not end in time; -98: ended by a signal
     QByteArray out; // standard output and error
 };
@@ -35,15 +36,7 @@ struct ChildRun {
 // Runs a program with arguments given as bytes (QProcess hands arguments
 // over as text): a shell builds them from octal escapes. This process's
 // event loop runs meanwhile, so that the peers answer.
-ChildRun runBytes(const QByteArray& program, const QList<QByteArray>& args, const QMap<QString, QString>& env = {}) {
-    QString script;
-    QString call = QStringLiteral("exec \"$0\"");
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString octal;
-        for (const char c : args.at(i)) octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
-        script += QStringLiteral("a%1=$(printf '%2'; echo .); a%1=${a%1%.}\n").arg(i).arg(octal);
-        call += QStringLiteral(" \"$a%1\"").arg(i);
-    }
+BytesRun runBytes(const QByteArray& program, const QList<QByteArray>& args, const QMap<QString, QString>& env = {}) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.remove("DISPLAY");
@@ -55,11 +48,12 @@ ChildRun runBytes(const QByteArray& program, const QList<QByteArray>& args, cons
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script + call, QFile::decodeName(kBin + "/" + program)});
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), ExecWithByteArguments(args), QFile::decodeName(kBin + "/" + program)});
     p.closeWriteChannel();
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
-    ChildRun r;
+    BytesRun r;
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
@@ -232,7 +226,7 @@ TEST_F(NotTextNames, EachProgramActsOnTheNamedBytesOrRefusesThemAndTheTwinStays)
         for (const QByteArray& a : row.args) args << fill(a);
         const int connections = int(peer.connections().size());
 
-        const ChildRun r = runBytes(row.program, args, env);
+        const BytesRun r = runBytes(row.program, args, env);
 
         EXPECT_EQ(r.code, row.code) << r.out.constData();
         EXPECT_TRUE(r.out.contains(fill(row.says))) << r.out.constData();
@@ -302,14 +296,14 @@ TEST_F(NotTextNames, EveryContextMenuItemRefusesANameThatIsNotText) {
     int items = 0;
     for (const QByteArray& name : {QByteArray("g\xFF.tgz"), QByteArray("o\xFF")}) {
         const QByteArray path = pkgs + "/" + name;
-        const ChildRun listing = runBytes("shellhost", {path}, env);
+        const BytesRun listing = runBytes("shellhost", {path}, env);
         ASSERT_EQ(listing.code, 0) << listing.out.constData();
         for (const QByteArray& line : listing.out.split('\n')) {
             const qsizetype dot = line.indexOf(". ");
             if (dot <= 0 || line.left(dot).toInt() <= 0) continue;
             SCOPED_TRACE(name.toStdString() + ": " + line.toStdString());
             ++items;
-            const ChildRun r = runBytes("shellhost", {"--invoke", line.left(dot), path}, env);
+            const BytesRun r = runBytes("shellhost", {"--invoke", line.left(dot), path}, env);
             EXPECT_EQ(r.code, 0) << r.out.constData();
             EXPECT_TRUE(r.out.contains(kNotText + QByteArray(path).replace("\xFF", kShown))) << r.out.constData();
             QThread::msleep(300);
@@ -323,7 +317,7 @@ TEST_F(NotTextNames, EveryContextMenuItemRefusesANameThatIsNotText) {
     EXPECT_EQ(state(pkgs + "/g" + kShown + ".tgz"), before[1]);
 
     // The twin, named by its own bytes, is handed on as those bytes.
-    const ChildRun twin = runBytes("shellhost", {"--invoke", "Extract Here", pkgs + "/g" + kShown + ".tgz"}, env);
+    const BytesRun twin = runBytes("shellhost", {"--invoke", "Extract Here", pkgs + "/g" + kShown + ".tgz"}, env);
     EXPECT_EQ(twin.code, 0) << twin.out.constData();
     QByteArray recorded;
     for (int i = 0; i < 100 && recorded.isEmpty(); ++i, QThread::msleep(50))
