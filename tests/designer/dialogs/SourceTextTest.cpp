@@ -227,12 +227,16 @@ QString LineRefusal(const QString& shown, const char* bad, const char* reason) {
 
 // A pasted text holding a line end or the field separator (which would cut
 // the control's source line or shift its fields, so that the form no longer
-// opens) is refused at OK, the text shown with its control characters named:
-// the window stays open with the focus on the field, and nothing changes.
-TEST_F(SourceTextTest, PastedLineEndsAndFieldSeparatorsAreRefusedAndNothingChanges) {
+// opens), or a NUL (kept in the source, but it ends a text in the compiled
+// form: "PI<NUL>N" shows as "PI" on the terminal), is refused at OK, the text
+// shown with its control characters named: the window stays open with the
+// focus on the field, and nothing changes.
+TEST_F(SourceTextTest, PastedLineEndsFieldSeparatorsAndNulsAreRefusedAndNothingChanges) {
     const QString fs(QChar(28));
+    const QString nul(QChar(0));
     const char* end = "it would end the text's line";
     const char* sep = "it separates the fields of a line";
+    const char* ends = "it would end the text in the compiled form";
     // A picture whose name holds a line end, chosen by its path.
     const QString odd = WritePng(source + "/logo\n.png", 20, 10);
     struct Case {
@@ -255,6 +259,11 @@ TEST_F(SourceTextTest, PastedLineEndsAndFieldSeparatorsAreRefusedAndNothingChang
         {"editfield", "txtDisplayString", "____\n_____", "____<LF>_____", "<LF> (U+000A)", end},
         {"keypad", "txtFormatString", "N" + fs + "N", "N<FS>N", "<FS> (U+001C)", sep},
         {"image", "txtImageFilename", odd, "logo<LF>.png", "<LF> (U+000A)", end},
+        {"label", "txtCaption", "PI" + nul + "N", "PI<NUL>N", "<NUL> (U+0000)", ends},
+        {"button", "txtCaption", nul + "OK", "<NUL>OK", "<NUL> (U+0000)", ends},
+        {"marquee", "txtCaption", "News" + nul, "News<NUL>", "<NUL> (U+0000)", ends},
+        {"editfield", "txtDisplayString", "____" + nul + "_____", "____<NUL>_____", "<NUL> (U+0000)", ends},
+        {"keypad", "txtFormatString", "N" + nul + "N", "N<NUL>N", "<NUL> (U+0000)", ends},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + c.field + " " + c.shown.toStdString());
@@ -278,49 +287,6 @@ TEST_F(SourceTextTest, PastedLineEndsAndFieldSeparatorsAreRefusedAndNothingChang
         EXPECT_EQ(g().gbFormSaved, kTrue);
     }
     EXPECT_FALSE(QFileInfo::exists(appDir + "/logo\n.png"));
-}
-
-// A pasted NUL would be kept in the source, but it ends a text in the
-// compiled form ("PI<NUL>N" shows as "PI" on the terminal): every text field
-// refuses it at OK with the character named, the window stays open with the
-// focus on the field, and nothing changes.
-TEST_F(SourceTextTest, PastedNulIsRefusedAndNothingChanges) {
-    const QString nul(QChar(0));
-    const char* ends = "it would end the text in the compiled form";
-    struct Case {
-        const char* tag;
-        const char* field;
-        QString pasted;
-        QString shown;
-    };
-    const std::vector<Case> cases = {
-        {"label", "txtCaption", "PI" + nul + "N", "PI<NUL>N"},
-        {"button", "txtCaption", nul + "OK", "<NUL>OK"},
-        {"marquee", "txtCaption", "News" + nul, "News<NUL>"},
-        {"editfield", "txtDisplayString", "____" + nul + "_____", "____<NUL>_____"},
-        {"keypad", "txtFormatString", "N" + nul + "N", "N<NUL>N"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " " + c.field + " " + c.shown.toStdString());
-        const int16_t slot = PlaceReady(c.tag);
-        const QStringList before = SourceLine(slot);
-        resetMessages();
-        bool open = false;
-        QString focus;
-        DisplayPropsDriving(slot, [&](QWidget* dlg) {
-            ShowAndActivate(dlg);
-            PasteInto(Text(dlg, c.field), c.pasted);
-            QTest::mouseClick(W<QPushButton>(dlg, "btnOK"), Qt::LeftButton);
-            open = dlg->isVisible();
-            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            if (open) QTest::mouseClick(W<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
-        });
-        EXPECT_TRUE(open);
-        EXPECT_EQ(Shown(), QStringList{LineRefusal(c.shown, "<NUL> (U+0000)", ends)});
-        EXPECT_EQ(focus, c.field);
-        EXPECT_EQ(SourceLine(slot), before);
-        EXPECT_EQ(g().gbFormSaved, kTrue);
-    }
 }
 
 // The other control characters read back as written: a pasted caption with
