@@ -504,9 +504,11 @@ TEST_F(AutoDownloadTest, ATickDuringARefreshsQueryIsPutOff) {
     listener->selectedRow = 1;
     listener->setAuto(true); // ticks every 50 ms from S1's row
     // Unless the refresh has returned by then, the listener goes (which
-    // unwinds its waits) and the test fails instead of hanging.
+    // unwinds its waits) and the test fails instead of hanging. The timer
+    // goes with the test (its context is the test's server), never firing
+    // into a later test of the same program.
     bool returned = false, stuck = false;
-    QTimer::singleShot(20000, [&] {
+    QTimer::singleShot(20000, &silent, [&] {
         if (returned) return;
         stuck = true;
         listener.reset();

@@ -428,7 +428,7 @@ TEST_F(ExtractTest, IpkListingAndExtraction) {
 TEST_F(ExtractTest, CancelStopsTheListing) {
     tools.scripted("tar", "echo '-rw-r--r-- 0/0 1 2020-01-01 00:00 a'; sleep 20");
     s.ws.archive = pkg;
-    QTimer::singleShot(300, [this] { s.engine.cmdCancel_Click(); });
+    QTimer::singleShot(300, &s.engine, [this] { s.engine.cmdCancel_Click(); });
     QElapsedTimer t;
     t.start();
     s.engine.cmdRefresh_Click();
