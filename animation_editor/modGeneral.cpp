@@ -33,7 +33,8 @@ constexpr int kToolTimeoutMs = 10 * 60 * 1000;
 QString TempFolder() {
     auto& dir = tempHolder();
     if (!dir || !dir->isValid()) {
-        dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/flipbook-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(platform::temporaryFolderBase() +
+                                                          QStringLiteral("/flipbook-XXXXXX"));
         if (!dir->isValid()) return QString();
     }
     return dir->path() + QLatin1Char('/');

@@ -1,5 +1,6 @@
 #include "download_program/modShared.h"
 
+#include "platform/RegularFiles.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -12,9 +13,8 @@ bool isExecutableFile(const QString& path) {
     QFileInfo info(path);
     // A lookup of ordinary files: folders and hidden files are not found.
     if (!info.exists() || info.isDir() || info.isHidden()) return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return isExecutableHeader(f.read(10));
+    // Never opened unless a regular file: a FIFO's open would wait for ever.
+    return isExecutableHeader(platform::regularFileHead(QFile::encodeName(path), 10));
 }
 
 QString getAppDataDir() { return platform::userDataDir(QStringLiteral("fieldcast")); }

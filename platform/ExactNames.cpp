@@ -95,7 +95,7 @@ bool removeAt(int parentFd, const QByteArray& name, const QByteArray& shown, QSt
 
 } // namespace
 
-bool bytesAreText(const QByteArray& bytes) { return !holdsByteMarks(keptText(bytes)); }
+bool bytesAreText(const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); }
 
 QString keptText(const QByteArray& bytes) {
     QString out;
@@ -182,8 +182,16 @@ bool pathIsNotText(const QString& path) {
     const QString absolute = absoluteText(path);
     {
         QMutexLocker locker(&argumentsLock());
-        for (const RememberedArgument& a : rememberedArguments())
-            if (a.text == path || a.absolute == absolute) return !a.exact;
+        // Two arguments may read alike (one whose bytes are that text, one
+        // whose are not): the path is taken for text only when none that
+        // reads as it is inexact.
+        bool matched = false;
+        for (const RememberedArgument& a : rememberedArguments()) {
+            if (a.text != path && a.absolute != absolute) continue;
+            if (!a.exact) return true;
+            matched = true;
+        }
+        if (matched) return false;
     }
     const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString folder = QStringLiteral("/");
@@ -203,7 +211,36 @@ bool removeTreeExactly(const QString& path, QString* error) {
     return removeAt(AT_FDCWD, bytes, bytes, error);
 }
 
-TemporaryFolder::TemporaryFolder() { dir_.setAutoRemove(false); }
+bool removeFolderContentsExactly(const QString& folder, QString* error) {
+    if (error) error->clear();
+    const QByteArray bytes = QFile::encodeName(folder);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        if (error) *error = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    QList<QByteArray> names;
+    while (const dirent* de = ::readdir(dir)) {
+        const QByteArray n(de->d_name);
+        if (n != "." && n != "..") names << n;
+    }
+    bool ok = true;
+    for (const QByteArray& n : names) ok = removeAt(::dirfd(dir), n, bytes + '/' + n, error) && ok;
+    ::closedir(dir);
+    return ok;
+}
+
+QString temporaryFolderBase() {
+    const QString base = QDir::tempPath();
+    return base.isEmpty() || !QFileInfo(base).isDir() ? QStringLiteral("/tmp") : base;
+}
 
 TemporaryFolder::TemporaryFolder(const QString& templatePath) : dir_(templatePath) { dir_.setAutoRemove(false); }
 

@@ -57,11 +57,18 @@ inline constexpr const char* kNotTextLead = "The name cannot be handed to the to
 // failure. False with *error naming the first entry that stays.
 bool removeTreeExactly(const QString& path, QString* error = nullptr);
 
+// Removes what the folder holds, by the entries' bytes; the folder stays.
+bool removeFolderContentsExactly(const QString& folder, QString* error = nullptr);
+
+// The folder temporary files go in: the one TMPDIR names, or /tmp when TMPDIR
+// names no folder (QDir::tempPath() is then empty, and a name joined to it
+// would be made in "/").
+QString temporaryFolderBase();
+
 // A private temporary folder (QTemporaryDir's naming) removed, when it goes
 // out of scope, by removeTreeExactly.
 class TemporaryFolder {
 public:
-    TemporaryFolder();
     explicit TemporaryFolder(const QString& templatePath);
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;

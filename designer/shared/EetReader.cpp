@@ -57,7 +57,8 @@ bool writeWholeFile(const QString& path, const char* data, qint64 size) {
 QString EetTempFolder() {
     auto& dir = tempDirHolder();
     if (!dir || !dir->isValid()) {
-        dir = std::make_unique<platform::TemporaryFolder>(QDir::tempPath() + QStringLiteral("/panelwright-eet-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(platform::temporaryFolderBase() +
+                                                          QStringLiteral("/panelwright-eet-XXXXXX"));
         if (!dir->isValid()) RaiseError(errPathNotFound, QStringLiteral("Path not found"));
         // The folder goes with the process also when it ends at once (the
         // error report answered No); a normal end removes it with the holder.
@@ -271,11 +272,8 @@ void CleanupTempFiles() {
     try {
         auto& dir = tempDirHolder();
         if (!dir || !dir->isValid()) return;
-        QDir root(dir->path());
-        const QFileInfoList entries =
-            root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         // By the entries' bytes: names that are not text go too.
-        for (const QFileInfo& fi : entries) platform::removeTreeExactly(fi.absoluteFilePath());
+        platform::removeFolderContentsExactly(dir->path());
     } catch (...) {
         ErrorIn(QStringLiteral("modEET.CleanupTempFiles()"), {}, ERR_RERAISE);
     }

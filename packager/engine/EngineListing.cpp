@@ -1,5 +1,6 @@
 // Archive listing into the member tree, opening the archive view, and the
 // tree's commands.
+#include "platform/ExactNames.h"
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/ArchiveListing.h"
 #include "packager/engine/EngineCommon.h"
@@ -35,7 +36,7 @@ bool refuseInexactSelection(const IWorkspace& ws, const QString& title) {
 }
 
 void invalidArchiveBox(const QString& path) {
-    if (nameIsNotText(path))
+    if (platform::pathIsNotText(path))
         MsgBox(notTextBoxText(path, QStringLiteral("Rename it, then choose it again")), vbCritical,
                QStringLiteral("Error"));
     else

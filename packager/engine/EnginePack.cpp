@@ -131,7 +131,7 @@ bool ArchiveEngine::prepareTar(bool show) {
         for (const QString& p : sel) {
             const QFileInfo fi(p);
             if (!fi.exists() && !fi.isSymLink()) {
-                if (nameIsNotText(p)) {
+                if (platform::pathIsNotText(p)) {
                     MsgBox(notTextBoxText(p, QStringLiteral("Rename it, or leave it out of the selection")),
                            vbCritical, QStringLiteral("Create Tar File"));
                     return false;
@@ -300,7 +300,7 @@ bool ArchiveEngine::packTar(TarOptions& o) {
     // text: a name that is not valid UTF-8 is left out there, and said so.
     if (usr8 && !emptyForm) {
         for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            if (bytesAreText(items.at(i))) continue;
+            if (platform::bytesAreText(items.at(i))) continue;
             appendLogLine(notTextLogText(base + QFile::decodeName(items.at(i))));
             items.removeAt(i);
         }

@@ -1,4 +1,5 @@
 // Permissions: the permission window's preset and its run.
+#include "platform/ExactNames.h"
 #include "packager/engine/ArchiveEngine.h"
 #include "packager/engine/EngineCommon.h"
 #include "packager/engine/CrateonValues.h"
@@ -193,7 +194,7 @@ public:
         QStringList texts;
         QByteArray others;
         for (const QByteArray& p : paths) {
-            if (bytesAreText(p)) texts << QFile::decodeName(p);
+            if (platform::bytesAreText(p)) texts << QFile::decodeName(p);
             else others += p + '\0';
         }
         for (const QStringList& batch : pathBatches(texts))

@@ -7,12 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <cmath>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <limits>
 #include <memory>
 
@@ -45,45 +40,6 @@ bool IsExecutableFile(const QString& path) {
     return isExecutableHeader(regularFileHead(QFile::encodeName(path), 10));
 }
 
-bool isRegularFile(const QByteArray& path) {
-    struct stat st;
-    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-int openRegularFile(const QByteArray& path) {
-    if (!isRegularFile(path)) {
-        errno = EINVAL;
-        return -1;
-    }
-    // Not waiting in the open, should the name have become a FIFO since.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-QByteArray regularFileHead(const QByteArray& path, int count) {
-    const int fd = openRegularFile(path);
-    if (fd < 0) return QByteArray();
-    QByteArray head(count, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd, head.data() + got, size_t(count - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += n;
-    }
-    ::close(fd);
-    head.truncate(got);
-    return head;
-}
-
 namespace {
 // Removed by its entries' bytes, so that names which are not text go too.
 std::unique_ptr<platform::TemporaryFolder>& tempDirHolder() {
@@ -95,11 +51,8 @@ std::unique_ptr<platform::TemporaryFolder>& tempDirHolder() {
 QString GetTempDir() {
     std::unique_ptr<platform::TemporaryFolder>& dir = tempDirHolder();
     if (!dir || !dir->isValid()) {
-        // QDir::tempPath() is empty when TMPDIR names no folder; the private
-        // folder would then be made in "/".
-        QString base = QDir::tempPath();
-        if (base.isEmpty() || !QFileInfo(base).isDir()) base = QStringLiteral("/tmp");
-        dir = std::make_unique<platform::TemporaryFolder>(base + QStringLiteral("/crateon-XXXXXX"));
+        dir = std::make_unique<platform::TemporaryFolder>(platform::temporaryFolderBase() +
+                                                          QStringLiteral("/crateon-XXXXXX"));
     }
     return withSlash(dir->path());
 }
@@ -121,10 +74,6 @@ bool isSafeOperandName(const QString& name) {
     return !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')) &&
            !name.contains(QChar(0));
 }
-
-bool bytesAreText(const QByteArray& bytes) { return platform::bytesAreText(bytes); }
-
-bool nameIsNotText(const QString& path) { return platform::pathIsNotText(path); }
 
 QList<QStringList> pathBatches(const QStringList& items, int firstIndex) {
     QList<QStringList> batches;

@@ -8,6 +8,7 @@
 // Crateon key, else /usr/bin. Tools are always started by their absolute path
 // in that folder; the process's PATH is never changed.
 #include "platform/ExecutableNames.h"
+#include "platform/RegularFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,18 +40,10 @@ QString ToCygwinPath(const QString& path);
 // is not a regular file (it is never opened; see regularFileHead).
 bool IsExecutableFile(const QString& path);
 
-// Looking into a file. Only a regular file is ever opened to be read: the
-// open of a FIFO waits for a writer that may never come, and the open of a
-// device may act on it. The type is checked first, without opening (a link
-// is followed to what it leads to), and again on the open file.
-// isRegularFile: the path is a regular file or a link to one.
-bool isRegularFile(const QByteArray& path);
-// openRegularFile: a read-only descriptor of the regular file (the caller
-// closes it), or -1 when the path is not one or cannot be opened.
-int openRegularFile(const QByteArray& path);
-// regularFileHead: the first `count` bytes of a regular file; empty when the
-// path is not one or cannot be read.
-QByteArray regularFileHead(const QByteArray& path, int count);
+// Files are looked into only through platform/RegularFiles.h.
+using platform::isRegularFile;
+using platform::openRegularFile;
+using platform::regularFileHead;
 
 // GetTempDir: this process's private temporary folder (created on first use,
 // removed at exit), ending in "/". It is made in the temporary folder that
@@ -79,11 +72,6 @@ bool isSafeOperandName(const QString& name);
 // Names whose bytes are not valid UTF-8. Such a name read as text (each bad
 // byte a U+FFFD) names other bytes, another file or none, so no tool can be
 // handed it by that text.
-// bytesAreText: the bytes are valid UTF-8 (their text names them again).
-bool bytesAreText(const QByteArray& bytes);
-// nameIsNotText: the folder of `path` holds an entry whose bytes are not
-// valid UTF-8 and read as the path's name.
-bool nameIsNotText(const QString& path);
 
 // Path batches: the items split into batches for one tool run each, a new
 // batch starting after every item whose 0-based index is a positive multiple

@@ -1,5 +1,6 @@
 #include "packager/workspace_model/FileClass.h"
 
+#include "platform/ExactNames.h"
 #include "packager/engine/ToolEnvironment.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ bool FileClass::Refresh(const QString& folder) {
         if (::fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         InfoClass e;
         e.Name = QFile::decodeName(n);
-        e.ExactName = bytesAreText(QByteArray(n));
+        e.ExactName = platform::bytesAreText(QByteArray(n));
         e.Mode = st.st_mode;
         e.Size = S_ISREG(st.st_mode) ? quint64(st.st_size) : (S_ISLNK(st.st_mode) ? quint64(st.st_size) : 0);
         e.Modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);

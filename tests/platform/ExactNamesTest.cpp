@@ -63,6 +63,13 @@ TEST(ExactNames, AnArgumentIsKnownByItsBytes) {
     EXPECT_TRUE(platform::pathIsNotText(texts[0]));  // only its twin is there
     EXPECT_FALSE(platform::pathIsNotText(texts[1])); // spelled exactly, beside m<FF>.eet
     EXPECT_EQ(texts[2], "-c");
+
+    // Two arguments that read alike, the one whose bytes are that text first:
+    // the text stands for the other one too, so it is not taken for text.
+    const QStringList alike = platform::commandArguments(QList<QByteArray>{d + "/p\xEF\xBF\xBD.eet", d + "/p\xFF.eet"});
+    ASSERT_EQ(alike.size(), 2);
+    EXPECT_EQ(alike[0], alike[1]);
+    EXPECT_TRUE(platform::pathIsNotText(alike[1]));
 }
 
 // The removal reaches every name by its bytes, opens folders without the
@@ -97,4 +104,28 @@ TEST(ExactNames, RemovalReachesEveryNameAndFollowsNoLink) {
         makeFile(QFile::encodeName(kept) + "/n\xFF.txt");
     }
     EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+// A folder is emptied by its entries' bytes and stays; the temporary
+// folder's base is /tmp when TMPDIR names no folder (never "/").
+TEST(ExactNames, AFolderIsEmptiedByItsEntriesBytesAndTheTemporaryBaseIsAFolder) {
+    const QString dir = pwtest::freshDir("exact-contents");
+    const QByteArray d = QFile::encodeName(dir);
+    makeFile(d + "/n\xFF.txt");
+    makeFile(d + "/n\xEF\xBF\xBD.txt");
+    ASSERT_EQ(::mkdir((d + "/f\xFE").constData(), 0755), 0);
+    makeFile(d + "/f\xFE/g.txt");
+    QString error;
+    EXPECT_TRUE(platform::removeFolderContentsExactly(dir, &error)) << qPrintable(error);
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_TRUE(QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir + "/no-such-folder"));
+    const QString missing = platform::temporaryFolderBase();
+    qputenv("TMPDIR", QFile::encodeName(dir));
+    const QString named = platform::temporaryFolderBase();
+    qputenv("TMPDIR", tmpdir);
+    EXPECT_EQ(missing, "/tmp");
+    EXPECT_EQ(named, dir);
 }
