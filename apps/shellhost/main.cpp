@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 void usage() {
@@ -23,6 +25,17 @@ void usage() {
                "  --register writes a handler library's class ids (as its own registration does).\n",
                stderr);
 }
+
+// The current folder as text that keeps its bytes (QDir::currentPath() would
+// turn a byte that is not text into another name).
+QString currentFolderKept() {
+    QByteArray bytes(4096, '\0');
+    while (!::getcwd(bytes.data(), size_t(bytes.size()))) {
+        if (errno != ERANGE) return QDir::currentPath();
+        bytes.resize(bytes.size() * 2);
+    }
+    return platform::keptText(QByteArray(bytes.constData()));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,9 +43,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) render |= std::string(argv[i]) == "--render";
     // The menu's picture needs no screen: without a display to show windows
     // on, it is painted on the offscreen platform instead of failing to start.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
     if (render && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        (platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland")))
+        (qpa.isEmpty() || qpa.startsWith("xcb") || qpa.startsWith("wayland")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (render) app = std::make_unique<QGuiApplication>(argc, argv);
@@ -43,9 +56,17 @@ int main(int argc, char** argv) {
     // shell hands them over.
     QStringList args{QString()};
     for (int i = 1; i < argc; ++i) args << platform::keptText(QByteArray(argv[i]));
-    const auto absolute = [](const QString& path) {
-        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
-                                                                 : QDir::currentPath() + QLatin1Char('/') + path);
+    const QString here = currentFolderKept();
+    const auto absolute = [&here](const QString& path) {
+        return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : here + QLatin1Char('/') + path);
+    };
+    // A library or picture is named to the system by its text, which for
+    // bytes that are not text names another file: such a value is refused.
+    const auto exact = [](const QString& kept, QString* text) {
+        *text = platform::shownText(kept);
+        if (!platform::holdsByteMarks(kept)) return true;
+        std::fprintf(stderr, "shellhost: %s\n", qPrintable(platform::notTextMessage(*text)));
+        return false;
     };
     QString folder, invoke, renderFile;
     unsigned flags = platform::com::CMF_NORMAL;
@@ -60,8 +81,9 @@ int main(int argc, char** argv) {
             usage();
             return 0;
         } else if (a == QLatin1String("--register") || a == QLatin1String("--unregister")) {
-            QString error;
-            if (!shell::RegisterServer(platform::shownText(value()), a == QLatin1String("--unregister"), &error)) {
+            QString error, library;
+            if (!exact(value(), &library)) return 2;
+            if (!shell::RegisterServer(library, a == QLatin1String("--unregister"), &error)) {
                 std::fprintf(stderr, "shellhost: %s\n", qPrintable(error));
                 return 1;
             }
@@ -73,7 +95,7 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--invoke")) {
             invoke = platform::shownText(value());
         } else if (a == QLatin1String("--render")) {
-            renderFile = platform::shownText(value());
+            if (!exact(value(), &renderFile)) return 2;
         } else if (a == QLatin1String("--")) {
             for (++i; i < args.size(); ++i) paths << absolute(args[i]);
         } else {

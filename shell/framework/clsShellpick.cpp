@@ -306,9 +306,7 @@ HRESULT clsShellpick::InvokeCommand(CMINVOKECOMMANDINFO* lpici) {
     // A name whose bytes are not valid UTF-8 is never handed on by its text,
     // which names another file (or none).
     if (!inexactPaths.isEmpty()) {
-        const QString text = platform::notTextMessage(inexactPaths.front());
-        Log(text);
-        platform::MsgBox(text, platform::vbCritical, setup_.title);
+        platform::MsgBox(platform::notTextMessage(inexactPaths.front()), platform::vbCritical, setup_.title);
         return S_OK;
     }
     try {

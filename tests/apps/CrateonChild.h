@@ -64,16 +64,24 @@ inline ChildRun RunCrateon(const QStringList& args, const QString& sandbox, cons
 }
 
 // A shell script that rebuilds each argument from its bytes (octal escapes)
-// and runs "$0" with them: QProcess hands arguments over as text, so a name
-// that is not valid UTF-8 reaches a program exactly only this way.
-inline QString ExecWithByteArguments(const QList<QByteArray>& args) {
+// and runs "$0" with them, in `folder` when one is named (also by its
+// bytes): QProcess hands arguments and folders over as text, so a name that
+// is not valid UTF-8 reaches a program exactly only this way.
+inline QString ExecWithByteArguments(const QList<QByteArray>& args, const QByteArray& folder = {}) {
+    const auto octal = [](const QByteArray& bytes) {
+        QString o;
+        for (const char c : bytes) o += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        return o;
+    };
+    // The "." keeps a final line break, which $( ) would drop.
+    const auto assign = [&](const QString& name, const QByteArray& bytes) {
+        return QStringLiteral("%1=$(printf '%2'; echo .); %1=${%1%.}\n").arg(name, octal(bytes));
+    };
     QString script;
+    if (!folder.isEmpty()) script += assign(QStringLiteral("d"), folder) + QStringLiteral("cd \"$d\" || exit 97\n");
     QString call = QStringLiteral("exec \"$0\"");
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString octal;
-        for (const char c : args.at(i)) octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
-        // The "." keeps a final line break, which $( ) would drop.
-        script += QStringLiteral("a%1=$(printf '%2'; echo .); a%1=${a%1%.}\n").arg(i).arg(octal);
+        script += assign(QStringLiteral("a%1").arg(i), args.at(i));
         call += QStringLiteral(" \"$a%1\"").arg(i);
     }
     return script + call;

@@ -35,8 +35,10 @@ struct BytesRun {
 
 // Runs a program with arguments given as bytes (QProcess hands arguments
 // over as text): a shell builds them from octal escapes. This process's
-// event loop runs meanwhile, so that the peers answer.
-BytesRun runBytes(const QByteArray& program, const QList<QByteArray>& args, const QMap<QString, QString>& env = {}) {
+// event loop runs meanwhile, so that the peers answer. It runs in `folder`
+// when one is named.
+BytesRun runBytes(const QByteArray& program, const QList<QByteArray>& args, const QMap<QString, QString>& env = {},
+                  const QByteArray& folder = {}) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.remove("DISPLAY");
@@ -49,7 +51,7 @@ BytesRun runBytes(const QByteArray& program, const QList<QByteArray>& args, cons
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), ExecWithByteArguments(args), QFile::decodeName(kBin + "/" + program)});
+            {QStringLiteral("-c"), ExecWithByteArguments(args, folder), QFile::decodeName(kBin + "/" + program)});
     p.closeWriteChannel();
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -304,8 +306,8 @@ TEST_F(NotTextNames, EveryContextMenuItemRefusesANameThatIsNotText) {
             SCOPED_TRACE(name.toStdString() + ": " + line.toStdString());
             ++items;
             const BytesRun r = runBytes("shellhost", {"--invoke", line.left(dot), path}, env);
-            EXPECT_EQ(r.code, 0) << r.out.constData();
-            EXPECT_TRUE(r.out.contains(kNotText + QByteArray(path).replace("\xFF", kShown))) << r.out.constData();
+            EXPECT_EQ(r.code, 0) << r.out.constData(); // the item was handed the selection
+            EXPECT_EQ(r.out.count(kNotText + QByteArray(path).replace("\xFF", kShown)), 1) << r.out.constData();
             QThread::msleep(300);
             EXPECT_FALSE(started());
         }
@@ -313,6 +315,38 @@ TEST_F(NotTextNames, EveryContextMenuItemRefusesANameThatIsNotText) {
     // Download, the two extractions and the explorer, permissions; for the
     // folder the two packagings and permissions.
     EXPECT_GE(items, 8);
+
+    // A relative name in a current folder whose name is not text: the folder
+    // is taken by its bytes, never as its twin c<EF BF BD> (which holds a
+    // g.tgz too).
+    make(box + "/c\xFF/");
+    make(box + "/c" + kShown + "/");
+    make(box + "/c\xFF/g.tgz", "mine", 0600);
+    make(box + "/c" + kShown + "/g.tgz", "other", 0644);
+    const BytesRun here = runBytes("shellhost", {"--invoke", "Extract Here", "g.tgz"}, env, box + "/c\xFF");
+    EXPECT_EQ(here.code, 0) << here.out.constData();
+    EXPECT_TRUE(here.out.contains(kNotText + box + "/c" + kShown + "/g.tgz")) << here.out.constData();
+    QThread::msleep(300);
+    EXPECT_FALSE(started());
+
+    // A library to register or a picture to paint is named to the system by
+    // its text: one whose bytes are not text is refused, and its twin (a
+    // copy of the real library, a picture) is neither registered nor
+    // replaced.
+    const QByteArray libs = box + "/libs";
+    make(libs + "/");
+    ASSERT_TRUE(QFile::copy(QFile::decodeName(kBin + "/libcrateoncontext.so"),
+                            QFile::decodeName(libs + "/l" + kShown + ".so")));
+    make(libs + "/l\xFF.so", "not a library");
+    const BytesRun lib = runBytes("shellhost", {"--register", libs + "/l\xFF.so"}, env);
+    EXPECT_EQ(lib.code, 2) << lib.out.constData();
+    EXPECT_TRUE(lib.out.contains(kNotText + libs + "/l" + kShown + ".so")) << lib.out.constData();
+    make(pkgs + "/m" + kShown + ".png", "keep", 0644);
+    const BytesRun picture =
+        runBytes("shellhost", {"--render", pkgs + "/m\xFF.png", pkgs + "/g" + kShown + ".tgz"}, env);
+    EXPECT_EQ(picture.code, 2) << picture.out.constData();
+    EXPECT_EQ(pwtest::readFile(QFile::decodeName(pkgs + "/m" + kShown + ".png")), QByteArray("keep"));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(pkgs + "/m" + kShown + ".png.tmp")));
     EXPECT_EQ(state(pkgs + "/g\xFF.tgz"), before[0]);
     EXPECT_EQ(state(pkgs + "/g" + kShown + ".tgz"), before[1]);
 
