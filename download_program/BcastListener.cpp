@@ -732,10 +732,10 @@ QString BcastListener::deviceLogPath() { return getAppDataDir() + QStringLiteral
 void BcastListener::setAuto(bool on) {
     if (on) {
         const QString file = main_.ui.txtfilen;
-        if (file.isEmpty() || !QFileInfo(file).isFile() || platform::pathIsNotText(file)) {
+        if (!isFileToSend(file)) {
             const QPointer<BcastListener> alive(this);
-            MsgBox(QStringLiteral("Please select a valid file to send first"), platform::vbCritical,
-                   QStringLiteral("Unable to Send"));
+            MsgBox(fileToSendRefusal(file, QStringLiteral("Please select a valid file to send first")),
+                   platform::vbCritical, QStringLiteral("Unable to Send"));
             if (!alive) return;
             chkAuto = false;
             main_.ui.chkAuto = false;

@@ -78,7 +78,7 @@ bool MainModel::runsWithoutWindow(const QString& t) {
     // ends with -2 at once.
     if (!t.isEmpty() && fileListIsSilent(t)) {
         const QString path = fileListPath(t);
-        return path.isEmpty() || !QFileInfo(path).isFile() || platform::pathIsNotText(path);
+        return !isFileToSend(path);
     }
     return false;
 }
@@ -120,7 +120,7 @@ void MainModel::applyFilePath(const QString& path) {
 void MainModel::cmdLineInputFile(const QString& commandLine) {
     st.doSend = false;
     applyFilePath(fileListPath(commandLine));
-    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
+    if (!isFileToSend(ui.txtfile)) {
         if (fileListIsSilent(commandLine)) doExitProcess(kExitBadFile);
         MsgBox(platform::pathIsNotText(ui.txtfile)
                    ? platform::notTextMessage(ui.txtfile)
@@ -142,7 +142,7 @@ void MainModel::cmdLineNetwork(const QString& text) {
     const QStringList list = optionList(kNetworkOptions);
     const PathAndOptions po = splitPathAndOptions(text, list);
     applyFilePath(po.path);
-    if (ui.txtfile.isEmpty() || !QFileInfo(ui.txtfile).isFile() || platform::pathIsNotText(ui.txtfile)) {
+    if (!isFileToSend(ui.txtfile)) {
         if (text.contains(QLatin1String(" -silent"))) doExitProcess(kExitBadFile);
         MsgBox(platform::pathIsNotText(ui.txtfile)
                    ? platform::notTextMessage(ui.txtfile)

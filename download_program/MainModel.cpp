@@ -412,11 +412,11 @@ void MainModel::setDefaultPermissions(bool executable) {
 
 // --- per-user settings --------------------------------------------------------
 
-QString GetFieldcastSetting(const char* key) {
-    return platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key));
+QString GetFieldcastSetting(const QString& key) {
+    return platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), key);
 }
-void SaveFieldcastSetting(const char* key, const QString& value) {
-    platform::SaveSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QLatin1String(key), value);
+void SaveFieldcastSetting(const QString& key, const QString& value) {
+    platform::SaveSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), key, value);
 }
 
 void MainModel::loadSettings() {
@@ -536,8 +536,7 @@ void MainModel::saveLastIP() {
 QString MainModel::serialDevicePath(int port) {
     const QByteArray env = qgetenv(QStringLiteral("FIELDCAST_COM%1").arg(port).toLatin1().constData());
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    const QString setting = platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle),
-                                                 QStringLiteral("COM%1").arg(port));
+    const QString setting = GetFieldcastSetting(QStringLiteral("COM%1").arg(port));
     if (!setting.isEmpty()) return setting;
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }

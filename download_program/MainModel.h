@@ -59,8 +59,8 @@ inline constexpr const char* kProgramTitle = "Fieldcast";
 inline constexpr const char* kSettingsApp = "Talvoren";
 
 // The program's per-user values (section kProgramTitle of kSettingsApp).
-QString GetFieldcastSetting(const char* key);
-void SaveFieldcastSetting(const char* key, const QString& value);
+QString GetFieldcastSetting(const QString& key);
+void SaveFieldcastSetting(const QString& key, const QString& value);
 
 // The controls of the two tabs, as values. A window mirrors them; the
 // handlers below keep them consistent the way the controls' own handlers do.

@@ -1,5 +1,6 @@
 // The network road: the quaylinkd client, and the Screen Runner road over TCP.
 #include "download_program/MainModel.h"
+#include "download_program/modShared.h"
 
 #include "download_program/modLog.h"
 #include "platform/ExactNames.h"
@@ -21,7 +22,6 @@ using platform::vbYesNo;
 namespace fieldcast {
 namespace {
 
-const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 
 bool isWholeNumber(const QString& text, int min, int max) {
@@ -247,8 +247,8 @@ void MainModel::cmdSend_Click() {
     // names another file (or none).
     if (platform::pathIsNotText(path)) {
         if (st.silent) doExitProcess(kExitBadFile);
-        roadBox(platform::notTextMessage(path) + kCR + QStringLiteral("Please select a valid file to send."),
-                vbCritical, QStringLiteral("Unable to Send"));
+        roadBox(fileToSendRefusal(path, QStringLiteral("Please select a valid file to send.")), vbCritical,
+                QStringLiteral("Unable to Send"));
         return;
     }
     const QFileInfo info(path);

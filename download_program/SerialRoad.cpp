@@ -1,6 +1,7 @@
 // Screen Runner over a serial line: the single exchange, the block transfer,
 // and the serial download's SFL road.
 #include "download_program/MainModel.h"
+#include "download_program/modShared.h"
 
 #include "download_program/modLog.h"
 #include "platform/ExactNames.h"
@@ -15,7 +16,6 @@ using platform::vbCritical;
 
 namespace fieldcast {
 namespace {
-const QString kSerialCR = QStringLiteral("\r");
 constexpr int kMaxNaksPerBlock = 5;
 } // namespace
 
@@ -216,7 +216,7 @@ void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
                 file.close();
                 writeLog(QStringLiteral("ERROR: block ") + QString::number(blockNumber) + QStringLiteral(" refused 6 times"));
                 if (st.silent) doExitProcess(kExitTransfer);
-                MsgBox(QStringLiteral("Unable to complete file transfer") + kSerialCR +
+                MsgBox(QStringLiteral("Unable to complete file transfer") + kCR +
                            QStringLiteral("The terminal refused a block repeatedly"),
                        vbCritical, QStringLiteral("Transfer Failed"));
                 resetAll(true);
@@ -225,8 +225,7 @@ void MainModel::SendFileSFL_serial(const QString& fname, int chunkSize) {
             }
             file.close();
             if (st.silent) doExitProcess(kExitTimeout);
-            MsgBox(QStringLiteral("Unable to complete file transfer") + kSerialCR +
-                       QStringLiteral("Send Request Timed Out"),
+            MsgBox(QStringLiteral("Unable to complete file transfer") + kCR + QStringLiteral("Send Request Timed Out"),
                    vbCritical, QStringLiteral("Transfer Failed"));
             resetAll(true);
             st.cancelled = false;
@@ -386,10 +385,11 @@ void MainModel::cmdDownload_Click() {
 // comes back here.
 void MainModel::serialPress() {
     const QString path = ui.txtfile;
-    if (path.isEmpty() || !QFileInfo(path).isFile() || platform::pathIsNotText(path)) {
+    if (!isFileToSend(path)) {
         writeLog(QStringLiteral("ERROR: Bad file selected: ") + path);
         if (st.silent) doExitProcess(kExitBadFile);
-        MsgBox(QStringLiteral("Please Select A Valid File to Send"), vbCritical, QStringLiteral("Unable to Send"));
+        MsgBox(fileToSendRefusal(path, QStringLiteral("Please Select A Valid File to Send")), vbCritical,
+               QStringLiteral("Unable to Send"));
         return;
     }
     // The port is tried before anything is sent.
@@ -459,7 +459,7 @@ void MainModel::serialPress() {
         const QString text = QString::fromLatin1(reply.mid(6));
         writeLog(QStringLiteral("ERROR: Device returned error: ") + text);
         if (st.silent) doExitProcess(kExitTransfer);
-        MsgBox(QStringLiteral("Error returned by the device application:") + kSerialCR + text, vbCritical,
+        MsgBox(QStringLiteral("Error returned by the device application:") + kCR + text, vbCritical,
                QStringLiteral("Unable to send file"));
         resetAll(true);
         status(QStringLiteral("Error returned by device"));

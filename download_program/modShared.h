@@ -12,12 +12,20 @@ namespace fieldcast {
 
 // Machine-wide key of the download program's values.
 inline constexpr const char* kFieldcastKey = "SOFTWARE\\Talvoren Inc\\Fieldcast";
+// The line end of the program's messages.
+inline const QString kCR = QStringLiteral("\r");
 
 using platform::isExecutableHeader;
 using platform::isExecutableName;
 // isExecutableName, else the file's first bytes (isExecutableHeader); a path
 // that names no file gives true, an unreadable file false.
 bool isExecutableFile(const QString& path);
+// A file the program may send: a file (no folder) named by a path whose text
+// names its bytes (platform::pathIsNotText).
+bool isFileToSend(const QString& path);
+// The refusal of a path isFileToSend refuses: `usual`, after the reason when
+// the path's text names other bytes.
+QString fileToSendRefusal(const QString& path, const QString& usual);
 // The folder of the state files (pexlopath.kxd, bcastlist.kxd, the device
 // log): the per-user data folder "fieldcast", without a trailing separator.
 QString getAppDataDir();

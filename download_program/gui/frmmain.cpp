@@ -630,7 +630,7 @@ void frmmain::cmdfile_Click(bool network) {
     r.title = QStringLiteral("Select File to Download");
     r.filter = QStringLiteral("All Files (*.*)|*.*|JQ Packages (*.tgz, *.tar, *.gz, *.ipk, *.ram)|"
                               "*.tgz; *.tar; *.gz; *.bz2; *.ipk; *.ram|");
-    r.initialDir = platform::GetSetting(QLatin1String(kSettingsApp), QLatin1String(kProgramTitle), QStringLiteral("lastDir"));
+    r.initialDir = GetFieldcastSetting(QStringLiteral("lastDir"));
     if (!m_.ui.txtfile.isEmpty() && QFileInfo::exists(m_.ui.txtfile)) r.fileName = m_.ui.txtfile;
     const QString chosen = platform::fileDialogService().showOpen(r);
     if (chosen.isEmpty()) return;

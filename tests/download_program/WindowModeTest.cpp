@@ -133,4 +133,14 @@ TEST_F(DownloadTest, WindowModeRefusesAChosenNameThatIsNotText) {
                                             "\rPlease select a valid file to send.")
                                                .toStdString());
     EXPECT_TRUE(peer.connections().isEmpty());
+
+    // The serial road gives the same reason before its own text.
+    pwtest::messages().clear();
+    m.ui.txtfile = shown;
+    m.cmdDownload_Click();
+    ASSERT_EQ(pwtest::messages().shown().size(), 1u);
+    EXPECT_EQ(pwtest::messages().shown()[0].text.toStdString(),
+              ("The name cannot be handed to the tool exactly (not UTF-8): " + shown +
+               "\rPlease Select A Valid File to Send")
+                  .toStdString());
 }
