@@ -67,6 +67,9 @@ bool copyIntoPartial(const QString& from, const QString& to) {
     if (in < 0) return false;
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     bool ok = out >= 0;
+    // The package keeps its own modes when it is appended to.
+    struct stat st;
+    if (ok) ok = ::fstat(in, &st) == 0 && ::fchmod(out, st.st_mode & 07777) == 0;
     char buffer[64 * 1024];
     while (ok) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -208,21 +210,28 @@ public:
     // valid UTF-8, so each text is matched with the folder's own names as
     // they read: the entry is the name whose text it is (names that read
     // alike are each listed, one row each).
-    static QList<QByteArray> listedEntryBytes(const QString& folder, const QStringList& entries) {
+    // A folder that cannot be read, or a listed entry that is gone, is
+    // noted in the outcome: the run then fails instead of setting nothing.
+    static QList<QByteArray> listedEntryBytes(const QString& folder, const QStringList& entries, RunOutcome& o) {
         const QByteArray dirPath = QFile::encodeName(noSlash(folder));
         QHash<QString, QList<QByteArray>> byText;
-        if (DIR* dir = ::opendir(dirPath.isEmpty() ? "/" : dirPath.constData())) {
-            while (dirent* de = ::readdir(dir)) {
-                const QByteArray name(de->d_name);
-                if (name == "." || name == "..") continue;
-                byText[QFile::decodeName(name)] << name;
-            }
-            ::closedir(dir);
+        DIR* dir = ::opendir(dirPath.isEmpty() ? "/" : dirPath.constData());
+        if (!dir) {
+            o.output += QStringLiteral("Unable to read ") + folder + QStringLiteral(": ") +
+                        QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('\n');
+            return {};
         }
+        while (dirent* de = ::readdir(dir)) {
+            const QByteArray name(de->d_name);
+            if (name == "." || name == "..") continue;
+            byText[QFile::decodeName(name)] << name;
+        }
+        ::closedir(dir);
         QList<QByteArray> out;
         for (const QString& e : entries) {
             QList<QByteArray>& names = byText[e];
-            if (!names.isEmpty()) out << dirPath + '/' + names.takeFirst();
+            if (names.isEmpty()) o.output += QStringLiteral("Not found: ") + folder + e + QLatin1Char('\n');
+            else out << dirPath + '/' + names.takeFirst();
         }
         return out;
     }
@@ -309,8 +318,8 @@ void ArchiveEngine::setPermissions(PermissionsModel& m) {
     if (sel.isEmpty()) {
         processEvents();
         RunOutcome o;
-        run.wholeFolder(PermissionRun::listedEntryBytes(folder, ws_.dirPaneEntries()), m.subDirs(), digits, dirDigits,
-                        o);
+        const QList<QByteArray> entries = PermissionRun::listedEntryBytes(folder, ws_.dirPaneEntries(), o);
+        run.wholeFolder(entries, m.subDirs(), digits, dirDigits, o);
         judge(o);
     } else {
         processEvents();

@@ -104,12 +104,17 @@ TEST_F(PackTest, AppendToPlainTarAndRefuseAppendToCompressed) {
     o.outputFileChanged();
     ASSERT_TRUE(o.appendEnabled);
     ASSERT_TRUE(s.engine.packTar(o));
+    // The package's own modes outlast the append.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "pkg.tar").constData(), 0640), 0);
     s.ws.selection = {dir + "bin"};
     tools.clearCalls();
     o.appendMode = true;
     pwtest::messages().queueAnswer(platform::vbYes);  // overwrite? yes
     ASSERT_TRUE(s.engine.packTar(o));
     EXPECT_EQ(tools.callsOf("tar").at(0).at(2), QStringLiteral("-rv"));
+    EXPECT_EQ(QFileInfo(dir + "pkg.tar").permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                            QFileDevice::ReadGroup);
     const QString list = listing(dir + "pkg.tar", "-tvf");
     EXPECT_TRUE(list.contains("a.txt")) << list.toStdString() << s.ws.log.join("\n").toStdString();
     EXPECT_TRUE(list.contains(" tool\n"));  // one folder selected: its contents
