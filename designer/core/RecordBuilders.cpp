@@ -40,9 +40,11 @@ void NoteTextCut(const char* field, int length, int16_t iMaxLen, bool utf8) {
 
 // Refuses a text whose first n units (as AppendString writes them, the low
 // byte of each) hold a NUL byte.
-void RefuseCompiledTextEnd(const QString& text, qsizetype n, const char* field) {
+// `oneByte`: the text is written a byte a character (its low byte), so any
+// character whose low byte is 0 ends it; else (UTF-8) only U+0000 does.
+void RefuseCompiledTextEnd(const QString& text, qsizetype n, const char* field, bool oneByte = true) {
     for (qsizetype i = 0; i < n && i < text.size(); ++i)
-        if ((text.at(i).unicode() & 0xFF) == 0)
+        if (oneByte ? (text.at(i).unicode() & 0xFF) == 0 : text.at(i).unicode() == 0)
             throw UnwritableCompiledText(errInvalidCall,
                                          QStringLiteral("Invalid procedure call or argument: cannot write ") +
                                              (field ? QString::fromLatin1(field) : QStringLiteral("a text")) +
@@ -145,7 +147,7 @@ int16_t AppendBytes(QByteArray& byRecord, const QByteArray& baUTF8Sequence, int1
         if (baUTF8Sequence.left(written).contains('\0')) {
             // Only U+0000 gives a NUL byte in UTF-8.
             const QString text = QString::fromUtf8(baUTF8Sequence.left(written));
-            RefuseCompiledTextEnd(text, text.size(), strField);
+            RefuseCompiledTextEnd(text, text.size(), strField, false);
         }
     }
     try {

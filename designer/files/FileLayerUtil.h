@@ -8,6 +8,13 @@
 
 namespace pw::files {
 
+// The line end of the designer's files and messages.
+inline const QString kCRLF = QStringLiteral("\r\n");
+// A number as the text formats write it.
+inline QString Num(long long v) { return QString::number(v); }
+// The name in the folder, joined by "/".
+inline QString InFolder(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
 // The file name without folder, cut before its last "." (whole when none).
 QString BareName(const QString& path);
 // True when the text ends in ext (e.g. ".SCR") in any letter case.

@@ -15,7 +15,6 @@ namespace pw {
 
 namespace {
 
-const QString kFormPropsCRLF = QStringLiteral("\r\n");
 const QString kWhite = QString::number(0xFFFFFF);
 
 FormEntry& Form(int16_t iFormIndex) {
@@ -119,10 +118,10 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
                     QStringLiteral("[") + e.model + QStringLiteral("]");
         const QStringList off = ControlsOffScreen(row->width, row->height);
         if (!off.isEmpty())
-            q += kFormPropsCRLF + QStringLiteral("These controls will not fit on screen (0,0)-(") +
+            q += files::kCRLF + QStringLiteral("These controls will not fit on screen (0,0)-(") +
                  QString::number(row->width) + QLatin1Char(',') + QString::number(row->height) + QStringLiteral("): ") +
                  off.join(QStringLiteral(", "));
-        out.modelQuestion = q + kFormPropsCRLF + kFormPropsCRLF + QStringLiteral("Continue?");
+        out.modelQuestion = q + files::kCRLF + files::kCRLF + QStringLiteral("Continue?");
     }
     if (e.backgroundKind == BG_IMAGE) {
         if (e.imageFile.isEmpty()) {
@@ -136,7 +135,7 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             out.refusal = FieldError{QStringLiteral("txtImageFilename"),
                                      QStringLiteral("Image file ") + e.imageFile + QStringLiteral(" does not exist!") +
-                                         kFormPropsCRLF + QStringLiteral("Please check the filename as try again.")};
+                                         files::kCRLF + QStringLiteral("Please check the filename as try again.")};
             return out;
         }
         if (!IsReadablePicture(path)) {
@@ -147,9 +146,9 @@ FormPropsCheck CheckFormProps(const FormPropsEdit& e) {
         if (size.width() != row->width || size.height() != row->height)
             out.sizeQuestion = QStringLiteral("Selected background has Width x Height dimensions of: ") +
                                QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()) +
-                               kFormPropsCRLF + QStringLiteral("It should have Width x Height dimensions of: ") +
+                               files::kCRLF + QStringLiteral("It should have Width x Height dimensions of: ") +
                                QString::number(row->width) + QStringLiteral(" x ") + QString::number(row->height) +
-                               kFormPropsCRLF +
+                               files::kCRLF +
                                QStringLiteral("The form will be adjusted on the device to fit the entire background.");
     } else if (e.backgroundKind == BG_THEME && e.themeKey.isEmpty()) {
         out.refusal = FieldError{QStringLiteral("txtThemeKey"), QStringLiteral("Image theme key not specified!")};

@@ -1,5 +1,6 @@
 #include "designer/files/InfoDialogModels.h"
 
+#include "designer/files/FileLayerUtil.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/core/modStartup.h"
 #include "designer/core/modValidation.h"
@@ -13,9 +14,7 @@
 
 namespace pw {
 
-namespace {
-const QString kInfoCRLF = QStringLiteral("\r\n");
-}
+namespace {}
 
 bool ApplicationFolderExists(const QString& txtApplPath) {
     // A name is never taken from the process's current folder.
@@ -26,7 +25,7 @@ bool ApplicationFolderExists(const QString& txtApplPath) {
 FieldCheck ValidateApplicationInfo(const ApplicationInfoEdit& e) {
     if (e.txtApplName.contains(QLatin1Char('/')) || e.txtApplName.contains(QLatin1Char('\\')))
         return FieldError{QStringLiteral("txtApplName"),
-                          QStringLiteral("Invalid application name.") + kInfoCRLF +
+                          QStringLiteral("Invalid application name.") + files::kCRLF +
                               QStringLiteral("Application name should be a valid filename.")};
     // The application's name reaches the single-byte lists of its packages.
     if (FieldCheck problem = ValidateSourceText(e.txtApplName, QStringLiteral("txtApplName"))) return problem;
@@ -82,15 +81,15 @@ FieldCheck ValidateFormInfo(const FormInfoEdit& e) {
     const bool badExt = dot >= 0 && name.mid(dot + 1) != QLatin1String("SCR");
     if (folder || badExt || base.size() > 8)
         return FieldError{QStringLiteral("txtFormName"),
-                          QStringLiteral("Invalid form name.") + kInfoCRLF +
+                          QStringLiteral("Invalid form name.") + files::kCRLF +
                               QStringLiteral("Form name should be a valid filename with a maximum of 8 characters and "
                                              "optionally have a .SCR extension.")};
     // The .APP names the form on its form line, in single-byte text.
     if (const QString problem = AppFormNameProblem(name); !problem.isEmpty())
-        return FieldError{QStringLiteral("txtFormName"), problem + kInfoCRLF + QStringLiteral("Please try again.")};
+        return FieldError{QStringLiteral("txtFormName"), problem + files::kCRLF + QStringLiteral("Please try again.")};
     // A form is made to be generated: its name must be one generation takes.
     if (const QString problem = FormNameGenerationProblem(GeneratedFormName(name)); !problem.isEmpty())
-        return FieldError{QStringLiteral("txtFormName"), problem + kInfoCRLF + QStringLiteral("Please try again.")};
+        return FieldError{QStringLiteral("txtFormName"), problem + files::kCRLF + QStringLiteral("Please try again.")};
     return std::nullopt;
 }
 
@@ -140,9 +139,9 @@ FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
         return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Please enter a Jq6xx formdeck package name")};
     // The control file and the package take what the command line takes
     // (-pkgname, -pkgver, -pkguser), never a "?" for a character.
-    const QString tokenRule = kInfoCRLF + QStringLiteral(
-                                              "Use only the letters A to Z and a to z, the digits 0 to 9 "
-                                              "and the characters . _ + -");
+    const QString tokenRule = files::kCRLF + QStringLiteral(
+                                                 "Use only the letters A to Z and a to z, the digits 0 to 9 "
+                                                 "and the characters . _ + -");
     if (!IsValidPackageToken(e.txtPackageName))
         return FieldError{QStringLiteral("txtPackageName"), QStringLiteral("Invalid Jq6xx formdeck package name [") +
                                                                 e.txtPackageName + QStringLiteral("]!") + tokenRule};
@@ -157,7 +156,7 @@ FieldCheck ValidateFormDeckOptions(const FormDeckOptionsEdit& e) {
     // that is given must be a user the command line takes.
     if (!e.cmbPackageUser.isEmpty() && !IsValidPackageUser(e.cmbPackageUser))
         return FieldError{QStringLiteral("cmbPackageUser"), QStringLiteral("Invalid Jq6xx formdeck package user [") +
-                                                                e.cmbPackageUser + QStringLiteral("]!") + kInfoCRLF +
+                                                                e.cmbPackageUser + QStringLiteral("]!") + files::kCRLF +
                                                                 QStringLiteral("Choose a user from usr1 to usr16 or "
                                                                                "sys1 to sys16.")};
     return std::nullopt;

@@ -36,7 +36,6 @@ AppCommandHooks& appCommandHooks() {
 void ResetAppCommandHooks() { appCommandHooks() = AppCommandHooks{}; }
 
 namespace {
-const QString kAppCmdCRLF = QStringLiteral("\r\n");
 
 int Warn(const QString& text, int buttons = platform::vbOKOnly) {
     return platform::MsgBox(text, buttons | platform::vbExclamation, kProgramTitle);
@@ -134,7 +133,7 @@ void RememberApplicationFolder(const QString& appFile) {
 // copied only into the open application's folder, never anywhere else.
 bool NoApplicationOpen() {
     if (!g().gApp.strAppFile.isEmpty() && !GetApplPath().isEmpty()) return false;
-    Warn(QStringLiteral("No application is open!") + kAppCmdCRLF +
+    Warn(QStringLiteral("No application is open!") + files::kCRLF +
          QStringLiteral("Please create or open an application first."));
     return true;
 }
@@ -229,7 +228,7 @@ void mnuAppNew_Click() {
         const QString path = WithExt(s.gApp.strAppFile, QStringLiteral(".APP"));
         s.gApp.strAppFile = path;
         if (QFileInfo::exists(ResolvePath(path))) {
-            if (Warn(QStringLiteral("Application [") + path + QStringLiteral("] already exists!") + kAppCmdCRLF +
+            if (Warn(QStringLiteral("Application [") + path + QStringLiteral("] already exists!") + files::kCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes) {
                 s.gApp.strAppFile = oldPath;
@@ -251,7 +250,7 @@ void mnuAppNew_Click() {
             s.gApp.MaxHeight = oldMaxHeight;
             s.win.SetCanvasScale(oldScaleWidth, oldScaleHeight);
             SetMainFormCaption();
-            Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + kAppCmdCRLF +
+            Warn(QStringLiteral("Application [") + path + QStringLiteral("] could not be written:") + files::kCRLF +
                  why);
             return;
         }
@@ -362,7 +361,7 @@ void mnuAppSaveAs_Click() {
         const QString existing = ResolvePath(chosen);
         if (QFileInfo::exists(existing) &&
             QFileInfo(existing).absoluteFilePath() != QFileInfo(ResolvePath(s.gApp.strAppFile)).absoluteFilePath()) {
-            if (Warn(QStringLiteral("Application [") + chosen + QStringLiteral("] already exists!") + kAppCmdCRLF +
+            if (Warn(QStringLiteral("Application [") + chosen + QStringLiteral("] already exists!") + files::kCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes)
                 return;
@@ -421,7 +420,7 @@ void btnNewForm_Click() {
             return;
         }
         if (QFileInfo::exists(ResolvePath(path))) {
-            if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + kAppCmdCRLF +
+            if (Warn(QStringLiteral("Form [") + path + QStringLiteral("] already exists!") + files::kCRLF +
                          QStringLiteral("Over-write?"),
                      platform::vbYesNo) != platform::vbYes) {
                 nothingAdded();
@@ -509,7 +508,7 @@ void btnAddForm_Click() {
         const bool isTheChosenFile =
             wasThere && standing.exists() && standing.canonicalFilePath() == chosenFile.canonicalFilePath();
         if (wasThere && !standing.isDir() && !isTheChosenFile &&
-            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + kAppCmdCRLF +
+            Warn(QStringLiteral("Form [") + readName + QStringLiteral("] already exists!") + files::kCRLF +
                      QStringLiteral("Over-write?"),
                  platform::vbYesNo) != platform::vbYes)
             return;
@@ -627,8 +626,8 @@ void btnDeleteForm_Click() {
         // Only the last extension goes: A.B.SCR is A.B, never the form A.
         const QString base = JoinPath(folder, BareName(path));
         const bool fromDiskToo =
-            platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + kAppCmdCRLF +
-                                 QStringLiteral("[") + base + QStringLiteral(".SCR]") + kAppCmdCRLF +
+            platform::MsgBox(QStringLiteral("Remove the following files from disk as well?") + files::kCRLF +
+                                 QStringLiteral("[") + base + QStringLiteral(".SCR]") + files::kCRLF +
                                  QStringLiteral("[") + base + QStringLiteral(".FRM]"),
                              platform::vbYesNo | platform::vbQuestion, kProgramTitle) == platform::vbYes;
         // The form's files on disk that the answer asked to remove: each as
@@ -676,10 +675,10 @@ void btnDeleteForm_Click() {
             // files that is on disk stays there.
             QString kept;
             for (const auto& [shown, file] : filesToRemove())
-                kept += kAppCmdCRLF + QStringLiteral("[") + shown + QStringLiteral("]");
+                kept += files::kCRLF + QStringLiteral("[") + shown + QStringLiteral("]");
             Warn(QStringLiteral("The application file could not be written: form [") + path +
                  QStringLiteral("] stays in the application.") +
-                 (kept.isEmpty() ? QString() : kAppCmdCRLF + QStringLiteral("These files stay on disk:") + kept));
+                 (kept.isEmpty() ? QString() : files::kCRLF + QStringLiteral("These files stay on disk:") + kept));
             if (isOpen) ReopenForm(sel + 1);
             else SetMainFormCaption();
             return;
@@ -690,7 +689,7 @@ void btnDeleteForm_Click() {
         for (const auto& [shown, path] : filesToRemove()) {
             QFile file(path);
             if (!file.remove())
-                leftOnDisk += kAppCmdCRLF + QStringLiteral("[") + shown + QStringLiteral("] (") + file.errorString() +
+                leftOnDisk += files::kCRLF + QStringLiteral("[") + shown + QStringLiteral("] (") + file.errorString() +
                               QStringLiteral(")");
         }
         s.win.RemoveForm(sel);

@@ -18,12 +18,13 @@ namespace pw {
 
 using namespace files;
 
-namespace {
 FormEntry& CurrentEntry() {
     DesignerState& s = g();
     if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
     return s.gApp.Forms[size_t(s.giCurrFormIndex)];
 }
+
+namespace {
 
 QString OverlapQuestion(const ControlSlot& a, const ControlSlot& b) {
     const QString crlf = QStringLiteral("\r\n");

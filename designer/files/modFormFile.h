@@ -11,6 +11,12 @@
 
 namespace pw {
 
+struct FormEntry;
+
+// The application's entry of the current form; raises errSubscript when no
+// form is current.
+FormEntry& CurrentEntry();
+
 // Writes the current form to strFileName (completed in place: application
 // folder in front of a bare name, ".SCR" appended), whole or not at all.
 // eSaveMode 1 saves, 2 saves under another name. False when the user

@@ -19,14 +19,6 @@ namespace pw {
 
 using namespace files;
 
-namespace {
-FormEntry& CurrentSaveEntry() {
-    DesignerState& s = g();
-    if (s.giCurrFormIndex < 0 || s.giCurrFormIndex > kMaxForms) RaiseError(errSubscript);
-    return s.gApp.Forms[size_t(s.giCurrFormIndex)];
-}
-} // namespace
-
 bool SaveFormInfo(int32_t& eSaveMode, QString& strFormName) {
     try {
         const bool written = WriteFormFile(eSaveMode, strFormName);
@@ -50,7 +42,7 @@ bool bCloseForm() {
             ResetFormInfo();
             return true;
         }
-        FormEntry& e = CurrentSaveEntry();
+        FormEntry& e = CurrentEntry();
         const QString name = BareName(e.FormName);
         const int answer = platform::MsgBox(QStringLiteral("Form [") + name +
                                                 QStringLiteral("] not saved after modification!\r\nSave Form?"),
@@ -62,7 +54,7 @@ bool bCloseForm() {
         }
         if (answer == platform::vbYes) {
             int32_t mode = 1;
-            if (SaveFormInfo(mode, CurrentSaveEntry().FormName)) {
+            if (SaveFormInfo(mode, CurrentEntry().FormName)) {
                 ResetFormInfo();
                 return true;
             }
@@ -88,9 +80,9 @@ int16_t GetFormNum(const QString& strFormName) {
 void GetFormName(int32_t eSaveMode) {
     try {
         DesignerState& s = g();
-        if (eSaveMode == 2 || CurrentSaveEntry().FormName.isEmpty())
+        if (eSaveMode == 2 || CurrentEntry().FormName.isEmpty())
             if (fileLayerHooks().ShowFormInfo) fileLayerHooks().ShowFormInfo();
-        if (!CurrentSaveEntry().FormName.isEmpty()) {
+        if (!CurrentEntry().FormName.isEmpty()) {
             if (s.gApp.NumForms >= kMaxForms) RaiseError(errSubscript);
             s.gApp.NumForms = CInt16(s.gApp.NumForms + 1);
         } else {
@@ -104,9 +96,9 @@ void GetFormName(int32_t eSaveMode) {
 
 void btnSave_Click() {
     try {
-        if (g().win.formClosed() || CurrentSaveEntry().FormName.isEmpty()) return; // no form open
+        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return; // no form open
         int32_t mode = 1;
-        SaveFormInfo(mode, CurrentSaveEntry().FormName);
+        SaveFormInfo(mode, CurrentEntry().FormName);
     } catch (...) {
         ErrorIn(QStringLiteral("frmMain.btnSave_Click"), {}, ERR_REPORT);
         ShowErrorMessage();
@@ -115,7 +107,7 @@ void btnSave_Click() {
 
 void btnSaveAs_Click() {
     try {
-        if (g().win.formClosed() || CurrentSaveEntry().FormName.isEmpty()) return; // no form open
+        if (g().win.formClosed() || CurrentEntry().FormName.isEmpty()) return; // no form open
         DesignerState& s = g();
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Please select a form file");
@@ -132,7 +124,7 @@ void btnSaveAs_Click() {
             platform::MsgBox(problem, platform::vbOKOnly | platform::vbExclamation, kProgramTitle);
             return;
         }
-        FormEntry& e = CurrentSaveEntry();
+        FormEntry& e = CurrentEntry();
         // An existing file is replaced only when the user agrees.
         if (QFileInfo::exists(target) && ResolvePath(e.FormName) != target) {
             const int answer = platform::MsgBox(QStringLiteral("Form [") + target +

@@ -1,5 +1,6 @@
 #include "designer/files/modFrmReaders.h"
 
+#include "designer/files/FileLayerUtil.h"
 #include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
@@ -10,8 +11,6 @@ namespace pw {
 
 namespace {
 
-QString FrmNum(long long v) { return QString::number(v); }
-
 // The four head fields (left, top, width, height, or a line's end points).
 struct Head {
     int16_t left, top, width, height;
@@ -20,13 +19,13 @@ Head ReadHead(const FrmRecord& r) { return {r.Int16(3), r.Int16(5), r.Int16(7), 
 
 // The seven common fields of a source line.
 QStringList CommonFields(const QString& name, int32_t code, const Head& h) {
-    return {FrmNum(decompileState().controlNumber),
+    return {files::Num(decompileState().controlNumber),
             name,
-            FrmNum(code),
-            FrmNum(h.left),
-            FrmNum(h.top),
-            FrmNum(h.width),
-            FrmNum(h.height)};
+            files::Num(code),
+            files::Num(h.left),
+            files::Num(h.top),
+            files::Num(h.width),
+            files::Num(h.height)};
 }
 
 struct FontFields {
@@ -40,7 +39,7 @@ FontFields ReadFont(const FrmRecord& r, int indexOff, int sizeOff, int styleOff)
     return {GetFontFromIndex(r.Int16(indexOff)), r.Int16(sizeOff), (style & 2) != 0, (style & 1) != 0, (style & 4) != 0};
 }
 void AppendFont(QStringList& f, const FontFields& font) {
-    f << font.face << FrmNum(font.size) << TF(font.bold) << TF(font.italic) << TF(font.underline);
+    f << font.face << files::Num(font.size) << TF(font.bold) << TF(font.italic) << TF(font.underline);
 }
 
 void Emit(const QStringList& fields) { decompileState().sourceLines << JoinFields(fields); }
@@ -48,8 +47,8 @@ void Emit(const QStringList& fields) { decompileState().sourceLines << JoinField
 void Bump(int16_t& counter, int by) { counter = int16_t(counter + by); }
 
 QString Rect(const Head& h) {
-    return QStringLiteral("left=") + FrmNum(h.left) + QStringLiteral(", top=") + FrmNum(h.top) +
-           QStringLiteral(", W=") + FrmNum(h.width) + QStringLiteral(", H=") + FrmNum(h.height);
+    return QStringLiteral("left=") + files::Num(h.left) + QStringLiteral(", top=") + files::Num(h.top) +
+           QStringLiteral(", W=") + files::Num(h.width) + QStringLiteral(", H=") + files::Num(h.height);
 }
 
 // List box and text box share one 41-byte layout.
@@ -61,13 +60,14 @@ void ListBoxLine(const FrmRecord& r) {
     const int16_t opt = r.Int16(28);
     DecompileLog(QStringLiteral("ListBox - ") + Rect(h));
     const int n = s.nListBox, cb = s.callbackCounter;
-    QStringList f = CommonFields(QStringLiteral("LST_") + FrmNum(n), CTL_LISTBOX, h);
+    QStringList f = CommonFields(QStringLiteral("LST_") + files::Num(n), CTL_LISTBOX, h);
     AppendFont(f, font);
-    f << QStringLiteral("LST_") + FrmNum(n) + QStringLiteral("OnSelect_cbfunc") << FrmNum(cb) << FrmNum(r.Int16(18))
-      << QStringLiteral("LST_") + FrmNum(n + 1) + QStringLiteral("OnUp_cbfunc") << FrmNum(cb + 1) << FrmNum(r.Int16(22))
-      << QStringLiteral("LST_") + FrmNum(n + 2) + QStringLiteral("OnDown_cbfunc") << FrmNum(cb + 2)
-      << FrmNum(r.Int16(26)) << FrmNum(r.Byte(30)) << TF(opt & 1) << FrmNum(r.Byte(31)) << TF(opt & 0x8000)
-      << TF(opt & 0x2000) << FrmNum(r.Byte(32)) << FrmNum(r.Int32(33)) << FrmNum(r.Int32(37));
+    f << QStringLiteral("LST_") + files::Num(n) + QStringLiteral("OnSelect_cbfunc") << files::Num(cb)
+      << files::Num(r.Int16(18)) << QStringLiteral("LST_") + files::Num(n + 1) + QStringLiteral("OnUp_cbfunc")
+      << files::Num(cb + 1) << files::Num(r.Int16(22))
+      << QStringLiteral("LST_") + files::Num(n + 2) + QStringLiteral("OnDown_cbfunc") << files::Num(cb + 2)
+      << files::Num(r.Int16(26)) << files::Num(r.Byte(30)) << TF(opt & 1) << files::Num(r.Byte(31)) << TF(opt & 0x8000)
+      << TF(opt & 0x2000) << files::Num(r.Byte(32)) << files::Num(r.Int32(33)) << files::Num(r.Int32(37));
     Emit(f);
     Bump(s.nListBox, 3);
     Bump(s.callbackCounter, 3);
@@ -83,12 +83,13 @@ void TextBoxLine(const FrmRecord& r) {
     const int16_t opt = r.Int16(28);
     DecompileLog(QStringLiteral("TextBox - ") + Rect(h));
     const int n = s.nTextBox, cb = s.callbackCounter;
-    QStringList f = CommonFields(QStringLiteral("TXT_") + FrmNum(n), CTL_TEXTBOX, h);
+    QStringList f = CommonFields(QStringLiteral("TXT_") + files::Num(n), CTL_TEXTBOX, h);
     AppendFont(f, font);
-    f << QStringLiteral("TXT_") + FrmNum(n) + QStringLiteral("OnUp_cbfunc") << FrmNum(cb) << FrmNum(r.Int16(22))
-      << QStringLiteral("TXT_") + FrmNum(n + 1) + QStringLiteral("OnDown_cbfunc") << FrmNum(cb + 1)
-      << FrmNum(r.Int16(26)) << FrmNum(r.Byte(30)) << TF(opt & 1) << FrmNum(r.Byte(31)) << FrmNum(r.Byte(32))
-      << TF(opt & 0x8000) << TF(opt & 0x2000) << FrmNum(r.Int32(33)) << FrmNum(r.Int32(37));
+    f << QStringLiteral("TXT_") + files::Num(n) + QStringLiteral("OnUp_cbfunc") << files::Num(cb)
+      << files::Num(r.Int16(22)) << QStringLiteral("TXT_") + files::Num(n + 1) + QStringLiteral("OnDown_cbfunc")
+      << files::Num(cb + 1) << files::Num(r.Int16(26)) << files::Num(r.Byte(30)) << TF(opt & 1)
+      << files::Num(r.Byte(31)) << files::Num(r.Byte(32)) << TF(opt & 0x8000) << TF(opt & 0x2000)
+      << files::Num(r.Int32(33)) << files::Num(r.Int32(37));
     Emit(f);
     Bump(s.nTextBox, 2);
     Bump(s.callbackCounter, 2);
@@ -132,7 +133,7 @@ QString GetFontFromIndex(int16_t iFontIndex) {
 }
 
 QString GetAssocFuncKeyString(int16_t iKeyCode) {
-    if (iKeyCode >= 241 && iKeyCode <= 248) return QStringLiteral("F") + FrmNum(iKeyCode - 240);
+    if (iKeyCode >= 241 && iKeyCode <= 248) return QStringLiteral("F") + files::Num(iKeyCode - 240);
     if (iKeyCode >= 48 && iKeyCode <= 57) return QString(QChar(char16_t(iKeyCode)));
     switch (iKeyCode) {
     case 27: return QStringLiteral("CANCEL");
@@ -151,11 +152,11 @@ void ProcessLabelRecord(FrmInput& in) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(16);
-    QStringList f = CommonFields(QStringLiteral("LBL_") + FrmNum(s.nLabel), CTL_LABEL, h);
+    QStringList f = CommonFields(QStringLiteral("LBL_") + files::Num(s.nLabel), CTL_LABEL, h);
     f << caption;
     AppendFont(f, font);
-    f << TF(r.Byte(83)) << FrmNum(r.Byte(84)) << TF(r.Byte(85)) << TF(opt & 0x8000) << TF(opt & 1)
-      << FrmNum(r.Int32(86)) << FrmNum(r.Int32(90));
+    f << TF(r.Byte(83)) << files::Num(r.Byte(84)) << TF(r.Byte(85)) << TF(opt & 0x8000) << TF(opt & 1)
+      << files::Num(r.Int32(86)) << files::Num(r.Int32(90));
     Emit(f);
     Bump(s.nLabel, 1);
     SetMaxXY(h.left, h.top, h.width, h.height);
@@ -170,17 +171,18 @@ void ProcessButtonRecord(FrmInput& in) {
     const QString pressed = r.Text(122, 33, QStringLiteral("pressed image file"));
     const int16_t opt = r.Int16(22);
     DecompileLog(QStringLiteral("Button - Caption = [") + caption + QStringLiteral("]"));
-    DecompileLog(QStringLiteral("Button - options = ") + FrmNum(opt));
+    DecompileLog(QStringLiteral("Button - options = ") + files::Num(opt));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
-    QStringList f = CommonFields(QStringLiteral("BTN_") + FrmNum(s.nButton), CTL_BUTTON, h);
+    QStringList f = CommonFields(QStringLiteral("BTN_") + files::Num(s.nButton), CTL_BUTTON, h);
     AppendFont(f, font);
-    f << QStringLiteral("BTN_") + FrmNum(s.nButton) + QStringLiteral("_cbfunc")
-      << FrmNum(s.callbackCounter)
+    f << QStringLiteral("BTN_") + files::Num(s.nButton) + QStringLiteral("_cbfunc")
+      << files::Num(s.callbackCounter)
       // The alignment flags are the record's alignment word (the option word
       // holds only their position bits).
-      << FrmNum(r.Int16(18)) << FrmNum(r.Int16(20)) << caption << image << pressed << TF(r.Byte(155)) << TF(r.Byte(156))
-      << TF(opt & 1) << TF(r.Byte(157)) << TF(!(opt & 0x8000)) << FrmNum(r.Int32(158)) << FrmNum(r.Int32(162));
+      << files::Num(r.Int16(18)) << files::Num(r.Int16(20)) << caption << image << pressed << TF(r.Byte(155))
+      << TF(r.Byte(156)) << TF(opt & 1) << TF(r.Byte(157)) << TF(!(opt & 0x8000)) << files::Num(r.Int32(158))
+      << files::Num(r.Int32(162));
     Emit(f);
     Bump(s.nButton, 1);
     Bump(s.callbackCounter, 1);
@@ -195,9 +197,9 @@ void ProcessImageRecord(FrmInput& in) {
     DecompileLog(QStringLiteral("imageFileName = ") + file);
     const Head h = ReadHead(r);
     const int16_t opt = r.Int16(15);
-    QStringList f = CommonFields(QStringLiteral("IMG_") + FrmNum(s.nImage), CTL_IMAGE, h);
-    f << QStringLiteral("IMG_") + FrmNum(s.nImage) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(13)) << FrmNum(r.Byte(17)) << file << TF(opt & 1) << FrmNum(opt);
+    QStringList f = CommonFields(QStringLiteral("IMG_") + files::Num(s.nImage), CTL_IMAGE, h);
+    f << QStringLiteral("IMG_") + files::Num(s.nImage) + QStringLiteral("_cbfunc") << files::Num(s.callbackCounter)
+      << files::Num(r.Int16(13)) << files::Num(r.Byte(17)) << file << TF(opt & 1) << files::Num(opt);
     Emit(f);
     Bump(s.nImage, 1);
     Bump(s.callbackCounter, 1);
@@ -209,10 +211,10 @@ void ProcessLineRecord(FrmInput& in) {
     DecompileState& s = decompileState();
     const FrmRecord r = ReadRecordBody(in, 4, ControlType(CTL_LINE).recordSize, QStringLiteral("line"));
     const Head h = ReadHead(r);
-    DecompileLog(QStringLiteral("Line = X1=") + FrmNum(h.left) + QStringLiteral(", Y1=") + FrmNum(h.top) +
-                 QStringLiteral(", X2=") + FrmNum(h.width) + QStringLiteral(", Y2=") + FrmNum(h.height));
-    QStringList f = CommonFields(QStringLiteral("LIN_") + FrmNum(s.nLine), CTL_LINE, h);
-    f << FrmNum(r.Int16(11)) << TF(r.Int16(13) & 1) << FrmNum(r.Int32(15));
+    DecompileLog(QStringLiteral("Line = X1=") + files::Num(h.left) + QStringLiteral(", Y1=") + files::Num(h.top) +
+                 QStringLiteral(", X2=") + files::Num(h.width) + QStringLiteral(", Y2=") + files::Num(h.height));
+    QStringList f = CommonFields(QStringLiteral("LIN_") + files::Num(s.nLine), CTL_LINE, h);
+    f << files::Num(r.Int16(11)) << TF(r.Int16(13) & 1) << files::Num(r.Int32(15));
     Emit(f);
     Bump(s.nLine, 1);
     SetMaxXY(h.left, h.top, int32_t(h.width) - h.left, int32_t(h.height) - h.top);
@@ -224,8 +226,8 @@ void ProcessBoxRecord(FrmInput& in) {
     const FrmRecord r = ReadRecordBody(in, 5, ControlType(CTL_BOX).recordSize, QStringLiteral("box"));
     const Head h = ReadHead(r);
     DecompileLog(QStringLiteral("Box = ") + Rect(h));
-    QStringList f = CommonFields(QStringLiteral("BOX_") + FrmNum(s.nBox), CTL_BOX, h);
-    f << FrmNum(r.Int16(11)) << TF(r.Int16(13) & 1) << FrmNum(r.Int32(15));
+    QStringList f = CommonFields(QStringLiteral("BOX_") + files::Num(s.nBox), CTL_BOX, h);
+    f << files::Num(r.Int16(11)) << TF(r.Int16(13) & 1) << files::Num(r.Int32(15));
     Emit(f);
     Bump(s.nBox, 1);
     SetMaxXY(h.left, h.top, h.width, h.height);
@@ -242,12 +244,12 @@ void ProcessCheckBoxRecord(FrmInput& in) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 15, 17, 19);
     const int16_t opt = r.Int16(20);
-    QStringList f = CommonFields(QStringLiteral("CHK_") + FrmNum(s.nCheckBox), CTL_CHECKBOX, h);
-    f << QStringLiteral("CHK_") + FrmNum(s.controlNumber) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(13));
+    QStringList f = CommonFields(QStringLiteral("CHK_") + files::Num(s.nCheckBox), CTL_CHECKBOX, h);
+    f << QStringLiteral("CHK_") + files::Num(s.controlNumber) + QStringLiteral("_cbfunc")
+      << files::Num(s.callbackCounter) << files::Num(r.Int16(13));
     AppendFont(f, font);
-    f << caption << checked << unchecked << FrmNum(r.Byte(153)) << FrmNum(r.Byte(154)) << TF(opt & 1)
-      << FrmNum(r.Byte(155)) << FrmNum(r.Int32(156));
+    f << caption << checked << unchecked << files::Num(r.Byte(153)) << files::Num(r.Byte(154)) << TF(opt & 1)
+      << files::Num(r.Byte(155)) << files::Num(r.Int32(156));
     Emit(f);
     Bump(s.nCheckBox, 1);
     Bump(s.callbackCounter, 1);
@@ -272,10 +274,10 @@ void ProcessAnimateRecord(FrmInput& in) {
     const QString file = r.Text(24, 33, QStringLiteral("Eet file"));
     DecompileLog(QStringLiteral("Animate - eetFileName = ") + file);
     const Head h = ReadHead(r);
-    QStringList f = CommonFields(QStringLiteral("ANI_") + FrmNum(s.nAnimate), CTL_ANIMATION, h);
-    f << QStringLiteral("ANI_") + FrmNum(s.nAnimate) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(13)) << FrmNum(r.Int16(15)) << FrmNum(r.Int16(17)) << FrmNum(r.Int16(21)) << FrmNum(r.Byte(23))
-      << file << TF(r.Int16(19) & 1);
+    QStringList f = CommonFields(QStringLiteral("ANI_") + files::Num(s.nAnimate), CTL_ANIMATION, h);
+    f << QStringLiteral("ANI_") + files::Num(s.nAnimate) + QStringLiteral("_cbfunc") << files::Num(s.callbackCounter)
+      << files::Num(r.Int16(13)) << files::Num(r.Int16(15)) << files::Num(r.Int16(17)) << files::Num(r.Int16(21))
+      << files::Num(r.Byte(23)) << file << TF(r.Int16(19) & 1);
     Emit(f);
     Bump(s.nAnimate, 1);
     Bump(s.callbackCounter, 1);
@@ -291,11 +293,11 @@ void ProcessMarqueeRecord(FrmInput& in) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(16);
-    QStringList f = CommonFields(QStringLiteral("MRQ_") + FrmNum(s.nMarquee), CTL_MARQUEE, h);
+    QStringList f = CommonFields(QStringLiteral("MRQ_") + files::Num(s.nMarquee), CTL_MARQUEE, h);
     f << text;
     AppendFont(f, font);
-    f << FrmNum(r.Byte(275)) << TF(opt & 0x8000) << TF(opt & 1) << FrmNum(r.Int32(276)) << FrmNum(r.Int32(280))
-      << FrmNum(r.Int16(284));
+    f << files::Num(r.Byte(275)) << TF(opt & 0x8000) << TF(opt & 1) << files::Num(r.Int32(276))
+      << files::Num(r.Int32(280)) << files::Num(r.Int16(284));
     Emit(f);
     Bump(s.nMarquee, 1);
     Bump(s.callbackCounter, 1);
@@ -310,7 +312,7 @@ void ProcessGroupBoxRecord(FrmInput& in) {
     DecompileLog(QStringLiteral("GroupBox - Caption = [") + caption + QStringLiteral("]"));
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 76, 78, 80);
-    QStringList f = CommonFields(QStringLiteral("GRP_") + FrmNum(s.nGroupBox), CTL_GROUPBOX, h);
+    QStringList f = CommonFields(QStringLiteral("GRP_") + files::Num(s.nGroupBox), CTL_GROUPBOX, h);
     f << caption;
     AppendFont(f, font);
     f << TF(r.Int16(81) & 1);
@@ -328,13 +330,14 @@ void ProcessRadioButtonRecord(FrmInput& in) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 15, 17, 19);
     const int16_t opt = r.Int16(20);
-    QStringList f = CommonFields(QStringLiteral("OPT_") + FrmNum(s.nRadioButton), CTL_RADIOBUTTON, h);
-    f << QStringLiteral("OPT_") + FrmNum(s.controlNumber) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter);
+    QStringList f = CommonFields(QStringLiteral("OPT_") + files::Num(s.nRadioButton), CTL_RADIOBUTTON, h);
+    f << QStringLiteral("OPT_") + files::Num(s.controlNumber) + QStringLiteral("_cbfunc")
+      << files::Num(s.callbackCounter);
     AppendFont(f, font);
     // The transparent flag is the byte at 87 (the option word carries only
     // the visible bit).
-    f << caption << TF(r.Byte(87)) << FrmNum(r.Byte(88)) << TF(opt & 1) << FrmNum(r.Byte(89)) << FrmNum(r.Int32(90))
-      << FrmNum(r.Int32(94)) << FrmNum(r.Byte(98));
+    f << caption << TF(r.Byte(87)) << files::Num(r.Byte(88)) << TF(opt & 1) << files::Num(r.Byte(89))
+      << files::Num(r.Int32(90)) << files::Num(r.Int32(94)) << files::Num(r.Byte(98));
     Emit(f);
     Bump(s.nRadioButton, 1);
     Bump(s.callbackCounter, 1);
@@ -348,10 +351,10 @@ void ProcessVideoRecord(FrmInput& in) {
     const QString file = r.Text(19, 33, QStringLiteral("video file"));
     DecompileLog(QStringLiteral("Video - FileName = ") + file);
     const Head h = ReadHead(r);
-    QStringList f = CommonFields(QStringLiteral("VID_") + FrmNum(s.nVideo), CTL_VIDEO, h);
+    QStringList f = CommonFields(QStringLiteral("VID_") + files::Num(s.nVideo), CTL_VIDEO, h);
     // The video keeps its callback like every other control with one.
-    f << QStringLiteral("VID_") + FrmNum(s.nVideo) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(13)) << FrmNum(r.Byte(17)) << FrmNum(r.Byte(18)) << file << TF(r.Int16(15) & 1);
+    f << QStringLiteral("VID_") + files::Num(s.nVideo) + QStringLiteral("_cbfunc") << files::Num(s.callbackCounter)
+      << files::Num(r.Int16(13)) << files::Num(r.Byte(17)) << files::Num(r.Byte(18)) << file << TF(r.Int16(15) & 1);
     Emit(f);
     Bump(s.nVideo, 1);
     Bump(s.callbackCounter, 1);
@@ -368,11 +371,11 @@ void ProcessEditFieldRecord(FrmInput& in) {
     DecompileLog(QStringLiteral("EditField - format_string = ") + format);
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
-    QStringList f = CommonFields(QStringLiteral("EDT_") + FrmNum(s.nEditField), CTL_EDITFIELD, h);
+    QStringList f = CommonFields(QStringLiteral("EDT_") + files::Num(s.nEditField), CTL_EDITFIELD, h);
     AppendFont(f, font);
-    f << FrmNum(r.Int16(16)) << FrmNum(r.Int16(18)) << FrmNum(r.Int16(20))
-      << QStringLiteral("EDT_") + FrmNum(s.nEditField) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(24)) << display << format << FrmNum(r.Int32(156));
+    f << files::Num(r.Int16(16)) << files::Num(r.Int16(18)) << files::Num(r.Int16(20))
+      << QStringLiteral("EDT_") + files::Num(s.nEditField) + QStringLiteral("_cbfunc") << files::Num(s.callbackCounter)
+      << files::Num(r.Int16(24)) << display << format << files::Num(r.Int32(156));
     Emit(f);
     Bump(s.nEditField, 1);
     Bump(s.callbackCounter, 1);
@@ -390,12 +393,13 @@ void ProcessFnKeyBtnRecord(FrmInput& in) {
     const Head h = ReadHead(r);
     const FontFields font = ReadFont(r, 11, 13, 15);
     const int16_t opt = r.Int16(22);
-    QStringList f = CommonFields(QStringLiteral("FK_") + FrmNum(s.nFnKeyBtn), CTL_FNKEYBTN, h);
+    QStringList f = CommonFields(QStringLiteral("FK_") + files::Num(s.nFnKeyBtn), CTL_FNKEYBTN, h);
     AppendFont(f, font);
-    f << QStringLiteral("FK_") + FrmNum(s.nFnKeyBtn) + QStringLiteral("_cbfunc") << FrmNum(s.callbackCounter)
-      << FrmNum(r.Int16(18)) << FrmNum(r.Int16(20)) << caption << image << pressed << FrmNum(r.Byte(155))
-      << FrmNum(r.Byte(156)) << TF(opt & 1) << FrmNum(r.Byte(157)) << TF(!(opt & 0x8000)) << FrmNum(r.Int32(158))
-      << FrmNum(r.Int32(162)) << FrmNum(r.Byte(166)) << GetAssocFuncKeyString(r.Int16(167)) << FrmNum(opt);
+    f << QStringLiteral("FK_") + files::Num(s.nFnKeyBtn) + QStringLiteral("_cbfunc") << files::Num(s.callbackCounter)
+      << files::Num(r.Int16(18)) << files::Num(r.Int16(20)) << caption << image << pressed << files::Num(r.Byte(155))
+      << files::Num(r.Byte(156)) << TF(opt & 1) << files::Num(r.Byte(157)) << TF(!(opt & 0x8000))
+      << files::Num(r.Int32(158)) << files::Num(r.Int32(162)) << files::Num(r.Byte(166))
+      << GetAssocFuncKeyString(r.Int16(167)) << files::Num(opt);
     Emit(f);
     Bump(s.nFnKeyBtn, 1);
     Bump(s.callbackCounter, 1);
@@ -410,8 +414,8 @@ void ProcessHardKeyPadRecord(FrmInput& in) {
     const QString keys = r.FullText(11, 17, QStringLiteral("active keys"));
     DecompileLog(QStringLiteral("HardKeyPad - ActiveKeys = ") + keys);
     QStringList f = CommonFields(QStringLiteral("HKP_1"), CTL_HARDKEYPAD, Head{0, 0, 0, 0});
-    f << QStringLiteral("HKP_1_cbfunc") << FrmNum(s.callbackCounter) << FrmNum(r.Int16(5)) << FrmNum(r.Int16(7))
-      << keys;
+    f << QStringLiteral("HKP_1_cbfunc") << files::Num(s.callbackCounter) << files::Num(r.Int16(5))
+      << files::Num(r.Int16(7)) << keys;
     Emit(f);
     Bump(s.callbackCounter, 1);
 }

@@ -53,8 +53,6 @@ namespace {
 
 constexpr int32_t kRed = 0x0000FF;  // red in the lowest byte
 
-QString join(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
-
 void countError() {
     DesignerState& s = g();
     if (s.glProcessingMode == 3) s.giGenerateErrorCount = CInt16(static_cast<long long>(s.giGenerateErrorCount) + 1);
@@ -247,7 +245,7 @@ QString PackageEntryProblem(const QString& folder, const QString& name) {
     if (const QString problem = ListedNameProblem(name); !problem.isEmpty())
         return QStringLiteral("cannot be named by the download list: ") + problem;
     if (!bIsBarePackageName(name)) return QStringLiteral("is not a plain file name of the application folder");
-    const QFileInfo fi(join(folder, name));
+    const QFileInfo fi(files::InFolder(folder, name));
     if (!fi.exists() && !fi.isSymLink()) {
         QDir d(folder);
         for (const QString& e : d.entryList(QDir::Files | QDir::System | QDir::Hidden))
@@ -263,7 +261,7 @@ QString PackageEntryProblem(const QString& folder, const QString& name) {
 // Leftovers of an interrupted run: the Jq6xx control folder, the list
 // copies and the packing intermediates.
 void RemovePackageLeftovers(const QString& folder, const QString& appName) {
-    const QString control = join(folder, QStringLiteral("CONTROL"));
+    const QString control = files::InFolder(folder, QStringLiteral("CONTROL"));
     platform::removeTreeExactly(control); // a link is removed, never followed
     QDir d(folder);
     const QStringList patterns = {QStringLiteral("NEW_*.DWN"), QStringLiteral("*.pkglist"),
@@ -271,7 +269,7 @@ void RemovePackageLeftovers(const QString& folder, const QString& appName) {
                                   QStringLiteral("dl-*.tar"), QStringLiteral("dl-*.tar.gz"),
                                   QStringLiteral("JQ6XX_") + appName + QStringLiteral("_files.tgz")};
     for (const QString& e : d.entryList(patterns, QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive))
-        QFile::remove(join(folder, e));
+        QFile::remove(files::InFolder(folder, e));
 }
 
 
@@ -418,13 +416,13 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     const QString appPath = QFileInfo(appFile).absoluteFilePath();
     const QString folder = QFileInfo(appPath).absolutePath();
     const QString appName = GenerationAppName(appPath);
-    const QString dwnPath = join(folder, appName + QStringLiteral(".DWN"));
+    const QString dwnPath = files::InFolder(folder, appName + QStringLiteral(".DWN"));
     // Every name the forms and their controls hold is taken from this folder,
     // whatever application the designer has open.
     const ApplFolderScope applFolder(folder);
 
     // One run at a time in an application folder.
-    QLockFile lock(join(folder, QStringLiteral(".panelwright-generate.lock")));
+    QLockFile lock(files::InFolder(folder, QStringLiteral(".panelwright-generate.lock")));
     lock.setStaleLockTime(0);
     const auto cancel = [&](const QString& msg) {
         WriteLog(QStringLiteral("Generate - ") + msg, kTrue, -1, kRed);
@@ -432,8 +430,6 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
         result.errors = 1;
         return result;
     };
-    // A lock that cannot be made at all (a folder the user may not write) is
-    // no other run: it is named with the system's reason.
     // A lock that cannot be made at all (a folder the user may not write) is
     // no other run: it is named with the system's reason.
     const auto cannotLock = [&] {
@@ -480,7 +476,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     // last one).
     const FontFileMemoScope fontFiles;
     try {
-        s.gstrLogFile = join(folder, appName + QStringLiteral("_GEN.LOG"));
+        s.gstrLogFile = files::InFolder(folder, appName + QStringLiteral("_GEN.LOG"));
         if (s.settings.gbGenerateLog()) ReopenLogFile();
         WriteLog(QStringLiteral("Generate - begin ---"), kTrue);
         WriteLog(QStringLiteral("Generate - generating files for application: ") + appPath, kTrue);
@@ -532,14 +528,14 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             s.win.SetGenerateShown(true);
             if (progress.Due(i == 1 || i == s.gApp.NumForms)) QCoreApplication::processEvents();
             const QString formName = GeneratedFormName(s.gApp.Forms[size_t(i)].FormName);
-            const QString frmPath = join(folder, formName + QStringLiteral(".FRM"));
+            const QString frmPath = files::InFolder(folder, formName + QStringLiteral(".FRM"));
             WriteLog(QStringLiteral("Generate - Form# ") + QString::number(i) + QStringLiteral(", FormName = ") +
                          frmPath,
                      kTrue);
             // The source as the application file names it (forms may live in
             // sub-folders of the application folder).
             QString source = s.gApp.Forms[size_t(i)].FormName;
-            if (source.isEmpty()) source = join(folder, formName + QStringLiteral(".SCR"));
+            if (source.isEmpty()) source = files::InFolder(folder, formName + QStringLiteral(".SCR"));
             // The form's name begins its controls' and callbacks' names and
             // names its compiled form in the download list: the one rule the
             // form commands apply too.
@@ -623,9 +619,10 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             }
             QString src = source;
             CopyFile(folder, src);
-            const QString copied = join(folder, platform::baseName(source));
+            const QString copied = files::InFolder(folder, platform::baseName(source));
             if (platform::baseName(source) != name) {
-                if (::rename(QFile::encodeName(copied).constData(), QFile::encodeName(join(folder, name)).constData()) != 0)
+                if (::rename(QFile::encodeName(copied).constData(),
+                             QFile::encodeName(files::InFolder(folder, name)).constData()) != 0)
                     RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + copied);
             }
             WriteLog(QStringLiteral("Generate - font name added to font table: [") + name + QStringLiteral("]"));
@@ -649,12 +646,14 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
             }
         bool tableExact = true;
         for (const QString& name : tableNames) tableExact = tableExact && ListedNameProblem(name).isEmpty();
-        if (tableExact) files::WriteFileWhole(join(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
+        if (tableExact)
+            files::WriteFileWhole(files::InFolder(folder, QStringLiteral("GUIFONTS.TBL")), FontTableBytes(tableNames));
         if (listExact) files::WriteFileWhole(dwnPath, DownloadListBytes(dwn));
         if (runOK && listExact) WriteLog(QStringLiteral("Generate - wrote file ") + dwnPath, kTrue);
-        files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
-        files::WriteFileWhole(join(folder, QStringLiteral("cb_fns.c")), platform::toWindows1252(cbC.text()));
-        files::WriteFileWhole(join(folder, QStringLiteral("ctrlids.h")), platform::toWindows1252(ctrlIds.text()));
+        files::WriteFileWhole(files::InFolder(folder, QStringLiteral("cb_fns.h")), platform::toWindows1252(cbH.text()));
+        files::WriteFileWhole(files::InFolder(folder, QStringLiteral("cb_fns.c")), platform::toWindows1252(cbC.text()));
+        files::WriteFileWhole(files::InFolder(folder, QStringLiteral("ctrlids.h")),
+                              platform::toWindows1252(ctrlIds.text()));
         WriteLog(QStringLiteral("Generate - closed files"));
         s.gdicFontIndex = Dictionary();
 
@@ -708,7 +707,7 @@ GenerateResult GenerateApplication(const QString& appFile, const GenerateOptions
     } else {
         // A failed package step keeps what the other package made; a run
         // that failed before packing leaves no package of the old outputs.
-        if (!packagesFailed) QFile::remove(join(folder, appName + QStringLiteral("_files.tgz")));
+        if (!packagesFailed) QFile::remove(files::InFolder(folder, appName + QStringLiteral("_files.tgz")));
         const QString report = QStringLiteral("CRITICAL ERROR(S) DURING GENERATION!\r\nNumber of errors: ") +
                                QString::number(s.giGenerateErrorCount) +
                                QStringLiteral("\r\nTarball NOT generated.\r\nPlease fix the errors and re-generate.");

@@ -1,5 +1,6 @@
 #include "designer/files/modKeypadDecompile.h"
 
+#include "designer/files/FileLayerUtil.h"
 #include "designer/core/ControlTypes.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
@@ -15,8 +16,6 @@ namespace pw {
 
 namespace {
 
-QString KeypadNum(long long v) { return QString::number(v); }
-
 // The comment after a hotspot record: the character of a return value;
 // control characters (ENTER 13, BACKSPACE 8 ...) would break the line and
 // are left out.
@@ -31,7 +30,7 @@ constexpr int kExtendedEntry = 46;
 } // namespace
 
 QString KeypadMhsFileName(const QString& formBaseName, int n) {
-    return formBaseName + QStringLiteral("_KBD_") + KeypadNum(n) + QStringLiteral(".MHS");
+    return formBaseName + QStringLiteral("_KBD_") + files::Num(n) + QStringLiteral(".MHS");
 }
 
 QString FormatDigits(long long value, int digits) {
@@ -84,11 +83,11 @@ void ProcessKeyPadRecord(FrmInput& in) {
         mhs.lines << QStringLiteral(";") << QStringLiteral("; Multi-HotSpot (MHS) file") << QStringLiteral(";")
                   << QStringLiteral("ImageFile=") + image;
         const QSize size = KeypadImageSize(s.outputFolder, image);
-        DecompileLog(QStringLiteral("KeyPad - shNumHotSpots = ") + KeypadNum(count));
+        DecompileLog(QStringLiteral("KeyPad - shNumHotSpots = ") + files::Num(count));
         mhs.lines << QStringLiteral("PressedImageFile=") + pressed << QStringLiteral(";Position=Left,Top,Width,Height")
-                  << QStringLiteral("Position=") + KeypadNum(keypadLeft) + QLatin1Char(',') + KeypadNum(keypadTop) +
-                         QLatin1Char(',') + KeypadNum(size.width()) + QLatin1Char(',') + KeypadNum(size.height())
-                  << QStringLiteral("NumHotSpots=") + KeypadNum(count);
+                  << QStringLiteral("Position=") + files::Num(keypadLeft) + QLatin1Char(',') + files::Num(keypadTop) +
+                         QLatin1Char(',') + files::Num(size.width()) + QLatin1Char(',') + files::Num(size.height())
+                  << QStringLiteral("NumHotSpots=") + files::Num(count);
 
         // The first entry's kind byte decides the layout; a table without
         // entries is written with the short format comment.
@@ -115,7 +114,7 @@ void ProcessKeyPadRecord(FrmInput& in) {
             if (extended) {
                 const uint8_t shifted = e.Byte(11);
                 f << FormatDigits(shifted, 3) << e.Text(12, 17, QStringLiteral("UTF-8 text"))
-                  << e.Text(29, 17, QStringLiteral("shifted UTF-8 text")) << KeypadNum(e.Byte(46));
+                  << e.Text(29, 17, QStringLiteral("shifted UTF-8 text")) << files::Num(e.Byte(46));
                 comment += QLatin1Char(',') + KeyChar(shifted);
             }
             const QString line = f.join(QLatin1Char(',')) + comment;
@@ -126,34 +125,34 @@ void ProcessKeyPadRecord(FrmInput& in) {
     }
 
     // The source line: seven common fields and the 21 keypad fields.
-    const QStringList f{KeypadNum(n),
-                        QStringLiteral("KBD_") + KeypadNum(n),
-                        KeypadNum(CTL_KEYPAD),
-                        KeypadNum(keypadLeft),
-                        KeypadNum(keypadTop),
+    const QStringList f{files::Num(n),
+                        QStringLiteral("KBD_") + files::Num(n),
+                        files::Num(CTL_KEYPAD),
+                        files::Num(keypadLeft),
+                        files::Num(keypadTop),
                         QStringLiteral("0"),
                         QStringLiteral("0"),
                         mhsName,
                         face,
-                        KeypadNum(r.Int16(13)),
+                        files::Num(r.Int16(13)),
                         TF(style & 2),
                         TF(style & 1),
                         TF(style & 4),
-                        KeypadNum(opt),
-                        KeypadNum(r.Int16(18)),
-                        KeypadNum(keypadType),
-                        QStringLiteral("KBD_") + KeypadNum(n) + QStringLiteral("_cbfunc"),
-                        KeypadNum(s.callbackCounter),
-                        KeypadNum(r.Int16(24)),
+                        files::Num(opt),
+                        files::Num(r.Int16(18)),
+                        files::Num(keypadType),
+                        QStringLiteral("KBD_") + files::Num(n) + QStringLiteral("_cbfunc"),
+                        files::Num(s.callbackCounter),
+                        files::Num(r.Int16(24)),
                         display,
                         format,
                         TF(opt & 2),
                         TF(opt & 1),
-                        KeypadNum(r.Int16(3)),
-                        KeypadNum(r.Int16(5)),
-                        KeypadNum(r.Int16(7)),
-                        KeypadNum(r.Int16(9)),
-                        KeypadNum(r.Int32(193))};
+                        files::Num(r.Int16(3)),
+                        files::Num(r.Int16(5)),
+                        files::Num(r.Int16(7)),
+                        files::Num(r.Int16(9)),
+                        files::Num(r.Int32(193))};
     SetMaxXY(r.Int16(3), r.Int16(5), r.Int16(7), r.Int16(9));
     s.sourceLines << JoinFields(f);
 }

@@ -1,5 +1,6 @@
 #include "designer/files/modPackages.h"
 
+#include "designer/files/FileLayerUtil.h"
 #include "designer/core/DesignerTables.h"
 #include "designer/shared/HuntERR31.h"
 #include "designer/shared/modPaths.h"
@@ -40,8 +41,6 @@ bool hasControlChar(const QString& s) {
     return false;
 }
 
-QString joinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
-
 // Runs a tool in the application folder; true when it ran to its end with
 // exit code 0.
 bool runTool(const QString& tool, const QStringList& args, const QString& folder) {
@@ -61,7 +60,7 @@ bool writeSafeList(const QString& folder, const QString& sourceList, const QStri
     for (const QByteArray& raw : lines) {
         const QString name = platform::fromWindows1252(raw);
         if (name.isEmpty()) continue;
-        if (!bIsBarePackageName(name) || !QFileInfo::exists(joinPath(folder, name))) {
+        if (!bIsBarePackageName(name) || !QFileInfo::exists(files::InFolder(folder, name))) {
             if (logSkipped)
                 WriteLog(QStringLiteral("Generate - skipped package entry [") + name + QStringLiteral("]"));
             continue;
@@ -104,7 +103,7 @@ bool packOuterJq6xx(const QString& folder, const QString& app) {
     const QString innerName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tgz");
     const QString outerTar = QStringLiteral("dl-") + tarName;
     const QString outerPkg = QStringLiteral("dl-JQ6XX_") + app + QStringLiteral("_files.tgz");
-    for (const QString& n : {outerTar, outerTar + QStringLiteral(".gz")}) QFile::remove(joinPath(folder, n));
+    for (const QString& n : {outerTar, outerTar + QStringLiteral(".gz")}) QFile::remove(files::InFolder(folder, n));
     const bool outerOk = runTool(QStringLiteral("tar"),
                                  {QStringLiteral("-cv"), QStringLiteral("-f"), outerTar, QStringLiteral("--"), innerName},
                                  folder);
@@ -112,9 +111,10 @@ bool packOuterJq6xx(const QString& folder, const QString& app) {
     const bool outerGzOk =
         outerOk && runTool(QStringLiteral("gzip"),
                            {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"), outerTar}, folder);
-    if (!outerGzOk || !replaceFile(joinPath(folder, outerTar + QStringLiteral(".gz")), joinPath(folder, outerPkg))) {
-        QFile::remove(joinPath(folder, outerTar));
-        QFile::remove(joinPath(folder, outerTar + QStringLiteral(".gz")));
+    if (!outerGzOk ||
+        !replaceFile(files::InFolder(folder, outerTar + QStringLiteral(".gz")), files::InFolder(folder, outerPkg))) {
+        QFile::remove(files::InFolder(folder, outerTar));
+        QFile::remove(files::InFolder(folder, outerTar + QStringLiteral(".gz")));
         WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
         return false;
     }
@@ -127,7 +127,7 @@ int32_t reportPackages(const QString& strApplFolder, const QString& strApplName,
                        bool jq6Refused, int32_t result4, int32_t result6, const LogCapture& log6,
                        const std::exception_ptr& error6, const std::function<void()>& cleanup,
                        QString* failedPackage) {
-    const QString base = joinPath(strApplFolder, strApplName);
+    const QString base = files::InFolder(strApplFolder, strApplName);
     const QString dwn = base + QStringLiteral(".DWN");
     const QString package = base + QStringLiteral("_files.tgz");
     QStringList failed;
@@ -200,9 +200,9 @@ void TarGzipFormDeck(const QString& strApplBase, QString& strPackage, int32_t& l
         if (strPackage.size() >= 2 && strPackage.startsWith(QLatin1Char('"')) && strPackage.endsWith(QLatin1Char('"')))
             strPackage = strPackage.mid(1, strPackage.size() - 2);
         const QString tarName = app + QStringLiteral("_files.tar");
-        const QString tarPath = joinPath(folder, tarName);
+        const QString tarPath = files::InFolder(folder, tarName);
         const QString listName = app + QStringLiteral(".pkglist");
-        const QString listPath = joinPath(folder, listName);
+        const QString listPath = files::InFolder(folder, listName);
         QFile::remove(tarPath);
         QFile::remove(tarPath + QStringLiteral(".gz"));
         if (!writeSafeList(folder, strApplBase + QStringLiteral(".DWN"), listPath)) return;
@@ -245,7 +245,7 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
         const QString app = base.fileName();
         const QString tarName = QStringLiteral("JQ6XX_") + app + QStringLiteral("_files.tar");
         const QString listName = QStringLiteral("NEW_") + app + QStringLiteral(".DWN");
-        for (const QString& n : {tarName, tarName + QStringLiteral(".gz")}) QFile::remove(joinPath(folder, n));
+        for (const QString& n : {tarName, tarName + QStringLiteral(".gz")}) QFile::remove(files::InFolder(folder, n));
         WriteLog(QStringLiteral("Generate - tar'ing files..."));
         const bool tarOk =
             runTool(QStringLiteral("tar"),
@@ -253,19 +253,19 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
                      app + QStringLiteral("_files.tgz"), QStringLiteral("--verbatim-files-from"), QStringLiteral("-T"), listName, QStringLiteral("-f"),
                      tarName},
                     folder);
-        if (!tarOk || !QFile::exists(joinPath(folder, tarName))) return;
+        if (!tarOk || !QFile::exists(files::InFolder(folder, tarName))) return;
         WriteLog(QStringLiteral("Generate - tar file [") + tarName + QStringLiteral("] created!"));
         WriteLog(QStringLiteral("Generate - gzip'ing files..."));
         const bool gzOk = runTool(QStringLiteral("gzip"),
                                   {QStringLiteral("--best"), QStringLiteral("--force"), QStringLiteral("--"), tarName},
                                   folder);
-        if (!gzOk || !QFile::exists(joinPath(folder, tarName + QStringLiteral(".gz")))) {
+        if (!gzOk || !QFile::exists(files::InFolder(folder, tarName + QStringLiteral(".gz")))) {
             WriteLog(QStringLiteral("Generate - Failed to gzip files!"));
-            QFile::remove(joinPath(folder, tarName));
+            QFile::remove(files::InFolder(folder, tarName));
             return;
         }
         WriteLog(QStringLiteral("Generate - files gzip'd"));
-        if (!replaceFile(joinPath(folder, tarName + QStringLiteral(".gz")), strInnerPackage)) return;
+        if (!replaceFile(files::InFolder(folder, tarName + QStringLiteral(".gz")), strInnerPackage)) return;
         if (!packOuterJq6xx(folder, app)) return;
         lResult = 1;
     } catch (...) {
@@ -277,12 +277,14 @@ void TarGzipJq6xxFormDeck(const QString& strApplBase, QString& strInnerPackage, 
 int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strApplName, bool bJq6xx,
                               const QString& strPkgName, const QString& strPkgVersion, const QString& strPkgUser,
                               bool bJq4xx, QString* failedPackage) {
-    const QString base = joinPath(strApplFolder, strApplName);
+    const QString base = files::InFolder(strApplFolder, strApplName);
     const QString dwn = base + QStringLiteral(".DWN");
     QString package = base + QStringLiteral("_files.tgz");
-    const QString controlDir = joinPath(strApplFolder, QStringLiteral("CONTROL"));
-    const QString newList = joinPath(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
-    QString inner = joinPath(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
+    const QString controlDir = files::InFolder(strApplFolder, QStringLiteral("CONTROL"));
+    const QString newList =
+        files::InFolder(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
+    QString inner =
+        files::InFolder(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
     // Removes the Jq6xx intermediates only; the finished packages stay.
     auto cleanup = [&]() {
         QFile::remove(inner);
@@ -304,7 +306,7 @@ int32_t BuildFormDeckPackages(const QString& strApplFolder, const QString& strAp
             // (a link, a file) is removed, never followed.
             cleanup();
             jq6Ready = QDir().mkdir(controlDir) && !QFileInfo(controlDir).isSymLink() &&
-                       platform::writeFileWhole(joinPath(controlDir, QStringLiteral("control")), control) &&
+                       platform::writeFileWhole(files::InFolder(controlDir, QStringLiteral("control")), control) &&
                        writeSafeList(strApplFolder, dwn, newList, {QStringLiteral("CONTROL")}, !bJq4xx);
         }
     }
@@ -346,10 +348,10 @@ public:
     PackageStream(QString folder, QString tarName) : folder_(std::move(folder)), tarName_(std::move(tarName)) {}
     ~PackageStream() { Abort(); }
 
-    QString gzPath() const { return joinPath(folder_, tarName_ + QStringLiteral(".gz")); }
+    QString gzPath() const { return files::InFolder(folder_, tarName_ + QStringLiteral(".gz")); }
 
     bool Start(const QStringList& tarOptions) {
-        QFile::remove(joinPath(folder_, tarName_));
+        QFile::remove(files::InFolder(folder_, tarName_));
         QFile::remove(gzPath());
         int list[2] = {-1, -1}, data[2] = {-1, -1};
         // The list goes through a socket so that a write after tar has gone
@@ -504,13 +506,13 @@ bool StartStreamedPackages(StreamedPackages& p, const QString& strApplFolder, co
     }
     if (bJq6xx) {
         QByteArray control;
-        const QString controlDir = joinPath(strApplFolder, QStringLiteral("CONTROL"));
+        const QString controlDir = files::InFolder(strApplFolder, QStringLiteral("CONTROL"));
         if (!BuildPackageControlFile(strPkgName, strPkgVersion, strPkgUser, control)) {
             p.jq6Refused = true;
         } else {
             removeEntry(controlDir);
             if (QDir().mkdir(controlDir) && !QFileInfo(controlDir).isSymLink() &&
-                platform::writeFileWhole(joinPath(controlDir, QStringLiteral("control")), control)) {
+                platform::writeFileWhole(files::InFolder(controlDir, QStringLiteral("control")), control)) {
                 p.jq6 = std::make_unique<PackageStream>(strApplFolder,
                                                         QStringLiteral("JQ6XX_") + strApplName +
                                                             QStringLiteral("_files.tar"));
@@ -538,7 +540,7 @@ void AbortStreamedPackages(StreamedPackages& p) {
     p.jq4.reset();
     if (p.jq6) {
         p.jq6.reset();
-        removeEntry(joinPath(p.folder, QStringLiteral("CONTROL")));
+        removeEntry(files::InFolder(p.folder, QStringLiteral("CONTROL")));
     }
     p.fed.clear();
 }
@@ -547,10 +549,11 @@ int32_t FinishStreamedPackages(StreamedPackages& p, const QString& strApplFolder
                                const QStringList& downloadList, QString* failedPackage) {
     const bool bJq4xx = bool(p.jq4);
     const bool bJq6xx = bool(p.jq6) || p.jq6Refused;
-    const QString controlDir = joinPath(strApplFolder, QStringLiteral("CONTROL"));
+    const QString controlDir = files::InFolder(strApplFolder, QStringLiteral("CONTROL"));
     const QString inner =
-        joinPath(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
-    const QString newList = joinPath(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
+        files::InFolder(strApplFolder, QStringLiteral("JQ6XX_") + strApplName + QStringLiteral("_files.tgz"));
+    const QString newList =
+        files::InFolder(strApplFolder, QStringLiteral("NEW_") + strApplName + QStringLiteral(".DWN"));
     auto cleanup = [&]() {
         QFile::remove(inner);
         QFile::remove(newList);
@@ -574,9 +577,10 @@ int32_t FinishStreamedPackages(StreamedPackages& p, const QString& strApplFolder
 
     int32_t result4 = 0, result6 = 0;
     if (p.jq4) {
-        const QString tarPath = joinPath(strApplFolder, strApplName + QStringLiteral("_files.tar"));
+        const QString tarPath = files::InFolder(strApplFolder, strApplName + QStringLiteral("_files.tar"));
         if (logPackSteps(tarPath, tar4, gz4)) {
-            if (!replaceFile(p.jq4->gzPath(), joinPath(strApplFolder, strApplName + QStringLiteral("_files.tgz")))) {
+            if (!replaceFile(p.jq4->gzPath(),
+                             files::InFolder(strApplFolder, strApplName + QStringLiteral("_files.tgz")))) {
                 AbortStreamedPackages(p);
                 cleanup();
                 RaiseError(errPathFileAccess, QStringLiteral("Cannot rename ") + tarPath + QStringLiteral(".gz"));

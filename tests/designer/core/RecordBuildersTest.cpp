@@ -112,6 +112,11 @@ TEST_F(RecordBuilders, ATextHoldingANulByteIsRefusedAndNothingIsWritten) {
         {"UTF-8", [&] { return AppendBytes(buf, QByteArray("PI\0N", 4), 10, 65, "Caption"); },
          QStringLiteral("cannot write Caption into a compiled record (The text \"PI<NUL>N\" holds <NUL> (U+0000)") +
              why},
+        // In UTF-8 only U+0000 gives a NUL byte: U+0100 before it is no end.
+        {"UTF-8 after a unit whose low byte is 0",
+         [&] { return AppendBytes(buf, QByteArray("\xC4\x80\0", 3), 10, 65, "Caption"); },
+         QStringLiteral("cannot write Caption into a compiled record (The text \"\u0100<NUL>\" holds <NUL> (U+0000)") +
+             why},
         {"beyond the cut", [&] { return AppendString(buf, "ABCD" + nul, 10, 4, "Caption"); }, QString()},
         {"UTF-8 beyond the cut", [&] { return AppendBytes(buf, QByteArray("ABCD\0", 5), 10, 4); }, QString()},
     };
